@@ -1,0 +1,43 @@
+# Compile options shared by every target of the project.
+
+set(CMAKE_CXX_STANDARD 23)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS ON)            # -std=gnu++23
+set(CMAKE_POSITION_INDEPENDENT_CODE ON) # the static libraries also go into libzevo_mf.so
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+    set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
+endif()
+
+find_program(ZEVO_CCACHE ccache)
+if(ZEVO_CCACHE)
+    set(CMAKE_C_COMPILER_LAUNCHER "${ZEVO_CCACHE}")
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${ZEVO_CCACHE}")
+endif()
+
+add_library(zevo_options INTERFACE)
+target_compile_options(zevo_options INTERFACE -Wall -Wextra -Wpedantic)
+if(ZEVO_WERROR)
+    target_compile_options(zevo_options INTERFACE -Werror)
+endif()
+# Every include names the deliverable it comes from: "zevo-core/json/value.hpp".
+target_include_directories(zevo_options INTERFACE
+    "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/generated")
+
+if(ZEVO_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# zevo_add_test(NAME SOURCES... LIBS ...) builds one GoogleTest executable and
+# registers its tests with CTest; discovery runs at test time so that a build
+# never has to start a sanitized binary.
+function(zevo_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE zevo_options ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests"
+        PROPERTIES ${ARG_PROPERTIES})
+endfunction()
