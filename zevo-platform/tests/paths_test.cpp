@@ -1,9 +1,10 @@
 #include "zevo-platform/paths.hpp"
 
+#include "testing/scoped_env.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -16,20 +17,10 @@ using namespace zevo::platform;
 
 namespace {
 
-// Sets environment variables for one test and puts the old values back.
+// Points HOME at a fresh folder and clears the variables the rules read.
 class EnvTest : public ::testing::Test {
 protected:
-    void set(const std::string& name, const std::optional<std::string>& value) {
-        if (!saved_.contains(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value) {
-            setenv(name.c_str(), value->c_str(), 1);
-        } else {
-            unsetenv(name.c_str());
-        }
-    }
+    void set(const std::string& name, const std::optional<std::string>& value) { env_.set(name, value); }
 
     void SetUp() override {
         home_ = fs::temp_directory_path() / ("zevo-paths-" + std::to_string(getpid()) + "-" +
@@ -43,21 +34,10 @@ protected:
         set("HOME", home_.string());
     }
 
-    void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
-        fs::remove_all(home_);
-    }
+    void TearDown() override { fs::remove_all(home_); }
 
+    zevo::testing::ScopedEnv env_;
     fs::path home_;
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
 };
 
 } // namespace

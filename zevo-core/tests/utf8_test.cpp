@@ -1,0 +1,26 @@
+#include "zevo-core/utf8.hpp"
+
+#include <gtest/gtest.h>
+
+TEST(Utf8, AcceptsWellFormedAndRefusesMalformedBytes) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"", true},
+        {"plain ascii", true},
+        {"caf\xc3\xa9", true},
+        {"\xe2\x82\xac", true},          // U+20AC
+        {"\xf0\x9f\x8e\xa5", true},      // U+1F3A5
+        {"\xf4\x8f\xbf\xbf", true},      // U+10FFFF
+        {"\xc3", false},                 // cut short
+        {"\xe2\x82", false},             // cut short
+        {"\x80", false},                 // lone continuation
+        {"\xc0\xaf", false},             // overlong
+        {"\xe0\x80\xaf", false},         // overlong
+        {"\xed\xa0\x80", false},         // surrogate U+D800
+        {"\xf4\x90\x80\x80", false},     // above U+10FFFF
+        {"\xf8\x88\x80\x80\x80", false}, // five-byte form
+        {"ok\xc3\x28", false},           // bad continuation
+    };
+    for (const auto& [bytes, valid] : cases) {
+        EXPECT_EQ(zevo::utf8::is_valid(bytes), valid) << ::testing::PrintToString(std::string(bytes));
+    }
+}
