@@ -1,12 +1,23 @@
-// UTF-8 checks shared by the readers of outside text.
+// UTF-8 decoding shared by the readers of outside text.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace zevo::utf8 {
 
-// True when the bytes are well-formed UTF-8: shortest forms only, no
+struct Decoded {
+    char32_t c = 0;
+    std::size_t size = 0; // bytes taken
+};
+
+// The character that starts at byte `pos` (below s.size()); none when the
+// bytes there are not a well-formed character: shortest forms only, no
 // surrogate code points, nothing above U+10FFFF.
-bool is_valid(std::string_view bytes);
+std::optional<Decoded> decode_at(std::string_view s, std::size_t pos);
+
+// True when every byte belongs to a well-formed character.
+bool is_valid(std::string_view s);
 
 } // namespace zevo::utf8

@@ -1,0 +1,49 @@
+#include "zevo-core/text.hpp"
+
+#include "zevo-core/utf8.hpp"
+
+#include <cstdint>
+
+namespace zevo::text {
+using utf8::decode_at;
+
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+std::string_view trim_start(std::string_view s) {
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        const auto d = decode_at(s, pos);
+        if (!d || !is_white_space(d->c)) {
+            break;
+        }
+        pos += d->size;
+    }
+    return s.substr(pos);
+}
+
+std::string_view trim_end(std::string_view s) {
+    std::size_t end = s.size();
+    while (end > 0) {
+        // Step back over continuation bytes to the start of the last character.
+        std::size_t start = end - 1;
+        while (start > 0 && end - start < 4 && (static_cast<std::uint8_t>(s[start]) & 0xC0) == 0x80) {
+            --start;
+        }
+        const auto d = decode_at(s, start);
+        if (!d || start + d->size != end || !is_white_space(d->c)) {
+            break;
+        }
+        end = start;
+    }
+    return s.substr(0, end);
+}
+
+std::string_view trim(std::string_view s) {
+    return trim_end(trim_start(s));
+}
+
+} // namespace zevo::text

@@ -1,0 +1,19 @@
+// Text rules every part of the system shares: what counts as white space and
+// how names are trimmed. White space is the Unicode White_Space set (tab to
+// carriage return, space, U+0085, no-break space, U+1680, U+2000..U+200A,
+// line and paragraph separators, U+202F, U+205F and U+3000).
+#pragma once
+
+#include <string_view>
+
+namespace zevo::text {
+
+bool is_white_space(char32_t c);
+
+// Views into the argument without white space at the start, the end or both.
+// Bytes that are not valid UTF-8 are never white space and are kept.
+std::string_view trim_start(std::string_view s);
+std::string_view trim_end(std::string_view s);
+std::string_view trim(std::string_view s);
+
+} // namespace zevo::text
