@@ -1,0 +1,34 @@
+// Translations of the user-visible texts. Every text is written in English in
+// the code and passes through tr() where it is shown; the English text is the
+// lookup key.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <string>
+#include <string_view>
+
+namespace zevo::i18n {
+
+inline constexpr std::size_t language_count = 16;
+
+// The language codes in their fixed order; the index is the language index.
+inline constexpr std::array<std::string_view, language_count> LANGUAGE_CODES = {
+    "en", "es", "fr", "de", "it", "pt", "nl", "pl", "tr", "cs", "sv", "ru", "uk", "ja", "ko", "zh"};
+
+// The current language index; 0 (English) at start. Written by the UI thread.
+extern std::atomic<unsigned> LANGUAGE;
+
+// The index of a language code compared exactly ("de" but not "DE"); 0 for
+// anything else, the empty text included.
+unsigned language_index(std::string_view code);
+
+// `english` in the current language; `english` itself in English or when the
+// catalogue has no row for it. The result points into the catalogue or into
+// the argument.
+std::string_view tr(std::string_view english);
+
+// tr(english) with its first "{}" replaced by `argument`; later "{}" stay.
+std::string tr_fill(std::string_view english, std::string_view argument);
+
+} // namespace zevo::i18n
