@@ -1,0 +1,136 @@
+#include "zevo-core/log.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace zevo;
+
+namespace {
+
+std::string read_file(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream out;
+    out << file.rdbuf();
+    return out.str();
+}
+
+// The logger is built once per process, so every case runs in a child process
+// of its own (a death-test fork) with a fresh settings folder.
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        appdata_ =
+            fs::temp_directory_path() / ("zevo-log-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(appdata_);
+        fs::create_directories(appdata_);
+        logs_ = appdata_ / "Zevox2" / "logs";
+    }
+    void TearDown() override { fs::remove_all(appdata_); }
+
+    // Runs the checks in a fresh child process pointed at the test's folder.
+    void in_child(const std::function<void()>& checks) const {
+        EXPECT_EXIT(
+            {
+                setenv("APPDATA", appdata_.c_str(), 1);
+                checks();
+                std::exit(::testing::Test::HasFailure() ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+
+    fs::path appdata_;
+    fs::path logs_;
+};
+
+} // namespace
+
+TEST_F(LogTest, LinesHaveTheTimeCategoryAndMessage) {
+    in_child([&] {
+        EXPECT_EQ(log::log_file_path(), logs_ / "zevo.log");
+        log::write("log", "Zevo Studio 0.3.1 started");
+        log::write("scene", "two\nlines");
+        const std::string text = read_file(logs_ / "zevo.log");
+        EXPECT_TRUE(std::regex_match(text, std::regex(R"(\[[1-9][0-9]*\] log: Zevo Studio 0\.3\.1 started\n)"
+                                                      R"(\[[1-9][0-9]*\] scene: two\nlines\n)")))
+            << text;
+    });
+}
+
+TEST_F(LogTest, NothingIsWrittenBeforeTheLoggerIsBuilt) {
+    in_child([&] {
+        log::write("log", "too early");
+        EXPECT_EQ(log::recent_lines(40), "");
+        EXPECT_FALSE(fs::exists(logs_));
+    });
+}
+
+TEST_F(LogTest, RotatesOnlyPastFiveMebibytes) {
+    in_child([&] {
+        fs::create_directories(logs_);
+        std::ofstream(logs_ / "zevo.log", std::ios::binary) << std::string(5 * 1024 * 1024, 'x');
+        log::log_file_path();
+        log::write("log", "first"); // exactly 5 MiB before this write: no rotation
+        EXPECT_FALSE(fs::exists(logs_ / "zevo.log.1"));
+        const auto size_with_first = fs::file_size(logs_ / "zevo.log");
+        log::write("log", "second"); // now above: rotate, then write
+        EXPECT_EQ(fs::file_size(logs_ / "zevo.log.1"), size_with_first);
+        EXPECT_NE(read_file(logs_ / "zevo.log").find("] log: second\n"), std::string::npos);
+        EXPECT_EQ(read_file(logs_ / "zevo.log").find("first"), std::string::npos);
+        EXPECT_FALSE(fs::exists(logs_ / "zevo.log.2"));
+    });
+}
+
+TEST_F(LogTest, RotationKeepsTwoOlderFiles) {
+    in_child([&] {
+        fs::create_directories(logs_);
+        std::ofstream(logs_ / "zevo.log.2") << "oldest\n";
+        std::ofstream(logs_ / "zevo.log.1") << "older\n";
+        std::ofstream(logs_ / "zevo.log", std::ios::binary) << std::string(5 * 1024 * 1024 + 1, 'x');
+        log::log_file_path();
+        log::write("log", "fresh");
+        EXPECT_EQ(read_file(logs_ / "zevo.log.2"), "older\n");
+        EXPECT_EQ(fs::file_size(logs_ / "zevo.log.1"), 5u * 1024 * 1024 + 1);
+        EXPECT_NE(read_file(logs_ / "zevo.log").find("fresh"), std::string::npos);
+        EXPECT_EQ(std::distance(fs::directory_iterator(logs_), fs::directory_iterator()), 3);
+    });
+}
+
+TEST_F(LogTest, BlockedFolderTurnsLoggingOff) {
+    in_child([&] {
+        fs::create_directories(logs_.parent_path());
+        std::ofstream(logs_) << "a file where the folder should be";
+        log::log_file_path();
+        log::write("log", "lost");
+        EXPECT_EQ(log::recent_lines(40), "");
+    });
+}
+
+TEST_F(LogTest, RecentLinesTakesTheLastLinesWithoutCarriageReturns) {
+    in_child([&] {
+        fs::create_directories(logs_);
+        {
+            std::ofstream file(logs_ / "zevo.log", std::ios::binary);
+            for (int i = 1; i <= 10; ++i) {
+                file << "line " << i << "\r\n";
+            }
+        }
+        log::log_file_path();
+        EXPECT_EQ(log::recent_lines(40),
+                  "line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline "
+                  "9\nline 10");
+        EXPECT_EQ(log::recent_lines(2), "line 9\nline 10");
+        EXPECT_EQ(log::recent_lines(0), "");
+        std::ofstream(logs_ / "zevo.log", std::ios::binary | std::ios::app) << "\xff\n";
+        EXPECT_EQ(log::recent_lines(40), ""); // not UTF-8
+    });
+}
