@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -146,9 +145,13 @@ TEST_F(CrashFolderTest, FailureOnAnUnnamedThreadLeavesAReport) {
     const auto entries = crash::sorted_entries(logs);
     ASSERT_EQ(entries.size(), 1u);
     const std::string text = read_file(entries[0].path);
-    EXPECT_TRUE(std::regex_search(text, std::regex("^Zevo Studio 0\\.3\\.1\nWindows build: [^\n]+\n"
-                                                   "Thread: unnamed\n\npanicked at unknown location:\n"
-                                                   "broken invariant\n\nBacktrace:\n")))
+    const auto second_line_end = text.find('\n', text.find('\n') + 1);
+    EXPECT_TRUE(text.starts_with("Zevo Studio 0.3.1\nWindows build: ")) << text;
+    EXPECT_TRUE(
+        std::string_view(text)
+            .substr(second_line_end)
+            .starts_with(
+                "\nThread: unnamed\n\npanicked at unknown location:\nbroken invariant\n\nBacktrace:\n"))
         << text;
     EXPECT_NE(text.find("\n\nRecent log:\n["), std::string::npos) << text;
     EXPECT_NE(text.find("scene: switched to Intro for <user>\n"), std::string::npos) << text;

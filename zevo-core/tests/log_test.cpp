@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -60,9 +59,21 @@ TEST_F(LogTest, LinesHaveTheTimeCategoryAndMessage) {
         log::write("log", "Zevo Studio 0.3.1 started");
         log::write("scene", "two\nlines");
         const std::string text = read_file(logs_ / "zevo.log");
-        EXPECT_TRUE(std::regex_match(text, std::regex(R"(\[[1-9][0-9]*\] log: Zevo Studio 0\.3\.1 started\n)"
-                                                      R"(\[[1-9][0-9]*\] scene: two\nlines\n)")))
-            << text;
+        // "[<seconds>] " before each record, the rest exactly as given.
+        std::string_view rest = text;
+        for (std::string_view record : {"log: Zevo Studio 0.3.1 started\n", "scene: two\nlines\n"}) {
+            ASSERT_TRUE(rest.starts_with("[")) << text;
+            const auto close = rest.find("] ");
+            ASSERT_NE(close, std::string_view::npos) << text;
+            const auto seconds = rest.substr(1, close - 1);
+            EXPECT_TRUE(!seconds.empty() && seconds[0] != '0' &&
+                        seconds.find_first_not_of("0123456789") == std::string_view::npos)
+                << text;
+            rest.remove_prefix(close + 2);
+            ASSERT_TRUE(rest.starts_with(record)) << text;
+            rest.remove_prefix(record.size());
+        }
+        EXPECT_TRUE(rest.empty()) << text;
     });
 }
 
