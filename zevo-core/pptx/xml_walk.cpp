@@ -3,6 +3,7 @@
 #include <libxml/xmlreader.h>
 
 #include <climits>
+#include <mutex>
 
 namespace zevo::pptx {
 
@@ -22,6 +23,10 @@ void XmlWalk::Closer::operator()(_xmlTextReader* reader) const {
 }
 
 XmlWalk::XmlWalk(std::string_view text) {
+    // The library's global tables must be set up once before readers run on
+    // several threads.
+    static std::once_flag initialised;
+    std::call_once(initialised, xmlInitParser);
     if (text.size() > static_cast<std::size_t>(INT_MAX))
         return;
     reader_.reset(xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
