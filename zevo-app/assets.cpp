@@ -42,6 +42,10 @@ DeckEntry load_deck(const std::string& path) {
 }
 
 void composite_over(RgbaImage& canvas, const RgbaImage& picture, std::int64_t x, std::int64_t y) {
+    // Reject far-off positions first, so that the sums below cannot overflow.
+    if (x >= static_cast<std::int64_t>(canvas.width) || y >= static_cast<std::int64_t>(canvas.height) ||
+        x <= -static_cast<std::int64_t>(picture.width) || y <= -static_cast<std::int64_t>(picture.height))
+        return;
     std::int64_t first_row = std::max<std::int64_t>(0, -y);
     std::int64_t first_column = std::max<std::int64_t>(0, -x);
     for (std::int64_t j = first_row; j < picture.height; ++j) {

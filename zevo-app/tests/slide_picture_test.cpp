@@ -168,4 +168,36 @@ TEST_F(SlidePicture, TranslucentSvgBlendsWithStraightAlpha) {
     EXPECT_EQ(middle[3], 255);
 }
 
+TEST(CompositeOver, BlendsSourceOverAndDropsWhatFallsOutside) {
+    RgbaImage canvas = test::solid(4, 2, 0, 0, 0, 0);
+    RgbaImage picture = test::solid(2, 2, 255, 255, 255, 128);
+    assets::composite_over(canvas, picture, -1, 1);
+    EXPECT_EQ(at(canvas, 0, 1), (Pixel{255, 255, 255, 128})); // over transparent: the picture itself
+    EXPECT_EQ(at(canvas, 1, 1), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(at(canvas, 0, 0), (Pixel{0, 0, 0, 0}));
+
+    RgbaImage opaque = test::solid(4, 2, 0, 0, 0);
+    assets::composite_over(opaque, picture, 3, 0);
+    EXPECT_EQ(at(opaque, 3, 0), (Pixel{128, 128, 128, 255}));
+    EXPECT_EQ(at(opaque, 2, 0), (Pixel{0, 0, 0, 255}));
+
+    for (std::int64_t far : {INT64_MIN, INT64_MIN + 1, INT64_MAX, std::int64_t{-2}, std::int64_t{4}})
+        assets::composite_over(opaque, picture, far, far);
+    EXPECT_EQ(at(opaque, 0, 0), (Pixel{0, 0, 0, 255}));
+}
+
+TEST_F(SlidePicture, ItemsFarOffTheSlideAreHarmless) {
+    std::string png = test::png_bytes(test::solid(1, 1, 255, 0, 0));
+    std::string far =
+        R"(<a:xfrm><a:off x="-9223372036854775808" y="9223372036854775807"/><a:ext cx="6350" cy="6350"/></a:xfrm>)";
+    std::string far_turned = far;
+    far_turned.replace(0, 7, R"(<a:xfrm rot="2700000")");
+    auto picture = draw(picture_xml("p", far) + test::shape_xml(far + fill("FF0000")) +
+                            test::shape_xml(far_turned + fill("FF0000")),
+                        {{"p", png}});
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(at(*picture, 0, 0), white);
+    EXPECT_EQ(at(*picture, 1919, 1079), white);
+}
+
 } // namespace

@@ -27,11 +27,16 @@ void write_zip(const std::filesystem::path& path, const Entries& entries) {
         throw std::runtime_error("cannot create test archive");
     for (const auto& [name, content] : entries) {
         zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-        if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        zip_int64_t index =
+            source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
             zip_source_free(source);
             zip_discard(archive);
             throw std::runtime_error("cannot add test archive entry");
         }
+        // Large entries are filler; the quickest deflate level keeps tests fast.
+        if (content.size() > (1u << 20))
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
     }
     if (zip_close(archive) != 0) {
         zip_discard(archive);

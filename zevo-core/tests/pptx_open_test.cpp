@@ -156,6 +156,28 @@ TEST_F(DeckFile, OversizedEntryIsRefusedWithoutReadingIt) {
     EXPECT_EQ(deck.error(), "a part inside that file is too large to read (ppt/media/big.png)");
 }
 
+TEST_F(DeckFile, EntryWhoseHeaderUnderstatesItsSizeIsCutAtTheCap) {
+    std::string slide = test::slide_xml("");
+    auto path = dir.file("liar.pptx");
+    test::write_zip(path, {{"ppt/slides/slide1.xml", std::string((128u << 20) + 4096, ' ') + slide}});
+    // Patch the stated uncompressed size in the local and central headers.
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    auto patch = [&](const std::string& signature, std::size_t offset) {
+        auto at = bytes.find(signature);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at + offset, 4, std::string("\x10\x00\x00\x00", 4));
+    };
+    patch("PK\x03\x04", 22);
+    patch("PK\x01\x02", 24);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    auto deck = pptx::open(path.string());
+    ASSERT_FALSE(deck);
+    EXPECT_EQ(deck.error(), "a part inside that file is too large to read (ppt/slides/slide1.xml)");
+}
+
 TEST_F(DeckFile, DamagedArchivesFailOrDegradeWithoutCrashing) {
     Entries entries = {{"ppt/presentation.xml", test::presentation_xml(sld_16x9)},
                        {"ppt/slides/slide1.xml", labelled_slide("one")},
