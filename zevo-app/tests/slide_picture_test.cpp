@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace zevo;
 using Pixel = std::array<std::uint8_t, 4>;
 
@@ -101,6 +104,26 @@ TEST_F(SlidePicture, BackgroundOrWhiteAndTheLastSlideForAnIndexPastTheEnd) {
     EXPECT_EQ(deck->slide_picture(2), past_end);
     EXPECT_EQ(deck->slide_picture(7), past_end);
     EXPECT_NE(deck->slide_picture(0), past_end);
+}
+
+TEST_F(SlidePicture, ThreadsAskingForDifferentSlidesEachGetTheirOwn) {
+    auto deck = load(
+        {test::slide_xml(
+             "", R"(<p:bg><p:bgPr><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></p:bgPr></p:bg>)"),
+         test::slide_xml(
+             "", R"(<p:bg><p:bgPr><a:solidFill><a:srgbClr val="0000FF"/></a:solidFill></p:bgPr></p:bg>)")});
+    ASSERT_TRUE(deck);
+    std::atomic<int> wrong = 0;
+    auto ask = [&](std::size_t slide, Pixel expected) {
+        for (int i = 0; i < 10; ++i)
+            if (at(*deck->slide_picture(slide), 7, 7) != expected)
+                ++wrong;
+    };
+    {
+        std::jthread first(ask, 0, red);
+        std::jthread second(ask, 1, blue);
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(SlidePicture, FillsLandOnTheirPixels) {

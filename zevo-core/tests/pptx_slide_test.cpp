@@ -54,6 +54,11 @@ TEST_F(SlideWalk, ParagraphsAndLineBreaksBecomeLines) {
     EXPECT_EQ(lines[1].size_pt, 20.0f);
     EXPECT_TRUE(lines[0].bold && lines[1].bold);
 
+    // White space is kept as written, also in a run of only spaces.
+    lines = paragraphs_of("<a:p>" + run("Hello") + run(" ") + run(" World\t") + "</a:p>");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "Hello  World\t");
+
     lines = paragraphs_of("<a:p>" + run("A") + "<a:br/><a:br/>" + run("B") + "</a:p>");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].text, "");
