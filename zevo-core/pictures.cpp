@@ -1,0 +1,46 @@
+#include "zevo-core/pictures.hpp"
+
+#include <stb_image.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
+
+namespace zevo::pictures {
+
+std::optional<Format> sniff_format(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() >= sizeof png && std::memcmp(bytes.data(), png, sizeof png) == 0)
+        return Format::Png;
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return Format::Jpeg;
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        return Format::Bmp;
+    return std::nullopt;
+}
+
+std::optional<RgbaImage> decode(std::span<const std::uint8_t> bytes) {
+    // The decoder would also take GIF, TGA, PSD and more; only these three
+    // are pictures for us.
+    if (!sniff_format(bytes) || bytes.size() > static_cast<std::size_t>(INT_MAX))
+        return std::nullopt;
+    int length = static_cast<int>(bytes.size());
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels))
+        return std::nullopt;
+    if (width <= 0 || height <= 0 ||
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > max_pixels)
+        return std::nullopt;
+
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4), stbi_image_free);
+    if (!pixels)
+        return std::nullopt;
+    RgbaImage image;
+    image.width = static_cast<std::uint32_t>(width);
+    image.height = static_cast<std::uint32_t>(height);
+    image.pixels.assign(pixels.get(), pixels.get() + RgbaImage::byte_size(image.width, image.height));
+    return image;
+}
+
+} // namespace zevo::pictures

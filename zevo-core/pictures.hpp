@@ -1,0 +1,24 @@
+// Decoding of picture files. The format is recognised from the content, not
+// from a file name: PNG, JPEG and BMP are read; anything else is refused.
+#pragma once
+
+#include "zevo-core/image.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace zevo::pictures {
+
+// Largest picture decoded or made, in pixels (256 MB of RGBA).
+inline constexpr std::uint64_t max_pixels = 64ull << 20;
+
+enum class Format { Png, Jpeg, Bmp };
+
+std::optional<Format> sniff_format(std::span<const std::uint8_t> bytes);
+
+// The picture at its own size, converted to 8-bit RGBA; none when the bytes
+// are not one of the three formats, are damaged, or exceed `max_pixels`.
+std::optional<RgbaImage> decode(std::span<const std::uint8_t> bytes);
+
+} // namespace zevo::pictures

@@ -1,0 +1,18 @@
+#include "zevo-core/pptx/picture.hpp"
+
+#include "zevo-core/pictures.hpp"
+
+namespace zevo::pptx {
+
+std::optional<RgbaImage> load_picture(std::span<const std::uint8_t> bytes, std::uint32_t width,
+                                      std::uint32_t height) {
+    width = std::max<std::uint32_t>(width, 1);
+    height = std::max<std::uint32_t>(height, 1);
+    if (static_cast<std::uint64_t>(width) * height > pictures::max_pixels)
+        return std::nullopt;
+    if (auto decoded = pictures::decode(bytes))
+        return resize_triangle(*decoded, width, height);
+    return render_svg(bytes, width, height);
+}
+
+} // namespace zevo::pptx

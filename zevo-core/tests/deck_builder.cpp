@@ -1,0 +1,120 @@
+#include "deck_builder.hpp"
+
+#include <stb_image_write.h>
+#include <zip.h>
+
+#include <random>
+#include <stdexcept>
+
+namespace zevo::test {
+
+TempDir::TempDir() {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() /
+            ("zevo-test-" + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void write_zip(const std::filesystem::path& path, const Entries& entries) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        throw std::runtime_error("cannot create test archive");
+    for (const auto& [name, content] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+        zip_int64_t index =
+            source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            throw std::runtime_error("cannot add test archive entry");
+        }
+        // Large entries are filler; the quickest deflate level keeps tests fast.
+        if (content.size() > (1u << 20))
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        throw std::runtime_error("cannot write test archive");
+    }
+}
+
+std::string slide_xml(const std::string& shapes, const std::string& background) {
+    return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+           R"(<p:sld xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" )"
+           R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" )"
+           R"(xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main" )"
+           R"(xmlns:asvg="http://schemas.microsoft.com/office/drawing/2016/SVG/main">)"
+           "<p:cSld>" +
+           background + "<p:spTree>" + shapes + "</p:spTree></p:cSld></p:sld>";
+}
+
+std::string presentation_xml(const std::string& size_tag) {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>)"
+           R"(<p:presentation xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main">)" +
+           size_tag + "<p:notesSz cx=\"6858000\" cy=\"9144000\"/></p:presentation>";
+}
+
+std::string relationships_xml(const std::vector<std::pair<std::string, std::string>>& id_targets) {
+    std::string xml =
+        R"(<?xml version="1.0" encoding="UTF-8"?>)"
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    for (const auto& [id, target] : id_targets)
+        xml += "<Relationship Id=\"" + id + "\" Type=\"image\" Target=\"" + target + "\"/>";
+    return xml + "</Relationships>";
+}
+
+std::string shape_xml(const std::string& properties, const std::string& text_body) {
+    return "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"s\"/></p:nvSpPr><p:spPr>" + properties + "</p:spPr>" +
+           (text_body.empty() ? std::string() : "<p:txBody><a:bodyPr/>" + text_body + "</p:txBody>") +
+           "</p:sp>";
+}
+
+namespace {
+
+void append(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
+}
+
+} // namespace
+
+std::string png_bytes(const RgbaImage& picture) {
+    std::string out;
+    stbi_write_png_to_func(append, &out, static_cast<int>(picture.width), static_cast<int>(picture.height), 4,
+                           picture.pixels.data(), static_cast<int>(picture.width * 4));
+    return out;
+}
+
+std::string bmp_bytes(const RgbaImage& picture) {
+    std::string out;
+    stbi_write_bmp_to_func(append, &out, static_cast<int>(picture.width), static_cast<int>(picture.height), 4,
+                           picture.pixels.data());
+    return out;
+}
+
+std::string jpeg_bytes(const RgbaImage& picture) {
+    std::string out;
+    stbi_write_jpg_to_func(append, &out, static_cast<int>(picture.width), static_cast<int>(picture.height), 4,
+                           picture.pixels.data(), 95);
+    return out;
+}
+
+RgbaImage solid(std::uint32_t width, std::uint32_t height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                std::uint8_t a) {
+    RgbaImage picture = RgbaImage::make(width, height);
+    for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
+        picture.pixels[i] = r;
+        picture.pixels[i + 1] = g;
+        picture.pixels[i + 2] = b;
+        picture.pixels[i + 3] = a;
+    }
+    return picture;
+}
+
+} // namespace zevo::test

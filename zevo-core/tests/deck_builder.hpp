@@ -1,0 +1,47 @@
+// Test decks made on the spot: a ZIP archive with the entries a test names,
+// and the small XML wrappers every slide file needs.
+#pragma once
+
+#include "zevo-core/image.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zevo::test {
+
+// A fresh folder, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::filesystem::path file(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// Writes the entries in this order (their archive index order).
+void write_zip(const std::filesystem::path& path, const Entries& entries);
+
+// A slide part whose shape tree holds `shapes` (and an optional background).
+std::string slide_xml(const std::string& shapes, const std::string& background = {});
+std::string presentation_xml(const std::string& size_tag);
+std::string relationships_xml(const std::vector<std::pair<std::string, std::string>>& id_targets);
+
+// A rectangle shape with optional fill, text body and geometry.
+std::string shape_xml(const std::string& properties, const std::string& text_body = {});
+
+std::string png_bytes(const RgbaImage& picture);
+std::string bmp_bytes(const RgbaImage& picture);
+std::string jpeg_bytes(const RgbaImage& picture);
+RgbaImage solid(std::uint32_t width, std::uint32_t height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                std::uint8_t a = 255);
+
+} // namespace zevo::test
