@@ -86,11 +86,14 @@ void blend_image(RgbaImage& canvas, const RgbaImage& picture, std::int32_t x, st
             picture.pixel(static_cast<std::uint32_t>(cols.begin), static_cast<std::uint32_t>(j));
         std::uint8_t* dst =
             canvas.pixel(static_cast<std::uint32_t>(x + cols.begin), static_cast<std::uint32_t>(y + j));
-        for (std::int64_t i = cols.begin; i < cols.end; ++i, src += 4, dst += 4) {
-            if (src[3] == 0) {
-                continue;
+        // No branch on transparent pixels: weight 0 gives back dst exactly,
+        // and a branch-free row lets the compiler vectorise it.
+        const std::int64_t n = cols.end - cols.begin;
+        for (std::int64_t i = 0; i < n; ++i) {
+            const float a = (static_cast<float>(src[i * 4 + 3]) / 255.0f) * o;
+            for (int c = 0; c < 3; ++c) {
+                dst[i * 4 + c] = mix(dst[i * 4 + c], src[i * 4 + c], a);
             }
-            blend_rgb(dst, src, (static_cast<float>(src[3]) / 255.0f) * o);
         }
     }
 }

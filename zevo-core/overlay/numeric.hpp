@@ -30,13 +30,15 @@ inline std::int32_t saturate_i32(float v) {
     return saturate<std::int32_t>(v);
 }
 
-// Rounded half away from zero and clamped to a byte.
+// Rounded half away from zero and clamped to a byte. Written without a call
+// to std::round so that the blend loops stay inline: after clamping the value
+// is non-negative, truncating v + 0.5 rounds it, and the correction undoes
+// the one case where v + 0.5 itself rounded up in float.
 inline std::uint8_t to_byte(float v) {
-    float r = std::round(v);
-    if (!(r > 0.0f)) {
-        return 0;
-    }
-    return r >= 255.0f ? 255 : static_cast<std::uint8_t>(r);
+    v = v > 0.0f ? v : 0.0f; // NaN becomes 0 too
+    v = v < 255.0f ? v : 255.0f;
+    const int r = static_cast<int>(v + 0.5f);
+    return static_cast<std::uint8_t>(v < static_cast<float>(r) - 0.5f ? r - 1 : r);
 }
 
 // One colour channel moved towards src by weight a.

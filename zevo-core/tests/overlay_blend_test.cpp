@@ -1,9 +1,11 @@
 #include "zevo-core/overlay/blend.hpp"
+#include "zevo-core/overlay/numeric.hpp"
 #include "zevo-core/overlay/style.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -22,6 +24,20 @@ RgbaImage solid(std::uint32_t w, std::uint32_t h, std::array<std::uint8_t, 4> px
 std::array<std::uint8_t, 4> at(const RgbaImage& img, std::uint32_t x, std::uint32_t y) {
     const std::uint8_t* p = img.pixel(x, y);
     return {p[0], p[1], p[2], p[3]};
+}
+
+TEST(ChannelRule, RoundsHalfAwayFromZeroAndClamps) {
+    struct Case {
+        float value;
+        int expected;
+    };
+    const Case cases[] = {
+        {0.5f, 1},  {0.49999997f, 0}, {1.5f, 2},   {2.5f, 3},          {254.5f, 255}, {254.49998f, 254},
+        {-3.0f, 0}, {-0.5f, 0},       {1e9f, 255}, {std::nanf(""), 0}, {127.5f, 128}, {64.0f, 64},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zevo::overlay::detail::to_byte(c.value), c.expected) << c.value;
+    }
 }
 
 TEST(BlendImage, ChannelRuleRounding) {
