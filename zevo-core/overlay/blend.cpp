@@ -104,6 +104,7 @@ void blend_pixel(RgbaImage& canvas, std::int32_t x, std::int32_t y, Rgb colour, 
         return;
     }
     std::uint8_t* dst = canvas.pixel(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+    alpha = std::min(alpha, 1.0f);
     dst[0] = mix(dst[0], colour.r, alpha);
     dst[1] = mix(dst[1], colour.g, alpha);
     dst[2] = mix(dst[2], colour.b, alpha);

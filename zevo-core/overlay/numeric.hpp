@@ -41,9 +41,16 @@ inline std::uint8_t to_byte(float v) {
     return static_cast<std::uint8_t>(v < static_cast<float>(r) - 0.5f ? r - 1 : r);
 }
 
-// One colour channel moved towards src by weight a.
+// One colour channel moved towards src by weight a within 0..1. The mixed
+// value then stays within the byte range (up to float error), so the rounding
+// is done on the integer and clamped there, which keeps the loops that call
+// this free of float comparisons the compiler cannot vectorise.
 inline std::uint8_t mix(std::uint8_t dst, std::uint8_t src, float a) {
-    return to_byte(static_cast<float>(dst) * (1.0f - a) + static_cast<float>(src) * a);
+    const float v = static_cast<float>(dst) * (1.0f - a) + static_cast<float>(src) * a;
+    int r = static_cast<int>(v + 0.5f);
+    r -= static_cast<int>(v < static_cast<float>(r) - 0.5f);
+    r = r < 0 ? 0 : r;
+    return static_cast<std::uint8_t>(r > 255 ? 255 : r);
 }
 
 } // namespace zevo::overlay::detail
