@@ -74,12 +74,12 @@ void blend_at(RgbaImage& canvas, const RgbaImage& picture, float offset_x, float
         for (std::int64_t i = col_begin; i < col_end; ++i, dst += 4) {
             const auto sx = static_cast<std::uint32_t>(flip_h ? w - 1 - i : i);
             const std::uint8_t* p = src.pixel(sx, sy);
+            // Weight 0 gives back the canvas value exactly, so transparent
+            // pixels need no branch.
             const float a = static_cast<float>(p[3]) / 255.0f * o;
-            if (a > 0.0f) {
-                dst[0] = overlay::detail::mix(dst[0], p[0], a);
-                dst[1] = overlay::detail::mix(dst[1], p[1], a);
-                dst[2] = overlay::detail::mix(dst[2], p[2], a);
-            }
+            dst[0] = overlay::detail::mix(dst[0], p[0], a);
+            dst[1] = overlay::detail::mix(dst[1], p[1], a);
+            dst[2] = overlay::detail::mix(dst[2], p[2], a);
         }
     }
 }
