@@ -4,7 +4,7 @@
 
 using namespace zevo;
 
-TEST(Text, TrimRemovesUnicodeWhiteSpaceAtBothEnds) {
+TEST(TextTrim, TrimRemovesUnicodeWhiteSpaceAtBothEnds) {
     const struct {
         std::string_view in, both, start, end;
     } cases[] = {
@@ -28,7 +28,7 @@ TEST(Text, TrimRemovesUnicodeWhiteSpaceAtBothEnds) {
     }
 }
 
-TEST(Text, WhiteSpaceSetMatchesTheUnicodeProperty) {
+TEST(TextTrim, WhiteSpaceSetMatchesTheUnicodeProperty) {
     for (char32_t c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x200A, 0x2028, 0x2029,
                        0x202F, 0x205F, 0x3000}) {
         EXPECT_TRUE(text::is_white_space(c)) << static_cast<unsigned>(c);

@@ -1,0 +1,201 @@
+#include "zevo-core/overlay/blend.hpp"
+
+#include "zevo-core/overlay/numeric.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zevo::overlay {
+
+using detail::mix;
+
+namespace {
+
+void blend_rgb(std::uint8_t* dst, const std::uint8_t* src, float a) {
+    dst[0] = mix(dst[0], src[0], a);
+    dst[1] = mix(dst[1], src[1], a);
+    dst[2] = mix(dst[2], src[2], a);
+}
+
+// Canvas columns [first, last) that a picture column range at x can reach.
+struct Span {
+    std::int64_t begin = 0;
+    std::int64_t end = 0;
+};
+
+Span visible(std::int64_t at, std::int64_t length, std::int64_t limit) {
+    return Span{std::max<std::int64_t>(0, -at), std::min<std::int64_t>(length, limit - at)};
+}
+
+// Blends every picture pixel whose mask weight is above 0; mask(i, j) gives
+// the shape's weight for picture pixel (i, j).
+template <typename Mask>
+void blend_masked(RgbaImage& canvas, const RgbaImage& picture, std::int32_t x, std::int32_t y, float o,
+                  Mask mask) {
+    Span cols = visible(x, picture.width, canvas.width);
+    Span rows = visible(y, picture.height, canvas.height);
+    for (std::int64_t j = rows.begin; j < rows.end; ++j) {
+        for (std::int64_t i = cols.begin; i < cols.end; ++i) {
+            const std::uint8_t* src =
+                picture.pixel(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j));
+            if (src[3] == 0) {
+                continue;
+            }
+            float m = mask(static_cast<float>(i), static_cast<float>(j));
+            if (m <= 0.0f) {
+                continue;
+            }
+            float w = m * (static_cast<float>(src[3]) / 255.0f) * o;
+            if (w <= 0.0f) {
+                continue;
+            }
+            blend_rgb(canvas.pixel(static_cast<std::uint32_t>(x + i), static_cast<std::uint32_t>(y + j)), src,
+                      w);
+        }
+    }
+}
+
+// Weight of a shape with an anti-aliased edge of width e at distance dist
+// (1 = the outline).
+float edge_mask(float dist, float e) {
+    if (dist <= 1.0f - e) {
+        return 1.0f;
+    }
+    if (dist >= 1.0f) {
+        return 0.0f;
+    }
+    return (1.0f - dist) / e;
+}
+
+} // namespace
+
+void blend_image(RgbaImage& canvas, const RgbaImage& picture, std::int32_t x, std::int32_t y, float opacity,
+                 std::uint32_t max_columns) {
+    float o = std::clamp(opacity, 0.0f, 1.0f);
+    if (!(o > 0.0f) || picture.height == 0) {
+        return;
+    }
+    std::uint32_t columns = std::min(picture.width, max_columns);
+    Span cols = visible(x, columns, canvas.width);
+    Span rows = visible(y, picture.height, canvas.height);
+    if (cols.begin >= cols.end) {
+        return;
+    }
+    for (std::int64_t j = rows.begin; j < rows.end; ++j) {
+        const std::uint8_t* src =
+            picture.pixel(static_cast<std::uint32_t>(cols.begin), static_cast<std::uint32_t>(j));
+        std::uint8_t* dst =
+            canvas.pixel(static_cast<std::uint32_t>(x + cols.begin), static_cast<std::uint32_t>(y + j));
+        // No branch on transparent pixels: weight 0 gives back dst exactly,
+        // and a branch-free row lets the compiler vectorise it.
+        const std::int64_t n = cols.end - cols.begin;
+        for (std::int64_t i = 0; i < n; ++i) {
+            const float a = (static_cast<float>(src[i * 4 + 3]) / 255.0f) * o;
+            for (int c = 0; c < 3; ++c) {
+                dst[i * 4 + c] = mix(dst[i * 4 + c], src[i * 4 + c], a);
+            }
+        }
+    }
+}
+
+void blend_pixel(RgbaImage& canvas, std::int32_t x, std::int32_t y, Rgb colour, float alpha) {
+    if (!(alpha > 0.0f) || x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= canvas.width ||
+        static_cast<std::uint32_t>(y) >= canvas.height) {
+        return;
+    }
+    std::uint8_t* dst = canvas.pixel(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+    alpha = std::min(alpha, 1.0f);
+    dst[0] = mix(dst[0], colour.r, alpha);
+    dst[1] = mix(dst[1], colour.g, alpha);
+    dst[2] = mix(dst[2], colour.b, alpha);
+}
+
+void blend_image_circle(RgbaImage& canvas, const RgbaImage& picture, std::int32_t x, std::int32_t y,
+                        float opacity) {
+    float o = std::clamp(opacity, 0.0f, 1.0f);
+    if (!(o > 0.0f) || picture.height == 0 || picture.width == 0) {
+        return;
+    }
+    std::uint32_t d = std::min(picture.width, picture.height);
+    float r = static_cast<float>(d) * 0.5f;
+    float cx = static_cast<float>((picture.width - d) / 2) + r;
+    float cy = static_cast<float>((picture.height - d) / 2) + r;
+    float e = std::min(std::max(0.0005f, 1.0f / r), 0.5f);
+    blend_masked(canvas, picture, x, y, o, [&](float i, float j) {
+        float dx = (i + 0.5f - cx) / r;
+        float dy = (j + 0.5f - cy) / r;
+        return edge_mask(std::sqrt(dx * dx + dy * dy), e);
+    });
+}
+
+void blend_image_squircle(RgbaImage& canvas, const RgbaImage& picture, std::int32_t x, std::int32_t y,
+                          float opacity) {
+    float o = std::clamp(opacity, 0.0f, 1.0f);
+    if (!(o > 0.0f) || picture.height == 0) {
+        return;
+    }
+    float rx = static_cast<float>(picture.width) * 0.5f;
+    float ry = static_cast<float>(picture.height) * 0.5f;
+    if (rx <= 0.0f || ry <= 0.0f) {
+        return;
+    }
+    float e = std::clamp(1.0f / std::min(rx, ry), 0.0005f, 0.5f);
+    blend_masked(canvas, picture, x, y, o, [&](float i, float j) {
+        float dx = (i + 0.5f - rx) / rx;
+        float dy = (j + 0.5f - ry) / ry;
+        float dx2 = dx * dx;
+        float dy2 = dy * dy;
+        return edge_mask(std::pow(dx2 * dx2 + dy2 * dy2, 0.25f), e);
+    });
+}
+
+void fill_rect(RgbaImage& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, Rgb colour,
+               float opacity) {
+    float o = std::clamp(opacity, 0.0f, 1.0f);
+    if (!(o > 0.0f) || h < 1 || w <= 0) {
+        return;
+    }
+    Span cols = visible(x, w, canvas.width);
+    Span rows = visible(y, h, canvas.height);
+    for (std::int64_t j = rows.begin; j < rows.end; ++j) {
+        for (std::int64_t i = cols.begin; i < cols.end; ++i) {
+            std::uint8_t* dst =
+                canvas.pixel(static_cast<std::uint32_t>(x + i), static_cast<std::uint32_t>(y + j));
+            dst[0] = mix(dst[0], colour.r, o);
+            dst[1] = mix(dst[1], colour.g, o);
+            dst[2] = mix(dst[2], colour.b, o);
+            dst[3] = mix(dst[3], 255, o);
+        }
+    }
+}
+
+void draw_halo(RgbaImage& canvas, float cx, float cy, float radius, Rgb colour, float opacity) {
+    if (!(radius > 0.5f)) {
+        return;
+    }
+    float o = std::clamp(opacity, 0.0f, 1.0f);
+    if (!(o > 0.0f)) {
+        return;
+    }
+    // Only the part of the spot's square that lies on the canvas is walked.
+    std::int64_t x0 = std::max<std::int64_t>(detail::saturate_i32(std::floor(cx - radius)), 0);
+    std::int64_t x1 = std::min<std::int64_t>(detail::saturate_i32(std::ceil(cx + radius)),
+                                             static_cast<std::int64_t>(canvas.width) - 1);
+    std::int64_t y0 = std::max<std::int64_t>(detail::saturate_i32(std::floor(cy - radius)), 0);
+    std::int64_t y1 = std::min<std::int64_t>(detail::saturate_i32(std::ceil(cy + radius)),
+                                             static_cast<std::int64_t>(canvas.height) - 1);
+    for (std::int64_t py = y0; py <= y1; ++py) {
+        for (std::int64_t px = x0; px <= x1; ++px) {
+            float dx = static_cast<float>(px) + 0.5f - cx;
+            float dy = static_cast<float>(py) + 0.5f - cy;
+            float w = std::sqrt(dx * dx + dy * dy) / radius;
+            if (w < 1.0f) {
+                float s = 1.0f - w;
+                blend_pixel(canvas, static_cast<std::int32_t>(px), static_cast<std::int32_t>(py), colour,
+                            s * s * (3.0f - 2.0f * s) * o);
+            }
+        }
+    }
+}
+
+} // namespace zevo::overlay

@@ -1,0 +1,87 @@
+#include "zevo-core/watermark/placement.hpp"
+
+#include "zevo-core/overlay/layer_size.hpp"
+#include "zevo-core/overlay/numeric.hpp"
+#include "zevo-core/overlay/resize.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace zevo::watermark {
+
+using overlay::detail::saturate_i32;
+
+void draw_placed(RgbaImage& canvas, const RgbaImage& picture, const Placement& placement,
+                 const MediaStyle& style) {
+    blend_at(canvas, picture, placement.offset_x, placement.offset_y, style.scale, style.opacity,
+             placement.anchor, placement.flip_h, placement.flip_v);
+}
+
+void blend_at(RgbaImage& canvas, const RgbaImage& picture, float offset_x, float offset_y, float scale,
+              float opacity, Anchor anchor, bool flip_h, bool flip_v) {
+    if (canvas.width == 0 || canvas.height == 0 || !(opacity > 0.0f)) {
+        return;
+    }
+    const auto [w, h] = overlay::scaled_layer_size(canvas.width, picture.width, picture.height, scale);
+    if (static_cast<std::uint64_t>(w) * h > max_placed_pixels) {
+        return;
+    }
+    const std::int64_t cw = canvas.width;
+    const std::int64_t ch = canvas.height;
+    const std::int64_t mx = saturate_i32(static_cast<float>(cw) * 0.02f);
+    const std::int64_t my = saturate_i32(static_cast<float>(ch) * 0.02f);
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    switch (anchor) {
+    case Anchor::TopLeft:
+        x = mx, y = my;
+        break;
+    case Anchor::TopRight:
+        x = cw - (mx + w), y = my;
+        break;
+    case Anchor::BottomLeft:
+        x = mx, y = ch - (my + h);
+        break;
+    case Anchor::BottomRight:
+        x = cw - (mx + w), y = ch - (my + h);
+        break;
+    case Anchor::Center:
+        x = (cw - static_cast<std::int64_t>(w)) / 2, y = (ch - static_cast<std::int64_t>(h)) / 2;
+        break;
+    }
+    x += saturate_i32(static_cast<float>(cw) * offset_x);
+    y += saturate_i32(static_cast<float>(ch) * offset_y);
+
+    // Nothing of a picture wholly off the canvas is resized or drawn.
+    const std::int64_t row_begin = std::max<std::int64_t>(0, -y);
+    const std::int64_t row_end = std::min<std::int64_t>(h, ch - y);
+    const std::int64_t col_begin = std::max<std::int64_t>(0, -x);
+    const std::int64_t col_end = std::min<std::int64_t>(w, cw - x);
+    if (row_begin >= row_end || col_begin >= col_end || picture.width == 0 || picture.height == 0) {
+        return;
+    }
+    std::optional<RgbaImage> resized;
+    if (picture.width != w || picture.height != h) {
+        resized = overlay::resize_linear(picture, w, h);
+    }
+    const RgbaImage& src = resized ? *resized : picture;
+    const float o = std::min(opacity, 1.0f);
+    for (std::int64_t j = row_begin; j < row_end; ++j) {
+        const auto sy = static_cast<std::uint32_t>(flip_v ? h - 1 - j : j);
+        std::uint8_t* dst =
+            canvas.pixel(static_cast<std::uint32_t>(x + col_begin), static_cast<std::uint32_t>(y + j));
+        for (std::int64_t i = col_begin; i < col_end; ++i, dst += 4) {
+            const auto sx = static_cast<std::uint32_t>(flip_h ? w - 1 - i : i);
+            const std::uint8_t* p = src.pixel(sx, sy);
+            // Weight 0 gives back the canvas value exactly, so transparent
+            // pixels need no branch.
+            const float a = static_cast<float>(p[3]) / 255.0f * o;
+            dst[0] = overlay::detail::mix(dst[0], p[0], a);
+            dst[1] = overlay::detail::mix(dst[1], p[1], a);
+            dst[2] = overlay::detail::mix(dst[2], p[2], a);
+        }
+    }
+}
+
+} // namespace zevo::watermark
