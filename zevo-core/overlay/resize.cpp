@@ -8,90 +8,98 @@ namespace zevo::overlay {
 
 namespace {
 
-struct Tap {
-    std::uint32_t first = 0;
+// The source taps and normalised weights of every output position on one axis.
+struct Taps {
+    std::vector<std::uint32_t> count;
+    std::vector<std::uint32_t> start; // offset into `sources` / `weights`
+    std::vector<std::uint32_t> sources;
     std::vector<float> weights;
 };
 
-// Triangle filter taps of every output position; the filter widens with the
-// reduction so that a shrink averages all source pixels.
-std::vector<Tap> taps(std::uint32_t in, std::uint32_t out) {
-    std::vector<Tap> result(out);
-    const double ratio = static_cast<double>(in) / out;
-    const double support = std::max(1.0, ratio);
-    for (std::uint32_t o = 0; o < out; ++o) {
-        const double centre = (o + 0.5) * ratio;
-        const auto lo = static_cast<std::int64_t>(std::floor(centre - support));
-        const auto hi = static_cast<std::int64_t>(std::ceil(centre + support));
-        Tap& t = result[o];
-        const std::int64_t first = std::max<std::int64_t>(lo, 0);
-        const std::int64_t last = std::min<std::int64_t>(hi, in - 1);
-        t.first = static_cast<std::uint32_t>(first);
-        double sum = 0.0;
-        for (std::int64_t i = first; i <= last; ++i) {
-            const double w = std::max(0.0, 1.0 - std::abs((i + 0.5 - centre) / support));
-            t.weights.push_back(static_cast<float>(w));
-            sum += w;
+Taps make_taps(std::uint32_t source_size, std::uint32_t target_size) {
+    Taps taps;
+    double scale = static_cast<double>(source_size) / target_size;
+    double support = std::max(1.0, scale);
+    for (std::uint32_t i = 0; i < target_size; ++i) {
+        double centre = (i + 0.5) * scale - 0.5;
+        auto low = static_cast<std::int64_t>(std::floor(centre - support));
+        auto high = static_cast<std::int64_t>(std::ceil(centre + support));
+        taps.start.push_back(static_cast<std::uint32_t>(taps.sources.size()));
+        double total = 0;
+        std::size_t begin = taps.weights.size();
+        for (std::int64_t j = low; j <= high; ++j) {
+            double weight = 1.0 - std::abs(static_cast<double>(j) - centre) / support;
+            if (weight <= 0)
+                continue;
+            auto index = static_cast<std::uint32_t>(std::clamp<std::int64_t>(j, 0, source_size - 1));
+            taps.sources.push_back(index);
+            taps.weights.push_back(static_cast<float>(weight));
+            total += weight;
         }
-        if (sum <= 0.0) {
-            t.weights.assign(1, 1.0f);
-            t.first = static_cast<std::uint32_t>(
-                std::clamp<std::int64_t>(static_cast<std::int64_t>(centre), 0, in - 1));
-            sum = 1.0;
+        if (taps.weights.size() == begin) { // cannot happen with support >= 1, kept for safety
+            taps.sources.push_back(
+                std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(centre, 0.0)), source_size - 1));
+            taps.weights.push_back(1.0f);
+            total = 1.0;
         }
-        for (float& w : t.weights) {
-            w = static_cast<float>(w / sum);
-        }
+        for (std::size_t k = begin; k < taps.weights.size(); ++k)
+            taps.weights[k] = static_cast<float>(taps.weights[k] / total);
+        taps.count.push_back(static_cast<std::uint32_t>(taps.weights.size() - begin));
     }
-    return result;
+    return taps;
+}
+
+std::uint8_t to_byte(float value) {
+    return static_cast<std::uint8_t>(std::clamp(std::round(value), 0.0f, 255.0f));
 }
 
 } // namespace
 
-RgbaImage resize_linear(const RgbaImage& picture, std::uint32_t width, std::uint32_t height) {
-    if (width == 0 || height == 0 || picture.width == 0 || picture.height == 0) {
-        return RgbaImage::make(width, height);
-    }
-    const std::vector<Tap> tx = taps(picture.width, width);
-    const std::vector<Tap> ty = taps(picture.height, height);
-    // Horizontal pass into premultiplied float rows, then vertical.
-    std::vector<float> mid(static_cast<std::size_t>(width) * picture.height * 4);
-    for (std::uint32_t y = 0; y < picture.height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            float acc[4] = {0, 0, 0, 0};
-            const Tap& t = tx[x];
-            for (std::size_t k = 0; k < t.weights.size(); ++k) {
-                const std::uint8_t* p = picture.pixel(t.first + static_cast<std::uint32_t>(k), y);
-                const float wa = t.weights[k] * p[3];
-                acc[0] += p[0] * wa;
-                acc[1] += p[1] * wa;
-                acc[2] += p[2] * wa;
-                acc[3] += wa;
-            }
-            std::copy(acc, acc + 4, mid.begin() + (static_cast<std::ptrdiff_t>(y) * width + x) * 4);
-        }
-    }
-    RgbaImage out = RgbaImage::make(width, height);
+RgbaImage resize_linear(const RgbaImage& source, std::uint32_t width, std::uint32_t height) {
+    RgbaImage target = RgbaImage::make(width, height);
+    if (source.width == 0 || source.height == 0 || width == 0 || height == 0)
+        return target;
+    Taps rows = make_taps(source.height, height);
+    Taps columns = make_taps(source.width, width);
+
+    // One output row at a time: the vertical pass into a premultiplied float
+    // row of source width, then the horizontal pass, so memory stays small.
+    std::vector<float> row(static_cast<std::size_t>(source.width) * 4);
     for (std::uint32_t y = 0; y < height; ++y) {
-        const Tap& t = ty[y];
+        std::fill(row.begin(), row.end(), 0.0f);
+        for (std::uint32_t k = 0; k < rows.count[y]; ++k) {
+            float weight = rows.weights[rows.start[y] + k];
+            const std::uint8_t* line = source.pixel(0, rows.sources[rows.start[y] + k]);
+            for (std::uint32_t x = 0; x < source.width; ++x) {
+                float alpha = line[x * 4 + 3];
+                float w = weight * alpha / 255.0f;
+                row[x * 4 + 0] += line[x * 4 + 0] * w;
+                row[x * 4 + 1] += line[x * 4 + 1] * w;
+                row[x * 4 + 2] += line[x * 4 + 2] * w;
+                row[x * 4 + 3] += alpha * weight;
+            }
+        }
+        std::uint8_t* out = target.pixel(0, y);
         for (std::uint32_t x = 0; x < width; ++x) {
-            float acc[4] = {0, 0, 0, 0};
-            for (std::size_t k = 0; k < t.weights.size(); ++k) {
-                const float* p = &mid[((t.first + k) * width + x) * 4];
-                for (int c = 0; c < 4; ++c) {
-                    acc[c] += p[c] * t.weights[k];
-                }
+            float sum[4] = {0, 0, 0, 0};
+            for (std::uint32_t k = 0; k < columns.count[x]; ++k) {
+                float weight = columns.weights[columns.start[x] + k];
+                const float* in = &row[static_cast<std::size_t>(columns.sources[columns.start[x] + k]) * 4];
+                for (int c = 0; c < 4; ++c)
+                    sum[c] += in[c] * weight;
             }
-            std::uint8_t* o = out.pixel(x, y);
-            if (acc[3] > 0.0f) {
-                for (int c = 0; c < 3; ++c) {
-                    o[c] = static_cast<std::uint8_t>(std::clamp(std::round(acc[c] / acc[3]), 0.0f, 255.0f));
-                }
+            float alpha = sum[3];
+            if (alpha <= 0.0f) {
+                out[x * 4 + 0] = out[x * 4 + 1] = out[x * 4 + 2] = out[x * 4 + 3] = 0;
+                continue;
             }
-            o[3] = static_cast<std::uint8_t>(std::clamp(std::round(acc[3]), 0.0f, 255.0f));
+            float unpremultiply = 255.0f / alpha;
+            for (int c = 0; c < 3; ++c)
+                out[x * 4 + c] = to_byte(sum[c] * unpremultiply);
+            out[x * 4 + 3] = to_byte(alpha);
         }
     }
-    return out;
+    return target;
 }
 
 } // namespace zevo::overlay

@@ -1,5 +1,6 @@
 #include "zevo-core/pptx/picture.hpp"
 
+#include "zevo-core/overlay/resize.hpp"
 #include "zevo-core/pictures.hpp"
 
 namespace zevo::pptx {
@@ -11,7 +12,7 @@ std::optional<RgbaImage> load_picture(std::span<const std::uint8_t> bytes, std::
     if (static_cast<std::uint64_t>(width) * height > pictures::max_pixels)
         return std::nullopt;
     if (auto decoded = pictures::decode(bytes))
-        return resize_triangle(*decoded, width, height);
+        return overlay::resize_linear(*decoded, width, height);
     return render_svg(bytes, width, height);
 }
 

@@ -20,8 +20,4 @@ std::optional<RgbaImage> load_picture(std::span<const std::uint8_t> bytes, std::
 std::optional<RgbaImage> render_svg(std::span<const std::uint8_t> bytes, std::uint32_t width,
                                     std::uint32_t height);
 
-// Resamples to exactly width x height with a triangle (bilinear) filter that
-// widens with the reduction, weighting colours by alpha.
-RgbaImage resize_triangle(const RgbaImage& source, std::uint32_t width, std::uint32_t height);
-
 } // namespace zevo::pptx
