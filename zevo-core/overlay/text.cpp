@@ -84,10 +84,6 @@ bool box_within_bounds(std::uint64_t w, std::uint64_t h) {
     return w <= max_text_box_side && h <= max_text_box_side && w * h <= max_text_box_pixels;
 }
 
-std::int32_t margin(std::uint32_t extent) {
-    return saturate_i32(std::trunc(static_cast<float>(extent) * 0.02f));
-}
-
 } // namespace
 
 TextLayout layout_glyphs(const Font& font, std::string_view text, float size) {
@@ -178,29 +174,8 @@ void draw_text_raw(RgbaImage& canvas, std::string_view text, const Font& font, c
     const auto box_h = static_cast<std::int64_t>(box_h64);
     const std::int64_t cw = canvas.width;
     const std::int64_t ch = canvas.height;
-    const std::int64_t mx = margin(canvas.width);
-    const std::int64_t my = margin(canvas.height);
-    std::int64_t x = 0;
-    std::int64_t y = 0;
-    switch (anchor) {
-    case Anchor::TopLeft:
-        x = mx, y = my;
-        break;
-    case Anchor::TopRight:
-        x = cw - mx - box_w, y = my;
-        break;
-    case Anchor::BottomLeft:
-        x = mx, y = ch - my - box_h;
-        break;
-    case Anchor::BottomRight:
-        x = cw - mx - box_w, y = ch - my - box_h;
-        break;
-    case Anchor::Center:
-        x = (cw - box_w) / 2, y = (ch - box_h) / 2;
-        break;
-    }
-    x += saturate_i32(std::trunc(offset_x * static_cast<float>(cw)));
-    y += saturate_i32(std::trunc(offset_y * static_cast<float>(ch)));
+    const auto [x, y] =
+        anchored_position(anchor, canvas.width, canvas.height, box_w, box_h, offset_x, offset_y);
 
     RgbaImage box = RgbaImage::make(static_cast<std::uint32_t>(box_w), static_cast<std::uint32_t>(box_h));
     if (style.background && style.background_opacity > 0.0f) {

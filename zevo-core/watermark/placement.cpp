@@ -29,29 +29,8 @@ void blend_at(RgbaImage& canvas, const RgbaImage& picture, float offset_x, float
     }
     const std::int64_t cw = canvas.width;
     const std::int64_t ch = canvas.height;
-    const std::int64_t mx = saturate_i32(static_cast<float>(cw) * 0.02f);
-    const std::int64_t my = saturate_i32(static_cast<float>(ch) * 0.02f);
-    std::int64_t x = 0;
-    std::int64_t y = 0;
-    switch (anchor) {
-    case Anchor::TopLeft:
-        x = mx, y = my;
-        break;
-    case Anchor::TopRight:
-        x = cw - (mx + w), y = my;
-        break;
-    case Anchor::BottomLeft:
-        x = mx, y = ch - (my + h);
-        break;
-    case Anchor::BottomRight:
-        x = cw - (mx + w), y = ch - (my + h);
-        break;
-    case Anchor::Center:
-        x = (cw - static_cast<std::int64_t>(w)) / 2, y = (ch - static_cast<std::int64_t>(h)) / 2;
-        break;
-    }
-    x += saturate_i32(static_cast<float>(cw) * offset_x);
-    y += saturate_i32(static_cast<float>(ch) * offset_y);
+    const auto [x, y] =
+        overlay::anchored_position(anchor, canvas.width, canvas.height, w, h, offset_x, offset_y);
 
     // Nothing of a picture wholly off the canvas is resized or drawn.
     const std::int64_t row_begin = std::max<std::int64_t>(0, -y);
