@@ -1,5 +1,7 @@
 #include "zevo-app/autostart.hpp"
 
+#include "testing/files.hpp"
+
 #include "testing/scoped_env.hpp"
 
 #include <filesystem>
@@ -10,16 +12,10 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using zevo::testing::read_file;
 using namespace zevo;
 
 namespace {
-
-std::string read_file(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream out;
-    out << file.rdbuf();
-    return out.str();
-}
 
 std::string exec_line(const std::string& entry) {
     const auto at = entry.find("\nExec=");
@@ -47,8 +43,8 @@ TEST(Autostart, ExecLineQuotesAndEscapesThePath) {
 }
 
 TEST(Autostart, EntryAppearsAndDisappears) {
-    const fs::path dir = fs::temp_directory_path() / ("zevo-autostart-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const zevo::testing::TempDir temp;
+    const fs::path dir = temp.path();
     zevo::testing::ScopedEnv env;
     env.set("XDG_CONFIG_HOME", dir.string());
     ASSERT_EQ(autostart::entry_path(), dir / "autostart" / "ZevoStudio2.desktop");
@@ -65,5 +61,4 @@ TEST(Autostart, EntryAppearsAndDisappears) {
     EXPECT_FALSE(autostart::query());
     autostart::set(false); // removing a missing entry is quietly nothing
     EXPECT_FALSE(autostart::query());
-    fs::remove_all(dir);
 }

@@ -1,5 +1,7 @@
 #include "zevo-app/crash.hpp"
 
+#include "testing/files.hpp"
+
 #include "zevo-core/log.hpp"
 
 #include <csignal>
@@ -14,34 +16,21 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using zevo::testing::read_file;
 using namespace zevo;
 
 namespace {
 
-std::string read_file(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream out;
-    out << file.rdbuf();
-    return out.str();
-}
-
 class CrashFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("zevo-crash-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path report(std::string_view middle, std::string_view text = "report\n") const {
         const auto path = dir_ / ("crash-" + std::string(middle) + ".txt");
         std::ofstream(path) << text;
         return path;
     }
 
-    fs::path dir_;
+    zevo::testing::TempDir temp_;
+    const fs::path dir_ = temp_.path();
 };
 
 } // namespace

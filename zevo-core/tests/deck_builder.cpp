@@ -3,22 +3,9 @@
 #include <stb_image_write.h>
 #include <zip.h>
 
-#include <random>
 #include <stdexcept>
 
 namespace zevo::test {
-
-TempDir::TempDir() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("zevo-test-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 void write_zip(const std::filesystem::path& path, const Entries& entries) {
     int error = 0;

@@ -10,20 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "testing/files.hpp"
+
 namespace zevo::test {
 
-// A fresh folder, removed with everything in it when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::filesystem::path file(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using zevo::testing::TempDir;
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 

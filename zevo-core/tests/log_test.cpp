@@ -1,5 +1,7 @@
 #include "zevo-core/log.hpp"
 
+#include "testing/files.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,31 +13,15 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using zevo::testing::read_file;
 using namespace zevo;
 
 namespace {
-
-std::string read_file(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream out;
-    out << file.rdbuf();
-    return out.str();
-}
 
 // The logger is built once per process, so every case runs in a child process
 // of its own (a death-test fork) with a fresh settings folder.
 class LogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        appdata_ =
-            fs::temp_directory_path() / ("zevo-log-" + std::to_string(getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(appdata_);
-        fs::create_directories(appdata_);
-        logs_ = appdata_ / "Zevox2" / "logs";
-    }
-    void TearDown() override { fs::remove_all(appdata_); }
-
     // Runs the checks in a fresh child process pointed at the test's folder.
     void in_child(const std::function<void()>& checks) const {
         EXPECT_EXIT(
@@ -47,8 +33,9 @@ protected:
             ::testing::ExitedWithCode(0), "");
     }
 
-    fs::path appdata_;
-    fs::path logs_;
+    zevo::testing::TempDir temp_;
+    const fs::path appdata_ = temp_.path();
+    const fs::path logs_ = appdata_ / "Zevox2" / "logs";
 };
 
 } // namespace

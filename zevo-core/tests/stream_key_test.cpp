@@ -1,5 +1,7 @@
 #include "zevo-core/stream_key.hpp"
 
+#include "testing/files.hpp"
+
 #include "testing/scoped_env.hpp"
 #include "zevo-core/base64.hpp"
 #include "zevo-platform/protect.hpp"
@@ -16,17 +18,11 @@ namespace {
 
 class StreamKeyTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("zevo-streamkey-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        env_.set("APPDATA", dir_.string());
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { env_.set("APPDATA", dir_.string()); }
 
     zevo::testing::ScopedEnv env_;
-    fs::path dir_;
+    zevo::testing::TempDir temp_;
+    const fs::path dir_ = temp_.path();
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "zevo-platform/paths.hpp"
 
+#include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
 
 #include <cstdlib>
@@ -23,10 +24,6 @@ protected:
     void set(const std::string& name, const std::optional<std::string>& value) { env_.set(name, value); }
 
     void SetUp() override {
-        home_ = fs::temp_directory_path() / ("zevo-paths-" + std::to_string(getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(home_);
-        fs::create_directories(home_);
         for (const char* name : {"APPDATA", "XDG_CONFIG_HOME", "PROGRAMDATA", "XDG_RUNTIME_DIR",
                                  "XDG_VIDEOS_DIR", "XDG_PICTURES_DIR", "TMPDIR"}) {
             set(name, std::nullopt);
@@ -34,10 +31,9 @@ protected:
         set("HOME", home_.string());
     }
 
-    void TearDown() override { fs::remove_all(home_); }
-
     zevo::testing::ScopedEnv env_;
-    fs::path home_;
+    zevo::testing::TempDir temp_;
+    const fs::path home_ = temp_.path();
 };
 
 } // namespace
