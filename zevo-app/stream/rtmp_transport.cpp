@@ -4,6 +4,8 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -70,6 +72,55 @@ private:
     Fd fd_;
 };
 
+// OpenSSL's own socket BIO writes with write(), which raises SIGPIPE when the
+// server has gone. This one sends with MSG_NOSIGNAL, so a lost connection
+// stays an error and never ends the program.
+int bio_fd(BIO* b) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(BIO_get_data(b)));
+}
+
+int bio_write(BIO* b, const char* data, int len) {
+    ssize_t n;
+    do {
+        n = ::send(bio_fd(b), data, static_cast<std::size_t>(len), MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    return static_cast<int>(n);
+}
+
+int bio_read(BIO* b, char* data, int len) {
+    ssize_t n;
+    do {
+        n = ::recv(bio_fd(b), data, static_cast<std::size_t>(len), 0);
+    } while (n < 0 && errno == EINTR);
+    return static_cast<int>(n);
+}
+
+long bio_ctrl(BIO*, int cmd, long, void*) {
+    return cmd == BIO_CTRL_FLUSH ? 1 : 0;
+}
+
+int bio_puts(BIO* b, const char* s) {
+    return bio_write(b, s, static_cast<int>(std::strlen(s)));
+}
+
+BIO_METHOD* nosignal_method() {
+    static BIO_METHOD* method = [] {
+        BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "zevo socket");
+        if (m) {
+            BIO_meth_set_write(m, bio_write);
+            BIO_meth_set_read(m, bio_read);
+            BIO_meth_set_ctrl(m, bio_ctrl);
+            BIO_meth_set_puts(m, bio_puts);
+            BIO_meth_set_create(m, [](BIO* b) {
+                BIO_set_init(b, 1);
+                return 1;
+            });
+        }
+        return m;
+    }();
+    return method;
+}
+
 std::string ssl_error_text() {
     unsigned long e = ERR_get_error();
     if (e == 0)
@@ -85,7 +136,8 @@ public:
     TlsStream(std::unique_ptr<TcpStream> tcp, SSL_CTX* ctx, SSL* ssl)
         : tcp_(std::move(tcp)), ctx_(ctx), ssl_(ssl) {}
     ~TlsStream() override {
-        SSL_shutdown(ssl_);
+        if (SSL_is_init_finished(ssl_))
+            SSL_shutdown(ssl_);
         SSL_free(ssl_);
         SSL_CTX_free(ctx_);
     }
@@ -222,7 +274,14 @@ std::expected<std::unique_ptr<ByteStream>, ConnectError> open_stream(const RtmpU
     if (!is_ip_literal(url.host))
         SSL_set_tlsext_host_name(ssl, url.host.c_str());
     SSL_set1_host(ssl, url.host.c_str());
-    SSL_set_fd(ssl, tcp->fd());
+    BIO* bio = nosignal_method() ? BIO_new(nosignal_method()) : nullptr;
+    if (!bio) {
+        SSL_free(ssl);
+        SSL_CTX_free(ctx);
+        return std::unexpected(ConnectError::failed(fmt::format("TLS is unavailable: {}", ssl_error_text())));
+    }
+    BIO_set_data(bio, reinterpret_cast<void*>(static_cast<std::intptr_t>(tcp->fd())));
+    SSL_set_bio(ssl, bio, bio);
     auto tls = std::make_unique<TlsStream>(std::move(tcp), ctx, ssl);
     if (int r = SSL_connect(ssl); r != 1) {
         std::string why;

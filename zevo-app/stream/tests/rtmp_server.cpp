@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -33,8 +34,9 @@ int spawn(const std::vector<std::string>& argv, int out_fd) {
     args.push_back(nullptr);
     pid_t pid = ::fork();
     if (pid == 0) {
-        if (out_fd >= 0)
-            ::dup2(out_fd, 1);
+        int null_fd = ::open("/dev/null", O_WRONLY);
+        ::dup2(out_fd >= 0 ? out_fd : null_fd, 1);
+        ::dup2(null_fd, 2);
         ::execvp(args[0], args.data());
         ::_exit(127);
     }
