@@ -1,5 +1,7 @@
 #include "zevo-app/stream/flv.hpp"
 
+#include <algorithm>
+
 namespace zevo::flv {
 namespace {
 
@@ -83,14 +85,18 @@ Bytes aac_sequence_header() {
 }
 
 Bytes video_body(bool keyframe, std::span<const std::uint8_t> avcc) {
-    Bytes out{static_cast<std::uint8_t>(keyframe ? 0x17 : 0x27), 0x01, 0x00, 0x00, 0x00};
-    out.insert(out.end(), avcc.begin(), avcc.end());
+    Bytes out(5 + avcc.size());
+    out[0] = keyframe ? 0x17 : 0x27;
+    out[1] = 0x01;
+    std::copy(avcc.begin(), avcc.end(), out.begin() + 5);
     return out;
 }
 
 Bytes audio_body(std::span<const std::uint8_t> aac_frame) {
-    Bytes out{0xAF, 0x01};
-    out.insert(out.end(), aac_frame.begin(), aac_frame.end());
+    Bytes out(2 + aac_frame.size());
+    out[0] = 0xAF;
+    out[1] = 0x01;
+    std::copy(aac_frame.begin(), aac_frame.end(), out.begin() + 2);
     return out;
 }
 
