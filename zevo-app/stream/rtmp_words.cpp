@@ -144,7 +144,8 @@ std::string describe_error(std::string_view code, const std::optional<std::strin
 }
 
 std::string redact(std::string text, std::string_view key) {
-    if (key.empty())
+    // A key of a few characters would only mangle ordinary words.
+    if (key.size() < 4)
         return text;
     for (auto pos = text.find(key); pos != std::string::npos; pos = text.find(key, pos + 3))
         text.replace(pos, key.size(), "***");

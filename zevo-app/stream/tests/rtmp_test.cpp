@@ -272,6 +272,7 @@ TEST(RtmpWords, ErrorsForTheUser) {
         EXPECT_EQ(e.text, text);
     }
     EXPECT_EQ(rtmp::redact("bad name abc123 (abc123)", "abc123"), "bad name *** (***)");
+    EXPECT_EQ(rtmp::redact("Broken pipe", "k"), "Broken pipe");
 }
 
 } // namespace
