@@ -271,9 +271,14 @@ std::expected<std::unique_ptr<ByteStream>, ConnectError> open_stream(const RtmpU
         SSL_CTX_free(ctx);
         return std::unexpected(ConnectError::failed(fmt::format("TLS is unavailable: {}", ssl_error_text())));
     }
-    if (!is_ip_literal(url.host))
+    // The name goes out as SNI and must match the certificate; an address
+    // literal must match an address entry of the certificate instead.
+    if (is_ip_literal(url.host)) {
+        X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), url.host.c_str());
+    } else {
         SSL_set_tlsext_host_name(ssl, url.host.c_str());
-    SSL_set1_host(ssl, url.host.c_str());
+        SSL_set1_host(ssl, url.host.c_str());
+    }
     BIO* bio = nosignal_method() ? BIO_new(nosignal_method()) : nullptr;
     if (!bio) {
         SSL_free(ssl);
