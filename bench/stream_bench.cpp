@@ -1,0 +1,102 @@
+// Encoder cost at the stream settings, and what a running stream session
+// costs in CPU per second of stream.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <thread>
+
+#include "zevo-app/stream/encode.hpp"
+#include "zevo-app/stream/session.hpp"
+
+namespace {
+
+using namespace zevo;
+
+std::vector<std::vector<std::uint8_t>> moving_frames(int w, int h, int count) {
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (int n = 0; n < count; ++n) {
+        std::vector<std::uint8_t> f(static_cast<std::size_t>(w * h * 3 / 2), 128);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                f[static_cast<std::size_t>(y * w + x)] =
+                    static_cast<std::uint8_t>(((x + n * 6) ^ (y + n * 3)) & 0xFF);
+        frames.push_back(std::move(f));
+    }
+    return frames;
+}
+
+void BM_H264EncodeFrame(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0));
+    const int h = w == 1920 ? 1080 : 720;
+    const std::uint32_t rate = w == 1920 ? 6'000'000 : 3'500'000;
+    auto enc =
+        encode::h264_encoder_new(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), rate, 30);
+    if (!enc) {
+        state.SkipWithError(enc.error().c_str());
+        return;
+    }
+    auto frames = moving_frames(w, h, 30);
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        auto out = encode::encode_video(*enc, frames[static_cast<std::size_t>(n % 30)], n * 333'333);
+        benchmark::DoNotOptimize(out);
+        ++n;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_H264EncodeFrame)->Arg(1920)->Arg(1280)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AacEncodeOneSecond(benchmark::State& state) {
+    auto enc = encode::aac_encoder_new();
+    if (!enc) {
+        state.SkipWithError(enc.error().c_str());
+        return;
+    }
+    std::vector<std::int16_t> samples(2 * 960);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>((i * 37) % 20000);
+    for (auto _ : state)
+        for (int i = 0; i < 50; ++i)
+            benchmark::DoNotOptimize(encode::encode_audio(*enc, samples));
+}
+BENCHMARK(BM_AacEncodeOneSecond)->Unit(benchmark::kMillisecond);
+
+double cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// A 1080p session fed at 30 fps for one second per iteration. Its destination
+// is unreachable, so this is the encoder thread's cost (video and sound) plus
+// the frame hand-over; the senders only retry.
+void BM_SessionCpuPerStreamSecond(benchmark::State& state) {
+    auto session = stream::start({{"Custom RTMP", "rtmp://127.0.0.1:1/live", "key"}}, StreamQuality::Hd1080,
+                                 false, false);
+    if (!session) {
+        state.SkipWithError(session.error().c_str());
+        return;
+    }
+    auto frames = moving_frames(1920, 1080, 30);
+    double cpu = 0;
+    for (auto _ : state) {
+        const double before = cpu_seconds();
+        const auto start = std::chrono::steady_clock::now();
+        for (int n = 0; n < 30; ++n) {
+            std::this_thread::sleep_until(start + n * std::chrono::microseconds(33'333));
+            session->push_frame(frames[static_cast<std::size_t>(n)]);
+        }
+        std::this_thread::sleep_until(start + std::chrono::seconds(1));
+        cpu += cpu_seconds() - before;
+    }
+    state.counters["cpu_s_per_stream_s"] = cpu / static_cast<double>(state.iterations());
+    state.counters["frames_dropped"] = static_cast<double>(session->shared()->frames_dropped.load());
+    session->stop();
+}
+BENCHMARK(BM_SessionCpuPerStreamSecond)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

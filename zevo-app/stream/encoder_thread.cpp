@@ -1,0 +1,159 @@
+// The stream's encoder thread: each composed frame and the sound encoded once,
+// cut into FLV packets and offered to every destination.
+#include <algorithm>
+
+#include <fmt/format.h>
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+#include "zevo-app/stream/encode.hpp"
+#include "zevo-app/stream/flv.hpp"
+#include "zevo-app/stream/session.hpp"
+
+namespace zevo::stream {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct SwsFree {
+    void operator()(SwsContext* c) const { sws_freeContext(c); }
+};
+
+// Scales a 1920x1080 I420 picture down to 1280x720, plane by plane.
+class Downscaler {
+public:
+    std::span<const std::uint8_t> scale(std::span<const std::uint8_t> in) {
+        out_.resize(1280 * 720 * 3 / 2);
+        if (!ctx_)
+            ctx_.reset(sws_getContext(1920, 1080, AV_PIX_FMT_YUV420P, 1280, 720, AV_PIX_FMT_YUV420P,
+                                      SWS_BILINEAR, nullptr, nullptr, nullptr));
+        if (!ctx_) {
+            std::fill(out_.begin(), out_.end(), 128);
+            return out_;
+        }
+        const std::uint8_t* src[3] = {in.data(), in.data() + 1920 * 1080,
+                                      in.data() + 1920 * 1080 + 960 * 540};
+        int src_stride[3] = {1920, 960, 960};
+        std::uint8_t* dst[3] = {out_.data(), out_.data() + 1280 * 720, out_.data() + 1280 * 720 + 640 * 360};
+        int dst_stride[3] = {1280, 640, 640};
+        if (sws_scale(ctx_.get(), src, src_stride, 0, 1080, dst, dst_stride) <= 0)
+            std::fill(out_.begin(), out_.end(), 128);
+        return out_;
+    }
+
+private:
+    std::unique_ptr<SwsContext, SwsFree> ctx_;
+    std::vector<std::uint8_t> out_;
+};
+
+void set_last_error(StreamShared& shared, std::string text) {
+    std::lock_guard lock(shared.last_error.mutex);
+    shared.last_error.value = std::move(text);
+}
+
+std::int64_t ms_since(Clock::time_point start, Clock::time_point t) {
+    return std::max<std::int64_t>(0,
+                                  std::chrono::duration_cast<std::chrono::milliseconds>(t - start).count());
+}
+
+} // namespace
+
+void encoder_thread(ChannelReceiver<StreamFrame> frames, std::shared_ptr<StreamShared> shared,
+                    std::vector<DestinationLink> links, bool microphone, bool desktop) {
+    // Sound capture is not wired in yet: the stream carries silence either way.
+    (void)microphone;
+    (void)desktop;
+    const bool hd1080 = shared->quality != StreamQuality::Hd720;
+    auto video = encode::h264_encoder_new(hd1080 ? 1920 : 1280, hd1080 ? 1080 : 720,
+                                          hd1080 ? 6'000'000 : 3'500'000, 30);
+    if (!video) {
+        log_stopped(*shared, video.error());
+        return;
+    }
+    std::optional<AacEncoder> audio;
+    if (auto a = encode::aac_encoder_new())
+        audio.emplace(std::move(*a));
+    else
+        set_last_error(*shared, a.error());
+
+    Downscaler downscaler;
+    std::optional<std::int64_t> last_video_ms;
+    std::uint64_t silence_produced = 0;
+    std::optional<std::int64_t> audio_base;
+    std::uint64_t aac_frames = 0;
+    std::vector<std::int16_t> silence;
+
+    while (!shared->stop.load()) {
+        std::optional<StreamFrame> frame;
+        auto got = frames.receive_for(std::chrono::milliseconds(10), frame);
+        if (got == Received::Closed)
+            break;
+        if (got == Received::Item && frame->bytes.size() >= frame_bytes) {
+            std::int64_t ms = ms_since(shared->started, frame->at);
+            if (last_video_ms && ms <= *last_video_ms)
+                ms = *last_video_ms + 1;
+            last_video_ms = ms;
+            std::span<const std::uint8_t> picture = frame->bytes;
+            if (!hd1080)
+                picture = downscaler.scale(picture);
+            auto pictures = encode::encode_video(*video, picture, ms * 10'000);
+            if (!pictures) {
+                log_stopped(*shared, pictures.error());
+                break;
+            }
+            for (const auto& p : *pictures) {
+                auto au = flv::split_annexb(p.bytes);
+                if (au.parameter_sets) {
+                    std::lock_guard lock(shared->parameter_sets.mutex);
+                    auto& stored = shared->parameter_sets.value;
+                    if (!stored || *stored != *au.parameter_sets)
+                        stored = au.parameter_sets;
+                }
+                if (au.avcc.empty())
+                    continue;
+                FlvPacket packet;
+                packet.body = flv::video_body(au.keyframe, au.avcc);
+                packet.timestamp = static_cast<std::uint32_t>(std::max<std::int64_t>(0, p.time) / 10'000);
+                packet.kind = FlvPacket::Kind::Video;
+                packet.keyframe = au.keyframe;
+                broadcast_packet(links, std::move(packet));
+            }
+        }
+
+        if (!audio)
+            continue;
+        // Silence at the real-time rate, in steps of 960 to 48,000 frames.
+        auto elapsed = Clock::now() - shared->started;
+        auto us = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+        std::uint64_t due = static_cast<std::uint64_t>(std::max<std::int64_t>(0, us)) * 48 / 1000;
+        if (due < silence_produced + 960)
+            continue;
+        std::uint64_t n = std::min<std::uint64_t>(due - silence_produced, 48'000);
+        silence_produced += n;
+        silence.assign(n * 2, 0);
+        if (!audio_base) {
+            std::int64_t base =
+                ms_since(shared->started, Clock::now()) - static_cast<std::int64_t>(n * 1000 / 48'000);
+            audio_base = std::max<std::int64_t>(0, base);
+        }
+        auto aac = encode::encode_audio(*audio, silence);
+        if (!aac) {
+            set_last_error(*shared, aac.error());
+            audio.reset();
+            continue;
+        }
+        for (auto& f : *aac) {
+            FlvPacket packet;
+            packet.body = flv::audio_body(f);
+            packet.timestamp = static_cast<std::uint32_t>(
+                *audio_base + static_cast<std::int64_t>(aac_frames * 1'024'000 / 48'000));
+            packet.kind = FlvPacket::Kind::Audio;
+            broadcast_packet(links, std::move(packet));
+            ++aac_frames;
+        }
+    }
+}
+
+} // namespace zevo::stream

@@ -1,0 +1,236 @@
+#include "zevo-app/stream/session.hpp"
+
+#include <cstdio>
+#include <list>
+
+#include <fmt/format.h>
+
+#include "zevo-app/stream/rtmp.hpp"
+
+namespace zevo {
+
+bool is_ended(const DestinationState& state) {
+    return std::holds_alternative<destination::Refused>(state) ||
+           std::holds_alternative<destination::Stopped>(state);
+}
+
+std::string display_text(const DestinationState& state) {
+    if (std::holds_alternative<destination::Connecting>(state))
+        return "Connecting…";
+    if (std::holds_alternative<destination::Live>(state))
+        return "Live";
+    if (auto r = std::get_if<destination::Retrying>(&state))
+        return fmt::format("Reconnecting: {}", r->text);
+    if (auto r = std::get_if<destination::Refused>(&state))
+        return fmt::format("Refused: {}", r->text);
+    return "Stopped";
+}
+
+void DestinationStatus::set(StreamShared& shared, std::size_t index, DestinationState state) {
+    std::lock_guard lock(shared.destinations.mutex);
+    if (index < shared.destinations.list.size())
+        shared.destinations.list[index].state = std::move(state);
+}
+
+namespace stream {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    LogSink sink;
+};
+
+// Never destroyed: threads that end during exit may still log.
+LogState& log_state() {
+    static auto* state = new LogState;
+    return *state;
+}
+
+// Joins the threads of stopped sessions off the caller's thread; whatever is
+// still running at exit is joined then.
+class Reaper {
+public:
+    void add(std::vector<std::thread> threads) {
+        std::lock_guard lock(mutex_);
+        joiners_.remove_if([](const std::jthread& j) { return !j.joinable(); });
+        joiners_.emplace_back([threads = std::move(threads)]() mutable {
+            for (auto& t : threads)
+                if (t.joinable())
+                    t.join();
+        });
+    }
+
+private:
+    std::mutex mutex_;
+    std::list<std::jthread> joiners_;
+};
+
+Reaper& reaper() {
+    static Reaper r;
+    return r;
+}
+
+} // namespace
+
+void set_log_sink(LogSink sink) {
+    auto& s = log_state();
+    std::lock_guard lock(s.mutex);
+    s.sink = std::move(sink);
+}
+
+void log_write(std::string_view category, std::string_view message) {
+    auto& s = log_state();
+    std::lock_guard lock(s.mutex);
+    if (s.sink)
+        s.sink(category, message);
+    else
+        std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(category.size()), category.data(),
+                     static_cast<int>(message.size()), message.data());
+}
+
+void log_stopped(StreamShared& shared, std::string_view error) {
+    log_write("stream", fmt::format("stopped: {}", error));
+    std::lock_guard lock(shared.status_text.mutex);
+    shared.status_text.value = std::string(error);
+}
+
+void broadcast_packet(std::vector<DestinationLink>& links, FlvPacket packet) {
+    auto shared = std::make_shared<const FlvPacket>(std::move(packet));
+    for (auto& link : links)
+        if (!link.packets.try_send(shared))
+            link.overflowed->store(true);
+}
+
+namespace {
+bool is_blank(std::string_view s) {
+    return s.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
+}
+} // namespace
+
+Result<StreamSession> start(const std::vector<StreamTarget>& targets, StreamQuality quality, bool microphone,
+                            bool desktop) {
+    if (targets.empty())
+        return fail("Turn on at least one destination.");
+    for (const auto& t : targets) {
+        if (is_blank(t.key))
+            return fail(fmt::format("{} has no stream key yet.", t.name));
+        if (auto url = rtmp::parse_url(t.url); !url)
+            return fail(fmt::format("{}: {}", t.name, url.error()));
+    }
+    auto shared = std::make_shared<StreamShared>();
+    shared->started = std::chrono::steady_clock::now();
+    shared->quality = quality;
+    for (const auto& t : targets)
+        shared->destinations.list.push_back({destination::Connecting{}, t.name});
+
+    std::vector<std::thread> threads;
+    std::vector<DestinationLink> links;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        auto [tx, rx] = make_channel<SharedPacket>(800);
+        auto overflowed = std::make_shared<std::atomic<bool>>(false);
+        links.push_back({std::move(tx), overflowed});
+        threads.emplace_back(rtmp::sender_thread, std::move(rx), overflowed, targets[i], shared, i);
+    }
+    auto [frames_tx, frames_rx] = make_channel<StreamFrame>(2);
+    threads.emplace_back(encoder_thread, std::move(frames_rx), shared, std::move(links), microphone, desktop);
+    return StreamSession(std::move(frames_tx), std::move(threads), std::move(shared));
+}
+
+} // namespace stream
+
+StreamSession::StreamSession(stream::ChannelSender<StreamFrame> frames, std::vector<std::thread> threads,
+                             std::shared_ptr<StreamShared> shared)
+    : frames_(std::move(frames)), threads_(std::move(threads)), shared_(std::move(shared)) {}
+
+StreamSession& StreamSession::operator=(StreamSession&& o) noexcept {
+    if (this != &o) {
+        stop();
+        frames_ = std::move(o.frames_);
+        threads_ = std::move(o.threads_);
+        shared_ = std::move(o.shared_);
+    }
+    return *this;
+}
+
+StreamSession::~StreamSession() {
+    stop();
+}
+
+void StreamSession::push_frame(std::span<const std::uint8_t> frame) {
+    if (!shared_ || !frames_)
+        return;
+    if (!frames_->try_send(StreamFrame{{frame.begin(), frame.end()}, std::chrono::steady_clock::now()}))
+        shared_->frames_dropped.fetch_add(1);
+}
+
+std::vector<DestinationStatus> StreamSession::destinations() const {
+    if (!shared_)
+        return {};
+    std::lock_guard lock(shared_->destinations.mutex);
+    return shared_->destinations.list;
+}
+
+std::optional<std::string> StreamSession::status_text() const {
+    if (!shared_)
+        return std::nullopt;
+    std::lock_guard lock(shared_->status_text.mutex);
+    return shared_->status_text.value;
+}
+
+std::optional<std::string> StreamSession::last_error() const {
+    if (!shared_)
+        return std::nullopt;
+    std::lock_guard lock(shared_->last_error.mutex);
+    return shared_->last_error.value;
+}
+
+bool StreamSession::all_ended() const {
+    if (!shared_)
+        return true;
+    if (status_text())
+        return true;
+    auto list = destinations();
+    if (list.empty())
+        return false;
+    for (const auto& d : list)
+        if (!is_ended(d.state))
+            return false;
+    return true;
+}
+
+void StreamSession::stop() {
+    if (shared_)
+        shared_->stop.store(true);
+    if (!threads_.empty())
+        stream::reaper().add(std::move(threads_));
+    threads_.clear();
+    frames_.reset();
+    shared_.reset();
+}
+
+void StreamSlot::put(std::optional<StreamSession> session) {
+    std::optional<StreamSession> old;
+    std::lock_guard lock(mutex_);
+    old = std::move(session_);
+    session_ = std::move(session);
+}
+
+std::optional<StreamSession> StreamSlot::take() {
+    std::lock_guard lock(mutex_);
+    auto s = std::move(session_);
+    session_.reset();
+    return s;
+}
+
+bool StreamSlot::active() const {
+    std::lock_guard lock(mutex_);
+    return session_.has_value();
+}
+
+void StreamSlot::push_frame(std::span<const std::uint8_t> frame) {
+    std::lock_guard lock(mutex_);
+    if (session_)
+        session_->push_frame(frame);
+}
+
+} // namespace zevo

@@ -1,0 +1,181 @@
+// One live stream to one or more RTMP/RTMPS destinations: the state shared by
+// its encoder thread and one sender thread per destination, the handle the
+// application keeps, and the slot the render thread hands frames through.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "zevo-app/stream/channel.hpp"
+#include "zevo-core/result.hpp"
+
+namespace zevo {
+
+enum class StreamQuality : std::uint8_t { Hd720 = 0, Hd1080 = 1 };
+
+struct StreamTarget {
+    std::string name;
+    std::string url;
+    std::string key;
+};
+
+namespace destination {
+struct Connecting {
+    bool operator==(const Connecting&) const = default;
+};
+struct Live {
+    bool operator==(const Live&) const = default;
+};
+struct Retrying {
+    std::string text;
+    bool operator==(const Retrying&) const = default;
+};
+struct Refused {
+    std::string text;
+    bool operator==(const Refused&) const = default;
+};
+struct Stopped {
+    bool operator==(const Stopped&) const = default;
+};
+} // namespace destination
+
+// In this order: the states from Refused on count as ended.
+using DestinationState = std::variant<destination::Connecting, destination::Live, destination::Retrying,
+                                      destination::Refused, destination::Stopped>;
+
+bool is_ended(const DestinationState& state);
+// The untranslated row text of the streaming window.
+std::string display_text(const DestinationState& state);
+
+struct StreamShared;
+
+struct DestinationStatus {
+    DestinationState state;
+    std::string name;
+
+    static void set(StreamShared& shared, std::size_t index, DestinationState state);
+};
+
+struct FlvPacket {
+    enum class Kind : std::uint8_t { Audio = 0, Video = 1 };
+    std::vector<std::uint8_t> body;
+    std::uint32_t timestamp = 0;
+    Kind kind = Kind::Audio;
+    bool keyframe = false;
+};
+
+using SharedPacket = std::shared_ptr<const FlvPacket>;
+
+struct StreamShared {
+    std::chrono::steady_clock::time_point started;
+    struct {
+        std::mutex mutex;
+        std::vector<DestinationStatus> list;
+    } destinations;
+    struct {
+        std::mutex mutex;
+        std::optional<std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>>> value;
+    } parameter_sets;
+    struct {
+        std::mutex mutex;
+        std::optional<std::string> value;
+    } status_text, last_error;
+    std::atomic<std::uint64_t> bytes_sent{0};
+    std::atomic<std::uint64_t> frames_dropped{0};
+    StreamQuality quality = StreamQuality::Hd1080;
+    std::atomic<bool> stop{false};
+};
+
+struct DestinationLink {
+    stream::ChannelSender<SharedPacket> packets;
+    std::shared_ptr<std::atomic<bool>> overflowed;
+};
+
+struct StreamFrame {
+    std::vector<std::uint8_t> bytes;
+    std::chrono::steady_clock::time_point at;
+};
+
+class StreamSession {
+public:
+    StreamSession(stream::ChannelSender<StreamFrame> frames, std::vector<std::thread> threads,
+                  std::shared_ptr<StreamShared> shared);
+    StreamSession(StreamSession&&) noexcept = default;
+    StreamSession& operator=(StreamSession&&) noexcept;
+    ~StreamSession();
+
+    // One full 1920x1080 I420 picture; never blocks.
+    void push_frame(std::span<const std::uint8_t> frame);
+    std::vector<DestinationStatus> destinations() const;
+    std::optional<std::string> status_text() const;
+    std::optional<std::string> last_error() const;
+    bool all_ended() const;
+    // Ends the session without waiting; its threads are joined in the background.
+    void stop();
+
+    // For display: time on air, upload and dropped frames. Null after stop().
+    const std::shared_ptr<StreamShared>& shared() const { return shared_; }
+
+private:
+    std::optional<stream::ChannelSender<StreamFrame>> frames_;
+    std::vector<std::thread> threads_;
+    std::shared_ptr<StreamShared> shared_;
+};
+
+// The application's stream slot: the UI thread puts the session in and takes
+// it out, the render thread hands frames to whatever session is there.
+class StreamSlot {
+public:
+    void put(std::optional<StreamSession> session);
+    std::optional<StreamSession> take();
+    bool active() const;
+    void push_frame(std::span<const std::uint8_t> frame);
+    template <typename F> auto with(F&& f) {
+        std::lock_guard lock(mutex_);
+        return f(session_);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::optional<StreamSession> session_;
+};
+
+namespace stream {
+
+inline constexpr std::size_t frame_bytes = 1920 * 1080 * 3 / 2;
+
+Result<StreamSession> start(const std::vector<StreamTarget>& targets, StreamQuality quality, bool microphone,
+                            bool desktop);
+
+void log_stopped(StreamShared& shared, std::string_view error);
+void broadcast_packet(std::vector<DestinationLink>& links, FlvPacket packet);
+
+void encoder_thread(ChannelReceiver<StreamFrame> frames, std::shared_ptr<StreamShared> shared,
+                    std::vector<DestinationLink> links, bool microphone, bool desktop);
+
+// The stream's log lines ("stream" category). The application points the sink
+// at its log; until then lines go to standard error.
+using LogSink = std::function<void(std::string_view category, std::string_view message)>;
+void set_log_sink(LogSink sink);
+void log_write(std::string_view category, std::string_view message);
+
+} // namespace stream
+
+namespace rtmp {
+void sender_thread(stream::ChannelReceiver<SharedPacket> queue, std::shared_ptr<std::atomic<bool>> overflowed,
+                   StreamTarget target, std::shared_ptr<StreamShared> shared, std::size_t index);
+} // namespace rtmp
+
+} // namespace zevo

@@ -1,0 +1,101 @@
+#include "zevo-app/stream/session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace zevo {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(StreamStart, ValidatesTargetsInOrder) {
+    struct Case {
+        std::vector<StreamTarget> targets;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {{}, "Turn on at least one destination."},
+        {{{"YouTube", "rtmp://a/live", "   "}}, "YouTube has no stream key yet."},
+        {{{"Custom RTMP", "http://a/live", "k"}, {"YouTube", "rtmp://a/live", ""}},
+         "Custom RTMP: The address must start with rtmp:// or rtmps://"},
+        {{{"YouTube", "rtmp://a/live", "k"}, {"LinkedIn Live", "rtmp://a", "k"}},
+         "LinkedIn Live: The address needs an application name after the server, such as rtmp://host/live"},
+        {{{"YouTube", "bad", ""}}, "YouTube has no stream key yet."},
+    };
+    for (const auto& c : cases) {
+        auto s = stream::start(c.targets, StreamQuality::Hd1080, false, false);
+        ASSERT_FALSE(s);
+        EXPECT_EQ(s.error(), c.error);
+    }
+}
+
+TEST(StreamSessionTest, AllEndedAndRowTexts) {
+    auto shared = std::make_shared<StreamShared>();
+    StreamSession session(stream::make_channel<StreamFrame>(2).first, {}, shared);
+    EXPECT_FALSE(session.all_ended()); // empty list
+    shared->destinations.list = {{destination::Refused{"x"}, "A"}, {destination::Retrying{"y"}, "B"}};
+    EXPECT_FALSE(session.all_ended());
+    DestinationStatus::set(*shared, 1, destination::Refused{"z"});
+    DestinationStatus::set(*shared, 7, destination::Live{}); // ignored
+    EXPECT_TRUE(session.all_ended());
+    DestinationStatus::set(*shared, 1, destination::Connecting{});
+    EXPECT_FALSE(session.all_ended());
+    stream::log_stopped(*shared, "encode: broken");
+    EXPECT_TRUE(session.all_ended());
+    EXPECT_EQ(session.status_text(), "encode: broken");
+
+    EXPECT_EQ(display_text(destination::Connecting{}), "Connecting…");
+    EXPECT_EQ(display_text(destination::Live{}), "Live");
+    EXPECT_EQ(display_text(destination::Retrying{"the connection dropped"}),
+              "Reconnecting: the connection dropped");
+    EXPECT_EQ(display_text(destination::Refused{"no"}), "Refused: no");
+    EXPECT_EQ(display_text(destination::Stopped{}), "Stopped");
+}
+
+TEST(StreamSessionTest, BroadcastSkipsOnlyTheFullDestination) {
+    auto [tx1, rx1] = stream::make_channel<SharedPacket>(1);
+    auto [tx2, rx2] = stream::make_channel<SharedPacket>(3);
+    std::vector<DestinationLink> links{{tx1, std::make_shared<std::atomic<bool>>(false)},
+                                       {tx2, std::make_shared<std::atomic<bool>>(false)}};
+    for (std::uint32_t i = 0; i < 3; ++i)
+        stream::broadcast_packet(links, FlvPacket{{1, 2}, i, FlvPacket::Kind::Audio, false});
+    EXPECT_TRUE(links[0].overflowed->load());
+    EXPECT_FALSE(links[1].overflowed->load());
+    std::optional<SharedPacket> a, b;
+    ASSERT_EQ(rx1.receive_for(0ms, a), stream::Received::Item);
+    ASSERT_EQ(rx2.receive_for(0ms, b), stream::Received::Item);
+    EXPECT_EQ(a->get(), b->get()); // one shared object, never copied per destination
+}
+
+TEST(StreamSessionTest, FullHandOverDropsFramesAndStopReturnsAtOnce) {
+    // A destination that is down keeps its sender in connection attempts.
+    auto s = stream::start({{"Custom RTMP", "rtmp://127.0.0.1:1/live", "key"}}, StreamQuality::Hd720, false,
+                           false);
+    ASSERT_TRUE(s) << s.error();
+    std::vector<std::uint8_t> frame(stream::frame_bytes, 16);
+    for (int i = 0; i < 60; ++i)
+        s->push_frame(frame);
+    EXPECT_GT(s->shared()->frames_dropped.load(), 0u);
+    auto shared = s->shared();
+    std::this_thread::sleep_for(300ms);
+    {
+        auto rows = s->destinations();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].state,
+                  DestinationState{destination::Retrying{"the server refused the connection"}});
+    }
+    const auto before = std::chrono::steady_clock::now();
+    s->stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms);
+    EXPECT_FALSE(s->shared());
+    // The sender notices within its 100-ms pause steps.
+    for (int i = 0; i < 50 && !is_ended(shared->destinations.list[0].state); ++i)
+        std::this_thread::sleep_for(50ms);
+    std::lock_guard lock(shared->destinations.mutex);
+    EXPECT_EQ(shared->destinations.list[0].state, DestinationState{destination::Stopped{}});
+    EXPECT_FALSE(shared->status_text.value);
+}
+
+} // namespace
+} // namespace zevo
