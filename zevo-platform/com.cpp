@@ -54,10 +54,10 @@ std::optional<Guid> guid_from_text(std::string_view text) {
 
 std::string guid_to_text(const Guid& g, bool braces) {
     char text[40];
-    std::snprintf(text, sizeof text, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", g.data1, g.data2,
-                  g.data3, g.data4[0], g.data4[1], g.data4[2], g.data4[3], g.data4[4], g.data4[5], g.data4[6],
-                  g.data4[7]);
-    return braces ? "{" + std::string(text) + "}" : std::string(text);
+    std::snprintf(text, sizeof text, "%s%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X%s",
+                  braces ? "{" : "", g.data1, g.data2, g.data3, g.data4[0], g.data4[1], g.data4[2],
+                  g.data4[3], g.data4[4], g.data4[5], g.data4[6], g.data4[7], braces ? "}" : "");
+    return text;
 }
 
 std::uint32_t win32_from_errno(int error) {

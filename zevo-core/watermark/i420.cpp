@@ -1,48 +1,62 @@
 #include "zevo-core/watermark/i420.hpp"
 
+#include <bit>
+
 namespace zevo::watermark {
 namespace {
 
 // The loops below are written over plain 16-bit quantities so that the
 // compiler turns them into vector code: every luma sum fits an unsigned
-// 16-bit lane (at most 56,228) and every chroma sum a signed one.
+// 16-bit lane (at most 56,228) and every chroma sum a signed one. Pixels are
+// read as little-endian 16-bit halves (red and green, blue and alpha): a
+// stride of two lanes shuffles far more cheaply than one of four bytes.
+static_assert(std::endian::native == std::endian::little);
+using half_word [[gnu::may_alias]] = std::uint16_t;
 
 // Chroma of 2x2 blocks takes its truncated averages first; the shifts are
 // arithmetic, rounding towards minus infinity.
-inline std::uint8_t chroma_u(int r, int g, int b) {
-    return static_cast<std::uint8_t>(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
+inline std::uint8_t chroma_u(std::int16_t r, std::int16_t g, std::int16_t b) {
+    const auto sum = static_cast<std::int16_t>(-38 * r - 74 * g + 112 * b + 128);
+    return static_cast<std::uint8_t>((sum >> 8) + 128);
 }
-inline std::uint8_t chroma_v(int r, int g, int b) {
-    return static_cast<std::uint8_t>(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
-}
-
-inline std::uint8_t luma(const std::uint8_t* px) {
-    const std::uint16_t r = px[0];
-    const std::uint16_t g = px[1];
-    const std::uint16_t b = px[2];
-    const std::uint16_t sum = static_cast<std::uint16_t>(66 * r + 129 * g + 25 * b + 128);
-    return static_cast<std::uint8_t>((sum >> 8) + 16);
+inline std::uint8_t chroma_v(std::int16_t r, std::int16_t g, std::int16_t b) {
+    const auto sum = static_cast<std::int16_t>(112 * r - 94 * g - 18 * b + 128);
+    return static_cast<std::uint8_t>((sum >> 8) + 128);
 }
 
 // The simd loops are vectorised at -O2 as well (the build passes
 // -fopenmp-simd for this file); without it the cheap cost model of -O2 leaves
 // loops of a run-time length scalar.
-void luma_row(const std::uint8_t* __restrict rgba, std::uint8_t* __restrict y, std::size_t width) {
+[[gnu::target_clones("avx2", "default")]] void luma_row(const std::uint8_t* __restrict rgba,
+                                                        std::uint8_t* __restrict y, std::size_t width) {
+    const auto* __restrict halves = reinterpret_cast<const half_word*>(rgba);
 #pragma omp simd
     for (std::size_t x = 0; x < width; ++x) {
-        y[x] = luma(rgba + 4 * x);
+        const std::uint16_t rg = halves[2 * x];
+        const std::uint16_t ba = halves[2 * x + 1];
+        const std::uint16_t r = rg & 0xFF;
+        const std::uint16_t g = rg >> 8;
+        const std::uint16_t b = ba & 0xFF;
+        const std::uint16_t sum = static_cast<std::uint16_t>(66 * r + 129 * g + 25 * b + 128);
+        y[x] = static_cast<std::uint8_t>((sum >> 8) + 16);
     }
 }
 
-void chroma_row(const std::uint8_t* __restrict top, const std::uint8_t* __restrict bottom,
-                std::uint8_t* __restrict u, std::uint8_t* __restrict v, std::size_t blocks) {
+[[gnu::target_clones("avx2", "default")]] void chroma_row(const std::uint8_t* __restrict top,
+                                                          const std::uint8_t* __restrict bottom,
+                                                          std::uint8_t* __restrict u,
+                                                          std::uint8_t* __restrict v, std::size_t blocks) {
+    const auto* __restrict t = reinterpret_cast<const half_word*>(top);
+    const auto* __restrict d = reinterpret_cast<const half_word*>(bottom);
 #pragma omp simd
     for (std::size_t i = 0; i < blocks; ++i) {
-        const std::uint8_t* a = top + 8 * i;
-        const std::uint8_t* c = bottom + 8 * i;
-        const std::int16_t r = static_cast<std::int16_t>((a[0] + a[4] + c[0] + c[4]) >> 2);
-        const std::int16_t g = static_cast<std::int16_t>((a[1] + a[5] + c[1] + c[5]) >> 2);
-        const std::int16_t b = static_cast<std::int16_t>((a[2] + a[6] + c[2] + c[6]) >> 2);
+        const std::uint16_t rg0 = t[4 * i], ba0 = t[4 * i + 1], rg1 = t[4 * i + 2], ba1 = t[4 * i + 3];
+        const std::uint16_t rg2 = d[4 * i], ba2 = d[4 * i + 1], rg3 = d[4 * i + 2], ba3 = d[4 * i + 3];
+        const auto r =
+            static_cast<std::int16_t>(((rg0 & 0xFF) + (rg1 & 0xFF) + (rg2 & 0xFF) + (rg3 & 0xFF)) >> 2);
+        const auto g = static_cast<std::int16_t>(((rg0 >> 8) + (rg1 >> 8) + (rg2 >> 8) + (rg3 >> 8)) >> 2);
+        const auto b =
+            static_cast<std::int16_t>(((ba0 & 0xFF) + (ba1 & 0xFF) + (ba2 & 0xFF) + (ba3 & 0xFF)) >> 2);
         u[i] = chroma_u(r, g, b);
         v[i] = chroma_v(r, g, b);
     }
@@ -65,19 +79,23 @@ std::vector<std::uint8_t> rgba_to_i420(const RgbaImage& frame) {
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     const std::uint8_t* pixels = frame.pixels.data();
 
-    std::uint8_t* y_plane = out.data();
-    for (std::uint32_t row = 0; row < height; ++row) {
-        luma_row(pixels + row * stride, y_plane + static_cast<std::size_t>(row) * width, width);
-    }
-
+    // Rows are taken in pairs so that each pair is read from memory once
+    // for its luma and its chroma.
     const std::uint32_t chroma_w = width / 2;
     const std::uint32_t chroma_h = height / 2;
+    std::uint8_t* y_plane = out.data();
     std::uint8_t* u_plane = out.data() + static_cast<std::size_t>(width) * height;
     std::uint8_t* v_plane = u_plane + static_cast<std::size_t>(chroma_w) * chroma_h;
     for (std::uint32_t j = 0; j < chroma_h; ++j) {
         const std::uint8_t* top = pixels + (2 * static_cast<std::size_t>(j)) * stride;
+        luma_row(top, y_plane + (2 * static_cast<std::size_t>(j)) * width, width);
+        luma_row(top + stride, y_plane + (2 * static_cast<std::size_t>(j) + 1) * width, width);
         chroma_row(top, top + stride, u_plane + static_cast<std::size_t>(j) * chroma_w,
                    v_plane + static_cast<std::size_t>(j) * chroma_w, chroma_w);
+    }
+    if (height % 2 != 0) {
+        luma_row(pixels + (height - 1) * stride, y_plane + static_cast<std::size_t>(height - 1) * width,
+                 width);
     }
     return out;
 }
