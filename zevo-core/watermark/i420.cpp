@@ -42,16 +42,30 @@ inline std::uint8_t chroma_v(std::int16_t r, std::int16_t g, std::int16_t b) {
     }
 }
 
-[[gnu::target_clones("avx2", "default")]] void chroma_row(const std::uint8_t* __restrict top,
-                                                          const std::uint8_t* __restrict bottom,
-                                                          std::uint8_t* __restrict u,
-                                                          std::uint8_t* __restrict v, std::size_t blocks) {
+inline std::uint8_t luma_of(std::uint16_t rg, std::uint16_t ba) {
+    const std::uint16_t r = rg & 0xFF;
+    const std::uint16_t g = rg >> 8;
+    const std::uint16_t b = ba & 0xFF;
+    const std::uint16_t sum = static_cast<std::uint16_t>(66 * r + 129 * g + 25 * b + 128);
+    return static_cast<std::uint8_t>((sum >> 8) + 16);
+}
+
+// Both rows of a pair in one pass: every pixel is loaded and split once for
+// its luma and its block's chroma.
+[[gnu::target_clones("avx2", "default")]] void
+row_pair(const std::uint8_t* __restrict top, const std::uint8_t* __restrict bottom,
+         std::uint8_t* __restrict y_top, std::uint8_t* __restrict y_bottom, std::uint8_t* __restrict u,
+         std::uint8_t* __restrict v, std::size_t blocks) {
     const auto* __restrict t = reinterpret_cast<const half_word*>(top);
     const auto* __restrict d = reinterpret_cast<const half_word*>(bottom);
 #pragma omp simd
     for (std::size_t i = 0; i < blocks; ++i) {
         const std::uint16_t rg0 = t[4 * i], ba0 = t[4 * i + 1], rg1 = t[4 * i + 2], ba1 = t[4 * i + 3];
         const std::uint16_t rg2 = d[4 * i], ba2 = d[4 * i + 1], rg3 = d[4 * i + 2], ba3 = d[4 * i + 3];
+        y_top[2 * i] = luma_of(rg0, ba0);
+        y_top[2 * i + 1] = luma_of(rg1, ba1);
+        y_bottom[2 * i] = luma_of(rg2, ba2);
+        y_bottom[2 * i + 1] = luma_of(rg3, ba3);
         const auto r =
             static_cast<std::int16_t>(((rg0 & 0xFF) + (rg1 & 0xFF) + (rg2 & 0xFF) + (rg3 & 0xFF)) >> 2);
         const auto g = static_cast<std::int16_t>(((rg0 >> 8) + (rg1 >> 8) + (rg2 >> 8) + (rg3 >> 8)) >> 2);
@@ -88,10 +102,14 @@ std::vector<std::uint8_t> rgba_to_i420(const RgbaImage& frame) {
     std::uint8_t* v_plane = u_plane + static_cast<std::size_t>(chroma_w) * chroma_h;
     for (std::uint32_t j = 0; j < chroma_h; ++j) {
         const std::uint8_t* top = pixels + (2 * static_cast<std::size_t>(j)) * stride;
-        luma_row(top, y_plane + (2 * static_cast<std::size_t>(j)) * width, width);
-        luma_row(top + stride, y_plane + (2 * static_cast<std::size_t>(j) + 1) * width, width);
-        chroma_row(top, top + stride, u_plane + static_cast<std::size_t>(j) * chroma_w,
-                   v_plane + static_cast<std::size_t>(j) * chroma_w, chroma_w);
+        std::uint8_t* y_top = y_plane + (2 * static_cast<std::size_t>(j)) * width;
+        row_pair(top, top + stride, y_top, y_top + width, u_plane + static_cast<std::size_t>(j) * chroma_w,
+                 v_plane + static_cast<std::size_t>(j) * chroma_w, chroma_w);
+        if (width % 2 != 0) { // the odd last column has luma only
+            const std::size_t x = width - 1;
+            luma_row(top + 4 * x, y_top + x, 1);
+            luma_row(top + stride + 4 * x, y_top + width + x, 1);
+        }
     }
     if (height % 2 != 0) {
         luma_row(pixels + (height - 1) * stride, y_plane + static_cast<std::size_t>(height - 1) * width,
