@@ -1,5 +1,6 @@
 #include "zevo-app/assets.hpp"
 
+#include "zevo-core/overlay/system_font.hpp"
 #include "zevo-core/pictures.hpp"
 
 #include <algorithm>
@@ -34,11 +35,27 @@ SharedImage load_image(const std::string& path) {
     return std::make_shared<const RgbaImage>(std::move(*picture));
 }
 
-DeckEntry load_deck(const std::string& path) {
+namespace {
+
+DeckEntry deck_with_font(const std::string& path, std::optional<std::span<const std::string>> font_files) {
     auto deck = pptx::open(path);
     if (!deck)
         return deck.error();
-    return std::make_shared<const LoadedDeck>(std::move(*deck));
+    overlay::FontHandle font =
+        font_files ? overlay::system_font(std::nullopt, *font_files) : overlay::system_font(std::nullopt);
+    if (!font)
+        return std::string(no_font_error);
+    return std::make_shared<const LoadedDeck>(std::move(*deck), std::move(font));
+}
+
+} // namespace
+
+DeckEntry load_deck(const std::string& path) {
+    return deck_with_font(path, std::nullopt);
+}
+
+DeckEntry load_deck(const std::string& path, std::span<const std::string> font_files) {
+    return deck_with_font(path, font_files);
 }
 
 void composite_over(RgbaImage& canvas, const RgbaImage& picture, std::int64_t x, std::int64_t y) {

@@ -3,13 +3,19 @@
 #pragma once
 
 #include "zevo-core/image.hpp"
+#include "zevo-core/overlay/font.hpp"
 #include "zevo-core/pptx/deck.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -19,11 +25,20 @@ namespace zevo {
 // the deck itself never changes, only the slide cache does.
 class LoadedDeck {
 public:
-    explicit LoadedDeck(Deck deck) : deck(std::move(deck)) {}
+    // Finds an installed font by family name; none when nothing matches.
+    using FontLoader = std::function<overlay::FontHandle(std::string_view family)>;
+
+    // `load_font` defaults to the installed-fonts lookup.
+    LoadedDeck(Deck deck, overlay::FontHandle fallback_font, FontLoader load_font = {});
 
     const Deck deck;
-    // The fallback font and the cache of fonts named by slides join here
-    // with the slide text drawing.
+    // For text that names no font or a font that is not installed.
+    const overlay::FontHandle fallback_font;
+
+    // The font a paragraph names, or the fallback font. Each name is looked
+    // up once per deck; the file is read without holding the cache lock.
+    // Called while the slide lock is held: the slide lock comes first.
+    overlay::FontHandle font_for(const std::optional<std::string>& name) const;
 
     // Slide `index` (past the end: the last slide) as a picture 1920 pixels
     // wide. Drawn only when it differs from the slide drawn last.
@@ -36,6 +51,10 @@ private:
     };
     mutable std::mutex last_slide_lock_;
     mutable LastSlide last_slide_;
+
+    FontLoader load_font_;
+    mutable std::mutex fonts_lock_;
+    mutable std::map<std::string, overlay::FontHandle, std::less<>> fonts_; // only grows
 };
 
 // A loaded deck, or the error text the interface shows for it.
@@ -49,7 +68,21 @@ inline constexpr std::uint32_t slide_picture_width = 1920;
 // for a file that is missing, unreadable, of another format or damaged.
 SharedImage load_image(const std::string& path);
 
+inline constexpr const char* no_font_error = "no usable font found on this machine";
+
+// The deck with the first system font that loads as its fallback font, or
+// the error text of the deck or of the missing font.
 DeckEntry load_deck(const std::string& path);
+// The same with the fallback font taken from `font_files` instead.
+DeckEntry load_deck(const std::string& path, std::span<const std::string> font_files);
+
+// Text size in pixels of a paragraph (18 points when it sets none), kept
+// within 6..400, and the line advance: the size rounded up.
+struct SlideTextSize {
+    float pixels = 0.0f;
+    std::uint32_t advance = 0;
+};
+SlideTextSize slide_text_size(std::optional<float> size_pt, float points_to_pixels);
 
 // Draws the paragraphs of one text box with their top-left at (x, y).
 // `points_to_pixels` converts the slide's point sizes to picture pixels.
