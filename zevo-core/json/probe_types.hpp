@@ -38,13 +38,17 @@ enum class Zoom { In, Out };
 
 struct Picture {
     std::string path;
+    bool operator==(const Picture&) const = default;
 };
 struct Page {
     std::string url;
     Zoom zoom = Zoom::In;
     std::optional<std::string> note;
+    bool operator==(const Page&) const = default;
 };
-struct Plain {};
+struct Plain {
+    bool operator==(const Plain&) const = default;
+};
 using Feed = std::variant<Picture, Page, Plain>;
 
 // One field of each kind, with required, optional and defaulted keys.
