@@ -81,9 +81,9 @@ std::string describe_string(std::string_view v) {
         if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
             char hex[16];
             auto r = std::to_chars(hex, hex + sizeof hex, static_cast<unsigned>(c), 16);
-            out += "\\u{";
-            out.append(hex, r.ptr);
-            out += "}";
+            out.append("\\u{", 3);
+            out.append(hex, static_cast<std::size_t>(r.ptr - hex));
+            out.push_back('}');
         } else {
             out.append(v.substr(start, i - start));
         }
