@@ -106,17 +106,6 @@ bool with_field(const Desc& d, std::size_t i, Fn&& fn, std::index_sequence<I...>
     ((i == I ? (found = true, fn(std::get<I>(d.fields)), 0) : 0), ...);
     return found;
 }
-template <typename Desc> std::size_t field_index(const Desc& d, std::string_view key) {
-    std::size_t index = Desc::count;
-    std::size_t i = 0;
-    for_each_field(d, [&](const auto& f, auto) {
-        if (index == Desc::count && f.key == key)
-            index = i;
-        ++i;
-    });
-    return index;
-}
-
 template <typename R, typename FieldT> void apply_default(R& out, const FieldT& f) {
     if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(f.value)>, KeepInitialiser>)
         out.*f.member = typename FieldT::Type(f.value);
@@ -152,6 +141,26 @@ template <Described T> struct Codec<T> {
     using Desc = std::remove_cvref_t<decltype(description<T>)>;
     static constexpr std::size_t N = Desc::count;
 
+    static const std::array<std::string_view, N>& keys() {
+        static const std::array<std::string_view, N> k = [] {
+            std::array<std::string_view, N> out{};
+            detail::for_each_field(desc(), [&](const auto& f, auto index) { out[index] = f.key; });
+            return out;
+        }();
+        return k;
+    }
+    // Keys usually come in declaration order (our own writer's order), so the
+    // field after the previous one is tried first.
+    static std::size_t find_key(std::string_view key, std::size_t hint) {
+        const auto& k = keys();
+        if (hint < N && k[hint] == key)
+            return hint;
+        for (std::size_t i = 0; i < N; ++i)
+            if (k[i].size() == key.size() && k[i] == key)
+                return i;
+        return N;
+    }
+
     // ---- text path
 
     static Expected<T> read(TextReader& r) {
@@ -175,6 +184,7 @@ template <Described T> struct Codec<T> {
     static Expected<void> read_entries(TextReader& r, T& out) {
         std::array<bool, N> seen{};
         bool first = true;
+        std::size_t hint = 0;
         while (true) {
             auto more = r.map_next_key(first);
             if (!more)
@@ -184,7 +194,8 @@ template <Described T> struct Codec<T> {
             auto key = r.map_key();
             if (!key)
                 return std::unexpected(key.error());
-            std::size_t i = detail::field_index(desc(), *key);
+            std::size_t i = find_key(*key, hint);
+            hint = i + 1;
             if (i == N) {
                 if (auto e = r.object_colon(); !e)
                     return e;
@@ -259,8 +270,10 @@ template <Described T> struct Codec<T> {
     template <bool S>
     static Expected<void> tree_entries(typename BasicValue<S>::Object& entries, T& out, TreeBudget& b) {
         std::array<bool, N> seen{};
+        std::size_t hint = 0;
         for (auto& [key, value] : entries) {
-            std::size_t i = detail::field_index(desc(), key);
+            std::size_t i = find_key(key, hint);
+            hint = i + 1;
             if (i == N)
                 continue;
             if (seen[i])
