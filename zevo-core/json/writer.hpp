@@ -1,0 +1,52 @@
+// The JSON writer core: one pass straight into a byte buffer, in the pretty
+// layout of the settings files (two spaces per level, one entry per line, no
+// newline after the last bracket) or a compact layout without whitespace.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zevo::json {
+
+enum class Layout { Pretty, Compact };
+
+// Appends `text` as a quoted JSON string.
+void write_quoted_str(std::string& out, std::string_view text);
+
+class Writer {
+public:
+    explicit Writer(Layout layout = Layout::Pretty) : layout_(layout) { out_.reserve(128); }
+
+    void begin_object();
+    void key(std::string_view k); // before each member's value
+    void end_object();
+    void begin_array();
+    void end_array();
+
+    void null();
+    void boolean(bool v);
+    void u64(std::uint64_t v);
+    void i64(std::int64_t v);
+    void f32(float v); // not finite: null
+    void f64(double v);
+    void string(std::string_view v);
+
+    unsigned depth() const { return static_cast<unsigned>(first_.size()); }
+    const std::string& text() const { return out_; }
+    std::string take() { return std::move(out_); }
+
+private:
+    void before_value();
+    void after_value() { has_value_ = true; }
+    void newline_indent(std::size_t depth);
+
+    Layout layout_;
+    std::string out_;
+    std::vector<char> first_; // per open container: no entry written yet
+    std::vector<char> is_array_;
+    bool has_value_ = false;
+};
+
+} // namespace zevo::json
