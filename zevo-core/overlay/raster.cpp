@@ -257,11 +257,25 @@ void write_slide_glyphs(RgbaImage& target, const Font& font, std::span<const Pos
                         Rgb colour, std::uint8_t alpha) {
     for_each_covered(target, font, glyphs, 0, 0, [&](std::uint32_t x, std::uint32_t y, float c) {
         const unsigned e = detail::to_byte(static_cast<float>(alpha) * c);
+        if (e == 0) {
+            return;
+        }
         std::uint8_t* px = target.pixel(x, y);
-        px[3] = static_cast<std::uint8_t>(std::max<unsigned>(px[3], e));
-        px[0] = static_cast<std::uint8_t>((colour.r * e + px[0] * (255u - e)) / 255u);
-        px[1] = static_cast<std::uint8_t>((colour.g * e + px[1] * (255u - e)) / 255u);
-        px[2] = static_cast<std::uint8_t>((colour.b * e + px[2] * (255u - e)) / 255u);
+        // The old colour counts by its own alpha: over an opaque pixel this is
+        // exactly (colour * e + old * (255 - e)) / 255, and over a transparent
+        // one (text drawn into a box picture that is turned and blended later)
+        // it keeps the text colour instead of darkening it towards black.
+        const unsigned old_alpha = px[3];
+        const unsigned weight_new = e * 255u;
+        const unsigned weight_old = (255u - e) * old_alpha;
+        const unsigned total = weight_new + weight_old;
+        const auto mixed = [&](unsigned text, unsigned old) {
+            return static_cast<std::uint8_t>((text * weight_new + old * weight_old) / total);
+        };
+        px[0] = mixed(colour.r, px[0]);
+        px[1] = mixed(colour.g, px[1]);
+        px[2] = mixed(colour.b, px[2]);
+        px[3] = static_cast<std::uint8_t>(std::max(old_alpha, e));
     });
 }
 

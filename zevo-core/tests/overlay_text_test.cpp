@@ -347,4 +347,27 @@ TEST_F(Text, SlideWriterKeepsTheLargerAlpha) {
     EXPECT_EQ(max_alpha, 128);
 }
 
+TEST_F(Text, SlideWriterMixesByTheAlphaUnderneath) {
+    ov::TextLayout layout = ov::layout_glyphs(*font, "I", 50.0f);
+    // Over an opaque picture: (colour * e + old * (255 - e)) / 255, truncated.
+    RgbaImage opaque = black(60, 60);
+    ov::write_slide_glyphs(opaque, *font, layout.glyphs, Rgb{255, 0, 0}, 128);
+    // Over a transparent one the colour stays the text's at every edge.
+    RgbaImage clear = RgbaImage::make(60, 60);
+    ov::write_slide_glyphs(clear, *font, layout.glyphs, Rgb{255, 0, 0}, 128);
+    int edges = 0;
+    for (std::uint32_t y = 0; y < 60; ++y) {
+        for (std::uint32_t x = 0; x < 60; ++x) {
+            const std::uint8_t a = clear.pixel(x, y)[3];
+            if (a == 0) {
+                continue;
+            }
+            EXPECT_EQ(clear.pixel(x, y)[0], 255) << x << "," << y;
+            EXPECT_EQ(opaque.pixel(x, y)[0], (255u * a) / 255u) << x << "," << y;
+            edges += a < 128;
+        }
+    }
+    EXPECT_GT(edges, 0);
+}
+
 } // namespace
