@@ -1,5 +1,7 @@
 #include "zevo-app/hotkeys.hpp"
 
+#include "zevo-app/x11_errors.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -50,22 +52,6 @@ struct Shared {
 
 namespace {
 
-// X reports a refused grab asynchronously through the error handler, which
-// is process-wide; it records errors of the hotkey connection and hands all
-// others to the handler that was there before.
-std::mutex handler_lock;
-Display* grabbing_display = nullptr;
-bool grab_refused = false;
-XErrorHandler previous_handler = nullptr;
-
-int on_x_error(Display* display, XErrorEvent* error) {
-    if (display == grabbing_display) {
-        grab_refused = true;
-        return 0;
-    }
-    return previous_handler != nullptr ? previous_handler(display, error) : 0;
-}
-
 struct Registered {
     HotkeyBinding binding;
     KeyCode keycode;
@@ -100,17 +86,14 @@ void register_all(Display* display, Window root, std::vector<Registered>& regist
         bool refused = keycode == 0;
         const unsigned modifiers = modifier_mask(binding.hotkey);
         if (!refused) {
-            std::lock_guard guard(handler_lock);
-            grabbing_display = display;
-            grab_refused = false;
-            previous_handler = XSetErrorHandler(on_x_error);
+            // X reports a refused grab asynchronously: the sync brings the
+            // error to this thread's error slot.
+            x11::take_error();
             for (unsigned extra : ignored_combinations) {
                 XGrabKey(display, keycode, modifiers | extra, root, False, GrabModeAsync, GrabModeAsync);
             }
             XSync(display, False);
-            refused = grab_refused;
-            XSetErrorHandler(previous_handler);
-            grabbing_display = nullptr;
+            refused = x11::take_error() != 0;
         }
         if (refused) {
             if (keycode != 0) {
@@ -128,7 +111,9 @@ void register_all(Display* display, Window root, std::vector<Registered>& regist
     shared.push({std::move(failures)});
 }
 
-void message_loop(Display* display, std::vector<HotkeyBinding> bindings, std::shared_ptr<Shared> shared) {
+void message_loop(x11::DisplayPtr connection, std::vector<HotkeyBinding> bindings,
+                  std::shared_ptr<Shared> shared) {
+    Display* display = connection.get();
     const Window root = DefaultRootWindow(display);
     // A held chord sends repeated presses without releases, so it fires once.
     XkbSetDetectableAutoRepeat(display, True, nullptr);
@@ -178,7 +163,6 @@ void message_loop(Display* display, std::vector<HotkeyBinding> bindings, std::sh
         }
     }
     ungrab_all(display, root, registered);
-    XCloseDisplay(display);
 }
 
 } // namespace
@@ -187,16 +171,16 @@ HotkeyThread HotkeyThread::spawn(std::vector<HotkeyBinding> bindings) {
     HotkeyThread handle;
     handle.shared_ = std::make_shared<Shared>();
     handle.shared_->wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    Display* display = handle.shared_->wake_fd >= 0 ? XOpenDisplay(nullptr) : nullptr;
-    if (display == nullptr) {
+    x11::DisplayPtr display = handle.shared_->wake_fd >= 0 ? x11::open_display() : nullptr;
+    if (!display) {
         return handle; // no display: hotkeys stay off, the rest of the program works
     }
     handle.shared_->usable = true;
     // The connection and the wake-up descriptor exist before the thread
     // starts, so no rebind or stop sent right after spawn can be lost.
-    handle.thread_ =
-        std::jthread([display, bindings = std::move(bindings), shared = handle.shared_]() mutable {
-            message_loop(display, std::move(bindings), std::move(shared));
+    handle.thread_ = std::jthread(
+        [display = std::move(display), bindings = std::move(bindings), shared = handle.shared_]() mutable {
+            message_loop(std::move(display), std::move(bindings), std::move(shared));
         });
     return handle;
 }

@@ -20,15 +20,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
-
-DisplayPtr open_display() {
-    x11::install_error_handler();
-    return DisplayPtr(XOpenDisplay(nullptr));
-}
+using x11::DisplayPtr;
+using x11::open_display;
 
 // Reads a property of 32-bit items (windows, atoms, cardinals) as longs.
 std::vector<unsigned long> long_property(Display* display, Window window, Atom property, Atom type) {

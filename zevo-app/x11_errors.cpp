@@ -32,4 +32,13 @@ std::string error_text(void* display, int code) {
     return buffer;
 }
 
+void DisplayCloser::operator()(_XDisplay* display) const {
+    XCloseDisplay(display);
+}
+
+DisplayPtr open_display() {
+    install_error_handler();
+    return DisplayPtr(XOpenDisplay(nullptr));
+}
+
 } // namespace zevo::x11

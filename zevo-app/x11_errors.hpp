@@ -2,9 +2,21 @@
 // instead, so that a capture worker can turn them into its error text.
 #pragma once
 
+#include <memory>
 #include <string>
 
+struct _XDisplay; // Xlib's Display, kept out of this header
+
 namespace zevo::x11 {
+
+struct DisplayCloser {
+    void operator()(_XDisplay* display) const;
+};
+using DisplayPtr = std::unique_ptr<_XDisplay, DisplayCloser>;
+
+// A connection of its own to the default display, with the quiet handler
+// installed; null when there is no display.
+DisplayPtr open_display();
 
 // Installs the quiet handler once for the whole process.
 void install_error_handler();
