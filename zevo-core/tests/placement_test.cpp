@@ -1,6 +1,8 @@
 #include "zevo-core/overlay/layer_size.hpp"
 #include "zevo-core/watermark/placement.hpp"
 
+#include "testing/image_checks.hpp"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,28 +20,8 @@ RgbaImage solid(std::uint32_t w, std::uint32_t h, std::uint8_t r, std::uint8_t a
     return img;
 }
 
-struct Box {
-    std::int64_t x0 = -1, y0 = -1, x1 = -1, y1 = -1;
-};
-
-Box painted(const RgbaImage& img) {
-    Box b;
-    for (std::uint32_t y = 0; y < img.height; ++y) {
-        for (std::uint32_t x = 0; x < img.width; ++x) {
-            if (img.pixel(x, y)[0] != 0) {
-                if (b.x0 < 0 || x < b.x0)
-                    b.x0 = x;
-                if (b.y0 < 0 || y < b.y0)
-                    b.y0 = y;
-                if (x > b.x1)
-                    b.x1 = x;
-                if (y > b.y1)
-                    b.y1 = y;
-            }
-        }
-    }
-    return b;
-}
+using zevo::testing::Box;
+using zevo::testing::painted;
 
 TEST(ScaledLayerSize, KeepsAspectAndHasAFloor) {
     struct Case {
