@@ -5,23 +5,23 @@
 namespace zevo::json {
 namespace {
 
-Expected<std::size_t> tag_from_text(TextReader& r, const TagSpec& spec) {
+Expected<std::size_t> tag_from_text(TextReader& r, const TagSpec& tags) {
     if (r.peek_ws() != '"')
         return std::unexpected(r.invalid_type_here("variant identifier"));
     auto s = r.parse_string();
     if (!s)
         return std::unexpected(s.error());
-    auto i = match_variant(*s, spec.names);
+    auto i = match_variant(*s, tags.names);
     if (!i)
         return std::unexpected(r.fix(std::move(i.error())));
     return i;
 }
 
-template <bool S> Expected<std::size_t> tag_from_tree(BasicValue<S>&& v, const TagSpec& spec) {
+template <bool S> Expected<std::size_t> tag_from_tree(BasicValue<S>&& v, const TagSpec& tags) {
     auto s = v.as_string();
     if (!s)
         return std::unexpected(invalid_type(describe(v), "variant identifier"));
-    return match_variant(*s, spec.names);
+    return match_variant(*s, tags.names);
 }
 
 template <bool S> BufferedValue buffer(BasicValue<S>&& v) {
@@ -31,7 +31,7 @@ template <bool S> BufferedValue buffer(BasicValue<S>&& v) {
         return std::move(v);
 }
 
-template <bool S> Expected<TagResult> tree_stage(BasicValue<S>&& v, const TagSpec& spec, TreeBudget& b) {
+template <bool S> Expected<TagResult> tree_stage(BasicValue<S>&& v, const TagSpec& tags, TreeBudget& b) {
     if (auto obj = v.as_object()) {
         if (auto e = b.enter(); !e)
             return std::unexpected(e.error());
@@ -39,10 +39,10 @@ template <bool S> Expected<TagResult> tree_stage(BasicValue<S>&& v, const TagSpe
         BufferedValue::Object rest;
         rest.reserve(std::min<std::size_t>(obj->size(), 16384));
         for (auto& [k, val] : *obj) {
-            if (k == spec.tag_key) {
+            if (k == tags.tag_key) {
                 if (tag)
-                    return std::unexpected(duplicate_field(spec.tag_key));
-                auto t = tag_from_tree(std::move(val), spec);
+                    return std::unexpected(duplicate_field(tags.tag_key));
+                auto t = tag_from_tree(std::move(val), tags);
                 if (!t)
                     return std::unexpected(t.error());
                 tag = *t;
@@ -52,13 +52,13 @@ template <bool S> Expected<TagResult> tree_stage(BasicValue<S>&& v, const TagSpe
         }
         b.leave();
         if (!tag)
-            return std::unexpected(missing_field(spec.tag_key));
+            return std::unexpected(missing_field(tags.tag_key));
         return TagResult{*tag, BufferedValue::from_entries(std::move(rest))};
     }
     if (auto arr = v.as_array()) {
         if (arr->empty())
-            return std::unexpected(missing_field(spec.tag_key));
-        auto t = tag_from_tree(std::move(arr->front()), spec);
+            return std::unexpected(missing_field(tags.tag_key));
+        auto t = tag_from_tree(std::move(arr->front()), tags);
         if (!t)
             return std::unexpected(t.error());
         BufferedValue::Array rest;
@@ -67,15 +67,15 @@ template <bool S> Expected<TagResult> tree_stage(BasicValue<S>&& v, const TagSpe
             rest.push_back(buffer(std::move((*arr)[i])));
         return TagResult{*t, BufferedValue(std::move(rest))};
     }
-    return std::unexpected(invalid_type(describe(v), spec.expecting));
+    return std::unexpected(invalid_type(describe(v), tags.expecting));
 }
 
 } // namespace
 
-Expected<TagResult> tag_stage(TextReader& r, const TagSpec& spec) {
+Expected<TagResult> tag_stage(TextReader& r, const TagSpec& tags) {
     auto c = r.peek_ws();
     if (c != '{' && c != '[')
-        return std::unexpected(r.invalid_type_here(spec.expecting));
+        return std::unexpected(r.invalid_type_here(tags.expecting));
     if (auto e = r.enter(); !e)
         return std::unexpected(e.error());
     r.eat();
@@ -94,12 +94,12 @@ Expected<TagResult> tag_stage(TextReader& r, const TagSpec& spec) {
                 auto key = r.map_key();
                 if (!key)
                     return std::unexpected(key.error());
-                if (*key == spec.tag_key) {
+                if (*key == tags.tag_key) {
                     if (tag)
-                        return std::unexpected(duplicate_field(spec.tag_key));
+                        return std::unexpected(duplicate_field(tags.tag_key));
                     if (auto colon = r.object_colon(); !colon)
                         return colon;
-                    auto t = tag_from_text(r, spec);
+                    auto t = tag_from_text(r, tags);
                     if (!t)
                         return std::unexpected(t.error());
                     tag = *t;
@@ -114,15 +114,15 @@ Expected<TagResult> tag_stage(TextReader& r, const TagSpec& spec) {
                 entries.emplace_back(std::move(k), std::move(*v));
             }
             if (!tag)
-                return std::unexpected(missing_field(spec.tag_key));
+                return std::unexpected(missing_field(tags.tag_key));
             return {};
         }
         auto more = r.seq_next(first);
         if (!more)
             return std::unexpected(more.error());
         if (!*more)
-            return std::unexpected(missing_field(spec.tag_key));
-        auto t = tag_from_text(r, spec);
+            return std::unexpected(missing_field(tags.tag_key));
+        auto t = tag_from_text(r, tags);
         if (!t)
             return std::unexpected(t.error());
         tag = *t;
@@ -149,11 +149,11 @@ Expected<TagResult> tag_stage(TextReader& r, const TagSpec& spec) {
     return TagResult{*tag, BufferedValue(std::move(elements))};
 }
 
-Expected<TagResult> tag_stage(JsonValue&& v, const TagSpec& spec, TreeBudget& b) {
-    return tree_stage(std::move(v), spec, b);
+Expected<TagResult> tag_stage(JsonValue&& v, const TagSpec& tags, TreeBudget& b) {
+    return tree_stage(std::move(v), tags, b);
 }
-Expected<TagResult> tag_stage(BufferedValue&& v, const TagSpec& spec, TreeBudget& b) {
-    return tree_stage(std::move(v), spec, b);
+Expected<TagResult> tag_stage(BufferedValue&& v, const TagSpec& tags, TreeBudget& b) {
+    return tree_stage(std::move(v), tags, b);
 }
 
 } // namespace zevo::json

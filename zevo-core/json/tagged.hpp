@@ -32,10 +32,10 @@ struct TagSpec {
 
 // Text path: positioned before the value (whitespace may come first). Map
 // entries keep the order of the text, a repeated key stays twice.
-Expected<TagResult> tag_stage(TextReader& r, const TagSpec& spec);
+Expected<TagResult> tag_stage(TextReader& r, const TagSpec& tags);
 // Tree paths: entries in the value's own order.
-Expected<TagResult> tag_stage(JsonValue&& v, const TagSpec& spec, TreeBudget& budget);
-Expected<TagResult> tag_stage(BufferedValue&& v, const TagSpec& spec, TreeBudget& budget);
+Expected<TagResult> tag_stage(JsonValue&& v, const TagSpec& tags, TreeBudget& budget);
+Expected<TagResult> tag_stage(BufferedValue&& v, const TagSpec& tags, TreeBudget& budget);
 
 template <std::size_t N> struct TaggedDescription {
     std::string_view name;
@@ -72,8 +72,8 @@ requires(!std::is_same_v<std::remove_cvref_t<decltype(tagged_description<std::va
 
     static Expected<V> read(TextReader& r) {
         auto expecting = desc().expecting();
-        TagSpec spec{desc().names, expecting, desc().tag_key};
-        auto t = tag_stage(r, spec);
+        TagSpec tags{desc().names, expecting, desc().tag_key};
+        auto t = tag_stage(r, tags);
         if (!t)
             return std::unexpected(std::move(t.error()));
         // Payload errors carry no position; the holding reader attaches it.
@@ -81,8 +81,8 @@ requires(!std::is_same_v<std::remove_cvref_t<decltype(tagged_description<std::va
     }
     template <bool S> static Expected<V> from_tree(BasicValue<S>&& v, TreeBudget& b) {
         auto expecting = desc().expecting();
-        TagSpec spec{desc().names, expecting, desc().tag_key};
-        auto t = tag_stage(std::move(v), spec, b);
+        TagSpec tags{desc().names, expecting, desc().tag_key};
+        auto t = tag_stage(std::move(v), tags, b);
         if (!t)
             return std::unexpected(std::move(t.error()));
         return payload(std::move(*t));
