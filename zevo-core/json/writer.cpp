@@ -85,38 +85,34 @@ void Writer::key(std::string_view k) {
         out_.push_back(':');
 }
 
+void Writer::open(char bracket, bool array) {
+    before_value();
+    first_.push_back(1);
+    is_array_.push_back(array ? 1 : 0);
+    has_value_ = false;
+    out_.push_back(bracket);
+}
+
+void Writer::close(char bracket) {
+    first_.pop_back();
+    is_array_.pop_back();
+    if (layout_ == Layout::Pretty && has_value_)
+        newline_indent(first_.size());
+    out_.push_back(bracket);
+    after_value();
+}
+
 void Writer::begin_object() {
-    before_value();
-    first_.push_back(1);
-    is_array_.push_back(0);
-    has_value_ = false;
-    out_.push_back('{');
+    open('{', false);
 }
-
 void Writer::end_object() {
-    first_.pop_back();
-    is_array_.pop_back();
-    if (layout_ == Layout::Pretty && has_value_)
-        newline_indent(first_.size());
-    out_.push_back('}');
-    after_value();
+    close('}');
 }
-
 void Writer::begin_array() {
-    before_value();
-    first_.push_back(1);
-    is_array_.push_back(1);
-    has_value_ = false;
-    out_.push_back('[');
+    open('[', true);
 }
-
 void Writer::end_array() {
-    first_.pop_back();
-    is_array_.pop_back();
-    if (layout_ == Layout::Pretty && has_value_)
-        newline_indent(first_.size());
-    out_.push_back(']');
-    after_value();
+    close(']');
 }
 
 void Writer::null() {

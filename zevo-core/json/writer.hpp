@@ -38,6 +38,8 @@ public:
     std::string take() { return std::move(out_); }
 
 private:
+    void open(char bracket, bool array);
+    void close(char bracket);
     void before_value();
     void after_value() { has_value_ = true; }
     void newline_indent(std::size_t depth);
