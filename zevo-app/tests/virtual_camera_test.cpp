@@ -1,5 +1,8 @@
 #include "zevo-app/virtual_camera.hpp"
 
+#include "testing/files.hpp"
+#include "testing/scoped_env.hpp"
+
 #include "zevo-core/shared_frame.hpp"
 #include "zevo-platform/registry.hpp"
 #include "zevo-platform/virtual_camera.hpp"
@@ -47,37 +50,22 @@ Result<VirtualCamera> run(Script& script, std::uint64_t budget) {
 class CameraSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("zevo-vcam-" + std::to_string(getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
         set("PROGRAMDATA", (root_ / "pd").string());
         set("APPDATA", (root_ / "ad").string());
         set("ZEVO_FRAME_PATH", (root_ / "frame.bin").string());
     }
-    void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-        }
-        fs::remove_all(root_);
-    }
-    void set(const std::string& name, const std::string& value) {
-        if (!saved_.contains(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        setenv(name.c_str(), value.c_str(), 1);
-    }
+    void set(const std::string& name, const std::string& value) { env_.set(name, value); }
     void register_library(registry::Hive hive) {
         const std::string key =
             std::string("Software\\Classes\\CLSID\\") + camera_source_id + "\\InprocServer32";
         ASSERT_EQ(registry::create_key(hive, key), 0u);
         ASSERT_EQ(registry::set_string(hive, key, "", ZEVO_MF_LIBRARY), 0u);
     }
-    fs::path root_;
+    zevo::testing::TempDir temp_;
+    const fs::path root_ = temp_.path();
 
 private:
-    std::map<std::string, std::optional<std::string>> saved_;
+    zevo::testing::ScopedEnv env_;
 };
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include "zevo-platform/com.hpp"
 
+#include "testing/files.hpp"
+#include "testing/scoped_env.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -32,9 +35,6 @@ struct Library {
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("zevo-mf-" + std::to_string(getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
         fs::create_directories(root_ / "pd" / "Zevox");
         fs::create_directories(root_ / "ad");
         set("PROGRAMDATA", (root_ / "pd").string());
@@ -42,19 +42,7 @@ protected:
         set("ZEVO_FRAME_PATH", (root_ / "frame.bin").string());
         set("TMPDIR", root_.string());
     }
-    void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-        }
-        fs::remove_all(root_);
-    }
-    void set(const std::string& name, const std::string& value) {
-        if (!saved_.contains(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        setenv(name.c_str(), value.c_str(), 1);
-    }
+    void set(const std::string& name, const std::string& value) { env_.set(name, value); }
     fs::path switch_folder() const { return root_ / "pd" / "Zevox"; }
 
     Library load_fresh() {
@@ -74,10 +62,11 @@ protected:
         return lib;
     }
 
-    fs::path root_;
+    zevo::testing::TempDir temp_;
+    const fs::path root_ = temp_.path();
 
 private:
-    std::map<std::string, std::optional<std::string>> saved_;
+    zevo::testing::ScopedEnv env_;
 };
 
 } // namespace zevo::mf::testing
