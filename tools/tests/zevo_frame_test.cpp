@@ -1,3 +1,4 @@
+#include "testing/files.hpp"
 // The check tool end to end: register the camera library, publish a picture
 // into the frame file, open the camera as another program would, and let
 // ffmpeg turn a delivered sample back into a picture.
@@ -21,14 +22,6 @@ namespace {
 
 class FrameToolTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("zevo-frame-tool-" + std::to_string(getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
     // Runs a command line with the test's own folders; returns its exit code
     // and leaves its output in `output_`.
     int run(const std::string& command) {
@@ -45,7 +38,8 @@ protected:
     }
     std::string tool(const std::string& args) { return std::string("'") + ZEVO_FRAME_TOOL + "' " + args; }
 
-    fs::path root_;
+    zevo::testing::TempDir temp_;
+    const fs::path root_ = temp_.path();
     std::string output_;
 };
 

@@ -1,5 +1,7 @@
 #include "zevo-core/shared_frame.hpp"
 
+#include "testing/files.hpp"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,15 +21,6 @@ namespace {
 
 class FrameFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("zevo-frame-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        path_ = dir_ / "frame.bin";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::shared_ptr<SharedFrame> open() {
         auto frame = SharedFrame::open(path_);
         EXPECT_TRUE(frame.has_value()) << (frame ? "" : frame.error().message);
@@ -52,8 +45,9 @@ protected:
         f.write(reinterpret_cast<const char*>(&value), sizeof value);
     }
 
-    fs::path dir_;
-    fs::path path_;
+    zevo::testing::TempDir temp_;
+    const fs::path dir_ = temp_.path();
+    const fs::path path_ = dir_ / "frame.bin";
 };
 
 std::vector<std::uint8_t> picture(std::size_t size, std::uint8_t fill) {

@@ -1,5 +1,8 @@
 #include "zevo-platform/registry.hpp"
 
+#include "testing/files.hpp"
+#include "testing/scoped_env.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,24 +19,12 @@ namespace {
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("zevo-registry-" + std::to_string(getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        for (const char* name : {"PROGRAMDATA", "APPDATA"}) {
-            const char* old = std::getenv(name);
-            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        }
-        setenv("PROGRAMDATA", (root_ / "pd").c_str(), 1);
-        setenv("APPDATA", (root_ / "ad").c_str(), 1);
+        env_.set("PROGRAMDATA", (root_ / "pd").string());
+        env_.set("APPDATA", (root_ / "ad").string());
     }
-    void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-        }
-        fs::remove_all(root_);
-    }
-    fs::path root_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    zevo::testing::TempDir temp_;
+    const fs::path root_ = temp_.path();
+    zevo::testing::ScopedEnv env_;
 };
 
 } // namespace
