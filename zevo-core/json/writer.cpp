@@ -143,7 +143,7 @@ void Writer::i64(std::int64_t v) {
     after_value();
 }
 
-void Writer::f32(float v) {
+template <typename Float> void Writer::floating(Float v) {
     before_value();
     if (std::isfinite(v))
         append_float_text(out_, v);
@@ -152,13 +152,11 @@ void Writer::f32(float v) {
     after_value();
 }
 
+void Writer::f32(float v) {
+    floating(v);
+}
 void Writer::f64(double v) {
-    before_value();
-    if (std::isfinite(v))
-        append_float_text(out_, v);
-    else
-        out_.append("null");
-    after_value();
+    floating(v);
 }
 
 void Writer::string(std::string_view v) {

@@ -39,6 +39,7 @@ public:
 
 private:
     void open(char bracket, bool array);
+    template <typename Float> void floating(Float v);
     void close(char bracket);
     void before_value();
     void after_value() { has_value_ = true; }
