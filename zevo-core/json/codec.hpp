@@ -395,26 +395,13 @@ template <> struct Codec<std::map<std::string, bool>> {
             return std::unexpected(e.error());
         r.eat();
         Map out;
-        auto ret = [&]() -> Expected<void> {
-            bool first = true;
-            while (true) {
-                auto more = r.map_next_key(first);
-                if (!more)
-                    return std::unexpected(more.error());
-                if (!*more)
-                    return {};
-                auto k = r.map_key();
-                if (!k)
-                    return std::unexpected(k.error());
-                std::string key(*k);
-                if (auto c = r.object_colon(); !c)
-                    return c;
-                auto v = Codec<bool>::read(r);
-                if (!v)
-                    return std::unexpected(v.error());
-                out.insert_or_assign(std::move(key), *v);
-            }
-        }();
+        auto ret = r.entries([&](std::string key) -> Expected<void> {
+            auto v = Codec<bool>::read(r);
+            if (!v)
+                return std::unexpected(v.error());
+            out.insert_or_assign(std::move(key), *v);
+            return {};
+        });
         r.leave();
         auto end = r.end_map();
         if (!ret)

@@ -62,26 +62,13 @@ template <bool S> Expected<BasicValue<S>> parse_any(TextReader& r) {
             return std::unexpected(e.error());
         r.eat();
         typename V::Object entries;
-        auto ret = [&]() -> Expected<void> {
-            bool first = true;
-            while (true) {
-                auto more = r.map_next_key(first);
-                if (!more)
-                    return std::unexpected(more.error());
-                if (!*more)
-                    return {};
-                auto k = r.map_key();
-                if (!k)
-                    return std::unexpected(k.error());
-                std::string key(*k);
-                if (auto colon = r.object_colon(); !colon)
-                    return colon;
-                auto v = parse_any<S>(r);
-                if (!v)
-                    return std::unexpected(std::move(v.error()));
-                entries.emplace_back(std::move(key), std::move(*v));
-            }
-        }();
+        auto ret = r.entries([&](std::string key) -> Expected<void> {
+            auto v = parse_any<S>(r);
+            if (!v)
+                return std::unexpected(std::move(v.error()));
+            entries.emplace_back(std::move(key), std::move(*v));
+            return {};
+        });
         r.leave();
         if (!ret)
             return std::unexpected(ret.error());

@@ -81,6 +81,26 @@ public:
     Expected<std::string_view> map_key() { return parse_string(); }
     Expected<void> object_colon();
     Expected<bool> seq_next(bool& first);
+    // The `"key": value` entries of an object up to its closing brace (not
+    // consumed): for each, read_value(key) reads the value after the colon.
+    template <typename ReadValue> Expected<void> entries(ReadValue&& read_value) {
+        bool first = true;
+        while (true) {
+            auto more = map_next_key(first);
+            if (!more)
+                return std::unexpected(more.error());
+            if (!*more)
+                return {};
+            auto k = map_key();
+            if (!k)
+                return std::unexpected(k.error());
+            std::string key(*k);
+            if (auto colon = object_colon(); !colon)
+                return colon;
+            if (auto v = read_value(std::move(key)); !v)
+                return v;
+        }
+    }
     Expected<void> end_map();
     Expected<void> end_seq();
     // After the document's value: only whitespace may follow.
