@@ -1,6 +1,7 @@
 #include "tools/zevo-json/types.hpp"
 
 #include "zevo-core/json/probe_types.hpp"
+#include "zevo-core/overlay/style_json.hpp"
 
 #include <vector>
 
@@ -20,6 +21,11 @@ std::span<const CheckType> check_types() {
         check_type<json::probe::Swatch>("Swatch"),
         check_type<json::probe::Panel>("Panel"),
         check_type<json::probe::Feed>("Feed"),
+        check_type<Anchor>("Anchor"),
+        check_type<PointerHalo>("PointerHalo"),
+        check_type<Rgb>("Rgb"),
+        check_type<TextAlign>("TextAlign"),
+        check_type<TextStyle>("TextStyle"),
     };
     return types;
 }
