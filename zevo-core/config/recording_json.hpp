@@ -1,0 +1,15 @@
+// JSON form of the recording choices.
+#pragma once
+
+#include "zevo-core/config/recording.hpp"
+#include "zevo-core/json/record.hpp"
+
+namespace zevo::json {
+
+template <>
+inline constexpr auto description<RecordingSettings> =
+    record("RecordingSettings", required("microphone", &RecordingSettings::microphone),
+           required("desktop", &RecordingSettings::desktop),
+           defaulted("separate_tracks", &RecordingSettings::separate_tracks));
+
+} // namespace zevo::json

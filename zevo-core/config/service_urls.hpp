@@ -1,0 +1,14 @@
+// The default base addresses of the product's own web services; the
+// settings hold the values in use, and callers join their paths to them.
+#pragma once
+
+#include <string>
+
+namespace zevo::config {
+
+// The web service that answers the update check and takes support reports.
+std::string default_server_url();
+// The sketchpad service of shared drawing rooms.
+std::string default_sketchpad_base_url();
+
+} // namespace zevo::config
