@@ -8,4 +8,12 @@ std::filesystem::path config_dir() {
     return platform::app_data_dir() / "Zevox2";
 }
 
+std::filesystem::path config_path() {
+    return config_dir() / "config.json";
+}
+
+std::filesystem::path backups_dir() {
+    return config_dir() / "backups";
+}
+
 } // namespace zevo::config

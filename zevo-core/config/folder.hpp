@@ -1,5 +1,5 @@
 // The settings folder: where config.json, its backups, presets, logs and the
-// remote-control file live. Computing it creates nothing.
+// remote-control file live. Computing these paths creates nothing.
 #pragma once
 
 #include <filesystem>
@@ -8,5 +8,9 @@ namespace zevo::config {
 
 // The application-data folder joined with "Zevox2".
 std::filesystem::path config_dir();
+// "config.json" in the settings folder.
+std::filesystem::path config_path();
+// "backups" in the settings folder.
+std::filesystem::path backups_dir();
 
 } // namespace zevo::config
