@@ -20,3 +20,6 @@ check(value Hotkeys "{\"blank\":null}" 1 "invalid type: null, expected struct Ho
 check(read UiPrefs "{\"inspector_pos\":[1]}" 1 "invalid length 1, expected a tuple of size 2 at line 1 column 20")
 check(read StreamKind "\"YouTube\"" 1 "unknown variant `YouTube`, expected one of `Youtube`, `Linkedin`, `Custom` at line 1 column 9")
 check(read RecordingSettings "[true,false]" 0 "{\n  \"microphone\": true,\n  \"desktop\": false,\n  \"separate_tracks\": false\n}")
+check(read Transition "[\"Fade\",\"Left\",500,8]" 1 "invalid length 4, expected struct Transition with 11 elements at line 1 column 21")
+check(value LowerThird "{\"title\":null}" 1 "invalid type: null, expected a string")
+check(read AutoTrigger "{\"type\":\"Manual\",\"x\":1}" 0 "{\n  \"type\": \"Manual\"\n}")

@@ -5,7 +5,13 @@
 #include "zevo-core/config/recording_json.hpp"
 #include "zevo-core/config/streaming_json.hpp"
 #include "zevo-core/json/probe_types.hpp"
+#include "zevo-core/lower_third/library_json.hpp"
+#include "zevo-core/lower_third/lower_third_json.hpp"
+#include "zevo-core/lower_third/trigger_json.hpp"
+#include "zevo-core/overlay/border_json.hpp"
+#include "zevo-core/overlay/settings_json.hpp"
 #include "zevo-core/overlay/style_json.hpp"
+#include "zevo-core/transition/transition_json.hpp"
 
 #include <vector>
 
@@ -26,18 +32,36 @@ std::span<const CheckType> check_types() {
         check_type<json::probe::Panel>("Panel"),
         check_type<json::probe::Feed>("Feed"),
         check_type<Anchor>("Anchor"),
+        check_type<AutoTrigger>("AutoTrigger"),
+        check_type<Backdrop>("Backdrop"),
+        check_type<BlankMode>("BlankMode"),
+        check_type<BlankSettings>("BlankSettings"),
+        check_type<BorderFill>("BorderFill"),
+        check_type<BorderSettings>("BorderSettings"),
+        check_type<CountdownBehaviour>("CountdownBehaviour"),
+        check_type<CueMatch>("CueMatch"),
+        check_type<Direction>("Direction"),
         check_type<Hotkey>("Hotkey"),
         check_type<Hotkeys>("Hotkeys"),
+        check_type<LowerThird>("LowerThird"),
+        check_type<LowerThirdAnim>("LowerThirdAnim"),
+        check_type<LowerThirdLibrary>("LowerThirdLibrary"),
+        check_type<MusicSettings>("MusicSettings"),
+        check_type<NamedLowerThird>("NamedLowerThird"),
         check_type<PointerHalo>("PointerHalo"),
         check_type<RecordingSettings>("RecordingSettings"),
         check_type<Rgb>("Rgb"),
+        check_type<ScreenCue>("ScreenCue"),
         check_type<StreamDest>("StreamDest"),
         check_type<StreamKind>("StreamKind"),
         check_type<StreamQuality>("StreamQuality"),
         check_type<StreamSettings>("StreamSettings"),
         check_type<TextAlign>("TextAlign"),
         check_type<TextStyle>("TextStyle"),
+        check_type<Transition>("Transition"),
+        check_type<TransitionKind>("TransitionKind"),
         check_type<UiPrefs>("UiPrefs"),
+        check_type<ZoomMode>("ZoomMode"),
     };
     return types;
 }
