@@ -1,5 +1,6 @@
 #include "tools/zevo-json/types.hpp"
 
+#include "zevo-core/config/layer_json.hpp"
 #include "zevo-core/json/probe_types.hpp"
 #include "zevo-core/overlay/style_json.hpp"
 
@@ -22,10 +23,23 @@ std::span<const CheckType> check_types() {
         check_type<json::probe::Panel>("Panel"),
         check_type<json::probe::Feed>("Feed"),
         check_type<Anchor>("Anchor"),
+        check_type<BackgroundEffect>("BackgroundEffect"),
+        check_type<BackgroundMode>("BackgroundMode"),
+        check_type<Crop>("Crop"),
+        check_type<Fit>("Fit"),
+        check_type<Layer>("Layer"),
+        check_type<LayerKind>("LayerKind"),
+        check_type<LayerRect>("LayerRect"),
+        check_type<MediaStyle>("MediaStyle"),
+        check_type<Orientation>("Orientation"),
+        check_type<Placement>("Placement"),
         check_type<PointerHalo>("PointerHalo"),
         check_type<Rgb>("Rgb"),
+        check_type<TemperatureLayer>("TemperatureLayer"),
+        check_type<TemperatureUnit>("TemperatureUnit"),
         check_type<TextAlign>("TextAlign"),
         check_type<TextStyle>("TextStyle"),
+        check_type<Visibility>("Visibility"),
     };
     return types;
 }
