@@ -1,6 +1,7 @@
 #include "tools/zevo-json/types.hpp"
 
 #include "zevo-core/config/layer_json.hpp"
+#include "zevo-core/config/source_json.hpp"
 #include "zevo-core/json/probe_types.hpp"
 #include "zevo-core/overlay/style_json.hpp"
 
@@ -31,15 +32,20 @@ std::span<const CheckType> check_types() {
         check_type<LayerKind>("LayerKind"),
         check_type<LayerRect>("LayerRect"),
         check_type<MediaStyle>("MediaStyle"),
+        check_type<NamedSource>("NamedSource"),
         check_type<Orientation>("Orientation"),
         check_type<Placement>("Placement"),
         check_type<PointerHalo>("PointerHalo"),
         check_type<Rgb>("Rgb"),
+        check_type<ScreenTarget>("ScreenTarget"),
+        check_type<Source>("Source"),
+        check_type<SourceLibrary>("SourceLibrary"),
         check_type<TemperatureLayer>("TemperatureLayer"),
         check_type<TemperatureUnit>("TemperatureUnit"),
         check_type<TextAlign>("TextAlign"),
         check_type<TextStyle>("TextStyle"),
         check_type<Visibility>("Visibility"),
+        check_type<WindowTarget>("WindowTarget"),
     };
     return types;
 }
