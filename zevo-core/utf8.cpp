@@ -48,4 +48,43 @@ bool is_valid(std::string_view s) {
     return true;
 }
 
+std::string to_valid_lossy(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        if (const auto d = decode_at(s, pos)) {
+            out.append(s.substr(pos, d->size));
+            pos += d->size;
+            continue;
+        }
+        // How far a well-formed character could have gone from this lead:
+        // the second byte's range depends on the lead, later bytes are any
+        // continuation byte.
+        const auto lead = static_cast<std::uint8_t>(s[pos]);
+        std::size_t size = 0;
+        std::uint8_t lo = 0x80, hi = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            size = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            size = 3;
+            lo = lead == 0xE0 ? 0xA0 : 0x80;
+            hi = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            size = 4;
+            lo = lead == 0xF0 ? 0x90 : 0x80;
+            hi = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        std::size_t end = pos + 1;
+        for (std::size_t k = 1; k < size && end < s.size(); ++k, ++end) {
+            const auto b = static_cast<std::uint8_t>(s[end]);
+            if (k == 1 ? (b < lo || b > hi) : (b & 0xC0) != 0x80)
+                break;
+        }
+        out.append("\xEF\xBF\xBD");
+        pos = end;
+    }
+    return out;
+}
+
 } // namespace zevo::utf8

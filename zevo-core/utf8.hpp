@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zevo::utf8 {
@@ -19,5 +20,9 @@ std::optional<Decoded> decode_at(std::string_view s, std::size_t pos);
 
 // True when every byte belongs to a well-formed character.
 bool is_valid(std::string_view s);
+
+// The bytes as text: each ill-formed sequence (its longest start that could
+// still have become a character, else one byte) becomes U+FFFD.
+std::string to_valid_lossy(std::string_view s);
 
 } // namespace zevo::utf8

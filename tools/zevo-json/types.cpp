@@ -1,8 +1,10 @@
 #include "tools/zevo-json/types.hpp"
 
 #include "zevo-core/config/hotkey_json.hpp"
+#include "zevo-core/config/layer_json.hpp"
 #include "zevo-core/config/prefs_json.hpp"
 #include "zevo-core/config/recording_json.hpp"
+#include "zevo-core/config/source_json.hpp"
 #include "zevo-core/config/streaming_json.hpp"
 #include "zevo-core/json/probe_types.hpp"
 #include "zevo-core/lower_third/library_json.hpp"
@@ -34,33 +36,51 @@ std::span<const CheckType> check_types() {
         check_type<Anchor>("Anchor"),
         check_type<AutoTrigger>("AutoTrigger"),
         check_type<Backdrop>("Backdrop"),
+        check_type<BackgroundEffect>("BackgroundEffect"),
+        check_type<BackgroundMode>("BackgroundMode"),
         check_type<BlankMode>("BlankMode"),
         check_type<BlankSettings>("BlankSettings"),
         check_type<BorderFill>("BorderFill"),
         check_type<BorderSettings>("BorderSettings"),
         check_type<CountdownBehaviour>("CountdownBehaviour"),
+        check_type<Crop>("Crop"),
         check_type<CueMatch>("CueMatch"),
         check_type<Direction>("Direction"),
+        check_type<Fit>("Fit"),
         check_type<Hotkey>("Hotkey"),
         check_type<Hotkeys>("Hotkeys"),
+        check_type<Layer>("Layer"),
+        check_type<LayerKind>("LayerKind"),
+        check_type<LayerRect>("LayerRect"),
         check_type<LowerThird>("LowerThird"),
         check_type<LowerThirdAnim>("LowerThirdAnim"),
         check_type<LowerThirdLibrary>("LowerThirdLibrary"),
+        check_type<MediaStyle>("MediaStyle"),
         check_type<MusicSettings>("MusicSettings"),
         check_type<NamedLowerThird>("NamedLowerThird"),
+        check_type<NamedSource>("NamedSource"),
+        check_type<Orientation>("Orientation"),
+        check_type<Placement>("Placement"),
         check_type<PointerHalo>("PointerHalo"),
         check_type<RecordingSettings>("RecordingSettings"),
         check_type<Rgb>("Rgb"),
         check_type<ScreenCue>("ScreenCue"),
+        check_type<ScreenTarget>("ScreenTarget"),
+        check_type<Source>("Source"),
+        check_type<SourceLibrary>("SourceLibrary"),
         check_type<StreamDest>("StreamDest"),
         check_type<StreamKind>("StreamKind"),
         check_type<StreamQuality>("StreamQuality"),
         check_type<StreamSettings>("StreamSettings"),
+        check_type<TemperatureLayer>("TemperatureLayer"),
+        check_type<TemperatureUnit>("TemperatureUnit"),
         check_type<TextAlign>("TextAlign"),
         check_type<TextStyle>("TextStyle"),
         check_type<Transition>("Transition"),
         check_type<TransitionKind>("TransitionKind"),
         check_type<UiPrefs>("UiPrefs"),
+        check_type<Visibility>("Visibility"),
+        check_type<WindowTarget>("WindowTarget"),
         check_type<ZoomMode>("ZoomMode"),
     };
     return types;

@@ -110,9 +110,13 @@ template <> struct UnsignedName<std::uint8_t> { static constexpr const char* nam
 template <> struct UnsignedName<std::uint16_t> { static constexpr const char* name = "u16"; };
 template <> struct UnsignedName<std::uint32_t> { static constexpr const char* name = "u32"; };
 template <> struct UnsignedName<std::uint64_t> { static constexpr const char* name = "u64"; };
+// Counts and indexes of the machine word: held as 64 bits, named "usize" in
+// errors.
+struct UsizeName {
+    static constexpr const char* name = "usize";
+};
 
-template <typename T> Expected<T> unsigned_from_number(const Number& n) {
-    constexpr const char* name = UnsignedName<T>::name;
+template <typename T> Expected<T> unsigned_from_number(const Number& n, const char* name) {
     switch (n.kind) {
     case Kind::Unsigned:
         if (n.u <= std::numeric_limits<T>::max())
@@ -125,19 +129,19 @@ template <typename T> Expected<T> unsigned_from_number(const Number& n) {
     }
 }
 
-template <typename T> struct Codec<T, std::enable_if_t<std::is_unsigned_v<T> && !std::is_same_v<T, bool>>> {
+template <typename T, typename Name = UnsignedName<T>> struct UnsignedCodec {
     static Expected<T> read(TextReader& r) {
         auto c = r.peek_ws();
         if (c && (*c == '-' || (*c >= '0' && *c <= '9'))) {
             auto n = r.parse_number();
             if (!n)
                 return std::unexpected(n.error());
-            auto v = unsigned_from_number<T>(*n);
+            auto v = unsigned_from_number<T>(*n, Name::name);
             if (!v)
                 return std::unexpected(r.fix(v.error()));
             return v;
         }
-        return std::unexpected(r.invalid_type_here(UnsignedName<T>::name));
+        return std::unexpected(r.invalid_type_here(Name::name));
     }
     template <bool S> static Expected<T> from_tree(BasicValue<S>&& v, TreeBudget&) {
         Number n;
@@ -152,12 +156,19 @@ template <typename T> struct Codec<T, std::enable_if_t<std::is_unsigned_v<T> && 
             n.kind = Kind::Double, n.d = v.double_value();
             break;
         default:
-            return std::unexpected(invalid_type(describe(v), UnsignedName<T>::name));
+            return std::unexpected(invalid_type(describe(v), Name::name));
         }
-        return unsigned_from_number<T>(n);
+        return unsigned_from_number<T>(n, Name::name);
     }
     static void write(Writer& w, T v, const T*) { w.u64(v); }
 };
+
+template <typename T>
+struct Codec<T, std::enable_if_t<std::is_unsigned_v<T> && !std::is_same_v<T, bool>>> : UnsignedCodec<T> {};
+
+// For a record field held as std::uint64_t that the stored form calls
+// "usize" (see json::with_codec in record.hpp).
+using UsizeCodec = UnsignedCodec<std::uint64_t, UsizeName>;
 
 // ---- floats
 

@@ -30,9 +30,11 @@ concept Described = !std::is_same_v<std::remove_cvref_t<decltype(description<T>)
 enum class Rule { Required, Optional, Default };
 struct KeepInitialiser {}; // a default that is the member's own initialiser
 
-template <typename R, typename F, typename D> struct Field {
+// C reads and writes the member; normally the member type's own codec.
+template <typename R, typename F, typename D, typename C = Codec<F>> struct Field {
     using Record = R;
     using Type = F;
+    using FieldCodec = C;
     std::string_view key;
     F R::*member;
     Rule rule;
@@ -58,6 +60,13 @@ template <typename R, typename F> constexpr auto defaulted(std::string_view key,
 template <typename R, typename F, typename D>
 constexpr auto defaulted(std::string_view key, F R::*member, D value) {
     return Field<R, F, D>{key, member, Rule::Default, value};
+}
+
+// The field read and written through codec C instead of its type's own, for
+// a member whose stored form differs only in what errors call it:
+//   json::with_codec<json::UsizeCodec>(json::defaulted("slide", &Deck::slide))
+template <typename C, typename R, typename F, typename D> constexpr auto with_codec(Field<R, F, D> f) {
+    return Field<R, F, D, C>{f.key, f.member, f.rule, f.value};
 }
 
 template <typename R, typename... Fs> struct RecordDescription {
@@ -211,8 +220,8 @@ template <Described T> struct Codec<T> {
             detail::with_field(
                 desc(), i,
                 [&](const auto& f) {
-                    using F = typename std::remove_cvref_t<decltype(f)>::Type;
-                    auto v = Codec<F>::read(r);
+                    using C = typename std::remove_cvref_t<decltype(f)>::FieldCodec;
+                    auto v = C::read(r);
                     if (!v)
                         res = std::unexpected(std::move(v.error()));
                     else
@@ -232,12 +241,12 @@ template <Described T> struct Codec<T> {
         detail::for_each_field(desc(), [&](const auto& f, auto index) {
             if (!res)
                 return;
-            using F = typename std::remove_cvref_t<decltype(f)>::Type;
+            using C = typename std::remove_cvref_t<decltype(f)>::FieldCodec;
             auto more = r.seq_next(first);
             if (!more) {
                 res = std::unexpected(more.error());
             } else if (*more) {
-                auto v = Codec<F>::read(r);
+                auto v = C::read(r);
                 if (!v)
                     res = std::unexpected(std::move(v.error()));
                 else
@@ -282,8 +291,8 @@ template <Described T> struct Codec<T> {
             detail::with_field(
                 desc(), i,
                 [&](const auto& f) {
-                    using F = typename std::remove_cvref_t<decltype(f)>::Type;
-                    auto r = Codec<F>::from_tree(std::move(value), b);
+                    using C = typename std::remove_cvref_t<decltype(f)>::FieldCodec;
+                    auto r = C::from_tree(std::move(value), b);
                     if (!r)
                         res = std::unexpected(std::move(r.error()));
                     else
@@ -303,9 +312,9 @@ template <Described T> struct Codec<T> {
         detail::for_each_field(desc(), [&](const auto& f, auto index) {
             if (!res)
                 return;
-            using F = typename std::remove_cvref_t<decltype(f)>::Type;
+            using C = typename std::remove_cvref_t<decltype(f)>::FieldCodec;
             if (index < elements.size()) {
-                auto r = Codec<F>::from_tree(std::move(elements[index]), b);
+                auto r = C::from_tree(std::move(elements[index]), b);
                 if (!r)
                     res = std::unexpected(std::move(r.error()));
                 else
@@ -327,18 +336,19 @@ template <Described T> struct Codec<T> {
         detail::for_each_field(desc(), [&](const auto& f, auto) {
             using FieldT = std::remove_cvref_t<decltype(f)>;
             using F = typename FieldT::Type;
+            using C = typename FieldT::FieldCodec;
             w.key(f.key);
             if constexpr (detail::HoldsFloat<F>::value) {
                 // The stand-in for a non-finite number is the field's default.
                 if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(f.value)>, KeepInitialiser>) {
                     const F fallback(f.value);
-                    Codec<F>::write(w, v.*f.member, &fallback);
+                    C::write(w, v.*f.member, &fallback);
                 } else {
                     static const T initial{};
-                    Codec<F>::write(w, v.*f.member, &(initial.*f.member));
+                    C::write(w, v.*f.member, &(initial.*f.member));
                 }
             } else {
-                Codec<F>::write(w, v.*f.member, nullptr);
+                C::write(w, v.*f.member, nullptr);
             }
         });
     }

@@ -272,3 +272,27 @@ TEST(JsonRecordValue, DeepValuesFromOtherProducersAreRefused) {
     EXPECT_FALSE(from_value<Panel>(bars));
     EXPECT_FALSE(to_compact(v));
 }
+
+namespace {
+// A count that the stored form calls a machine word.
+struct Deck {
+    std::uint64_t slide = 0;
+    bool operator==(const Deck&) const = default;
+};
+} // namespace
+
+template <>
+inline constexpr auto
+    zevo::json::description<Deck> = record("Deck", with_codec<UsizeCodec>(defaulted("slide", &Deck::slide)));
+
+TEST(JsonRecordFieldCodec, AFieldCanNameItsNumbersDifferently) {
+    EXPECT_EQ(text_error<Deck>(R"({"slide":-1})"),
+              "invalid value: integer `-1`, expected usize at line 1 column 11");
+    EXPECT_EQ(value_error<Deck>(R"({"slide":2.5})"), "invalid type: floating point `2.5`, expected usize");
+    EXPECT_EQ(content_error<Deck>(R"(["2"])"), "invalid type: string \"2\", expected usize");
+    auto big = from_str<Deck>(R"({"slide":18446744073709551615})");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->slide, 18446744073709551615u);
+    EXPECT_EQ(compact(*big), R"({"slide":18446744073709551615})");
+    EXPECT_EQ(*from_str<Deck>("[]"), Deck{});
+}

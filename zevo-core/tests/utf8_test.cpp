@@ -24,3 +24,18 @@ TEST(Utf8, AcceptsWellFormedAndRefusesMalformedBytes) {
         EXPECT_EQ(zevo::utf8::is_valid(bytes), valid) << ::testing::PrintToString(std::string(bytes));
     }
 }
+
+TEST(Utf8, LossyTextReplacesEachIllFormedSequenceOnce) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"a\xe2\x82z", "a\xef\xbf\xbdz"},                         // a cut-short character is one replacement
+        {"\xf0\x9f\x8e", "\xef\xbf\xbd"},                         // also at the end
+        {"\x80\x80", "\xef\xbf\xbd\xef\xbf\xbd"},                 // every lone continuation byte
+        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}, // a surrogate never started one
+        {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},                 // nor does an overlong lead
+        {"ok\xc3\x28", "ok\xef\xbf\xbd("},
+    };
+    for (const auto& [bytes, text] : cases) {
+        EXPECT_EQ(zevo::utf8::to_valid_lossy(bytes), text) << ::testing::PrintToString(std::string(bytes));
+    }
+}
