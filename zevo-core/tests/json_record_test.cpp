@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 using namespace zevo::json;
@@ -271,4 +273,43 @@ TEST(JsonRecordValue, DeepValuesFromOtherProducersAreRefused) {
     bars.set("name", "n").set("level", 1).set("scale", 1.0).set("bars", v);
     EXPECT_FALSE(from_value<Panel>(bars));
     EXPECT_FALSE(to_compact(v));
+}
+
+namespace {
+
+// A record with a key of an earlier file form: read on every path like a
+// defaulted key, never written.
+struct Legacy {
+    std::uint32_t now = 0;
+    std::optional<std::uint32_t> before;
+    bool operator==(const Legacy&) const = default;
+};
+
+} // namespace
+
+namespace zevo::json {
+template <>
+inline constexpr auto description<Legacy> = record("Legacy", defaulted("now", &Legacy::now),
+                                                   read_only("before", &Legacy::before));
+} // namespace zevo::json
+
+TEST(JsonRecordReadOnly, ReadOnEveryPathButNeverWritten) {
+    const Legacy both{3, 4};
+    for (const char* text : {R"({"now":3,"before":4})", "[3,4]"}) {
+        auto t = from_str<Legacy>(text);
+        ASSERT_TRUE(t) << text;
+        EXPECT_EQ(*t, both);
+        auto parsed = value_from_str(text);
+        ASSERT_TRUE(parsed);
+        auto v = from_value<Legacy>(std::move(*parsed));
+        ASSERT_TRUE(v) << text;
+        EXPECT_EQ(*v, both);
+    }
+    auto short_array = from_str<Legacy>("[3]");
+    ASSERT_TRUE(short_array);
+    EXPECT_EQ(*short_array, (Legacy{3, std::nullopt}));
+    EXPECT_EQ(text_error<Legacy>(R"({"before":1,"before":2})"),
+              "duplicate field `before` at line 1 column 22");
+    EXPECT_EQ(compact(both), R"({"now":3})");
+    EXPECT_EQ(pretty(both), "{\n  \"now\": 3\n}");
 }
