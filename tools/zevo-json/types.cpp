@@ -1,5 +1,7 @@
 #include "tools/zevo-json/types.hpp"
 
+#include "zevo-core/config/note_json.hpp"
+#include "zevo-core/config/split_screen_json.hpp"
 #include "zevo-core/json/probe_types.hpp"
 #include "zevo-core/overlay/style_json.hpp"
 
@@ -22,8 +24,15 @@ std::span<const CheckType> check_types() {
         check_type<json::probe::Panel>("Panel"),
         check_type<json::probe::Feed>("Feed"),
         check_type<Anchor>("Anchor"),
+        check_type<Caption>("Caption"),
+        check_type<CaptionAlign>("CaptionAlign"),
+        check_type<Note>("Note"),
+        check_type<NoteAlign>("NoteAlign"),
         check_type<PointerHalo>("PointerHalo"),
         check_type<Rgb>("Rgb"),
+        check_type<Slot>("Slot"),
+        check_type<SlotShape>("SlotShape"),
+        check_type<SplitScreen>("SplitScreen"),
         check_type<TextAlign>("TextAlign"),
         check_type<TextStyle>("TextStyle"),
     };
