@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -158,6 +159,11 @@ TEST(SplitScreenJson, EveryArrangementRoundTripsBitExactly) {
 }
 
 TEST(SplitScreenJson, MissingKeysTakeTheirDefaults) {
+    // A scene's `dual`: null is no split layout, an empty object one without boxes.
+    EXPECT_EQ(read_text<std::optional<SplitScreen>>(" null"), std::nullopt);
+    EXPECT_EQ(read_text<std::optional<SplitScreen>>("{}"), SplitScreen{});
+    EXPECT_EQ(read_value<std::optional<SplitScreen>>("null"), std::nullopt);
+
     // Empty forms: no boxes, black backdrop, no legacy boxes.
     EXPECT_EQ(read_text<SplitScreen>("{}"), SplitScreen{});
     EXPECT_EQ(read_text<SplitScreen>("[]"), SplitScreen{});
