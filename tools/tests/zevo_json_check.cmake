@@ -23,3 +23,5 @@ check(read RecordingSettings "[true,false]" 0 "{\n  \"microphone\": true,\n  \"d
 check(read Transition "[\"Fade\",\"Left\",500,8]" 1 "invalid length 4, expected struct Transition with 11 elements at line 1 column 21")
 check(value LowerThird "{\"title\":null}" 1 "invalid type: null, expected a string")
 check(read AutoTrigger "{\"type\":\"Manual\",\"x\":1}" 0 "{\n  \"type\": \"Manual\"\n}")
+check(read SplitScreen "{\"first\":{\"rect\":[0,0,1,1]}}" 0 "{\n  \"slots\": [],\n  \"backdrop\": {\n    \"r\": 0,\n    \"g\": 0,\n    \"b\": 0\n  }\n}")
+check(value Slot "[null]" 1 "invalid length 1, expected struct Slot with 6 elements")

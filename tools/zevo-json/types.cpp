@@ -2,9 +2,11 @@
 
 #include "zevo-core/config/hotkey_json.hpp"
 #include "zevo-core/config/layer_json.hpp"
+#include "zevo-core/config/note_json.hpp"
 #include "zevo-core/config/prefs_json.hpp"
 #include "zevo-core/config/recording_json.hpp"
 #include "zevo-core/config/source_json.hpp"
+#include "zevo-core/config/split_screen_json.hpp"
 #include "zevo-core/config/streaming_json.hpp"
 #include "zevo-core/json/probe_types.hpp"
 #include "zevo-core/lower_third/library_json.hpp"
@@ -42,6 +44,8 @@ std::span<const CheckType> check_types() {
         check_type<BlankSettings>("BlankSettings"),
         check_type<BorderFill>("BorderFill"),
         check_type<BorderSettings>("BorderSettings"),
+        check_type<Caption>("Caption"),
+        check_type<CaptionAlign>("CaptionAlign"),
         check_type<CountdownBehaviour>("CountdownBehaviour"),
         check_type<Crop>("Crop"),
         check_type<CueMatch>("CueMatch"),
@@ -59,6 +63,8 @@ std::span<const CheckType> check_types() {
         check_type<MusicSettings>("MusicSettings"),
         check_type<NamedLowerThird>("NamedLowerThird"),
         check_type<NamedSource>("NamedSource"),
+        check_type<Note>("Note"),
+        check_type<NoteAlign>("NoteAlign"),
         check_type<Orientation>("Orientation"),
         check_type<Placement>("Placement"),
         check_type<PointerHalo>("PointerHalo"),
@@ -66,8 +72,11 @@ std::span<const CheckType> check_types() {
         check_type<Rgb>("Rgb"),
         check_type<ScreenCue>("ScreenCue"),
         check_type<ScreenTarget>("ScreenTarget"),
+        check_type<Slot>("Slot"),
+        check_type<SlotShape>("SlotShape"),
         check_type<Source>("Source"),
         check_type<SourceLibrary>("SourceLibrary"),
+        check_type<SplitScreen>("SplitScreen"),
         check_type<StreamDest>("StreamDest"),
         check_type<StreamKind>("StreamKind"),
         check_type<StreamQuality>("StreamQuality"),

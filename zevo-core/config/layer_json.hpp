@@ -5,6 +5,7 @@
 
 #include "zevo-core/color_json.hpp"
 #include "zevo-core/config/layer.hpp"
+#include "zevo-core/config/layer_rect_json.hpp"
 #include "zevo-core/json/enum.hpp"
 #include "zevo-core/json/record.hpp"
 #include "zevo-core/json/tagged.hpp"
@@ -12,16 +13,10 @@
 
 namespace zevo::json {
 
-template <> inline constexpr auto enum_names<Fit> = names("Fill", "Contain", "Stretch");
 template <> inline constexpr auto enum_names<Orientation> = names("Landscape", "Portrait");
 template <> inline constexpr auto enum_names<TemperatureUnit> = names("Celsius", "Fahrenheit");
 // "Colour", unlike the "Color" of the blank screen and the border.
 template <> inline constexpr auto enum_names<BackgroundMode> = names("Blur", "Image", "Video", "Colour");
-
-template <>
-inline constexpr auto
-    description<LayerRect> = record("LayerRect", required("x", &LayerRect::x), required("y", &LayerRect::y),
-                                    required("w", &LayerRect::w), required("h", &LayerRect::h));
 
 template <>
 inline constexpr auto description<Crop> = record("Crop", required("left", &Crop::left),

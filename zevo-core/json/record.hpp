@@ -1,7 +1,7 @@
 // Record descriptions: each record type lists its fields once, in
-// declaration order, with key, member and rule (required, optional or a
-// default). The pretty and compact writers and the three readers (text,
-// parsed value, buffered content) are generic drivers over that list:
+// declaration order, with key, member and rule (required, optional, a
+// default, or read only: a key of an earlier file form). The pretty and compact writers and the three readers
+// (text, parsed value, buffered content) are generic drivers over that list:
 //
 //   template <> inline constexpr auto json::description<Hotkey> = json::record("Hotkey",
 //       json::required("ctrl", &Hotkey::ctrl), ..., json::required("vk", &Hotkey::vk));
@@ -27,7 +27,12 @@ template <typename T> inline constexpr NoDescription description{};
 template <typename T>
 concept Described = !std::is_same_v<std::remove_cvref_t<decltype(description<T>)>, NoDescription>;
 
-enum class Rule { Required, Optional, Default };
+// ReadOnly: read like a defaulted key (missing: the member's initialiser),
+// never written; for keys of an earlier file form that the model folds away.
+enum class Rule { Required, Optional, Default, ReadOnly };
+constexpr bool takes_default(Rule rule) {
+    return rule == Rule::Default || rule == Rule::ReadOnly;
+}
 struct KeepInitialiser {}; // a default that is the member's own initialiser
 
 // C reads and writes the member; normally the member type's own codec.
@@ -55,6 +60,10 @@ template <typename R, typename F> constexpr auto optional(std::string_view key, 
 // Missing: the member keeps the value its initialiser gives it.
 template <typename R, typename F> constexpr auto defaulted(std::string_view key, F R::*member) {
     return Field<R, F, KeepInitialiser>{key, member, Rule::Default, {}};
+}
+// Read (missing: the member's initialiser), never written.
+template <typename R, typename F> constexpr auto read_only(std::string_view key, F R::*member) {
+    return Field<R, F, KeepInitialiser>{key, member, Rule::ReadOnly, {}};
 }
 // Missing: the member takes `value`.
 template <typename R, typename F, typename D>
@@ -136,6 +145,7 @@ Expected<void> settle_missing(const Desc& d, R& out, const std::array<bool, N>& 
                 out.*f.member = std::nullopt;
             break;
         case Rule::Default:
+        case Rule::ReadOnly:
             apply_default(out, f);
             break;
         }
@@ -251,7 +261,7 @@ template <Described T> struct Codec<T> {
                     res = std::unexpected(std::move(v.error()));
                 else
                     out.*f.member = std::move(*v);
-            } else if (f.rule == Rule::Default) {
+            } else if (takes_default(f.rule)) {
                 detail::apply_default(out, f);
             } else {
                 res = std::unexpected(invalid_length(index, desc().expecting_elements()));
@@ -319,7 +329,7 @@ template <Described T> struct Codec<T> {
                     res = std::unexpected(std::move(r.error()));
                 else
                     out.*f.member = std::move(*r);
-            } else if (f.rule == Rule::Default) {
+            } else if (takes_default(f.rule)) {
                 detail::apply_default(out, f);
             } else {
                 res = std::unexpected(invalid_length(index, desc().expecting_elements()));
@@ -337,6 +347,8 @@ template <Described T> struct Codec<T> {
             using FieldT = std::remove_cvref_t<decltype(f)>;
             using F = typename FieldT::Type;
             using C = typename FieldT::FieldCodec;
+            if (f.rule == Rule::ReadOnly)
+                return;
             w.key(f.key);
             if constexpr (detail::HoldsFloat<F>::value) {
                 // The stand-in for a non-finite number is the field's default.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 using namespace zevo::json;
@@ -295,4 +297,33 @@ TEST(JsonRecordFieldCodec, AFieldCanNameItsNumbersDifferently) {
     EXPECT_EQ(big->slide, 18446744073709551615u);
     EXPECT_EQ(compact(*big), R"({"slide":18446744073709551615})");
     EXPECT_EQ(*from_str<Deck>("[]"), Deck{});
+// A record with a key of an earlier file form: read on every path like a
+// defaulted key, never written.
+struct Legacy {
+    std::uint32_t now = 0;
+    std::optional<std::uint32_t> before;
+    bool operator==(const Legacy&) const = default;
+namespace zevo::json {
+inline constexpr auto description<Legacy> = record("Legacy", defaulted("now", &Legacy::now),
+                                                   read_only("before", &Legacy::before));
+} // namespace zevo::json
+TEST(JsonRecordReadOnly, ReadOnEveryPathButNeverWritten) {
+    const Legacy both{3, 4};
+    for (const char* text : {R"({"now":3,"before":4})", "[3,4]"}) {
+        auto t = from_str<Legacy>(text);
+        ASSERT_TRUE(t) << text;
+        EXPECT_EQ(*t, both);
+        auto parsed = value_from_str(text);
+        ASSERT_TRUE(parsed);
+        auto v = from_value<Legacy>(std::move(*parsed));
+        ASSERT_TRUE(v) << text;
+        EXPECT_EQ(*v, both);
+    }
+    auto short_array = from_str<Legacy>("[3]");
+    ASSERT_TRUE(short_array);
+    EXPECT_EQ(*short_array, (Legacy{3, std::nullopt}));
+    EXPECT_EQ(text_error<Legacy>(R"({"before":1,"before":2})"),
+              "duplicate field `before` at line 1 column 22");
+    EXPECT_EQ(compact(both), R"({"now":3})");
+    EXPECT_EQ(pretty(both), "{\n  \"now\": 3\n}");
 }
