@@ -182,7 +182,8 @@ TEST_F(Browser, TransparentPageKeepsItsOwnAlphaAsStraightColours) {
     EXPECT_NEAR(solid[1], 200, 3);
 }
 
-TEST_F(Browser, ClicksKeysTextAndWheelReachThePage) {
+// One browser start serves both: input first, then the browser's death.
+TEST_F(Browser, InputReachesThePageUntilTheBrowserDies) {
     auto worker = spawn_webview({server_.url("/input"), 320, 240, false});
     ASSERT_NE(full_picture(*worker), nullptr);
     worker->send(web_input::Move{50, 40});
@@ -199,6 +200,17 @@ TEST_F(Browser, ClicksKeysTextAndWheelReachThePage) {
     EXPECT_TRUE(server_.wait_for_report("text hello", 10s));
     worker->send(web_input::Wheel{100, 150, 0, 120});
     EXPECT_TRUE(server_.wait_for_report("wheel 0 120", 10s));
+
+    // The browser crashes: the session's error shows, the last picture stays
+    // and the profile folder goes.
+    const auto last = worker->latest();
+    const auto browsers = processes_mentioning(profile_mention());
+    ASSERT_FALSE(browsers.empty());
+    kill(getpgid(browsers.front()), SIGKILL); // the group leader: the main browser process
+    ASSERT_TRUE(eventually([&] { return !worker->state().connected; }, 10s)) << worker->state().status;
+    EXPECT_TRUE(worker->state().status.starts_with("debugger connection lost: ")) << worker->state().status;
+    EXPECT_EQ(worker->latest(), last);
+    EXPECT_TRUE(eventually([&] { return std::filesystem::is_empty(runtime_.path()); }, 10s));
 }
 
 TEST_F(Browser, BrowserDiesWhenItsOwnerIsKilled) {
