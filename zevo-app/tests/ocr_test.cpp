@@ -36,6 +36,7 @@ template <typename Predicate> bool eventually(Predicate predicate, std::chrono::
     return predicate();
 }
 
+// One worker throughout: starting the recogniser is the slow part.
 TEST(Ocr, ReadsRenderedTextAndForgetsItWhenSwitchedOff) {
     OcrWorker worker;
     worker.submit_frame(text_picture("Nothing yet"));
@@ -43,8 +44,14 @@ TEST(Ocr, ReadsRenderedTextAndForgetsItWhenSwitchedOff) {
     EXPECT_EQ(worker.result(), nullptr) << "pictures offered while off are skipped";
 
     worker.set_enabled(true);
+    // A picture without text gives the empty text, not "no result".
+    worker.submit_frame(RgbaImage::make(0, 0));
+    ASSERT_TRUE(eventually([&] { return worker.result() != nullptr; }, 60s)) << worker.error().value_or("");
+    EXPECT_EQ(*worker.result(), "");
+
+    const auto empty = worker.result();
     worker.submit_frame(text_picture("Welcome Ada Lovelace"));
-    ASSERT_TRUE(eventually([&] { return worker.result() != nullptr; }, 30s)) << worker.error().value_or("");
+    ASSERT_TRUE(eventually([&] { return worker.result() != empty; }, 30s)) << worker.error().value_or("");
     const auto text = worker.result();
     EXPECT_NE(text->find("Welcome Ada Lovelace"), std::string::npos) << *text;
     EXPECT_EQ(worker.error(), std::nullopt);
@@ -52,15 +59,6 @@ TEST(Ocr, ReadsRenderedTextAndForgetsItWhenSwitchedOff) {
     worker.set_enabled(false);
     EXPECT_EQ(worker.result(), nullptr);
     EXPECT_NE(text->find("Welcome"), std::string::npos) << "a reader's copy stays intact";
-}
-
-TEST(Ocr, PicturesWithoutTextGiveEmptyTextNotNone) {
-    OcrWorker worker;
-    worker.set_enabled(true);
-    RgbaImage blank = RgbaImage::make(0, 0);
-    worker.submit_frame(blank);
-    ASSERT_TRUE(eventually([&] { return worker.result() != nullptr; }, 30s)) << worker.error().value_or("");
-    EXPECT_EQ(*worker.result(), "");
 }
 
 TEST(Ocr, MissingLanguageDataIsReportedAndRetried) {
