@@ -130,6 +130,31 @@ bool has_avx2() {
     return x;
 }
 
+// Any number of taps: two neighbouring taps per register, the halves added
+// at the end.
+[[gnu::target("avx2")]] void horizontal_row_avx2(const float* __restrict in, float* __restrict out,
+                                                 const std::uint32_t* __restrict start,
+                                                 const float* __restrict weights, std::uint32_t taps,
+                                                 std::size_t width) {
+    const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    for (std::size_t x = 0; x < width; ++x) {
+        const float* pixel = in + static_cast<std::size_t>(start[x]) * 4;
+        const float* weight = weights + x * taps;
+        __m256 sum = _mm256_setzero_ps();
+        std::uint32_t k = 0;
+        for (; k + 2 <= taps; k += 2) {
+            const __m256 pair =
+                _mm256_castpd_ps(_mm256_broadcast_sd(reinterpret_cast<const double*>(weight + k)));
+            sum = _mm256_add_ps(
+                sum, _mm256_mul_ps(_mm256_loadu_ps(pixel + k * 4), _mm256_permutevar8x32_ps(pair, spread)));
+        }
+        __m128 total = _mm_add_ps(_mm256_castps256_ps128(sum), _mm256_extractf128_ps(sum, 1));
+        if (k < taps)
+            total = _mm_add_ps(total, _mm_mul_ps(_mm_loadu_ps(pixel + k * 4), _mm_set1_ps(weight[k])));
+        _mm_storeu_ps(out + x * 4, total);
+    }
+}
+
 // Two pixels back to straight alpha, as 32-bit integers.
 [[gnu::target("avx2")]] inline __m256i straight_pair(const float* source) {
     const __m256 full = _mm256_set1_ps(255.0f);
@@ -205,6 +230,10 @@ void horizontal_row(const float* __restrict in, float* __restrict out, const std
                            _mm_mul_ps(_mm_loadu_ps(pixel + 4), _mm_set1_ps(weights[x * 2 + 1])));
             _mm_storeu_ps(out + x * 4, sum);
         }
+        return;
+    }
+    if (has_avx2()) {
+        horizontal_row_avx2(in, out, start, weights, taps, width);
         return;
     }
     for (std::size_t x = 0; x < width; ++x) {
