@@ -156,9 +156,8 @@ bool has_avx2() {
 }
 
 // Two pixels back to straight alpha, as 32-bit integers.
-[[gnu::target("avx2")]] inline __m256i straight_pair(const float* source) {
+[[gnu::target("avx2")]] inline __m256i straight_pair(__m256 pixels) {
     const __m256 full = _mm256_set1_ps(255.0f);
-    const __m256 pixels = _mm256_loadu_ps(source);
     const __m256 alpha = _mm256_max_ps(_mm256_shuffle_ps(pixels, pixels, _MM_SHUFFLE(3, 3, 3, 3)),
                                        _mm256_set1_ps(smallest_alpha));
     __m256 inverse = _mm256_rcp_ps(alpha);
@@ -174,13 +173,49 @@ bool has_avx2() {
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     std::size_t x = 0;
     for (; x + 8 <= width; x += 8) {
-        const __m256i low = _mm256_packs_epi32(straight_pair(in + x * 4), straight_pair(in + x * 4 + 8));
-        const __m256i high =
-            _mm256_packs_epi32(straight_pair(in + x * 4 + 16), straight_pair(in + x * 4 + 24));
+        const __m256i low = _mm256_packs_epi32(straight_pair(_mm256_loadu_ps(in + x * 4)),
+                                               straight_pair(_mm256_loadu_ps(in + x * 4 + 8)));
+        const __m256i high = _mm256_packs_epi32(straight_pair(_mm256_loadu_ps(in + x * 4 + 16)),
+                                                straight_pair(_mm256_loadu_ps(in + x * 4 + 24)));
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(low, high), order);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), bytes);
     }
     return x;
+}
+
+// The vertical pass and the way back to straight alpha in one go, so the
+// summed row never goes through memory.
+[[gnu::target("avx2")]] inline __m256 weighted_pair(const float* const* rows, const float* weights,
+                                                    std::uint32_t taps, std::size_t offset) {
+    __m256 sum = _mm256_mul_ps(_mm256_loadu_ps(rows[0] + offset), _mm256_set1_ps(weights[0]));
+    for (std::uint32_t k = 1; k < taps; ++k)
+        sum =
+            _mm256_add_ps(sum, _mm256_mul_ps(_mm256_loadu_ps(rows[k] + offset), _mm256_set1_ps(weights[k])));
+    return sum;
+}
+
+[[gnu::target("avx2")]] std::size_t vertical_row_avx2(const float* const* rows, const float* weights,
+                                                      std::uint32_t taps, std::uint8_t* __restrict out,
+                                                      std::size_t width) {
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    std::size_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i low = _mm256_packs_epi32(straight_pair(weighted_pair(rows, weights, taps, x * 4)),
+                                               straight_pair(weighted_pair(rows, weights, taps, x * 4 + 8)));
+        const __m256i high =
+            _mm256_packs_epi32(straight_pair(weighted_pair(rows, weights, taps, x * 4 + 16)),
+                               straight_pair(weighted_pair(rows, weights, taps, x * 4 + 24)));
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(low, high), order);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), bytes);
+    }
+    return x;
+}
+
+// The leading pixels of an output row done at once where the processor
+// allows; the rest goes through the summed row.
+std::size_t vertical_row_wide(const float* const* rows, const float* weights, std::uint32_t taps,
+                              std::uint8_t* out, std::size_t width) {
+    return has_avx2() ? vertical_row_avx2(rows, weights, taps, out, width) : 0;
 }
 
 inline __m128 broadcast_alpha(__m128 pixel) {
@@ -276,6 +311,10 @@ void unpremultiply_row(const float* __restrict in, std::uint8_t* __restrict out,
 
 #else
 
+std::size_t vertical_row_wide(const float* const*, const float*, std::uint32_t, std::uint8_t*, std::size_t) {
+    return 0;
+}
+
 void premultiply_row(const std::uint8_t* __restrict in, float* __restrict out, std::size_t width) {
     for (std::size_t x = 0; x < width; ++x) {
         const float alpha = in[x * 4 + 3];
@@ -345,6 +384,7 @@ Result<RgbaImage> Resizer::resize(const RgbaImage& picture, std::uint32_t width,
     sum_.resize(target_row);
 
     RgbaImage target = RgbaImage::make(width, height);
+    std::vector<const float*> sources(rows_.taps); // the ring rows of one output row, in order
     // Rows are scaled horizontally once each, as the output rows first need
     // them; an output row needs rows_.taps consecutive ones, which the ring holds.
     for (std::uint32_t y = 0; y < height; ++y) {
@@ -360,11 +400,15 @@ Result<RgbaImage> Resizer::resize(const RgbaImage& picture, std::uint32_t width,
             ring_rows_[row % rows_.taps] = row;
         }
         const float* weights = &rows_.weights[static_cast<std::size_t>(y) * rows_.taps];
-        scaled_row(&ring_[(start % rows_.taps) * target_row], weights[0], sum_.data(), target_row);
+        for (std::uint32_t k = 0; k < rows_.taps; ++k)
+            sources[k] = &ring_[((start + k) % rows_.taps) * target_row];
+        const std::size_t done =
+            vertical_row_wide(sources.data(), weights, rows_.taps, target.pixel(0, y), width);
+        const std::size_t offset = done * 4;
+        scaled_row(sources[0] + offset, weights[0], sum_.data() + offset, target_row - offset);
         for (std::uint32_t k = 1; k < rows_.taps; ++k)
-            scaled_add_row(&ring_[((start + k) % rows_.taps) * target_row], weights[k], sum_.data(),
-                           target_row);
-        unpremultiply_row(sum_.data(), target.pixel(0, y), width);
+            scaled_add_row(sources[k] + offset, weights[k], sum_.data() + offset, target_row - offset);
+        unpremultiply_row(sum_.data() + offset, target.pixel(0, y) + offset, width - done);
     }
     return target;
 }
