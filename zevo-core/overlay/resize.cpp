@@ -194,11 +194,30 @@ bool has_avx2() {
     return sum;
 }
 
+[[gnu::target("avx2")]] inline __m256i two_rows(const float* const* rows, __m256 upper, __m256 lower,
+                                                std::size_t offset) {
+    return straight_pair(_mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(rows[0] + offset), upper),
+                                       _mm256_mul_ps(_mm256_loadu_ps(rows[1] + offset), lower)));
+}
+
 [[gnu::target("avx2")]] std::size_t vertical_row_avx2(const float* const* rows, const float* weights,
                                                       std::uint32_t taps, std::uint8_t* __restrict out,
                                                       std::size_t width) {
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     std::size_t x = 0;
+    if (taps == 2) { // every enlargement: the weights stay in registers
+        const __m256 upper = _mm256_set1_ps(weights[0]);
+        const __m256 lower = _mm256_set1_ps(weights[1]);
+        for (; x + 8 <= width; x += 8) {
+            const __m256i low = _mm256_packs_epi32(two_rows(rows, upper, lower, x * 4),
+                                                   two_rows(rows, upper, lower, x * 4 + 8));
+            const __m256i high = _mm256_packs_epi32(two_rows(rows, upper, lower, x * 4 + 16),
+                                                    two_rows(rows, upper, lower, x * 4 + 24));
+            const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(low, high), order);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), bytes);
+        }
+        return x;
+    }
     for (; x + 8 <= width; x += 8) {
         const __m256i low = _mm256_packs_epi32(straight_pair(weighted_pair(rows, weights, taps, x * 4)),
                                                straight_pair(weighted_pair(rows, weights, taps, x * 4 + 8)));
