@@ -1,0 +1,96 @@
+// Bilinear scaling of an RGBA frame: our resizer against libyuv's ARGBScale
+// and libswscale (speed references only; neither is linked into a
+// deliverable). Arguments: source width, source height, target width,
+// target height. Ours also weights colours by alpha, which the references
+// do not.
+#include "zevo-core/overlay/resize.hpp"
+
+#include <map>
+#include <random>
+#include <utility>
+
+#include <benchmark/benchmark.h>
+#include <libyuv/scale_argb.h>
+
+extern "C" {
+#include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+const zevo::RgbaImage& frame(std::uint32_t width, std::uint32_t height) {
+    static std::map<std::pair<std::uint32_t, std::uint32_t>, zevo::RgbaImage> frames;
+    auto [place, added] = frames.try_emplace({width, height});
+    if (added) {
+        place->second = zevo::RgbaImage::make(width, height);
+        std::mt19937 rng(1);
+        for (auto& b : place->second.pixels)
+            b = static_cast<std::uint8_t>(rng());
+    }
+    return place->second;
+}
+
+struct Sizes {
+    std::uint32_t source_width, source_height, width, height;
+};
+
+Sizes sizes_of(const benchmark::State& state) {
+    return {static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)),
+            static_cast<std::uint32_t>(state.range(2)), static_cast<std::uint32_t>(state.range(3))};
+}
+
+// The resizer as the render thread uses it: one resizer kept across frames.
+void BM_Ours(benchmark::State& state) {
+    const Sizes s = sizes_of(state);
+    const zevo::RgbaImage& source = frame(s.source_width, s.source_height);
+    zevo::overlay::Resizer resizer;
+    for (auto _ : state) {
+        auto out = resizer.resize(source, s.width, s.height);
+        benchmark::DoNotOptimize(out->pixels.data());
+    }
+}
+
+void BM_Libyuv(benchmark::State& state) {
+    const Sizes s = sizes_of(state);
+    const zevo::RgbaImage& source = frame(s.source_width, s.source_height);
+    for (auto _ : state) {
+        std::vector<std::uint8_t> out(zevo::RgbaImage::byte_size(s.width, s.height));
+        libyuv::ARGBScale(source.pixels.data(), static_cast<int>(s.source_width * 4),
+                          static_cast<int>(s.source_width), static_cast<int>(s.source_height), out.data(),
+                          static_cast<int>(s.width * 4), static_cast<int>(s.width),
+                          static_cast<int>(s.height), libyuv::kFilterBilinear);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void BM_Swscale(benchmark::State& state) {
+    const Sizes s = sizes_of(state);
+    const zevo::RgbaImage& source = frame(s.source_width, s.source_height);
+    SwsContext* context =
+        sws_getContext(static_cast<int>(s.source_width), static_cast<int>(s.source_height), AV_PIX_FMT_RGBA,
+                       static_cast<int>(s.width), static_cast<int>(s.height), AV_PIX_FMT_RGBA, SWS_BILINEAR,
+                       nullptr, nullptr, nullptr);
+    for (auto _ : state) {
+        std::vector<std::uint8_t> out(zevo::RgbaImage::byte_size(s.width, s.height));
+        const std::uint8_t* src[1] = {source.pixels.data()};
+        const int src_stride[1] = {static_cast<int>(s.source_width * 4)};
+        std::uint8_t* dst[1] = {out.data()};
+        const int dst_stride[1] = {static_cast<int>(s.width * 4)};
+        sws_scale(context, src, src_stride, 0, static_cast<int>(s.source_height), dst, dst_stride);
+        benchmark::DoNotOptimize(out.data());
+    }
+    sws_freeContext(context);
+}
+
+void output_sizes(benchmark::internal::Benchmark* b) {
+    b->Args({1280, 720, 1920, 1080})->Args({1920, 1080, 480, 270})->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_Ours)->Apply(output_sizes);
+BENCHMARK(BM_Libyuv)->Apply(output_sizes);
+BENCHMARK(BM_Swscale)->Apply(output_sizes);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,66 @@
+// Scaling pictures for the output frame: one resize operation for every
+// picture that reaches the frame, and a per-thread cache of scaled copies so
+// that an unchanged picture drawn at the same size is scaled only once.
+#pragma once
+
+#include "zevo-core/image.hpp"
+#include "zevo-core/overlay/resize.hpp"
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+
+namespace zevo::scale {
+
+// One scaled copy: the key is the source picture's identity (its address)
+// and the requested size.
+struct ResizeKey {
+    const RgbaImage* picture = nullptr;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+
+    auto operator<=>(const ResizeKey&) const = default;
+};
+
+struct ResizeEntry {
+    SharedImage source; // keeps the source alive, so its address cannot be reused while the entry exists
+    SharedImage result;
+    std::uint64_t stamp = 0; // the tick in which the entry was last used
+};
+
+// Belongs to one thread; never shared. The resizer always filters the same
+// way: the bilinear (triangle) filter over the whole picture, colours
+// weighted by alpha.
+class ResizeCache {
+public:
+    // Drops every entry not used since the previous prune, then starts the
+    // next tick. The owner calls it once per frame.
+    void prune();
+
+    std::uint64_t tick() const { return tick_; }
+    std::size_t entry_count() const { return entries_.size(); }
+
+private:
+    friend RgbaImage resize_rgba(ResizeCache&, RgbaImage, std::uint32_t, std::uint32_t);
+    friend SharedImage resize_cached(ResizeCache&, const SharedImage&, std::uint32_t, std::uint32_t);
+
+    RgbaImage scaled(const RgbaImage& picture, std::uint32_t width, std::uint32_t height);
+
+    overlay::Resizer resizer_;
+    std::map<ResizeKey, ResizeEntry> entries_;
+    std::uint64_t tick_ = 0;
+};
+
+// The picture at exactly width x height; a picture already of that size comes
+// back as it is, without a copy. A picture whose buffer is shorter than its
+// size says gives transparent black of the requested size.
+RgbaImage resize_rgba(ResizeCache& cache, RgbaImage picture, std::uint32_t width, std::uint32_t height);
+
+// The shared picture at width x height: the same picture when it already has
+// that size, else the scaled copy kept for it (made on first use). A null
+// picture gives null.
+SharedImage resize_cached(ResizeCache& cache, const SharedImage& picture, std::uint32_t width,
+                          std::uint32_t height);
+
+} // namespace zevo::scale
