@@ -139,6 +139,12 @@ struct SeparateSound {
 
 using RecorderAudio = std::variant<std::monostate, MixedSound, SeparateSound>;
 
+void remove_if_empty(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec)
+        std::filesystem::remove(path, ec);
+}
+
 } // namespace
 
 struct Recorder::Impl {
@@ -352,13 +358,19 @@ Result<Recorder> Recorder::start(const std::filesystem::path& path, std::uint32_
     oc->flags |= AVFMT_FLAG_FLUSH_PACKETS;
     oc->flush_packets = 1;
 
+    // From here on a failed start leaves no empty file behind.
+    auto failed = [&](std::string text) {
+        impl->oc.reset();
+        remove_if_empty(path);
+        return fail(std::move(text));
+    };
     auto video = encode::h264_encoder_new(width, height, 8'000'000, 30);
     if (!video)
-        return fail(video.error());
+        return failed(video.error());
     impl->video.emplace(std::move(*video));
     AVStream* st = avformat_new_stream(oc, nullptr);
     if (!st)
-        return fail("add the video stream: out of memory");
+        return failed("add the video stream: out of memory");
     st->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
     st->codecpar->codec_id = AV_CODEC_ID_H264;
     st->codecpar->width = static_cast<int>(width);
@@ -449,9 +461,7 @@ void Recorder::finish() {
     } else {
         // Not one picture was written: there is nothing to keep.
         s.oc.reset();
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(s.path, ec))
-            std::filesystem::remove(s.path, ec);
+        remove_if_empty(s.path);
     }
     s.sound = std::monostate{};
     impl_.reset();

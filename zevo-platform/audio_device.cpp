@@ -1,7 +1,9 @@
 #include "zevo-platform/audio_device.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <thread>
 
 #include <pulse/error.h>
 #include <pulse/introspect.h>
@@ -47,24 +49,6 @@ struct SimpleFree {
 };
 using SimplePtr = std::unique_ptr<pa_simple, SimpleFree>;
 
-class PulseInput final : public AudioInput {
-public:
-    explicit PulseInput(SimplePtr s) : s_(std::move(s)) {}
-    AudioResult<CapturedPacket> read(std::span<std::int16_t> buffer) override {
-        // 10 ms at a time: the read returns as soon as that much has arrived.
-        std::size_t frames = std::min<std::size_t>(buffer.size() / 2, rate / 100);
-        if (frames == 0)
-            return CapturedPacket{};
-        int err = 0;
-        if (pa_simple_read(s_.get(), buffer.data(), frames * bytes_per_frame, &err) < 0)
-            return std::unexpected(error_of(err, AudioFailure::StreamFailed));
-        return CapturedPacket{frames, false};
-    }
-
-private:
-    SimplePtr s_;
-};
-
 class PulseOutput final : public AudioOutput {
 public:
     explicit PulseOutput(SimplePtr s) : s_(std::move(s)) {}
@@ -81,8 +65,12 @@ public:
         pa_simple_flush(s_.get(), &err);
     }
     void drain() override {
+        // What is still queued plays out; a server that does not answer does
+        // not hold the caller for more than a moment.
         int err = 0;
-        pa_simple_drain(s_.get(), &err);
+        pa_usec_t queued = pa_simple_get_latency(s_.get(), &err);
+        if (queued != static_cast<pa_usec_t>(-1))
+            std::this_thread::sleep_for(std::chrono::microseconds(std::min<pa_usec_t>(queued, 500'000)));
     }
 
 private:
@@ -167,21 +155,6 @@ private:
 };
 
 } // namespace
-
-AudioResult<std::unique_ptr<AudioInput>> open_audio_input(CaptureSourceKind source) {
-    const auto spec = sample_spec();
-    pa_buffer_attr attr{};
-    attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.fragsize = static_cast<std::uint32_t>(rate / 100 * bytes_per_frame);
-    const bool monitor = source == CaptureSourceKind::DefaultOutputMonitor;
-    int err = 0;
-    pa_simple* s =
-        pa_simple_new(nullptr, client_name, PA_STREAM_RECORD, monitor ? "@DEFAULT_MONITOR@" : nullptr,
-                      monitor ? "Desktop" : "Microphone", &spec, nullptr, &attr, &err);
-    if (!s)
-        return std::unexpected(error_of(err));
-    return std::make_unique<PulseInput>(SimplePtr(s));
-}
 
 AudioResult<std::vector<AudioOutputDevice>> list_audio_outputs() {
     PulseContext ctx;

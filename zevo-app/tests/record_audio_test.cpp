@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <numeric>
 #include <thread>
@@ -219,28 +221,65 @@ TEST(AudioMixOfCaptures, OneSourceComesOutUnchanged) {
 }
 
 TEST(AudioMixOfCaptures, AnIdleDesktopHoldsTheMicrophoneBackUntilHalfASecondIsReady) {
-    // The microphone delivers 0.3 s at a time; the desktop stays silent
-    // (a failed or idle source delivers nothing).
-    std::deque<ScriptedInput::Packet> packets;
-    for (int i = 0; i < 3; ++i)
-        packets.push_back({Samples(28'800, 100)});
-    AudioMix mix(scripted(AudioSource::Microphone, std::move(packets)),
-                 failing(AudioSource::Desktop, platform::AudioFailure::NoDevice, "gone"));
-    std::vector<std::size_t> outputs;
-    std::size_t seen = 0;
-    for (int i = 0; i < 1000 && seen < 86'400; ++i) {
-        auto part = record_audio::mix(mix);
-        if (!part.empty()) {
-            outputs.push_back(part.size());
-            EXPECT_EQ(part.front(), 100);
-            seen += part.size();
+    // The microphone delivers 0.3 s at a time when the test lets it; the
+    // desktop delivers nothing (as a failed or idle source does).
+    auto allowed = std::make_shared<std::atomic<int>>(0);
+    class Gated final : public platform::AudioInput {
+    public:
+        explicit Gated(std::shared_ptr<std::atomic<int>> a) : allowed_(std::move(a)) {}
+        platform::AudioResult<platform::CapturedPacket> read(std::span<std::int16_t> buffer) override {
+            if (left_ == 0 && delivered_ < allowed_->load()) {
+                ++delivered_;
+                left_ = 14'400; // frames
+            }
+            if (left_ == 0) {
+                std::this_thread::sleep_for(1ms);
+                return platform::CapturedPacket{};
+            }
+            const std::size_t frames = std::min(left_, buffer.size() / 2);
+            std::fill_n(buffer.begin(), frames * 2, std::int16_t{100});
+            left_ -= frames;
+            return platform::CapturedPacket{frames, false};
         }
-        std::this_thread::sleep_for(1ms);
-    }
-    // Nothing at 0.3 s; everything once more than half a second waits.
-    ASSERT_FALSE(outputs.empty());
-    EXPECT_GT(outputs.front(), record_audio::drift_limit);
-    EXPECT_EQ(seen, 86'400u);
+
+    private:
+        std::shared_ptr<std::atomic<int>> allowed_;
+        int delivered_ = 0;
+        std::size_t left_ = 0;
+    };
+    AudioMix mix(AudioCapture(AudioSource::Microphone,
+                              [allowed]() -> platform::AudioResult<std::unique_ptr<platform::AudioInput>> {
+                                  return std::make_unique<Gated>(allowed);
+                              }),
+                 failing(AudioSource::Desktop, platform::AudioFailure::NoDevice, "gone"));
+    // Calls the mix until `pending` microphone samples wait or something
+    // comes out.
+    auto mix_until = [&](std::size_t pending) {
+        for (int i = 0; i < 2000; ++i) {
+            auto out = record_audio::mix(mix);
+            if (!out.empty() || mix.pending_microphone.size() >= pending)
+                return out;
+            std::this_thread::sleep_for(1ms);
+        }
+        return Samples{};
+    };
+
+    allowed->store(1);
+    EXPECT_TRUE(mix_until(28'800).empty()); // 0.3 s ahead: held back
+    EXPECT_EQ(mix.pending_microphone.size(), 28'800u);
+    allowed->store(2);
+    // More than half a second ahead: what waits comes out, over zeros.
+    auto out = mix_until(SIZE_MAX);
+    EXPECT_GT(out.size(), record_audio::drift_limit);
+    EXPECT_EQ(out, Samples(out.size(), 100));
+    EXPECT_TRUE(mix.pending_desktop.empty());
+    // Whatever arrived after that call waits again; nothing is lost.
+    auto rest = mix_until(57'600 - out.size());
+    EXPECT_TRUE(rest.empty());
+    EXPECT_EQ(out.size() + mix.pending_microphone.size(), 57'600u);
+    mix.pending_microphone.clear();
+    allowed->store(3);
+    EXPECT_TRUE(mix_until(28'800).empty());
 }
 
 TEST(AudioMixStart, NothingChosenMeansNoMix) {

@@ -201,6 +201,15 @@ TEST(Recorder, AFileThatCannotBeCreatedFailsTheStart) {
     EXPECT_EQ(r.error(), "create the file: No such file or directory");
 }
 
+TEST(Recorder, AFailedStartLeavesNoEmptyFile) {
+    testing::TempDir dir;
+    auto path = record::new_recording_path_in(dir.path());
+    auto r = Recorder::start(path, 1921, 1080, {});
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().starts_with("the H.264 encoder refused I420 input: ")) << r.error();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST(Recorder, AStopBeforeTheFirstFrameLeavesNoFile) {
     testing::TempDir dir;
     auto path = record::new_recording_path_in(dir.path());
