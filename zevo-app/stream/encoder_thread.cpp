@@ -8,6 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "zevo-app/record_audio.hpp"
 #include "zevo-app/stream/encode.hpp"
 #include "zevo-app/stream/flv.hpp"
 #include "zevo-app/stream/session.hpp"
@@ -62,9 +63,6 @@ std::int64_t ms_since(Clock::time_point start, Clock::time_point t) {
 
 void encoder_thread(ChannelReceiver<StreamFrame> frames, std::shared_ptr<StreamShared> shared,
                     std::vector<DestinationLink> links, bool microphone, bool desktop) {
-    // Sound capture is not wired in yet: the stream carries silence either way.
-    (void)microphone;
-    (void)desktop;
     const bool hd1080 = shared->quality != StreamQuality::Hd720;
     auto video = encode::h264_encoder_new(hd1080 ? 1920 : 1280, hd1080 ? 1080 : 720,
                                           hd1080 ? 6'000'000 : 3'500'000, 30);
@@ -77,13 +75,31 @@ void encoder_thread(ChannelReceiver<StreamFrame> frames, std::shared_ptr<StreamS
         audio.emplace(std::move(*a));
     else
         set_last_error(*shared, a.error());
+    // The chosen sound; with neither source the stream carries silence.
+    std::optional<AudioMix> mix;
+    if (audio)
+        mix = AudioMix::start(microphone, desktop);
+    bool capture_error_taken = false;
 
     Downscaler downscaler;
     std::optional<std::int64_t> last_video_ms;
     std::uint64_t silence_produced = 0;
     std::optional<std::int64_t> audio_base;
     std::uint64_t aac_frames = 0;
-    std::vector<std::int16_t> silence;
+    // The first capture failure is shown; later ones add nothing.
+    auto take_capture_error = [&] {
+        if (capture_error_taken || !mix)
+            return;
+        std::optional<std::string> text;
+        if (mix->microphone)
+            text = mix->microphone->error_text();
+        if (!text && mix->desktop)
+            text = mix->desktop->error_text();
+        if (text) {
+            set_last_error(*shared, std::move(*text));
+            capture_error_taken = true;
+        }
+    };
 
     while (!shared->stop.load()) {
         std::optional<StreamFrame> frame;
@@ -124,24 +140,34 @@ void encoder_thread(ChannelReceiver<StreamFrame> frames, std::shared_ptr<StreamS
 
         if (!audio)
             continue;
-        // Silence at the real-time rate, in steps of 960 to 48,000 frames.
-        auto elapsed = Clock::now() - shared->started;
-        auto us = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
-        std::uint64_t due = static_cast<std::uint64_t>(std::max<std::int64_t>(0, us)) * 48 / 1000;
-        if (due < silence_produced + 960)
+        std::vector<std::int16_t> batch;
+        if (mix) {
+            batch = record_audio::mix(*mix);
+        } else {
+            // Silence at the real-time rate, in steps of 960 to 48,000 frames.
+            auto elapsed = Clock::now() - shared->started;
+            auto us = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+            std::uint64_t due = static_cast<std::uint64_t>(std::max<std::int64_t>(0, us)) * 48 / 1000;
+            if (due >= silence_produced + 960) {
+                std::uint64_t n = std::min<std::uint64_t>(due - silence_produced, 48'000);
+                silence_produced += n;
+                batch.assign(n * 2, 0);
+            }
+        }
+        if (batch.empty()) {
+            take_capture_error();
             continue;
-        std::uint64_t n = std::min<std::uint64_t>(due - silence_produced, 48'000);
-        silence_produced += n;
-        silence.assign(n * 2, 0);
+        }
         if (!audio_base) {
-            std::int64_t base =
-                ms_since(shared->started, Clock::now()) - static_cast<std::int64_t>(n * 1000 / 48'000);
+            std::int64_t base = ms_since(shared->started, Clock::now()) -
+                                static_cast<std::int64_t>(batch.size() / 2 * 1000 / 48'000);
             audio_base = std::max<std::int64_t>(0, base);
         }
-        auto aac = encode::encode_audio(*audio, silence);
+        auto aac = encode::encode_audio(*audio, batch);
         if (!aac) {
             set_last_error(*shared, aac.error());
             audio.reset();
+            mix.reset();
             continue;
         }
         for (auto& f : *aac) {
@@ -153,6 +179,7 @@ void encoder_thread(ChannelReceiver<StreamFrame> frames, std::shared_ptr<StreamS
             broadcast_packet(links, std::move(packet));
             ++aac_frames;
         }
+        take_capture_error();
     }
 }
 

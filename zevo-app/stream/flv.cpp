@@ -65,8 +65,8 @@ AvcAccessUnit split_annexb(std::span<const std::uint8_t> data) {
     return unit;
 }
 
-Bytes avc_sequence_header(std::span<const std::uint8_t> sps, std::span<const std::uint8_t> pps) {
-    Bytes out{0x17, 0x00, 0x00, 0x00, 0x00, 0x01};
+Bytes avc_decoder_config(std::span<const std::uint8_t> sps, std::span<const std::uint8_t> pps) {
+    Bytes out{0x01};
     out.push_back(sps.size() >= 2 ? sps[1] : 77);
     out.push_back(sps.size() >= 3 ? sps[2] : 0);
     out.push_back(sps.size() >= 4 ? sps[3] : 42);
@@ -80,8 +80,22 @@ Bytes avc_sequence_header(std::span<const std::uint8_t> sps, std::span<const std
     return out;
 }
 
+Bytes avc_sequence_header(std::span<const std::uint8_t> sps, std::span<const std::uint8_t> pps) {
+    Bytes out{0x17, 0x00, 0x00, 0x00, 0x00};
+    auto config = avc_decoder_config(sps, pps);
+    out.insert(out.end(), config.begin(), config.end());
+    return out;
+}
+
+Bytes aac_audio_specific_config() {
+    return {0x11, 0x90}; // AAC-LC, 48 kHz, stereo
+}
+
 Bytes aac_sequence_header() {
-    return {0xAF, 0x00, 0x11, 0x90};
+    Bytes out{0xAF, 0x00};
+    auto config = aac_audio_specific_config();
+    out.insert(out.end(), config.begin(), config.end());
+    return out;
 }
 
 Bytes video_body(bool keyframe, std::span<const std::uint8_t> avcc) {

@@ -22,6 +22,10 @@ struct AvcAccessUnit {
 namespace flv {
 
 AvcAccessUnit split_annexb(std::span<const std::uint8_t> data);
+// The H.264 decoder configuration record (avcC) and the AAC decoder
+// configuration that FLV sequence headers and MP4 sample descriptions carry.
+Bytes avc_decoder_config(std::span<const std::uint8_t> sps, std::span<const std::uint8_t> pps);
+Bytes aac_audio_specific_config();
 Bytes avc_sequence_header(std::span<const std::uint8_t> sps, std::span<const std::uint8_t> pps);
 Bytes aac_sequence_header();
 Bytes video_body(bool keyframe, std::span<const std::uint8_t> avcc);

@@ -1,7 +1,9 @@
 // Publishing to a real RTMP server on loopback; what it recorded is checked
 // with ffprobe.
 #include "rtmp_server.hpp"
+#include "testing/files.hpp"
 #include "zevo-app/stream/session.hpp"
+#include "zevo-app/tests/pulse_server.hpp"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,28 @@ TEST_F(NginxStream, Hd720IsScaledAndReconnectsAfterTheServerRestarts) {
     EXPECT_NE(info.find("codec_name=h264\nprofile=Main\nwidth=1280\nheight=720\n"), std::string::npos)
         << info;
     EXPECT_NE(info.find("sample_rate=48000\nchannels=2"), std::string::npos) << info;
+}
+
+TEST_F(NginxStream, CarriesTheMicrophone) {
+    testing::PulseServer pulse;
+    ASSERT_TRUE(pulse.start()) << "pulseaudio did not start";
+    testing::TempDir dir;
+    ASSERT_TRUE(testing::make_tone(dir.file("mic.wav"), 440, 30.0));
+    pulse.play(dir.file("mic.wav"), testing::PulseServer::mic_sink);
+    auto session = stream::start({{"Custom RTMP", server.url(), "voice"}}, StreamQuality::Hd720, true, false);
+    ASSERT_TRUE(session) << session.error();
+    push_frames(*session, 8s, [&] { return all_in(*session, 1); });
+    ASSERT_TRUE(all_in(*session, 1));
+    push_frames(*session, 20s, [&] { return session->shared()->bytes_sent.load() > 400'000u; });
+    push_frames(*session, 1500ms, [] { return false; });
+    EXPECT_FALSE(session->last_error()) << *session->last_error();
+    auto shared = session->shared();
+    session->stop();
+    wait_stopped(shared);
+    std::this_thread::sleep_for(300ms);
+    auto sound = testing::decode_track(server.recording("voice"), 0);
+    ASSERT_GT(sound.size(), 96'000u);
+    EXPECT_GT(testing::rms(sound, sound.size() / 2, 48'000), 1000.0);
 }
 
 } // namespace

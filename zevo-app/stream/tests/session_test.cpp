@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include "testing/scoped_env.hpp"
+
 namespace zevo {
 namespace {
 
@@ -95,6 +97,23 @@ TEST(StreamSessionTest, FullHandOverDropsFramesAndStopReturnsAtOnce) {
     std::lock_guard lock(shared->destinations.mutex);
     EXPECT_EQ(shared->destinations.list[0].state, DestinationState{destination::Stopped{}});
     EXPECT_FALSE(shared->status_text.value);
+}
+
+TEST(StreamSessionTest, ASoundCaptureFailureIsShownAndTheStreamGoesOn) {
+    testing::ScopedEnv env;
+    env.set("PULSE_SERVER", "unix:/nonexistent/zevo-no-sound-server");
+    auto s =
+        stream::start({{"Custom RTMP", "rtmp://127.0.0.1:1/live", "key"}}, StreamQuality::Hd720, true, false);
+    ASSERT_TRUE(s) << s.error();
+    std::optional<std::string> error;
+    for (int i = 0; i < 100 && !error; ++i) {
+        std::this_thread::sleep_for(20ms);
+        error = s->last_error();
+    }
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->starts_with("no microphone: ")) << *error;
+    EXPECT_FALSE(s->status_text());
+    s->stop();
 }
 
 } // namespace

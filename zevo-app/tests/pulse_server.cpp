@@ -1,0 +1,170 @@
+#include "pulse_server.hpp"
+
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "zevo-app/stream/tests/rtmp_server.hpp"
+
+namespace zevo::testing {
+namespace {
+
+int spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        for (const auto& e : env)
+            ::putenv(const_cast<char*>(e.c_str()));
+        int null_fd = ::open("/dev/null", O_RDWR);
+        ::dup2(null_fd, 0);
+        ::dup2(null_fd, 1);
+        ::dup2(null_fd, 2);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+void end(int pid) {
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 40; ++i) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+bool socket_answers(const std::filesystem::path& path) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+PulseServer::PulseServer() {
+    char tmpl[] = "/tmp/zevo-pulse-XXXXXX";
+    dir_ = ::mkdtemp(tmpl);
+    std::filesystem::create_directories(dir_ / "runtime");
+    std::filesystem::create_directories(dir_ / "state");
+    std::ofstream script(dir_ / "default.pa");
+    script << "load-module module-null-sink sink_name=zevo_out rate=48000 "
+              "sink_properties=device.description=ZevoNull\n"
+           << "load-module module-null-sink sink_name=zevo_mic_feed rate=48000 "
+              "sink_properties=device.description=MicFeed\n"
+           << "load-module module-remap-source source_name=zevo_mic master=zevo_mic_feed.monitor "
+              "source_properties=device.description=ZevoMic\n"
+           << "load-module module-native-protocol-unix auth-anonymous=1 socket=" << (dir_ / "native").string()
+           << "\n"
+           << "set-default-sink zevo_out\n"
+           << "set-default-source zevo_mic\n";
+}
+
+PulseServer::~PulseServer() {
+    kill();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+bool PulseServer::start() {
+    if (pid_ > 0)
+        return true;
+    const char* old = std::getenv("PULSE_SERVER");
+    old_server_ = old ? std::optional<std::string>(old) : std::nullopt;
+    const std::string home = dir_.string();
+    pid_ =
+        spawn({"pulseaudio", "-n", "-F", (dir_ / "default.pa").string(), "--daemonize=no", "--system=false",
+               "--exit-idle-time=60", "--use-pid-file=false", "--disallow-exit=false",
+               "--log-target=file:" + (dir_ / "pulse.log").string()},
+              {"HOME=" + home, "XDG_CONFIG_HOME=" + home, "PULSE_RUNTIME_PATH=" + (dir_ / "runtime").string(),
+               "PULSE_STATE_PATH=" + (dir_ / "state").string()});
+    ::setenv("PULSE_SERVER", server().c_str(), 1);
+    for (int i = 0; i < 200; ++i) {
+        if (socket_answers(dir_ / "native"))
+            return true;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+}
+
+void PulseServer::kill() {
+    for (int p : players_)
+        end(p);
+    players_.clear();
+    if (pid_ <= 0)
+        return;
+    end(pid_);
+    pid_ = -1;
+    if (old_server_)
+        ::setenv("PULSE_SERVER", old_server_->c_str(), 1);
+    else
+        ::unsetenv("PULSE_SERVER");
+}
+
+int PulseServer::play(const std::filesystem::path& file, const std::string& sink) {
+    int pid = spawn({"paplay", "--server=" + server(), "--device=" + sink, file.string()}, {});
+    players_.push_back(pid);
+    return pid;
+}
+
+void PulseServer::stop_playing(int pid) {
+    end(pid);
+    std::erase(players_, pid);
+}
+
+bool make_tone(const std::filesystem::path& file, int hz, double seconds) {
+    run_capture(
+        {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+         "sine=frequency=" + std::to_string(hz) + ":sample_rate=48000:duration=" + std::to_string(seconds),
+         "-ac", "2", file.string()});
+    std::error_code ec;
+    return std::filesystem::file_size(file, ec) > 0 && !ec;
+}
+
+std::vector<short> decode_track(const std::filesystem::path& file, int track) {
+    auto bytes =
+        run_capture({"ffmpeg", "-v", "error", "-i", file.string(), "-map", "0:a:" + std::to_string(track),
+                     "-f", "s16le", "-ac", "2", "-ar", "48000", "-"});
+    std::vector<short> out(bytes.size() / 2);
+    std::memcpy(out.data(), bytes.data(), out.size() * 2);
+    return out;
+}
+
+double rms(const std::vector<short>& samples, std::size_t from, std::size_t count) {
+    if (from >= samples.size())
+        return 0;
+    std::size_t to = count > samples.size() - from ? samples.size() : from + count;
+    double sum = 0;
+    for (std::size_t i = from; i < to; ++i)
+        sum += double(samples[i]) * samples[i];
+    return to > from ? std::sqrt(sum / double(to - from)) : 0;
+}
+
+} // namespace zevo::testing
