@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 namespace zevo::blur {
 
@@ -59,13 +61,15 @@ private:
     std::vector<float> out_;
 };
 
+// The sRGB byte of a linear value: entry floor(v * 4095 + 0.5) of the table,
+// negative values (and NaN) counting as 0. For the non-negative values left
+// after the clamp, truncation is the floor.
 std::uint8_t encode(float linear) {
-    const auto& table = statics::linear_to_srgb();
-    const float index = std::floor(linear * 4095.0f + 0.5f);
+    float index = linear * 4095.0f + 0.5f;
     if (!(index > 0.0f)) {
-        return table[0];
+        index = 0.0f;
     }
-    return table[static_cast<std::size_t>(std::min(index, 4095.0f))];
+    return statics::linear_to_srgb()[static_cast<std::size_t>(std::min(index, 4095.0f))];
 }
 
 std::uint32_t round_half_away(float v) {
@@ -128,16 +132,19 @@ void box_sum(float* values, std::uint32_t lines, std::uint32_t length, std::size
     }
 }
 
-// Puts `background` (same size as the picture) behind the person of `soft`.
-void composite(RgbaImage& picture, const RgbaImage& background, std::span<const float> soft,
+// Puts the background behind the person of `soft`; `background_row(y)`
+// gives row y of a picture as wide as the frame, `step` its pixel stride (0
+// repeats one colour).
+template <typename Row>
+void composite(RgbaImage& picture, Row background_row, std::size_t step, std::span<const float> soft,
                std::uint32_t n) {
     const auto& decode = statics::srgb_to_linear();
     MaskSampler sampler(soft, n, picture.width, picture.height);
     for (std::uint32_t y = 0; y < picture.height; ++y) {
         const std::vector<float>& m_row = sampler.row(y);
         std::uint8_t* p = picture.pixel(0, y);
-        const std::uint8_t* b = background.pixel(0, y);
-        for (std::uint32_t x = 0; x < picture.width; ++x, p += 4, b += 4) {
+        const std::uint8_t* b = background_row(y);
+        for (std::uint32_t x = 0; x < picture.width; ++x, p += 4, b += step) {
             const float m = m_row[x];
             if (m >= 0.999f) {
                 continue;
@@ -148,16 +155,18 @@ void composite(RgbaImage& picture, const RgbaImage& background, std::span<const 
                 p[2] = b[2];
                 continue;
             }
-            for (int c = 0; c < 3; ++c) {
-                p[c] = encode(decode[p[c]] * m + decode[b[c]] * (1.0f - m));
-            }
+            const float keep = 1.0f - m;
+            p[0] = encode(decode[p[0]] * m + decode[b[0]] * keep);
+            p[1] = encode(decode[p[1]] * m + decode[b[1]] * keep);
+            p[2] = encode(decode[p[2]] * m + decode[b[2]] * keep);
         }
     }
 }
 
-bool mask_fits(const RgbaImage& picture, std::span<const float> mask, std::uint32_t n) {
-    return n >= 2 && mask.size() == static_cast<std::size_t>(n) * n && picture.width > 0 &&
-           picture.height > 0 && picture.pixels.size() == RgbaImage::byte_size(picture.width, picture.height);
+void composite(RgbaImage& picture, const RgbaImage& background, std::span<const float> soft,
+               std::uint32_t n) {
+    composite(
+        picture, [&](std::uint32_t y) { return background.pixel(0, y); }, 4, soft, n);
 }
 
 RgbaImage crop(const RgbaImage& picture, const Rect& r) {
@@ -167,6 +176,98 @@ RgbaImage crop(const RgbaImage& picture, const Rect& r) {
         std::copy(src, src + static_cast<std::size_t>(r.w) * 4, out.pixel(0, y));
     }
     return out;
+}
+
+// Enlarges an opaque picture with the resizer's linear filter one output row
+// at a time, so that the blurred background never exists at full size.
+class LinearEnlarger {
+public:
+    LinearEnlarger(const RgbaImage& small, std::uint32_t width, std::uint32_t height)
+        : small_(small), columns_(taps(small.width, width)), rows_(taps(small.height, height)),
+          line_(static_cast<std::size_t>(small.width) * 4), out_(static_cast<std::size_t>(width) * 4) {}
+
+    const std::uint8_t* row(std::uint32_t y) {
+        const Pair r = rows_[y];
+        const std::uint8_t* a = small_.pixel(0, r.i0);
+        const std::uint8_t* b = small_.pixel(0, r.i1);
+        for (std::size_t i = 0; i < line_.size(); ++i) {
+            line_[i] = static_cast<float>(a[i]) * r.w0 + static_cast<float>(b[i]) * r.w1;
+        }
+        for (std::size_t x = 0; x < columns_.size(); ++x) {
+            const Pair c = columns_[x];
+            const float* p0 = &line_[static_cast<std::size_t>(c.i0) * 4];
+            const float* p1 = &line_[static_cast<std::size_t>(c.i1) * 4];
+            for (int k = 0; k < 4; ++k) {
+                out_[x * 4 + k] =
+                    static_cast<std::uint8_t>(std::clamp(p0[k] * c.w0 + p1[k] * c.w1 + 0.5f, 0.0f, 255.0f));
+            }
+        }
+        return out_.data();
+    }
+
+private:
+    struct Pair {
+        std::uint32_t i0 = 0;
+        std::uint32_t i1 = 0;
+        float w0 = 1.0f;
+        float w1 = 0.0f;
+    };
+
+    // Half-pixel centres, edges clamped: the triangle filter of the resizer
+    // when enlarging.
+    static std::vector<Pair> taps(std::uint32_t source, std::uint32_t target) {
+        std::vector<Pair> out(target);
+        const double scale = static_cast<double>(source) / target;
+        for (std::uint32_t i = 0; i < target; ++i) {
+            const double centre = (i + 0.5) * scale - 0.5;
+            const double low = std::floor(centre);
+            const auto f = static_cast<float>(centre - low);
+            const auto clamp_index = [&](double v) {
+                return static_cast<std::uint32_t>(std::clamp(v, 0.0, static_cast<double>(source - 1)));
+            };
+            out[i] = {clamp_index(low), clamp_index(low + 1), 1.0f - f, f};
+        }
+        return out;
+    }
+
+    const RgbaImage& small_;
+    std::vector<Pair> columns_;
+    std::vector<Pair> rows_;
+    std::vector<float> line_;
+    std::vector<std::uint8_t> out_;
+};
+
+// The background picture scaled and cropped to cover a width x height frame.
+// The last one is kept: a still picture behind the camera is prepared once,
+// not on every frame (shared pictures never change).
+std::shared_ptr<const RgbaImage> prepared_background(const SharedImage& image, std::uint32_t width,
+                                                     std::uint32_t height) {
+    struct Prepared {
+        SharedImage source;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        std::shared_ptr<const RgbaImage> picture;
+    };
+    static std::mutex mutex;
+    static Prepared last;
+    {
+        std::lock_guard lock(mutex);
+        if (last.source == image && last.width == width && last.height == height) {
+            return last.picture;
+        }
+    }
+    const Rect part = cover_crop(image->width, image->height, width, height);
+    const bool whole = part.w == image->width && part.h == image->height;
+    auto picture = std::make_shared<const RgbaImage>(
+        overlay::resize_linear(whole ? *image : crop(*image, part), width, height));
+    std::lock_guard lock(mutex);
+    last = Prepared{image, width, height, picture};
+    return picture;
+}
+
+bool mask_fits(const RgbaImage& picture, std::span<const float> mask, std::uint32_t n) {
+    return n >= 2 && mask.size() == static_cast<std::size_t>(n) * n && picture.width > 0 &&
+           picture.height > 0 && picture.pixels.size() == RgbaImage::byte_size(picture.width, picture.height);
 }
 
 } // namespace
@@ -245,8 +346,13 @@ void blur_background(RgbaImage& picture, std::span<const float> mask, std::uint3
         p[2] = encode(blue[i] / w);
         p[3] = 255;
     }
-    const RgbaImage blurred = overlay::resize_linear(blurred_small, picture.width, picture.height);
-    composite(picture, blurred, soft, n);
+    if (sw > picture.width || sh > picture.height) {
+        composite(picture, overlay::resize_linear(blurred_small, picture.width, picture.height), soft, n);
+        return;
+    }
+    LinearEnlarger enlarged(blurred_small, picture.width, picture.height);
+    composite(
+        picture, [&](std::uint32_t y) { return enlarged.row(y); }, 4, soft, n);
 }
 
 Rect cover_crop(std::uint32_t bw, std::uint32_t bh, std::uint32_t width, std::uint32_t height) {
@@ -266,28 +372,23 @@ void replace_background(RgbaImage& picture, std::span<const float> mask, std::ui
     if (!mask_fits(picture, mask, n)) {
         return;
     }
-    RgbaImage prepared;
     if (const Rgb* colour = std::get_if<Rgb>(&background)) {
-        prepared = RgbaImage::make(picture.width, picture.height);
-        for (std::size_t i = 0; i < prepared.pixels.size(); i += 4) {
-            prepared.pixels[i] = colour->r;
-            prepared.pixels[i + 1] = colour->g;
-            prepared.pixels[i + 2] = colour->b;
-            prepared.pixels[i + 3] = 255;
-        }
-    } else {
-        const SharedImage& image = std::get<SharedImage>(background);
-        if (!image || image->width == 0 || image->height == 0 ||
-            image->pixels.size() != RgbaImage::byte_size(image->width, image->height)) {
-            return;
-        }
-        const Rect part = cover_crop(image->width, image->height, picture.width, picture.height);
-        const bool whole = part.w == image->width && part.h == image->height;
-        prepared = overlay::resize_linear(whole ? *image : crop(*image, part), picture.width, picture.height);
+        const std::uint8_t pixel[4] = {colour->r, colour->g, colour->b, 255};
+        const std::vector<float> soft =
+            refine_mask(mask, n, picture.width, picture.height, std::clamp(feather, 0.0f, 1.0f) * 24.0f);
+        composite(
+            picture, [&](std::uint32_t) { return pixel; }, 0, soft, n);
+        return;
     }
+    const SharedImage& image = std::get<SharedImage>(background);
+    if (!image || image->width == 0 || image->height == 0 ||
+        image->pixels.size() != RgbaImage::byte_size(image->width, image->height)) {
+        return;
+    }
+    const auto prepared = prepared_background(image, picture.width, picture.height);
     const std::vector<float> soft =
         refine_mask(mask, n, picture.width, picture.height, std::clamp(feather, 0.0f, 1.0f) * 24.0f);
-    composite(picture, prepared, soft, n);
+    composite(picture, *prepared, soft, n);
 }
 
 } // namespace zevo::blur

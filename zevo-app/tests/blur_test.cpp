@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 using namespace zevo;
 using namespace zevo::blur;
@@ -195,4 +196,36 @@ TEST(RefineMask, FeatherRadiiFollowThePictureSize) {
     const auto soft_corner = refine_mask(corner, 8, 1920, 1080, 0.0f);
     const float one_axis = 0.5f * 0.5f + 1.0f / 3 * 0.5f; // [1/2,1/2,0] then again
     EXPECT_NEAR(soft_corner[0], one_axis * one_axis, 1e-6f);
+}
+
+TEST(Blur, UniformBackgroundKeepsItsColourAtFullSize) {
+    // The normalised blur and the row-wise enlargement keep a plain colour.
+    RgbaImage picture = solid(1920, 1080, 37, 150, 220);
+    std::vector<float> mask = uniform(256, 0.0f);
+    for (std::uint32_t y = 80; y < 256; ++y) {
+        for (std::uint32_t x = 90; x < 166; ++x) {
+            mask[y * 256 + x] = 1.0f;
+        }
+    }
+    blur_background(picture, mask, 256, 0.7f, 1.0f);
+    for (std::uint32_t y = 0; y < 1080; y += 7) {
+        for (std::uint32_t x = 0; x < 1920; x += 11) {
+            const std::uint8_t* p = picture.pixel(x, y);
+            ASSERT_NEAR(p[0], 37, 1) << x << "," << y;
+            ASSERT_NEAR(p[1], 150, 1) << x << "," << y;
+            ASSERT_NEAR(p[2], 220, 1) << x << "," << y;
+        }
+    }
+}
+
+TEST(Blur, PreparedBackgroundFollowsTheFrameSizeAndThePicture) {
+    auto red = std::make_shared<const RgbaImage>(solid(64, 48, 255, 0, 0));
+    auto blue = std::make_shared<const RgbaImage>(solid(64, 48, 0, 0, 255));
+    for (const auto& [w, h, image, r] :
+         {std::tuple{32u, 18u, red, 255}, std::tuple{20u, 20u, red, 255}, std::tuple{20u, 20u, blue, 0}}) {
+        RgbaImage picture = stripes(w, h);
+        replace_background(picture, uniform(8, 0.0f), 8, image, 0.0f);
+        EXPECT_EQ(picture.pixel(w - 1, h - 1)[0], r) << w << "x" << h;
+        EXPECT_EQ(picture.pixel(0, 0)[2], 255 - r) << w << "x" << h;
+    }
 }
