@@ -1,5 +1,7 @@
 #include "zevo-app/statics.hpp"
 
+#include "zevo-app/segment_model.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -38,6 +40,11 @@ bool icon_grid_enabled() {
 UiScale ui_scale() {
     static const UiScale scale = parse_ui_scale(std::getenv("ZEVO_UI_SCALE"));
     return scale;
+}
+
+const Result<std::filesystem::path>& ort_library() {
+    static const Result<std::filesystem::path> library = segment::runtime_lookup(segment::find_onnxruntime());
+    return library;
 }
 
 const std::array<float, 256>& srgb_to_linear() {

@@ -1,9 +1,13 @@
 // Process-wide values computed once on first use: the diagnostic switches of
-// the environment and the colour-conversion tables of the background effects.
+// the environment, where the ONNX Runtime library is, and the
+// colour-conversion tables of the background effects.
 #pragma once
+
+#include "zevo-core/result.hpp"
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 
 namespace zevo::statics {
 
@@ -18,6 +22,11 @@ struct UiScale {
 
 // ZEVO_UI_SCALE as a decimal number; valid strictly between 0.2 and 5.
 UiScale ui_scale();
+
+// The ONNX Runtime library file, looked up once on the first model load:
+// its path, or the text the segmenters report while it is missing. The path
+// is handed to the loader directly; the environment is never changed.
+const Result<std::filesystem::path>& ort_library();
 
 // The linear value of each 8-bit sRGB code.
 const std::array<float, 256>& srgb_to_linear();

@@ -1,0 +1,43 @@
+// Background blur and replacement behind the person of a segmentation mask.
+// Both change the picture in place, keep its alpha, mix colours in linear
+// light and leave the picture untouched when the inputs do not fit.
+#pragma once
+
+#include "zevo-core/color.hpp"
+#include "zevo-core/image.hpp"
+
+#include <cstdint>
+#include <span>
+#include <variant>
+#include <vector>
+
+namespace zevo::blur {
+
+// What replaces the background: a plain colour or a picture of any size,
+// scaled to cover the frame and cropped centrally.
+using Background = std::variant<Rgb, SharedImage>;
+
+// The mask (n x n values) softened around the threshold and feathered by
+// `feather_px` picture pixels, for a width x height picture.
+std::vector<float> refine_mask(std::span<const float> mask, std::uint32_t n, std::uint32_t width,
+                               std::uint32_t height, float feather_px);
+
+// `strength` and `feather` are used clamped into 0..1.
+void blur_background(RgbaImage& picture, std::span<const float> mask, std::uint32_t n, float strength,
+                     float feather);
+
+void replace_background(RgbaImage& picture, std::span<const float> mask, std::uint32_t n,
+                        const Background& background, float feather);
+
+// The centred part of a bw x bh picture with the aspect ratio width : height.
+struct Rect {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::uint32_t w = 0;
+    std::uint32_t h = 0;
+
+    bool operator==(const Rect&) const = default;
+};
+Rect cover_crop(std::uint32_t bw, std::uint32_t bh, std::uint32_t width, std::uint32_t height);
+
+} // namespace zevo::blur
