@@ -23,6 +23,7 @@ void fade_rows(const Pictures& p, float s, std::uint32_t first_row, std::uint32_
     const std::uint8_t* to = p.to.pixels.data();
     std::uint8_t* out = p.out.pixels.data();
     // One straight loop over the bytes, alpha mixed like the colours.
+#pragma omp simd
     for (std::size_t i = r.begin; i < r.end; ++i)
         out[i] = mix(from[i], to[i], s);
 }
