@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace zevo::transition::detail {
 
 void bars(const Pictures& p, const Transition& t, float s) {
-    const std::vector<Rgb> colours = t.bars_colours.empty() ? std::vector<Rgb>{Rgb{}} : t.bars_colours;
+    static constexpr Rgb black[1] = {Rgb{}};
+    const std::span<const Rgb> colours =
+        t.bars_colours.empty() ? std::span<const Rgb>(black) : t.bars_colours;
     const auto n = static_cast<std::uint32_t>(colours.size());
     const std::uint32_t w = p.to.width;
     const std::uint32_t h = p.to.height;

@@ -14,7 +14,8 @@ struct LogoPlace {
 };
 
 bool has_artwork(const RgbaImage* logo) {
-    return logo && logo->width > 0 && logo->height > 0 && !logo->pixels.empty();
+    return logo && logo->width > 0 && logo->height > 0 &&
+           logo->pixels.size() == RgbaImage::byte_size(logo->width, logo->height);
 }
 
 // The band or disc colour with the artwork over it, fully opaque.

@@ -23,14 +23,23 @@ std::vector<Tap> axis_taps(std::uint32_t size, float g, std::uint32_t stride) {
     return taps;
 }
 
-float bilinear(const std::uint8_t* px, const Tap& col, const Tap& row, int c) {
-    const float a = px[row.first + col.first + c];
-    const float b = px[row.first + col.second + c];
-    const float d = px[row.second + col.first + c];
-    const float e = px[row.second + col.second + c];
-    const float upper = a + (b - a) * col.fraction;
-    const float lower = d + (e - d) * col.fraction;
-    return upper + (lower - upper) * row.fraction;
+// The red, green and blue of one bilinear sample, unrounded.
+struct Sample {
+    float c[3];
+};
+
+Sample bilinear(const std::uint8_t* px, const Tap& col, const Tap& row) {
+    const std::uint8_t* a = px + row.first + col.first;
+    const std::uint8_t* b = px + row.first + col.second;
+    const std::uint8_t* d = px + row.second + col.first;
+    const std::uint8_t* e = px + row.second + col.second;
+    Sample s;
+    for (int c = 0; c < 3; ++c) {
+        const float upper = a[c] + (static_cast<float>(b[c]) - a[c]) * col.fraction;
+        const float lower = d[c] + (static_cast<float>(e[c]) - d[c]) * col.fraction;
+        s.c[c] = upper + (lower - upper) * row.fraction;
+    }
+    return s;
 }
 
 } // namespace
@@ -55,9 +64,10 @@ void zoom_rows(const Pictures& p, const Zoom& zoom, std::uint32_t first_row, std
         const Tap& from_row = zoom.from_rows[y];
         const Tap& to_row = zoom.to_rows[y];
         for (std::uint32_t x = 0; x < w; ++x) {
+            const Sample old_picture = bilinear(from, zoom.from_columns[x], from_row);
+            const Sample new_picture = bilinear(to, zoom.to_columns[x], to_row);
             for (int c = 0; c < 3; ++c)
-                out[x * 4 + c] = mix(bilinear(from, zoom.from_columns[x], from_row, c),
-                                     bilinear(to, zoom.to_columns[x], to_row, c), zoom.s);
+                out[x * 4 + c] = mix(old_picture.c[c], new_picture.c[c], zoom.s);
             out[x * 4 + 3] = 255;
         }
     }
