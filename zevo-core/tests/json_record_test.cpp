@@ -297,13 +297,22 @@ TEST(JsonRecordFieldCodec, AFieldCanNameItsNumbersDifferently) {
     EXPECT_EQ(big->slide, 18446744073709551615u);
     EXPECT_EQ(compact(*big), R"({"slide":18446744073709551615})");
     EXPECT_EQ(*from_str<Deck>("[]"), Deck{});
+}
+
+namespace {
+
 // A record with a key of an earlier file form: read on every path like a
 // defaulted key, never written.
 struct Legacy {
     std::uint32_t now = 0;
     std::optional<std::uint32_t> before;
     bool operator==(const Legacy&) const = default;
+};
+
+} // namespace
+
 namespace zevo::json {
+template <>
 inline constexpr auto description<Legacy> = record("Legacy", defaulted("now", &Legacy::now),
                                                    read_only("before", &Legacy::before));
 } // namespace zevo::json
@@ -323,7 +332,7 @@ TEST(JsonRecordReadOnly, ReadOnEveryPathButNeverWritten) {
     ASSERT_TRUE(short_array);
     EXPECT_EQ(*short_array, (Legacy{3, std::nullopt}));
     EXPECT_EQ(text_error<Legacy>(R"({"before":1,"before":2})"),
-              "duplicate field `before` at line 1 column 22");
+              "duplicate field `before` at line 1 column 20");
     EXPECT_EQ(compact(both), R"({"now":3})");
     EXPECT_EQ(pretty(both), "{\n  \"now\": 3\n}");
 }
