@@ -1,10 +1,14 @@
 #include "tools/zevo-json/types.hpp"
 
+#include "zevo-core/config/app_config_json.hpp"
 #include "zevo-core/config/hotkey_json.hpp"
 #include "zevo-core/config/layer_json.hpp"
 #include "zevo-core/config/note_json.hpp"
 #include "zevo-core/config/prefs_json.hpp"
+#include "zevo-core/config/preset_json.hpp"
+#include "zevo-core/config/profile_json.hpp"
 #include "zevo-core/config/recording_json.hpp"
+#include "zevo-core/config/scene_sets_json.hpp"
 #include "zevo-core/config/source_json.hpp"
 #include "zevo-core/config/split_screen_json.hpp"
 #include "zevo-core/config/streaming_json.hpp"
@@ -36,6 +40,7 @@ std::span<const CheckType> check_types() {
         check_type<json::probe::Panel>("Panel"),
         check_type<json::probe::Feed>("Feed"),
         check_type<Anchor>("Anchor"),
+        check_type<AppConfig>("AppConfig"),
         check_type<AutoTrigger>("AutoTrigger"),
         check_type<Backdrop>("Backdrop"),
         check_type<BackgroundEffect>("BackgroundEffect"),
@@ -51,6 +56,8 @@ std::span<const CheckType> check_types() {
         check_type<CueMatch>("CueMatch"),
         check_type<Direction>("Direction"),
         check_type<Fit>("Fit"),
+        check_type<Group>("Group"),
+        check_type<GroupMember>("GroupMember"),
         check_type<Hotkey>("Hotkey"),
         check_type<Hotkeys>("Hotkeys"),
         check_type<Layer>("Layer"),
@@ -68,8 +75,11 @@ std::span<const CheckType> check_types() {
         check_type<Orientation>("Orientation"),
         check_type<Placement>("Placement"),
         check_type<PointerHalo>("PointerHalo"),
+        check_type<Preset>("Preset"),
+        check_type<Profile>("Profile"),
         check_type<RecordingSettings>("RecordingSettings"),
         check_type<Rgb>("Rgb"),
+        check_type<SceneSets>("SceneSets"),
         check_type<ScreenCue>("ScreenCue"),
         check_type<ScreenTarget>("ScreenTarget"),
         check_type<Slot>("Slot"),
