@@ -25,6 +25,30 @@ const Profile& AppConfig::active_profile_ref() const {
     return profiles[std::min<std::uint64_t>(active_profile, profiles.size() - 1)];
 }
 
+namespace {
+
+std::vector<std::optional<Hotkey>> scene_chords(const std::vector<Profile>& profiles) {
+    std::vector<std::optional<Hotkey>> out;
+    out.reserve(profiles.size());
+    for (const auto& p : profiles)
+        out.push_back(p.hotkey);
+    return out;
+}
+
+} // namespace
+
+std::vector<HotkeyBinding> AppConfig::hotkey_bindings() const {
+    return config::hotkey_bindings(hotkeys, scene_chords(profiles));
+}
+
+std::vector<HotkeyConflict> AppConfig::hotkey_conflicts() const {
+    return config::hotkey_conflicts(hotkeys, scene_chords(profiles));
+}
+
+std::optional<std::string> AppConfig::scene_hotkey_label(std::size_t index) const {
+    return config::scene_hotkey_label(hotkeys, scene_chords(profiles), index);
+}
+
 Profile& AppConfig::active_profile_mut() {
     if (profiles.empty())
         profiles.push_back(Profile::make("Default"));

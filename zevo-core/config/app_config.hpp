@@ -4,6 +4,7 @@
 // change. The initialisers are the values of a new document.
 #pragma once
 
+#include "zevo-core/config/hotkey_bindings.hpp"
 #include "zevo-core/config/hotkeys.hpp"
 #include "zevo-core/config/prefs.hpp"
 #include "zevo-core/config/profile.hpp"
@@ -16,8 +17,10 @@
 #include "zevo-core/lower_third/library.hpp"
 #include "zevo-core/result.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +81,13 @@ struct AppConfig {
     // Fills an empty sketchpad_room with a new room code; returns the code.
     // Does not save.
     std::string ensure_sketchpad_room();
+
+    // The global hotkeys and the scenes' own chords as the bindings the
+    // hotkey thread registers; chords that two bindings share; the key that
+    // switches to scene `index`, if any.
+    std::vector<HotkeyBinding> hotkey_bindings() const;
+    std::vector<HotkeyConflict> hotkey_conflicts() const;
+    std::optional<std::string> scene_hotkey_label(std::size_t index) const;
 
     // One whole settings text: white space may surround the document,
     // nothing else may follow it.
