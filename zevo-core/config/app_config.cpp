@@ -70,6 +70,10 @@ std::string AppConfig::serialize() const {
     return json::pretty(*this);
 }
 
+void AppConfig::serialize_compact(std::string& out) const {
+    out += json::compact(*this);
+}
+
 Result<void> AppConfig::save() const {
     return config::save_text(serialize());
 }

@@ -94,6 +94,10 @@ struct AppConfig {
     static json::Expected<AppConfig> from_json_str(std::string_view text);
     // The pretty text written to config.json and its backups.
     std::string serialize() const;
+    // The same members and values without any white space, appended to
+    // `out`: a function of the document alone, for telling by a hash
+    // whether anything written has changed. Cannot fail.
+    void serialize_compact(std::string& out) const;
     // Replaces config.json atomically; on failure the old file stays.
     Result<void> save() const;
 

@@ -306,3 +306,231 @@ TEST(SceneSetsJson, FormsAndErrors) {
 
 } // namespace
 } // namespace zevo
+
+namespace zevo {
+namespace {
+
+// ---- the compact text used to tell whether the settings changed
+
+std::string compact_of(const AppConfig& c) {
+    std::string out;
+    c.serialize_compact(out);
+    return out;
+}
+
+// The pretty text without the whitespace of its layout: everything outside
+// string literals that is a space or a line break.
+std::string without_layout(std::string_view pretty) {
+    std::string out;
+    bool in_string = false;
+    for (std::size_t i = 0; i < pretty.size(); ++i) {
+        const char c = pretty[i];
+        if (in_string) {
+            out.push_back(c);
+            if (c == '\\' && i + 1 < pretty.size())
+                out.push_back(pretty[++i]);
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+            out.push_back(c);
+        } else if (c != ' ' && c != '\n') {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+TEST(CompactSettingsText, IsThePrettyTextWithoutItsLayout) {
+    const std::string golden = testing::read_file("data/new_config.json");
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(compact_of(AppConfig{}), without_layout(golden));
+    const AppConfig full = everything();
+    EXPECT_EQ(compact_of(full), without_layout(full.serialize()));
+    EXPECT_EQ(compact_of(full), json::compact(full));
+}
+
+TEST(CompactSettingsText, SameBytesEveryTimeAndTheDocumentStaysAsItWas) {
+    const AppConfig full = everything();
+    const AppConfig before = full;
+    const std::string first = compact_of(full);
+    EXPECT_EQ(compact_of(full), first);
+    EXPECT_EQ(compact_of(everything()), first);
+    EXPECT_EQ(full, before);
+
+    // Appends to what the buffer holds.
+    std::string out = "held";
+    full.serialize_compact(out);
+    EXPECT_EQ(out, "held" + first);
+}
+
+TEST(CompactSettingsText, HasNoWhiteSpaceOutsideStrings) {
+    const std::string text = compact_of(everything());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.front(), '{');
+    EXPECT_EQ(text.back(), '}');
+    EXPECT_EQ(without_layout(text), text);
+    EXPECT_EQ(text.find('\t'), std::string::npos);
+}
+
+TEST(CompactSettingsText, ValueForms) {
+    AppConfig c = with_device("cam");
+    c.profiles.clear();
+    c.instance_name = "q\"b\\n\nt\t\x01/\x7f\u00e9";
+    std::string text = compact_of(c);
+    EXPECT_NE(text.find(R"("profiles":[],)"), std::string::npos);
+    EXPECT_NE(text.find(R"("inspector_open":{},)"), std::string::npos);
+    EXPECT_NE(text.find(R"("inspector_pos":null,)"), std::string::npos);
+    EXPECT_NE(text.find("\"instance_name\":\"q\\\"b\\\\n\\nt\\t\\u0001/\x7f\u00e9\","), std::string::npos);
+    EXPECT_NE(text.find(R"("remote_port":9000,)"), std::string::npos);
+    EXPECT_NE(text.find(R"("background_threshold":0.6,)"), std::string::npos);
+
+    c.profiles.push_back(Profile::make("Bare"));
+    c.ui.inspector_open = {{"z", true}, {"a", false}, {"m", true}};
+    text = compact_of(c);
+    EXPECT_NE(text.find(R"("name":"Bare","source_id":null,"dual":null,)"), std::string::npos);
+    EXPECT_NE(text.find(R"("lower_third_id":null,"mute_with_blank":false,"hotkey":null,)"),
+              std::string::npos);
+    EXPECT_NE(text.find(R"("tab_color":null})"), std::string::npos);
+    EXPECT_NE(text.find(R"("inspector_open":{"a":false,"m":true,"z":true},)"), std::string::npos);
+
+    const std::string full = compact_of(everything());
+    EXPECT_NE(full.find(R"({"type":"Colour","r":10,"g":20,"b":30})"), std::string::npos);
+    EXPECT_NE(full.find(R"("auto":{"type":"Manual"})"), std::string::npos);
+    EXPECT_NE(full.find(R"("members":[{"Layer":1},{"Slot":0}])"), std::string::npos);
+    EXPECT_NE(full.find(R"("inspector_pos":[1.5,-2.25],)"), std::string::npos);
+}
+
+// One edit per nested record type (and per tagged variant's payload) of a
+// full document; each must show in the text.
+TEST(CompactSettingsText, ChangesAfterAnEditOfAnyWrittenMember) {
+    struct Edit {
+        const char* what;
+        void (*apply)(AppConfig&);
+    };
+    static const Edit edits[] = {
+        {"AppConfig", [](AppConfig& c) { c.web_view_cache += 1; }},
+        {"AppConfig float",
+         [](AppConfig& c) { c.background_threshold = std::nextafter(c.background_threshold, 1.0f); }},
+        {"Hotkeys", [](AppConfig& c) { c.hotkeys.positional_profiles = !c.hotkeys.positional_profiles; }},
+        {"Hotkey", [](AppConfig& c) { c.hotkeys.lower_third.vk += 1; }},
+        {"RecordingSettings",
+         [](AppConfig& c) { c.recording.separate_tracks = !c.recording.separate_tracks; }},
+        {"StreamSettings", [](AppConfig& c) { c.streaming.quality = StreamQuality::Hd720; }},
+        {"StreamDest", [](AppConfig& c) { c.streaming.destinations[2].key_enc += "x"; }},
+        {"SceneSets", [](AppConfig& c) { c.scene_sets.order.push_back("Third"); }},
+        {"Preset", [](AppConfig& c) { c.scene_sets.parked[0].saved_at += 1; }},
+        {"Preset scene", [](AppConfig& c) { c.scene_sets.parked[0].scenes[0].name += "!"; }},
+        {"LowerThirdLibrary", [](AppConfig& c) { c.lower_thirds.next_id += 1; }},
+        {"NamedLowerThird", [](AppConfig& c) { c.lower_thirds.cards[0].name += "!"; }},
+        {"LowerThird", [](AppConfig& c) { c.lower_thirds.cards[0].card.accent_colour.b ^= 1; }},
+        {"AutoTrigger AtTime",
+         [](AppConfig& c) {
+             std::get<auto_trigger::AtTime>(c.lower_thirds.cards[1].auto_trigger).minute += 1;
+         }},
+        {"AutoTrigger InSequence",
+         [](AppConfig& c) {
+             std::get<auto_trigger::InSequence>(c.lower_thirds.cards[2].auto_trigger).after_ms += 1;
+         }},
+        {"AutoTrigger OnScreen",
+         [](AppConfig& c) { std::get<ScreenCue>(c.lower_thirds.cards[3].auto_trigger).hash = 7; }},
+        {"AutoTrigger kind",
+         [](AppConfig& c) { c.lower_thirds.cards[0].auto_trigger = auto_trigger::InSequence{500}; }},
+        {"SourceLibrary", [](AppConfig& c) { c.sources.next_id += 1; }},
+        {"NamedSource", [](AppConfig& c) { c.sources.sources[0].rotate = 1; }},
+        {"Crop", [](AppConfig& c) { c.sources.sources[0].crop.bottom = 0.25f; }},
+        {"Source Camera",
+         [](AppConfig& c) { std::get<CameraSource>(c.sources.sources[0].source).smart_zoom = true; }},
+        {"BackgroundEffect",
+         [](AppConfig& c) {
+             std::get<CameraSource>(c.sources.sources[0].source).blur.image_path = "/b.png";
+         }},
+        {"Source Screen",
+         [](AppConfig& c) { std::get<ScreenTarget>(c.sources.sources[1].source).device.reset(); }},
+        {"Source Window",
+         [](AppConfig& c) { std::get<WindowTarget>(c.sources.sources[2].source).exe = "x"; }},
+        {"Source Web",
+         [](AppConfig& c) {
+             std::get<WebSource>(c.sources.sources[3].source).orientation = Orientation::Landscape;
+         }},
+        {"Source Colour", [](AppConfig& c) { std::get<Rgb>(c.sources.sources[4].source).g = 21; }},
+        {"Source Image",
+         [](AppConfig& c) { std::get<ImageSource>(c.sources.sources[5].source).path.reset(); }},
+        {"Source PowerPoint",
+         [](AppConfig& c) { std::get<PowerPointSource>(c.sources.sources[6].source).slide = 5; }},
+        {"UiPrefs map", [](AppConfig& c) { c.ui.inspector_open["a"] = true; }},
+        {"UiPrefs pos", [](AppConfig& c) { c.ui.inspector_pos->second = 0.0f; }},
+        {"Profile", [](AppConfig& c) { c.profiles[0].tab_color.reset(); }},
+        {"Profile order", [](AppConfig& c) { std::swap(c.profiles[1], c.profiles[2]); }},
+        {"SplitScreen", [](AppConfig& c) { c.profiles[1].dual->backdrop.r = 1; }},
+        {"Slot", [](AppConfig& c) { c.profiles[1].dual->slots[0].fit = Fit::Contain; }},
+        {"Caption", [](AppConfig& c) { c.profiles[1].dual->slots[0].above.gap = 0.0f; }},
+        {"Caption style",
+         [](AppConfig& c) { c.profiles[1].dual->slots[0].below.style.align = TextAlign::Right; }},
+        {"Transition", [](AppConfig& c) { c.profiles[0].transition.bars_colours[5].r ^= 1; }},
+        {"BorderSettings", [](AppConfig& c) { c.profiles[0].border.image_path = "/i.png"; }},
+        {"PointerHalo", [](AppConfig& c) { c.profiles[0].halo.radius = 0.06f; }},
+        {"CountdownBehaviour", [](AppConfig& c) { c.profiles[0].countdown.duration_secs += 1; }},
+        {"Backdrop", [](AppConfig& c) { c.profiles[0].countdown.backdrop.image_path = "/k.png"; }},
+        {"BlankSettings",
+         [](AppConfig& c) { c.profiles[0].blank.unmute_on_stop = !c.profiles[0].blank.unmute_on_stop; }},
+        {"MusicSettings", [](AppConfig& c) { c.profiles[0].blank.music.device = "out"; }},
+        {"Group", [](AppConfig& c) { c.profiles[0].groups[0].name += "!"; }},
+        {"GroupMember", [](AppConfig& c) { c.profiles[0].groups[0].members[1] = LayerMember{0}; }},
+        {"Layer", [](AppConfig& c) { c.profiles[0].layers[0].name += "!"; }},
+        {"Layer order", [](AppConfig& c) { std::swap(c.profiles[0].layers[0], c.profiles[0].layers[1]); }},
+        {"Visibility",
+         [](AppConfig& c) {
+             c.profiles[0].layers[0].visibility.counting = !c.profiles[0].layers[0].visibility.counting;
+         }},
+        {"Placement", [](AppConfig& c) { c.profiles[0].layers[0].placement.rotate = 2; }},
+        {"MediaStyle",
+         [](AppConfig& c) { std::get<ImageLayer>(c.profiles[0].layers[0].kind).media.fit = Fit::Stretch; }},
+        {"LayerRect",
+         [](AppConfig& c) { std::get<VideoLayer>(c.profiles[0].layers[1].kind).media.rect->h = 0.5f; }},
+        {"TextStyle",
+         [](AppConfig& c) { std::get<TextLayer>(c.profiles[0].layers[2].kind).style.line_height = 1.2f; }},
+        {"LayerKind Temperature",
+         [](AppConfig& c) { std::get<TemperatureLayer>(c.profiles[0].layers[6].kind).longitude = 2.0; }},
+        {"LayerKind Source",
+         [](AppConfig& c) { std::get<SourceLayer>(c.profiles[0].layers[8].kind).source_id = 4; }},
+        {"Note", [](AppConfig& c) { c.profiles[0].notes[0].align = NoteAlign::Center; }},
+        {"zero to negative zero", [](AppConfig& c) { c.profiles[0].layers[0].placement.offset_x = -0.0f; }},
+    };
+    const AppConfig base = everything();
+    const std::string base_text = compact_of(base);
+    for (const Edit& e : edits) {
+        AppConfig edited = base;
+        e.apply(edited);
+        // -0.0f compares equal to 0.0f, yet it is written differently.
+        if (e.what != std::string_view("zero to negative zero"))
+            ASSERT_NE(edited, base) << e.what << ": the edit changed nothing";
+        EXPECT_NE(compact_of(edited), base_text) << e.what;
+    }
+}
+
+TEST(CompactSettingsText, MembersThatAreNeverWrittenDoNotShow) {
+    const AppConfig base = everything();
+    const std::string base_text = compact_of(base);
+    AppConfig c = base;
+    c.profiles[0].legacy_lower_third = LowerThird{};
+    c.profiles[1].dual->first = Slot{};
+    c.profiles[1].dual->second = Slot{};
+    EXPECT_EQ(compact_of(c), base_text);
+}
+
+TEST(CompactSettingsText, NonFiniteNumbersShowAsTheFieldsDefault) {
+    // The settings file never holds a non-finite number (it could not be
+    // read back); the compact text follows it, so NaN and infinity look the
+    // same while any other finite value shows.
+    AppConfig c = with_device("x");
+    c.background_threshold = std::numeric_limits<float>::quiet_NaN();
+    const std::string nan_text = compact_of(c);
+    c.background_threshold = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(compact_of(c), nan_text);
+    c.background_threshold = 0.5f;
+    EXPECT_NE(compact_of(c), nan_text);
+}
+
+} // namespace
+} // namespace zevo
