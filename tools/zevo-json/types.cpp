@@ -3,6 +3,7 @@
 #include "zevo-core/config/app_config_json.hpp"
 #include "zevo-core/config/hotkey_json.hpp"
 #include "zevo-core/config/layer_json.hpp"
+#include "zevo-core/config/legacy_v1_json.hpp"
 #include "zevo-core/config/note_json.hpp"
 #include "zevo-core/config/prefs_json.hpp"
 #include "zevo-core/config/preset_json.hpp"
@@ -47,15 +48,20 @@ std::span<const CheckType> check_types() {
         check_type<BackgroundMode>("BackgroundMode"),
         check_type<BlankMode>("BlankMode"),
         check_type<BlankSettings>("BlankSettings"),
+        check_type<BlankSettingsV1>("BlankSettingsV1"),
         check_type<BorderFill>("BorderFill"),
         check_type<BorderSettings>("BorderSettings"),
         check_type<Caption>("Caption"),
         check_type<CaptionAlign>("CaptionAlign"),
+        check_type<ClockSettingsV1>("ClockSettingsV1"),
         check_type<CountdownBehaviour>("CountdownBehaviour"),
+        check_type<CountdownSettingsV1>("CountdownSettingsV1"),
         check_type<Crop>("Crop"),
         check_type<CueMatch>("CueMatch"),
         check_type<Direction>("Direction"),
+        check_type<ElapsedSettingsV1>("ElapsedSettingsV1"),
         check_type<Fit>("Fit"),
+        check_type<FlipV1>("FlipV1"),
         check_type<Group>("Group"),
         check_type<GroupMember>("GroupMember"),
         check_type<Hotkey>("Hotkey"),
@@ -77,6 +83,7 @@ std::span<const CheckType> check_types() {
         check_type<PointerHalo>("PointerHalo"),
         check_type<Preset>("Preset"),
         check_type<Profile>("Profile"),
+        check_type<ProfileV1>("ProfileV1"),
         check_type<RecordingSettings>("RecordingSettings"),
         check_type<Rgb>("Rgb"),
         check_type<SceneSets>("SceneSets"),
@@ -95,10 +102,12 @@ std::span<const CheckType> check_types() {
         check_type<TemperatureUnit>("TemperatureUnit"),
         check_type<TextAlign>("TextAlign"),
         check_type<TextStyle>("TextStyle"),
+        check_type<TextStyleV1>("TextStyleV1"),
         check_type<Transition>("Transition"),
         check_type<TransitionKind>("TransitionKind"),
         check_type<UiPrefs>("UiPrefs"),
         check_type<Visibility>("Visibility"),
+        check_type<WatermarkSettingsV1>("WatermarkSettingsV1"),
         check_type<WindowTarget>("WindowTarget"),
         check_type<ZoomMode>("ZoomMode"),
     };
