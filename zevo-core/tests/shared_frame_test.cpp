@@ -2,6 +2,8 @@
 
 #include "testing/files.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -219,21 +222,31 @@ TEST_F(FrameFileTest, ReaderInAnotherProcessNeverSeesATornFrame) {
     ASSERT_TRUE(frame);
     constexpr std::uint32_t w = 640, h = 360;
     const std::size_t size = zevo::shared_frame::picture_size(w, h);
+    int stop_pipe[2];
+    ASSERT_EQ(pipe(stop_pipe), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // Writes until told to stop, but at least 1000 frames, so the reader
+        // overlaps with writing however the two processes are scheduled.
+        ::close(stop_pipe[1]);
+        fcntl(stop_pipe[0], F_SETFL, O_NONBLOCK);
         auto writer = SharedFrame::open(path_);
         std::vector<std::uint8_t> pic(size);
-        for (int i = 1; i <= 1000; ++i) {
+        char byte = 0;
+        for (std::uint64_t i = 1;; ++i) {
             std::fill(pic.begin(), pic.end(), static_cast<std::uint8_t>(i));
             (*writer)->write_i420(pic, w, h);
+            if (i >= 1000 && ::read(stop_pipe[0], &byte, 1) != -1)
+                break;
         }
         _exit(0);
     }
+    ::close(stop_pipe[0]);
     std::vector<std::uint8_t> buffer;
     int torn = 0, clean = 0;
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (clean < 200 && std::chrono::steady_clock::now() < give_up) {
         if (frame->read_latest(buffer)) {
             ++clean;
             const std::uint8_t first = buffer.front();
@@ -243,12 +256,16 @@ TEST_F(FrameFileTest, ReaderInAnotherProcessNeverSeesATornFrame) {
             }
         }
     }
+    ::close(stop_pipe[1]); // the child sees end of file and stops
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(torn, 0);
-    ASSERT_TRUE(frame->read_latest(buffer));
-    EXPECT_EQ(buffer.front(), static_cast<std::uint8_t>(1000));
-    EXPECT_EQ(frame->header().frame_number, 1000u);
     EXPECT_GT(clean, 0);
+    ASSERT_TRUE(frame->read_latest(buffer));
+    const std::uint64_t last = frame->header().frame_number;
+    EXPECT_GE(last, 1000u);
+    EXPECT_EQ(buffer.front(), static_cast<std::uint8_t>(last));
 }
 
 TEST(FramePath, EnvironmentRules) {

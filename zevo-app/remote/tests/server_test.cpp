@@ -250,24 +250,26 @@ TEST_F(RemoteServerTest, ConnectionsThatSayNothingOrTooMuch) {
 
 TEST_F(RemoteServerTest, SlowAndManyClientsAreBounded) {
     ServerLimits limits;
-    limits.read_time = 400ms;
+    // Generous bounds: under a loaded parallel test run the server may accept
+    // a connection well after the client made it.
+    limits.read_time = 1500ms;
     limits.max_connections = 2;
     start(limits);
     // Stops in the middle of the headers: closed unanswered at the bound.
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(raw_exchange(port, "GET /api/state?" + t() + " HTTP/1.1\r\nHost: x\r\n", false), "");
     const auto took = std::chrono::steady_clock::now() - t0;
-    EXPECT_GE(took, 350ms);
-    EXPECT_LT(took, 3s);
+    EXPECT_GE(took, 1400ms);
+    EXPECT_LT(took, 6s);
     // A client trickling a byte at a time does not extend the bound.
     const int trickle = remote::testing::connect_loopback(port);
     ASSERT_GE(trickle, 0);
     const int idle = remote::testing::connect_loopback(port);
     ASSERT_GE(idle, 0);
-    std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(300ms);
     // Both places are taken: a third connection is closed unanswered.
     EXPECT_EQ(raw_exchange(port, "GET /api/state?" + t() + " HTTP/1.1\r\n\r\n", true, 300ms), "");
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 18; ++i) {
         (void)::send(trickle, "G", 1, MSG_NOSIGNAL);
         std::this_thread::sleep_for(100ms);
     }
