@@ -40,6 +40,12 @@ template <typename T> std::string text_error(std::string_view text) {
     return v ? std::string(kRead) : v.error().message;
 }
 
+// As text_error, with the line and column the reader attached.
+template <typename T> std::string text_error_at(std::string_view text) {
+    auto v = json::from_str<T>(text);
+    return v ? std::string(kRead) : v.error().to_string();
+}
+
 template <typename T> std::string value_error(std::string_view text) {
     auto parsed = json::value_from_str(text);
     if (!parsed)

@@ -69,4 +69,8 @@ private:
     std::optional<std::string> last_label;
 };
 
+struct AppConfig;
+// The editors' stack: snapshots of the whole settings document.
+using UndoStack = BasicUndoStack<AppConfig>;
+
 } // namespace zevo

@@ -1,4 +1,5 @@
 #include "zevo-platform/audio_device.hpp"
+#include "zevo-platform/pulse_format.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -14,16 +15,8 @@ namespace zevo::platform {
 namespace {
 
 constexpr const char* client_name = "Zevo Studio";
-constexpr std::uint32_t rate = 48000;
-constexpr std::size_t bytes_per_frame = 4;
-
-pa_sample_spec sample_spec() {
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = rate;
-    spec.channels = 2;
-    return spec;
-}
+using pulse::bytes_per_frame;
+using pulse::rate;
 
 AudioFailure kind_of(int err) {
     switch (err) {
@@ -174,7 +167,7 @@ AudioResult<std::vector<AudioOutputDevice>> list_audio_outputs() {
 }
 
 AudioResult<std::unique_ptr<AudioOutput>> open_audio_output(const std::optional<AudioOutputDevice>& device) {
-    const auto spec = sample_spec();
+    const auto format = pulse::sample_format();
     // A short buffer, so that volume changes are heard within about 100 ms.
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
@@ -182,8 +175,9 @@ AudioResult<std::unique_ptr<AudioOutput>> open_audio_output(const std::optional<
     attr.prebuf = static_cast<std::uint32_t>(-1);
     attr.minreq = static_cast<std::uint32_t>(-1);
     int err = 0;
-    pa_simple* s = pa_simple_new(nullptr, client_name, PA_STREAM_PLAYBACK,
-                                 device ? device->id.c_str() : nullptr, "Music", &spec, nullptr, &attr, &err);
+    pa_simple* s =
+        pa_simple_new(nullptr, client_name, PA_STREAM_PLAYBACK, device ? device->id.c_str() : nullptr,
+                      "Music", &format, nullptr, &attr, &err);
     if (!s)
         return std::unexpected(error_of(err));
     return std::make_unique<PulseOutput>(SimplePtr(s));

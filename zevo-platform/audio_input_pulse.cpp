@@ -2,6 +2,7 @@
 // arrived and never wait for the device, so a stalled or vanished server
 // cannot hold up the thread that reads.
 #include "zevo-platform/audio_device.hpp"
+#include "zevo-platform/pulse_format.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -15,8 +16,8 @@ namespace zevo::platform {
 namespace {
 
 using namespace std::chrono_literals;
-constexpr std::uint32_t rate = 48000;
-constexpr std::size_t bytes_per_frame = 4;
+using pulse::bytes_per_frame;
+using pulse::rate;
 
 class PulseInput final : public AudioInput {
 public:
@@ -49,16 +50,13 @@ public:
         if (auto c = wait_until_ready([&] { return context_state(); }, AudioFailure::NoDevice); !c)
             return c;
 
-        pa_sample_spec spec{};
-        spec.format = PA_SAMPLE_S16LE;
-        spec.rate = rate;
-        spec.channels = 2;
+        const pa_sample_spec format = pulse::sample_format();
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<std::uint32_t>(-1);
         attr.fragsize = static_cast<std::uint32_t>(rate / 100 * bytes_per_frame);
         {
             Lock lock(loop_);
-            stream_ = pa_stream_new(ctx_, name, &spec, nullptr);
+            stream_ = pa_stream_new(ctx_, name, &format, nullptr);
             if (!stream_)
                 return std::unexpected(
                     AudioError{AudioFailure::FormatRefused, pa_strerror(pa_context_errno(ctx_))});

@@ -1,10 +1,15 @@
 #include "tools/zevo-json/types.hpp"
 
+#include "zevo-core/config/app_config_json.hpp"
 #include "zevo-core/config/hotkey_json.hpp"
 #include "zevo-core/config/layer_json.hpp"
+#include "zevo-core/config/legacy_v1_json.hpp"
 #include "zevo-core/config/note_json.hpp"
 #include "zevo-core/config/prefs_json.hpp"
+#include "zevo-core/config/preset_json.hpp"
+#include "zevo-core/config/profile_json.hpp"
 #include "zevo-core/config/recording_json.hpp"
+#include "zevo-core/config/scene_sets_json.hpp"
 #include "zevo-core/config/source_json.hpp"
 #include "zevo-core/config/split_screen_json.hpp"
 #include "zevo-core/config/streaming_json.hpp"
@@ -36,21 +41,29 @@ std::span<const CheckType> check_types() {
         check_type<json::probe::Panel>("Panel"),
         check_type<json::probe::Feed>("Feed"),
         check_type<Anchor>("Anchor"),
+        check_type<AppConfig>("AppConfig"),
         check_type<AutoTrigger>("AutoTrigger"),
         check_type<Backdrop>("Backdrop"),
         check_type<BackgroundEffect>("BackgroundEffect"),
         check_type<BackgroundMode>("BackgroundMode"),
         check_type<BlankMode>("BlankMode"),
         check_type<BlankSettings>("BlankSettings"),
+        check_type<BlankSettingsV1>("BlankSettingsV1"),
         check_type<BorderFill>("BorderFill"),
         check_type<BorderSettings>("BorderSettings"),
         check_type<Caption>("Caption"),
         check_type<CaptionAlign>("CaptionAlign"),
+        check_type<ClockSettingsV1>("ClockSettingsV1"),
         check_type<CountdownBehaviour>("CountdownBehaviour"),
+        check_type<CountdownSettingsV1>("CountdownSettingsV1"),
         check_type<Crop>("Crop"),
         check_type<CueMatch>("CueMatch"),
         check_type<Direction>("Direction"),
+        check_type<ElapsedSettingsV1>("ElapsedSettingsV1"),
         check_type<Fit>("Fit"),
+        check_type<FlipV1>("FlipV1"),
+        check_type<Group>("Group"),
+        check_type<GroupMember>("GroupMember"),
         check_type<Hotkey>("Hotkey"),
         check_type<Hotkeys>("Hotkeys"),
         check_type<Layer>("Layer"),
@@ -68,8 +81,12 @@ std::span<const CheckType> check_types() {
         check_type<Orientation>("Orientation"),
         check_type<Placement>("Placement"),
         check_type<PointerHalo>("PointerHalo"),
+        check_type<Preset>("Preset"),
+        check_type<Profile>("Profile"),
+        check_type<ProfileV1>("ProfileV1"),
         check_type<RecordingSettings>("RecordingSettings"),
         check_type<Rgb>("Rgb"),
+        check_type<SceneSets>("SceneSets"),
         check_type<ScreenCue>("ScreenCue"),
         check_type<ScreenTarget>("ScreenTarget"),
         check_type<Slot>("Slot"),
@@ -85,10 +102,12 @@ std::span<const CheckType> check_types() {
         check_type<TemperatureUnit>("TemperatureUnit"),
         check_type<TextAlign>("TextAlign"),
         check_type<TextStyle>("TextStyle"),
+        check_type<TextStyleV1>("TextStyleV1"),
         check_type<Transition>("Transition"),
         check_type<TransitionKind>("TransitionKind"),
         check_type<UiPrefs>("UiPrefs"),
         check_type<Visibility>("Visibility"),
+        check_type<WatermarkSettingsV1>("WatermarkSettingsV1"),
         check_type<WindowTarget>("WindowTarget"),
         check_type<ZoomMode>("ZoomMode"),
     };

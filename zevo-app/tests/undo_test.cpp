@@ -1,4 +1,5 @@
 #include "zevo-app/undo.hpp"
+#include "zevo-core/config/app_config.hpp"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +76,19 @@ TEST(UndoStack, NothingToUndoOrRedoChangesNothing) {
     ASSERT_TRUE(stack.undo("b"));
     EXPECT_EQ(stack.undo("a"), std::nullopt);
     EXPECT_EQ(stack.redo_count(), 1u);
+}
+
+TEST(UndoStack, TheEditorsStackRestoresTheWholeDocument) {
+    zevo::UndoStack stack;
+    zevo::AppConfig doc;
+    const zevo::AppConfig before = doc;
+    stack.push("rename-scene", doc, t0);
+    doc.profiles[0].name = "Interview";
+    doc.remote_port = 9100;
+    auto restored = stack.undo(doc);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(*restored, before);
+    auto again = stack.redo(*restored);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->profiles[0].name, "Interview");
 }

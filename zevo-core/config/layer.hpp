@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace zevo {
@@ -21,6 +22,11 @@ struct Placement {
     bool flip_h = false;
     bool flip_v = false;
     std::uint8_t rotate = 0; // quarter turns clockwise, modulo 4; turned before mirrored
+
+    // The field that a stored key names: 0 to 5 in declaration order, 6 for
+    // any other key (exact bytes, case-sensitive). Every reader of a
+    // placement identifies its keys through this.
+    static std::uint8_t field_from_str(std::string_view key);
 
     bool operator==(const Placement&) const = default;
 };

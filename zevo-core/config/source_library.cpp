@@ -1,5 +1,7 @@
 #include "zevo-core/config/source_library.hpp"
 
+#include "zevo-core/unique_name.hpp"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -61,17 +63,10 @@ void SourceLibrary::remove(std::uint64_t id) {
 }
 
 std::string SourceLibrary::unique_name(std::string_view name) const {
-    const auto taken = [this](std::string_view candidate) {
+    return text::unique_name(name, [this](std::string_view candidate) {
         return std::any_of(sources.begin(), sources.end(),
                            [&](const auto& s) { return s.name == candidate; });
-    };
-    if (!taken(name))
-        return std::string(name);
-    for (std::uint64_t n = 2;; ++n) {
-        std::string candidate = std::string(name) + " " + std::to_string(n);
-        if (!taken(candidate))
-            return candidate;
-    }
+    });
 }
 
 const NamedSource* SourceLibrary::find(const std::vector<NamedSource>& sources,

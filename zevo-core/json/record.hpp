@@ -13,6 +13,7 @@
 #include "zevo-core/json/codec.hpp"
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -155,6 +156,15 @@ Expected<void> settle_missing(const Desc& d, R& out, const std::array<bool, N>& 
 
 } // namespace detail
 
+// A record may identify its keys itself with a static
+// `T::field_from_str(std::string_view)` that returns the field's index in
+// declaration order, or the field count for a key it does not know. Every
+// reading path then takes the record's keys through it.
+template <typename T>
+concept OwnKeyIdentifier = requires(std::string_view key) {
+    { T::field_from_str(key) } -> std::convertible_to<std::size_t>;
+};
+
 template <Described T> struct Codec<T> {
     static const auto& desc() { return description<T>; }
     using Desc = std::remove_cvref_t<decltype(description<T>)>;
@@ -171,6 +181,10 @@ template <Described T> struct Codec<T> {
     // Keys usually come in declaration order (our own writer's order), so the
     // field after the previous one is tried first.
     static std::size_t find_key(std::string_view key, std::size_t hint) {
+        if constexpr (OwnKeyIdentifier<T>) {
+            std::size_t i = T::field_from_str(key);
+            return i < N ? i : N;
+        }
         const auto& k = keys();
         if (hint < N && k[hint] == key)
             return hint;

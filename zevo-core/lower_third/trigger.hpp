@@ -28,6 +28,10 @@ struct ScreenCue {
     // A Text cue with words that are not only white space: the screen text
     // recogniser has to run for it.
     bool needs_text() const;
+    // Whether the cue is seen: a Text cue in the recognised screen text, a
+    // Picture cue in the fingerprint of this tick (none when there is none).
+    bool matches(std::optional<std::uint64_t> fingerprint,
+                 const std::optional<std::string>& screen_text) const;
 
     bool operator==(const ScreenCue&) const = default;
 };

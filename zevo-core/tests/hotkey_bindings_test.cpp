@@ -1,3 +1,4 @@
+#include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/hotkey_bindings.hpp"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,18 @@ TEST(HotkeyBindings, SceneLabelOfItsOwnChordAndOutOfRange) {
     EXPECT_EQ(config::scene_hotkey_label(Hotkeys{}, chords, 1), "Shift+VK_70");
     EXPECT_EQ(config::scene_hotkey_label(Hotkeys{}, chords, 2), std::nullopt);
     EXPECT_EQ(config::scene_hotkey_label(Hotkeys{}, {}, 0), std::nullopt);
+}
+
+TEST(HotkeyBindings, TheDocumentUsesItsScenesOwnChords) {
+    AppConfig config;
+    EXPECT_EQ(ids(config.hotkey_bindings()), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 100}));
+    config.profiles.push_back(Profile::make("Second"));
+    config.profiles[1].hotkey = Hotkeys{}.mute;
+    EXPECT_EQ(config.hotkey_conflicts(),
+              (std::vector<HotkeyConflict>{{hotkey_action::Mute{}, hotkey_action::Scene{1}, ctrl_alt('M')}}));
+    EXPECT_EQ(config.scene_hotkey_label(0), "Ctrl+Alt+1");
+    EXPECT_EQ(config.scene_hotkey_label(1), "Ctrl+Alt+M");
+    EXPECT_EQ(config.scene_hotkey_label(2), std::nullopt);
 }
 
 } // namespace

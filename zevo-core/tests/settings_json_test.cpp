@@ -7,6 +7,8 @@
 #include "zevo-core/config/streaming_json.hpp"
 #include "zevo-core/json/json.hpp"
 
+#include "testing/json_reads.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,18 +17,8 @@
 namespace zevo {
 namespace {
 
-template <typename T> std::string text_error(std::string_view text) {
-    auto v = json::from_str<T>(text);
-    return v ? std::string("(read)") : v.error().message;
-}
-
-template <typename T> std::string value_error(std::string_view text) {
-    auto parsed = json::value_from_str(text);
-    if (!parsed)
-        return "unparsable: " + parsed.error().to_string();
-    auto v = json::from_value<T>(std::move(*parsed));
-    return v ? std::string("(read)") : v.error().message;
-}
+using testing::text_error;
+using testing::value_error;
 
 template <typename T> T read(std::string_view text) {
     auto v = json::from_str<T>(text);

@@ -1,6 +1,8 @@
 #include "zevo-core/config/split_screen_json.hpp"
 #include "zevo-core/json/json.hpp"
 
+#include "testing/json_reads.hpp"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -12,18 +14,11 @@
 namespace zevo {
 namespace {
 
+// Text-path errors here carry their line and column.
 template <typename T> std::string text_error(std::string_view text) {
-    auto v = json::from_str<T>(text);
-    return v ? std::string("(read)") : v.error().to_string();
+    return testing::text_error_at<T>(text);
 }
-
-template <typename T> std::string value_error(std::string_view text) {
-    auto parsed = json::value_from_str(text);
-    if (!parsed)
-        return "(not JSON) " + parsed.error().to_string();
-    auto v = json::from_value<T>(std::move(*parsed));
-    return v ? std::string("(read)") : v.error().to_string();
-}
+using testing::value_error;
 
 template <typename T> T read_text(std::string_view text) {
     auto v = json::from_str<T>(text);

@@ -1,6 +1,8 @@
 #include "zevo-core/json/json.hpp"
 #include "zevo-core/overlay/style_json.hpp"
 
+#include "testing/json_reads.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,11 +10,6 @@
 
 namespace zevo {
 namespace {
-
-template <typename T> std::string error_of(std::string_view text) {
-    auto v = json::from_str<T>(text);
-    return v ? std::string("(read)") : v.error().message;
-}
 
 constexpr std::string_view kTenStyleKeys =
     R"("font_path":null,"size_px":32,"color":{"r":255,"g":255,"b":255},"anchor":"BottomLeft",)"
@@ -54,16 +51,17 @@ TEST(StyleJson, ErrorTexts) {
         {"7", "invalid type: integer `7`, expected struct PointerHalo"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(error_of<PointerHalo>(c.text), c.message) << c.text;
+        EXPECT_EQ(testing::text_error<PointerHalo>(c.text), c.message) << c.text;
 
-    EXPECT_EQ(error_of<TextStyle>(R"([null,32,[255,255,255],"BottomLeft",0,0,true,[0,0,0],0.5])"),
+    EXPECT_EQ(testing::text_error<TextStyle>(R"([null,32,[255,255,255],"BottomLeft",0,0,true,[0,0,0],0.5])"),
               "invalid length 9, expected struct TextStyle with 12 elements");
-    EXPECT_EQ(error_of<TextStyle>(R"({"font_path":null,"font_path":"a.ttf"})"),
+    EXPECT_EQ(testing::text_error<TextStyle>(R"({"font_path":null,"font_path":"a.ttf"})"),
               "duplicate field `font_path`");
-    EXPECT_EQ(error_of<TextAlign>(R"("Center")"),
+    EXPECT_EQ(testing::text_error<TextAlign>(R"("Center")"),
               "unknown variant `Center`, expected one of `Left`, `Centre`, `Right`");
-    EXPECT_EQ(error_of<Anchor>(R"("center")"), "unknown variant `center`, expected one of `TopLeft`, "
-                                               "`TopRight`, `BottomLeft`, `BottomRight`, `Center`");
+    EXPECT_EQ(testing::text_error<Anchor>(R"("center")"),
+              "unknown variant `center`, expected one of `TopLeft`, "
+              "`TopRight`, `BottomLeft`, `BottomRight`, `Center`");
 }
 
 TEST(StyleJson, OutOfRangeHaloValuesAreReadUnchanged) {

@@ -1,0 +1,211 @@
+#include "zevo-app/remote/server.hpp"
+
+#include "zevo-app/remote/link.hpp"
+#include "zevo-app/remote/state.hpp"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace zevo::remote {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd& operator=(Fd&&) = delete;
+    ~Fd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::string system_error(std::string_view step) {
+    return fmt::format("{}: {}", step, std::strerror(errno));
+}
+
+void connection_thread(int fd, std::shared_ptr<RemoteState> state) {
+    handle_connection(fd, *state);
+    state->connections.fetch_sub(1);
+}
+
+void accept_thread(Fd listener, std::shared_ptr<RemoteState> state) {
+    while (true) {
+        const int fd = ::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC);
+        if (state->shutdown.load()) {
+            if (fd >= 0)
+                ::close(fd);
+            break;
+        }
+        if (fd < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50)); // let others finish
+            continue;
+        }
+        // Past the bound a connection is closed at once, before a thread
+        // is made for it.
+        if (state->connections.fetch_add(1) >= state->limits.max_connections) {
+            state->connections.fetch_sub(1);
+            ::close(fd);
+            continue;
+        }
+        try {
+            std::thread(connection_thread, fd, state).detach();
+        } catch (const std::system_error&) {
+            state->connections.fetch_sub(1);
+            ::close(fd);
+        }
+    }
+}
+
+} // namespace
+
+void RemoteState::note_client(const std::optional<std::string>& peer, bool counted) {
+    clients.with([&](ClientStats& c) {
+        c.last_seen = Clock::now();
+        if (peer)
+            c.last_peer = *peer;
+        if (counted) {
+            ++c.requests;
+            if (peer && !peer->starts_with("127.") && *peer != "::1")
+                ++c.remote_requests;
+        }
+        return 0;
+    });
+}
+
+RemoteServer::RemoteServer(std::string token, std::shared_ptr<RemoteState> state, std::uint16_t port)
+    : token_(std::move(token)), state_(std::move(state)), json_probed_(Clock::now()), port_(port) {
+    lan_.list = list_lan_addresses();
+    lan_.listed = Clock::now();
+}
+
+RemoteServer::~RemoteServer() {
+    stop();
+}
+
+void RemoteServer::stop() {
+    if (stopped_)
+        return;
+    stopped_ = true;
+    remove_remote_json_if_ours(token_);
+    state_->shutdown.store(true);
+    // Wake the accept loop so it sees the flag.
+    Fd wake(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (wake.get() >= 0) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port_);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        (void)::connect(wake.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+}
+
+void RemoteServer::publish_state(RemoteSnapshot snapshot) {
+    state_->snapshot.set(std::move(snapshot));
+    std::lock_guard lock(json_mutex_);
+    const auto now = Clock::now();
+    if (now - json_probed_ <= std::chrono::seconds(2))
+        return;
+    json_probed_ = now;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::status(remote_json_path(), ec)) || ec)
+        write_remote_json(port_, token_);
+}
+
+std::vector<RemoteCommand> RemoteServer::take_commands() {
+    return state_->commands.with([](std::vector<RemoteCommand>& q) { return std::exchange(q, {}); });
+}
+
+void RemoteServer::set_instance_name(std::string name) {
+    state_->instance_name.set(std::move(name));
+}
+void RemoteServer::set_annotate_url(std::string url) {
+    state_->annotate_url.set(std::move(url));
+}
+void RemoteServer::set_sketchpad_url(std::string url) {
+    state_->sketchpad_url.set(std::move(url));
+}
+
+ClientStats RemoteServer::last_client() const {
+    return state_->clients.get();
+}
+
+std::vector<std::string> RemoteServer::lan_addresses() {
+    std::lock_guard lock(lan_mutex_);
+    const auto now = Clock::now();
+    if (std::chrono::duration_cast<std::chrono::seconds>(now - lan_.listed).count() >= 5) {
+        lan_.list = list_lan_addresses();
+        lan_.listed = now;
+    }
+    return lan_.list;
+}
+
+std::vector<std::string> RemoteServer::lan_address_list() {
+    std::vector<std::string> links;
+    for (const std::string& a : lan_addresses())
+        links.push_back(phone_link(a, port_, token_));
+    return links;
+}
+
+void RemoteServer::refresh_lan_addresses() {
+    std::lock_guard lock(lan_mutex_);
+    lan_.list = list_lan_addresses();
+    lan_.listed = Clock::now();
+}
+
+Result<std::unique_ptr<RemoteServer>> start_server(std::uint16_t port, std::shared_ptr<PreviewSlot> preview,
+                                                   std::string drawing_token, ServerLimits limits) {
+    Fd listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (listener.get() < 0)
+        return fail(system_error("could not make the listening socket"));
+    const int yes = 1;
+    ::setsockopt(listener.get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    at.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0)
+        return fail(system_error(fmt::format("could not listen on 0.0.0.0:{}", port)));
+    if (::listen(listener.get(), 64) != 0)
+        return fail(system_error(fmt::format("could not listen on 0.0.0.0:{}", port)));
+    sockaddr_in bound{};
+    socklen_t length = sizeof bound;
+    if (::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&bound), &length) != 0)
+        return fail(system_error("could not read the listening address"));
+    const std::uint16_t bound_port = ntohs(bound.sin_port);
+
+    auto state = std::make_shared<RemoteState>();
+    state->session_token = new_token();
+    state->drawing_token = std::move(drawing_token);
+    state->preview = preview ? std::move(preview) : std::make_shared<PreviewSlot>();
+    state->limits = limits;
+    try {
+        std::thread(accept_thread, std::move(listener), state).detach();
+    } catch (const std::system_error& e) {
+        return fail(fmt::format("could not start the server thread: {}", e.what()));
+    }
+    write_remote_json(bound_port, state->session_token);
+    const std::string token = state->session_token;
+    return std::make_unique<RemoteServer>(token, std::move(state), bound_port);
+}
+
+} // namespace zevo::remote

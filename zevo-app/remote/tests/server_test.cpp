@@ -1,0 +1,322 @@
+#include "zevo-app/remote/server.hpp"
+
+#include "testing/files.hpp"
+#include "testing/scoped_env.hpp"
+#include "zevo-app/remote/link.hpp"
+#include "zevo-app/remote/tests/peers.hpp"
+
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace zevo::remote {
+namespace {
+
+using remote::testing::curl;
+using remote::testing::raw_exchange;
+using namespace std::chrono_literals;
+
+constexpr std::string_view drawing = "drawingtokendrawingtoken22";
+
+class RemoteServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.set("APPDATA", dir.path().string());
+        start({});
+    }
+    void start(ServerLimits limits) {
+        server.reset();
+        auto s = start_server(0, preview, std::string(drawing), limits);
+        ASSERT_TRUE(s) << s.error();
+        server = std::move(*s);
+        port = server->port();
+        token = server->token();
+    }
+    std::string t() const { return "t=" + token; }
+
+    zevo::testing::TempDir dir;
+    zevo::testing::ScopedEnv env;
+    std::shared_ptr<PreviewSlot> preview = std::make_shared<PreviewSlot>();
+    std::unique_ptr<RemoteServer> server;
+    std::uint16_t port = 0;
+    std::string token;
+};
+
+const char* const csp = "Content-Security-Policy: default-src 'self'; script-src 'self' 'unsafe-inline'; "
+                        "style-src 'self' 'unsafe-inline'; img-src 'self' data:; connect-src 'self'; "
+                        "frame-src https:; frame-ancestors 'none'; form-action 'self'";
+
+TEST_F(RemoteServerTest, EmptyStateWithTheHeadLines) {
+    const auto a = curl(port, "/api/state?" + t());
+    ASSERT_EQ(a.status, 200) << a.head;
+    const std::string body =
+        R"({"scenes":[],"live":false,"fps":0,"frozen":false,"blanked":false,"muted":false,"counting":false,)"
+        R"("countdown":0,"recording":false,"record":0,"liveSecs":0,"scene":0,"annotate":false,"flip":false,)"
+        R"("streaming":false,"streamSecs":0,"sets":[],"preview":false,"layers":[]})";
+    EXPECT_EQ(a.body, body);
+    EXPECT_EQ(a.head, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                          std::to_string(body.size()) +
+                          "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
+                          "Referrer-Policy: no-referrer\r\n" +
+                          csp + "\r\nConnection: close\r\n\r\n");
+
+    RemoteSnapshot s;
+    s.live = true;
+    s.fps = 29.97f;
+    s.scenes = {{"One", "F1", true}};
+    server->publish_state(s);
+    const auto b = curl(port, "/api/state?" + t());
+    EXPECT_NE(b.body.find(R"("scenes":[{"name":"One","active":true,"key":"F1"}],"live":true,"fps":30,)"),
+              std::string::npos)
+        << b.body;
+}
+
+TEST_F(RemoteServerTest, WrongTokensAreLockedOut) {
+    const std::string wrong[] = {"/api/state", "/api/state?t=", "/api/state?t=nope"};
+    for (int i = 0; i < 10; ++i) {
+        const auto a = curl(port, wrong[i % 3]);
+        ASSERT_EQ(a.status, 403) << i;
+        EXPECT_EQ(a.body, R"({"error":"bad token"})");
+    }
+    const auto locked = curl(port, "/api/state?" + t());
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_EQ(locked.body, R"({"error":"too many wrong tokens; wait a minute"})");
+    // The phone page needs no token and is never locked.
+    for (const auto& [target, method] : {std::pair{"/", "GET"}, std::pair{"/?t=x", "POST"}}) {
+        const auto page = curl(port, target, {"-X", method});
+        EXPECT_EQ(page.status, 200);
+        EXPECT_NE(page.head.find("Content-Type: text/html; charset=utf-8\r\n"), std::string::npos);
+        EXPECT_NE(page.body.find("<title>Camera Remote</title>"), std::string::npos);
+    }
+}
+
+TEST_F(RemoteServerTest, RightTokenClearsTheCount) {
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 9; ++i)
+            ASSERT_EQ(curl(port, "/api/state?t=bad").status, 403);
+        ASSERT_EQ(curl(port, "/api/state?" + t()).status, 200) << round;
+    }
+}
+
+TEST_F(RemoteServerTest, DrawingTokenOpensOnlyTheDrawingRoutes) {
+    const std::string d = "?t=" + std::string(drawing);
+    EXPECT_EQ(curl(port, "/annotate" + d).status, 200);
+    EXPECT_EQ(curl(port, "/frame.jpg" + d).status, 503);
+    EXPECT_EQ(curl(port, "/sketchpad" + d).status, 404);
+    EXPECT_EQ(curl(port, "/api/state" + d).status, 403);
+    EXPECT_EQ(curl(port, "/api/do" + d + "&a=next", {"-X", "POST"}).status, 403);
+    EXPECT_EQ(curl(port, "/frame.jpg" + d, {"-X", "POST"}).status, 403);
+    const auto post_frame = curl(port, "/frame.jpg?" + t(), {"-X", "POST"});
+    EXPECT_EQ(post_frame.status, 404);
+    EXPECT_EQ(post_frame.body, "not found");
+    EXPECT_EQ(curl(port, "/api/state?" + t(), {"-X", "POST"}).status, 404);
+    EXPECT_EQ(curl(port, "/nowhere?" + t()).status, 404);
+    EXPECT_EQ(curl(port, "/nowhere").status, 403);
+}
+
+TEST_F(RemoteServerTest, EveryActionIsQueued) {
+    const std::vector<std::string> queries = {"a=scene&i=7",
+                                              "a=freeze",
+                                              "a=blank",
+                                              "a=mute",
+                                              "a=countdown",
+                                              "a=lowerthird",
+                                              "a=record",
+                                              "a=next",
+                                              "a=prev",
+                                              "a=live",
+                                              "a=stoplive",
+                                              "a=lowerthird_hide",
+                                              "a=countdown_for&secs=%2B30",
+                                              "a=annotate",
+                                              "a=flip",
+                                              "a=stream",
+                                              "a=set&name=+Main",
+                                              "a=setscene&name=Talk&i=2",
+                                              "a=nextset",
+                                              "a=prevset",
+                                              "a=layer&name=Logo&on=yes",
+                                              "a=preview",
+                                              "a=snapshot",
+                                              "a=show"};
+    for (const std::string& q : queries) {
+        const auto a = curl(port, "/api/do?" + q + "&" + t(), {"-X", "POST", "-d", "ignored"});
+        ASSERT_EQ(a.status, 200) << q;
+        EXPECT_EQ(a.body, R"({"ok":true})");
+    }
+    const auto commands = server->take_commands();
+    ASSERT_EQ(commands.size(), queries.size());
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        EXPECT_EQ(commands[i].index(), i);
+    EXPECT_EQ(std::get<remote_command::Scene>(commands[0]).index, 7u);
+    EXPECT_EQ(std::get<remote_command::CountdownFor>(commands[12]).seconds, 30u);
+    EXPECT_EQ(std::get<remote_command::Set>(commands[16]).name, " Main");
+    EXPECT_EQ(std::get<remote_command::Layer>(commands[20]).on, std::nullopt);
+    EXPECT_TRUE(server->take_commands().empty());
+
+    for (const char* bad : {"a=Next", "a=scene", "a=countdown_for&secs=36001", "a=set&name=++", "b=next"}) {
+        const auto a = curl(port, std::string("/api/do?") + bad + "&" + t(), {"-X", "POST"});
+        EXPECT_EQ(a.status, 400) << bad;
+        EXPECT_EQ(a.body, R"({"error":"unknown action"})");
+    }
+    EXPECT_TRUE(server->take_commands().empty());
+}
+
+TEST_F(RemoteServerTest, QueueHoldsSixtyFour) {
+    for (int i = 0; i < 65; ++i) {
+        const std::string request = "POST /api/do?a=next&" + t() + " HTTP/1.1\r\n\r\n";
+        ASSERT_NE(raw_exchange(port, request, true).find(R"({"ok":true})"), std::string::npos) << i;
+    }
+    EXPECT_EQ(server->take_commands().size(), 64u);
+    EXPECT_EQ(curl(port, "/api/do?a=prev&" + t(), {"-X", "POST"}).status, 200);
+    EXPECT_EQ(server->take_commands().size(), 1u);
+}
+
+TEST_F(RemoteServerTest, LivePicture) {
+    const auto none = curl(port, "/frame.jpg?" + t() + "&n=1");
+    EXPECT_EQ(none.status, 503);
+    EXPECT_EQ(none.body, "no frame yet");
+    EXPECT_NE(none.head.find("Content-Type: text/plain\r\n"), std::string::npos);
+
+    preview->set(std::make_shared<const RgbaImage>(RgbaImage::make(1920, 1080)));
+    const auto a = curl(port, "/frame.jpg?" + t() + "&n=2");
+    ASSERT_EQ(a.status, 200);
+    EXPECT_NE(a.head.find("Content-Type: image/jpeg\r\n"), std::string::npos);
+    tjhandle h = tjInitDecompress();
+    int w = 0, hgt = 0, sub = 0, cs = 0;
+    ASSERT_EQ(tjDecompressHeader3(h, reinterpret_cast<const unsigned char*>(a.body.data()), a.body.size(), &w,
+                                  &hgt, &sub, &cs),
+              0);
+    tjDestroy(h);
+    EXPECT_EQ(w, 1920);
+    EXPECT_EQ(hgt, 1080);
+    EXPECT_EQ(cs, TJCS_YCbCr);
+}
+
+TEST_F(RemoteServerTest, SketchpadRedirect) {
+    const auto none = curl(port, "/sketchpad?" + t());
+    EXPECT_EQ(none.status, 404);
+    EXPECT_EQ(none.body, "no room yet");
+    server->set_sketchpad_url("  https://pad.example/r/ABC234  ");
+    EXPECT_EQ(raw_exchange(port, "GET /sketchpad?" + t() + " HTTP/1.1\r\n\r\n", true),
+              "HTTP/1.1 302 Found\r\nLocation:   https://pad.example/r/ABC234  \r\nContent-Length: 0\r\n"
+              "Connection: close\r\n\r\n");
+    for (const char* bad :
+         {"http://pad.example/r/A", "https://", "https:///r/A", "https://x\r\nSet-Cookie: a"}) {
+        server->set_sketchpad_url(bad);
+        const auto a = curl(port, "/sketchpad?" + t());
+        EXPECT_EQ(a.status, 502) << bad;
+        EXPECT_EQ(a.body, "the sketchpad address is not https");
+    }
+}
+
+TEST_F(RemoteServerTest, AnnotatePage) {
+    server->set_instance_name("Desk & <Cam> \"2\" &amp;");
+    server->set_annotate_url("https://pad.example/r/ABC?clear=1&annotate=1");
+    const auto a = curl(port, "/annotate?t=" + std::string(drawing));
+    ASSERT_EQ(a.status, 200);
+    EXPECT_NE(a.head.find("Content-Type: text/html\r\n"), std::string::npos);
+    EXPECT_NE(a.body.find("Annotate Desk &amp; &lt;Cam&gt; &quot;2&quot; &amp;amp;"), std::string::npos);
+    EXPECT_NE(a.body.find("data-token=\"" + std::string(drawing) + "\""), std::string::npos);
+    EXPECT_NE(a.body.find("src=\"https://pad.example/r/ABC?clear=1&amp;annotate=1\""), std::string::npos);
+}
+
+TEST_F(RemoteServerTest, ConnectionsThatSayNothingOrTooMuch) {
+    EXPECT_EQ(raw_exchange(port, "", true), "");
+    std::this_thread::sleep_for(100ms);
+    auto stats = server->last_client();
+    EXPECT_TRUE(stats.last_seen.has_value());
+    EXPECT_EQ(stats.last_peer, "127.0.0.1");
+    EXPECT_EQ(stats.requests, 0u);
+
+    // A large body: answered, and the rest drained without a reset.
+    const std::string request =
+        "POST /api/do?a=next&" + t() + " HTTP/1.1\r\nContent-Length: 10000\r\n\r\n" + std::string(10000, 'x');
+    EXPECT_NE(raw_exchange(port, request, true).find(R"({"ok":true})"), std::string::npos);
+    // Invalid UTF-8 in the request line, an endless header line.
+    EXPECT_EQ(raw_exchange(port, "GET /\xff HTTP/1.1\r\n\r\n", true), "");
+    EXPECT_EQ(raw_exchange(port, "GET / HTTP/1.1\r\nX: " + std::string(20000, 'a') + "\r\n\r\n", true), "");
+    std::string many = "GET / HTTP/1.1\r\n";
+    for (int i = 0; i < 200; ++i)
+        many += "X: 1\r\n";
+    EXPECT_EQ(raw_exchange(port, many + "\r\n", true), "");
+    stats = server->last_client();
+    EXPECT_EQ(stats.requests, 3u); // the invalid request line is not counted
+    EXPECT_EQ(stats.remote_requests, 0u);
+}
+
+TEST_F(RemoteServerTest, SlowAndManyClientsAreBounded) {
+    ServerLimits limits;
+    limits.read_time = 400ms;
+    limits.max_connections = 2;
+    start(limits);
+    // Stops in the middle of the headers: closed unanswered at the bound.
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(raw_exchange(port, "GET /api/state?" + t() + " HTTP/1.1\r\nHost: x\r\n", false), "");
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(took, 350ms);
+    EXPECT_LT(took, 3s);
+    // A client trickling a byte at a time does not extend the bound.
+    const int trickle = remote::testing::connect_loopback(port);
+    ASSERT_GE(trickle, 0);
+    const int idle = remote::testing::connect_loopback(port);
+    ASSERT_GE(idle, 0);
+    std::this_thread::sleep_for(50ms);
+    // Both places are taken: a third connection is closed unanswered.
+    EXPECT_EQ(raw_exchange(port, "GET /api/state?" + t() + " HTTP/1.1\r\n\r\n", true, 300ms), "");
+    for (int i = 0; i < 6; ++i) {
+        (void)::send(trickle, "G", 1, MSG_NOSIGNAL);
+        std::this_thread::sleep_for(100ms);
+    }
+    ::close(trickle);
+    ::close(idle);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(curl(port, "/api/state?" + t()).status, 200);
+}
+
+TEST_F(RemoteServerTest, RemoteJsonFollowsTheServer) {
+    const auto path = remote_json_path();
+    EXPECT_EQ(zevo::testing::read_file(path), remote_json_text(port, token));
+    std::filesystem::remove_all(path.parent_path());
+    server->publish_state({});
+    EXPECT_FALSE(std::filesystem::exists(path)); // tested at most every 2 seconds
+    std::this_thread::sleep_for(2100ms);
+    server->publish_state({});
+    EXPECT_EQ(zevo::testing::read_file(path), remote_json_text(port, token));
+    server->stop();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_NE(curl(port, "/").curl_exit, 0); // the port is closed again
+
+    // Another server's file stays at stop.
+    start({});
+    write_remote_json(1234, "someoneelsestokenxxxxxxxxx");
+    server.reset();
+    EXPECT_EQ(zevo::testing::read_file(path), remote_json_text(1234, "someoneelsestokenxxxxxxxxx"));
+}
+
+TEST_F(RemoteServerTest, LanLinksCarryPortAndToken) {
+    const auto addresses = server->lan_addresses();
+    const auto links = server->lan_address_list();
+    ASSERT_EQ(links.size(), addresses.size());
+    for (std::size_t i = 0; i < links.size(); ++i)
+        EXPECT_EQ(links[i], phone_link(addresses[i], port, token));
+    server->refresh_lan_addresses();
+    EXPECT_EQ(server->lan_addresses(), addresses);
+}
+
+TEST(RemoteServerStart, BusyPortIsAnError) {
+    zevo::testing::TempDir dir;
+    zevo::testing::ScopedEnv env;
+    env.set("APPDATA", dir.path().string());
+    auto first = start_server(0, nullptr, "");
+    ASSERT_TRUE(first) << first.error();
+    auto second = start_server((*first)->port(), nullptr, "");
+    ASSERT_FALSE(second);
+    EXPECT_NE(second.error().find("could not listen on 0.0.0.0:"), std::string::npos) << second.error();
+}
+
+} // namespace
+} // namespace zevo::remote

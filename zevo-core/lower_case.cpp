@@ -1,0 +1,127 @@
+#include "zevo-core/lower_case.hpp"
+
+#include "zevo-core/lower_case_tables.hpp"
+#include "zevo-core/utf8.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace zevo::text {
+
+namespace {
+
+using detail::CodeRange;
+
+bool in_ranges(std::span<const CodeRange> ranges, char32_t c) {
+    auto it = std::upper_bound(ranges.begin(), ranges.end(), c,
+                               [](char32_t v, const CodeRange& r) { return v < r.first; });
+    return it != ranges.begin() && c <= std::prev(it)->last;
+}
+
+bool is_cased(char32_t c) {
+    return in_ranges(detail::cased_ranges, c);
+}
+
+bool is_case_ignorable(char32_t c) {
+    return in_ranges(detail::case_ignorable_ranges, c);
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// One decoded character, or a byte that is not part of one.
+struct Item {
+    std::optional<char32_t> c;
+    std::string_view bytes;
+};
+
+std::vector<Item> decode(std::string_view s) {
+    std::vector<Item> items;
+    for (std::size_t i = 0; i < s.size();) {
+        if (auto d = utf8::decode_at(s, i)) {
+            items.push_back({d->c, s.substr(i, d->size)});
+            i += d->size;
+        } else {
+            items.push_back({std::nullopt, s.substr(i, 1)});
+            ++i;
+        }
+    }
+    return items;
+}
+
+// A capital sigma takes its final form when a cased letter comes before it
+// and none comes after it, case-ignorable characters being passed over.
+bool ends_word(const std::vector<Item>& items, std::size_t at) {
+    auto cased_at = [&](std::size_t i) { return items[i].c && is_cased(*items[i].c); };
+    auto ignorable_at = [&](std::size_t i) { return items[i].c && is_case_ignorable(*items[i].c); };
+    bool before = false;
+    for (std::size_t i = at; i-- > 0;) {
+        if (ignorable_at(i))
+            continue;
+        before = cased_at(i);
+        break;
+    }
+    if (!before)
+        return false;
+    for (std::size_t i = at + 1; i < items.size(); ++i) {
+        if (ignorable_at(i))
+            continue;
+        return !cased_at(i);
+    }
+    return true;
+}
+
+} // namespace
+
+char32_t lower_char(char32_t c) {
+    if (c == U'\u0130')
+        return U'i';
+    const auto& runs = detail::lower_runs;
+    auto it = std::upper_bound(runs.begin(), runs.end(), c,
+                               [](char32_t v, const detail::LowerRun& r) { return v < r.first; });
+    if (it == runs.begin())
+        return c;
+    const detail::LowerRun& run = *std::prev(it);
+    const char32_t offset = c - run.first;
+    if (offset % run.step != 0 || offset / run.step >= run.count)
+        return c;
+    return static_cast<char32_t>(static_cast<std::int64_t>(c) + run.delta);
+}
+
+std::string to_lower(std::string_view s) {
+    const std::vector<Item> items = decode(s);
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (!item.c) {
+            out += item.bytes;
+        } else if (*item.c == U'\u0130') {
+            out += "i\u0307";
+        } else if (*item.c == U'\u03A3') {
+            append_utf8(out, ends_word(items, i) ? U'\u03C2' : U'\u03C3');
+        } else {
+            append_utf8(out, lower_char(*item.c));
+        }
+    }
+    return out;
+}
+
+} // namespace zevo::text

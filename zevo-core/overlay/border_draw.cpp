@@ -1,0 +1,114 @@
+#include "zevo-core/overlay/border_draw.hpp"
+
+#include "zevo-core/overlay/numeric.hpp"
+#include "zevo-core/overlay/resize.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace zevo::border {
+
+namespace {
+
+struct RoundedRect {
+    float half_x, half_y, radius;
+};
+
+// Signed distance of the pixel centre (dx, dy from the centre, both >= 0)
+// to the rounded rectangle: negative inside.
+float distance(const RoundedRect& r, float dx, float dy) {
+    const float qx = dx - r.half_x + r.radius;
+    const float qy = dy - r.half_y + r.radius;
+    const float ox = std::max(qx, 0.0f);
+    const float oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r.radius;
+}
+
+float coverage(const RoundedRect& r, float dx, float dy) {
+    return std::clamp(0.5f - distance(r, dx, dy), 0.0f, 1.0f);
+}
+
+} // namespace
+
+void draw_border(RgbaImage& canvas, const BorderSettings& settings, const RgbaImage* fill) {
+    if (!settings.enabled || settings.thickness == 0 || !(settings.opacity > 0.0f))
+        return;
+    if (canvas.pixels.size() != RgbaImage::byte_size(canvas.width, canvas.height))
+        return;
+    const float w = static_cast<float>(canvas.width);
+    const float h = static_cast<float>(canvas.height);
+    const float inset = static_cast<float>(settings.inset);
+    const float thickness = static_cast<float>(settings.thickness);
+    const float corner = static_cast<float>(settings.corner_radius);
+    const RoundedRect outer0{w * 0.5f - inset, h * 0.5f - inset, 0.0f};
+    if (outer0.half_x <= 0.0f || outer0.half_y <= 0.0f)
+        return;
+    const float cx = w * 0.5f;
+    const float cy = h * 0.5f;
+    const auto x_begin = static_cast<std::uint32_t>(std::max(std::floor(cx - outer0.half_x), 0.0f));
+    const auto x_end = static_cast<std::uint32_t>(std::min(std::ceil(cx + outer0.half_x), w));
+    const auto y_begin = static_cast<std::uint32_t>(std::max(std::floor(cy - outer0.half_y), 0.0f));
+    const auto y_end = static_cast<std::uint32_t>(std::min(std::ceil(cy + outer0.half_y), h));
+
+    // The band takes its colour from the picture only when the fill asks for one.
+    std::optional<RgbaImage> resized;
+    const RgbaImage* picture = nullptr;
+    if (settings.fill != BorderFill::Color && fill && fill->width > 0 && fill->height > 0 &&
+        fill->pixels.size() == RgbaImage::byte_size(fill->width, fill->height)) {
+        picture = fill;
+        if (fill->width != canvas.width || fill->height != canvas.height) {
+            resized = overlay::resize_linear(*fill, canvas.width, canvas.height);
+            picture = &*resized;
+        }
+    }
+
+    const RoundedRect outer{outer0.half_x, outer0.half_y,
+                            std::max(std::min({corner, outer0.half_x, outer0.half_y}), 0.0f)};
+    const RoundedRect inner0{outer.half_x - thickness, outer.half_y - thickness, 0.0f};
+    const bool hole = inner0.half_x > 0.0f && inner0.half_y > 0.0f;
+    const RoundedRect inner{
+        inner0.half_x, inner0.half_y,
+        std::max(std::min({std::max(corner - thickness, 0.0f), inner0.half_x, inner0.half_y}), 0.0f)};
+    const float opacity = std::min(settings.opacity, 1.0f);
+    const std::uint8_t flat[3] = {settings.color.r, settings.color.g, settings.color.b};
+
+    // Pixels well inside the hole (2 pixels of margin past the inner corner
+    // arcs) get no band at all; rows through it skip that span.
+    const float skip_x = inner.half_x - inner.radius - 2.0f;
+    const float skip_y = inner.half_y - inner.radius - 2.0f;
+
+    auto draw_pixel = [&](std::uint32_t x, std::uint32_t y, float dy) {
+        const float dx = std::fabs(static_cast<float>(x) + 0.5f - cx);
+        const float c_out = coverage(outer, dx, dy);
+        if (c_out <= 0.0f)
+            return;
+        const float c_in = hole ? coverage(inner, dx, dy) : 0.0f;
+        const float a = std::clamp(c_out - c_in, 0.0f, 1.0f) * opacity;
+        if (a <= 0.0f)
+            return;
+        std::uint8_t* px = canvas.pixel(x, y);
+        const std::uint8_t* colour = picture ? picture->pixel(x, y) : flat;
+        for (int c = 0; c < 3; ++c)
+            px[c] = overlay::detail::mix(px[c], colour[c], a);
+    };
+
+    for (std::uint32_t y = y_begin; y < y_end; ++y) {
+        const float dy = std::fabs(static_cast<float>(y) + 0.5f - cy);
+        std::uint32_t skip_begin = x_end;
+        std::uint32_t skip_end = x_end;
+        if (hole && dy < skip_y && skip_x > 0.0f) {
+            // Columns whose centre lies within skip_x of the middle.
+            skip_begin = static_cast<std::uint32_t>(std::max(std::ceil(cx - skip_x - 0.5f), 0.0f));
+            skip_end = static_cast<std::uint32_t>(std::max(std::floor(cx + skip_x - 0.5f), 0.0f)) + 1;
+            skip_begin = std::clamp(skip_begin, x_begin, x_end);
+            skip_end = std::clamp(skip_end, skip_begin, x_end);
+        }
+        for (std::uint32_t x = x_begin; x < skip_begin; ++x)
+            draw_pixel(x, y, dy);
+        for (std::uint32_t x = skip_end; x < x_end; ++x)
+            draw_pixel(x, y, dy);
+    }
+}
+
+} // namespace zevo::border
