@@ -1,0 +1,355 @@
+#include "zevo-app/net/room_control.hpp"
+
+#include "zevo-app/net/http.hpp"
+#include "zevo-core/config/sketchpad.hpp"
+#include "zevo-core/json/json.hpp"
+#include "zevo-core/text.hpp"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <pthread.h>
+#include <thread>
+
+namespace zevo::control {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Address {
+    bool tls = false;
+    std::string host;
+    std::string port;
+    std::string target;
+};
+
+std::optional<Address> parse_address(std::string_view url) {
+    Address a;
+    auto lower = [](std::string_view s) {
+        std::string r(s);
+        for (char& c : r)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return r;
+    };
+    auto colon = url.find("://");
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    std::string scheme = lower(url.substr(0, colon));
+    if (scheme == "wss" || scheme == "https")
+        a.tls = true;
+    else if (scheme != "ws" && scheme != "http")
+        return std::nullopt;
+    std::string_view rest = url.substr(colon + 3);
+    auto slash = rest.find_first_of("/?");
+    std::string_view authority = rest.substr(0, slash);
+    a.target = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
+    if (!a.target.empty() && a.target.front() == '?')
+        a.target = "/" + a.target;
+    auto port = authority.rfind(':');
+    if (port != std::string_view::npos && authority.find(']') == std::string_view::npos) {
+        a.host = authority.substr(0, port);
+        a.port = authority.substr(port + 1);
+    } else {
+        a.host = authority;
+        a.port = a.tls ? "443" : "80";
+    }
+    if (a.host.empty() || a.port.empty())
+        return std::nullopt;
+    return a;
+}
+
+using PlainWs = websocket::stream<beast::tcp_stream>;
+using TlsWs = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+
+// One open connection, plain or TLS; the session code is the same for both.
+struct Connection {
+    asio::io_context io;
+    asio::ssl::context ssl{asio::ssl::context::tls_client};
+    std::unique_ptr<PlainWs> plain;
+    std::unique_ptr<TlsWs> secure;
+
+    template <typename F> auto visit(F&& f) { return plain ? f(*plain) : f(*secure); }
+};
+
+enum class Handshake { Open, Redirect, Failed };
+
+// The time allowed for each step of a connect: TCP, TLS and the upgrade.
+constexpr auto connect_limit = 10s;
+
+// Starts one asynchronous step and runs the connection's loop until it has
+// finished; the stream's own expiry bounds the wait.
+template <typename Start> beast::error_code run_step(asio::io_context& io, Start&& start) {
+    beast::error_code result = asio::error::would_block;
+    start([&result](beast::error_code ec, auto&&...) { result = ec; });
+    io.restart();
+    io.run();
+    return result;
+}
+
+template <typename Ws>
+Handshake finish_handshake(asio::io_context& io, Ws& ws, const Address& a, std::string& location) {
+    websocket::response_type res;
+    std::string host = a.host + ":" + a.port;
+    beast::get_lowest_layer(ws).expires_after(connect_limit);
+    auto ec = run_step(io, [&](auto handler) { ws.async_handshake(res, host, a.target, handler); });
+    beast::get_lowest_layer(ws).expires_never();
+    if (!ec)
+        return Handshake::Open;
+    auto code = res.result_int();
+    if (code == 301 || code == 302 || code == 303 || code == 307 || code == 308) {
+        location = std::string(res[beast::http::field::location]);
+        return Handshake::Redirect;
+    }
+    return Handshake::Failed;
+}
+
+// Connects with at most 3 redirects. A redirect is followed only to a TLS
+// address, whatever the first address was.
+std::unique_ptr<Connection> connect(std::string url) {
+    for (int hop = 0; hop <= 3; ++hop) {
+        auto a = parse_address(url);
+        if (!a)
+            return nullptr;
+        auto c = std::make_unique<Connection>();
+        beast::error_code ec;
+        tcp::resolver resolver(c->io);
+        auto endpoints = resolver.resolve(a->host, a->port, ec);
+        if (ec)
+            return nullptr;
+        std::string location;
+        Handshake result = Handshake::Failed;
+        if (a->tls) {
+            auto ca = net::ca_file();
+            if (ca.empty())
+                c->ssl.set_default_verify_paths(ec);
+            else
+                c->ssl.load_verify_file(ca.string(), ec);
+            if (ec)
+                return nullptr;
+            c->ssl.set_verify_mode(asio::ssl::verify_peer);
+            c->secure = std::make_unique<TlsWs>(c->io, c->ssl);
+            auto& tls = c->secure->next_layer();
+            auto& tcp_layer = beast::get_lowest_layer(*c->secure);
+            SSL_set_tlsext_host_name(tls.native_handle(), a->host.c_str());
+            tls.set_verify_callback(asio::ssl::host_name_verification(a->host));
+            tcp_layer.expires_after(connect_limit);
+            ec = run_step(c->io, [&](auto handler) { tcp_layer.async_connect(endpoints, handler); });
+            if (!ec) {
+                tcp_layer.expires_after(connect_limit);
+                ec = run_step(c->io, [&](auto handler) {
+                    tls.async_handshake(asio::ssl::stream_base::client, handler);
+                });
+            }
+            if (ec)
+                return nullptr;
+            result = finish_handshake(c->io, *c->secure, *a, location);
+        } else {
+            c->plain = std::make_unique<PlainWs>(c->io);
+            auto& tcp_layer = beast::get_lowest_layer(*c->plain);
+            tcp_layer.expires_after(connect_limit);
+            ec = run_step(c->io, [&](auto handler) { tcp_layer.async_connect(endpoints, handler); });
+            if (ec)
+                return nullptr;
+            result = finish_handshake(c->io, *c->plain, *a, location);
+        }
+        if (result == Handshake::Open)
+            return c;
+        if (result == Handshake::Failed || location.empty())
+            return nullptr;
+        auto next = parse_address(location);
+        if (!next || !next->tls)
+            return nullptr;
+        url = location;
+    }
+    return nullptr;
+}
+
+std::string state_message(bool on) {
+    return on ? R"({"t":"ctl-state","annotate":true})" : R"({"t":"ctl-state","annotate":false})";
+}
+
+void handle_text(std::string_view text, Requests& requests) {
+    auto v = json::value_from_str(text);
+    if (!v)
+        return;
+    const auto* t = (*v)["t"].as_string();
+    auto on = (*v)["annotate"].as_bool();
+    if (!t || *t != "ctl" || !on)
+        return;
+    std::lock_guard lock(requests.mutex);
+    requests.pending.push_back(*on);
+}
+
+// One connected session: returns when `stop` is set (after a Close) or when
+// the connection ends.
+template <typename Ws>
+void run_session(Connection& c, Ws& ws, std::atomic<bool>& stop, std::atomic<bool>& state,
+                 Requests& requests) {
+    bool ended = false;
+    beast::flat_buffer buffer;
+    std::function<void()> read_next = [&] {
+        ws.async_read(buffer, [&](beast::error_code ec, std::size_t) {
+            if (ec) {
+                ended = true;
+                return;
+            }
+            if (ws.got_text())
+                handle_text(beast::buffers_to_string(buffer.data()), requests);
+            buffer.consume(buffer.size());
+            read_next();
+        });
+    };
+    read_next();
+
+    std::optional<bool> last_sent;
+    bool writing = false;
+    std::string out;
+    auto last_ping = std::chrono::steady_clock::now();
+
+    while (!ended) {
+        if (stop) {
+            bool closed = false;
+            ws.async_close(websocket::close_code::normal, [&](beast::error_code) { closed = true; });
+            c.io.restart();
+            auto until = std::chrono::steady_clock::now() + 500ms;
+            while (!closed && std::chrono::steady_clock::now() < until)
+                c.io.run_one_for(100ms);
+            beast::get_lowest_layer(ws).close();
+            return;
+        }
+        if (!writing) {
+            bool now = state.load();
+            if (!last_sent || *last_sent != now) {
+                out = state_message(now);
+                last_sent = now;
+                writing = true;
+                ws.text(true);
+                ws.async_write(asio::buffer(out), [&](beast::error_code ec, std::size_t) {
+                    writing = false;
+                    if (ec)
+                        ended = true;
+                });
+            } else if (std::chrono::steady_clock::now() - last_ping > 25s) {
+                last_ping = std::chrono::steady_clock::now();
+                writing = true;
+                ws.async_ping({}, [&](beast::error_code ec) {
+                    writing = false;
+                    if (ec)
+                        ended = true;
+                });
+            }
+        }
+        c.io.restart();
+        c.io.run_one_for(500ms);
+        c.io.poll();
+    }
+    beast::get_lowest_layer(ws).close();
+    // Lets the aborted operations finish before their state goes away.
+    c.io.restart();
+    c.io.run_for(100ms);
+}
+
+void name_thread(const char* name) {
+    pthread_setname_np(pthread_self(), name);
+}
+
+} // namespace
+
+AnnotateControl::~AnnotateControl() {
+    if (stop_)
+        stop_->store(true);
+}
+
+AnnotateControl& AnnotateControl::operator=(AnnotateControl&& other) noexcept {
+    if (this != &other) {
+        if (stop_)
+            stop_->store(true);
+        stop_ = std::move(other.stop_);
+        state_ = std::move(other.state_);
+        requests_ = std::move(other.requests_);
+    }
+    return *this;
+}
+
+std::vector<bool> take_annotate_requests(AnnotateControl& control) {
+    std::lock_guard lock(control.requests_->mutex);
+    std::vector<bool> taken;
+    taken.swap(control.requests_->pending);
+    return taken;
+}
+
+AnnotateControl spawn_annotate_control(std::string_view base_url, std::string_view room, bool overlay_on) {
+    std::string url = source::sketchpad_socket_url(base_url, room) + "&control=1";
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    auto state = std::make_shared<std::atomic<bool>>(overlay_on);
+    auto requests = std::make_shared<Requests>();
+    try {
+        std::thread(annotate_control_thread, std::move(url), stop, state, requests).detach();
+    } catch (const std::system_error&) {
+        // No thread: the handle simply does nothing.
+    }
+    return AnnotateControl(stop, state, requests);
+}
+
+void annotate_control_thread(std::string url, std::shared_ptr<std::atomic<bool>> stop,
+                             std::shared_ptr<std::atomic<bool>> state, std::shared_ptr<Requests> requests) {
+    // Thread names are at most 15 characters on Linux.
+    name_thread("annotate-contro");
+    auto delay = 2s;
+    while (!*stop) {
+        if (auto c = connect(url)) {
+            c->visit([&](auto& ws) { run_session(*c, ws, *stop, *state, *requests); });
+            if (*stop)
+                return;
+            delay = 2s;
+        }
+        auto until = std::chrono::steady_clock::now() + delay;
+        while (!*stop && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(200ms);
+        delay = std::min(delay, std::chrono::seconds(15)) * 2;
+    }
+}
+
+void clear_drawing_pages(std::string_view base_url, std::string_view room) {
+    if (text::trim(room).empty())
+        return;
+    std::string url = source::sketchpad_socket_url(base_url, room);
+    try {
+        std::thread(clear_drawing_pages_thread, std::move(url)).detach();
+    } catch (const std::system_error&) {
+    }
+}
+
+void clear_drawing_pages_thread(std::string url) {
+    auto c = connect(url);
+    if (!c)
+        return;
+    c->visit([&](auto& ws) {
+        auto& tcp_layer = beast::get_lowest_layer(ws);
+        ws.text(true);
+        const std::string_view message = R"([{"t":"clear"}])";
+        tcp_layer.expires_after(connect_limit);
+        run_step(c->io, [&](auto handler) { ws.async_write(asio::buffer(message), handler); });
+        std::this_thread::sleep_for(300ms);
+        tcp_layer.expires_after(2s);
+        run_step(c->io, [&](auto handler) { ws.async_close(websocket::close_code::normal, handler); });
+        tcp_layer.close();
+    });
+}
+
+} // namespace zevo::control

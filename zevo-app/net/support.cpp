@@ -1,0 +1,103 @@
+#include "zevo-app/net/support.hpp"
+
+#include "zevo-app/net/http.hpp"
+#include "zevo-app/net/update_manifest.hpp"
+#include "zevo-core/json/json.hpp"
+#include "zevo-core/log.hpp"
+#include "zevo-core/text.hpp"
+#include "zevo-core/version.hpp"
+
+#include <fmt/format.h>
+
+#include <thread>
+
+namespace zevo::support {
+
+namespace {
+
+std::string without_trailing_slashes(std::string_view s) {
+    while (!s.empty() && s.back() == '/')
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+} // namespace
+
+SupportState SupportState::make() {
+    SupportState s;
+    s.probe = std::make_shared<net::Locked<ProbeStatus>>(ProbeStatus::Unknown);
+    s.send_result = std::make_shared<net::Locked<SendResult>>();
+    return s;
+}
+
+std::string health_url(std::string_view server_url) {
+    return fmt::format("{}/api/health", without_trailing_slashes(server_url));
+}
+
+std::string report_url(std::string_view server_url) {
+    return fmt::format("{}/api/support", without_trailing_slashes(server_url));
+}
+
+json::JsonValue report_body(const SupportState& state, std::string_view diagnostics) {
+    json::JsonValue body = json::JsonValue::object();
+    body.set("app_version", std::string(version_text));
+    body.set("diagnostics", state.include_diagnostics ? std::string(diagnostics) : std::string());
+    body.set("email", std::string(text::trim(state.email)));
+    body.set("message", std::string(text::trim(state.message)));
+    return body;
+}
+
+void spawn_probe(const SupportState& state, std::string_view server_url) {
+    std::thread(probe_thread, health_url(server_url), state.probe).detach();
+}
+
+void probe_thread(std::string url, net::Shared<ProbeStatus> probe) {
+    ProbeStatus result = ProbeStatus::Unreachable;
+    if (auto agent = net::agent(6)) {
+        // Any answer below 400 counts, even one whose body cannot be read.
+        auto answer = net::get(*agent, url);
+        if (answer || answer.error().kind == net::Failure::Kind::Read)
+            result = ProbeStatus::Reachable;
+    }
+    probe->set(result);
+}
+
+Result<void> send_report(std::string_view url, const json::JsonValue& body) {
+    if (!update_manifest::is_https_url(url))
+        return fail("the server address must start with https://");
+    auto agent = net::agent(20);
+    if (!agent)
+        return fail(agent.error());
+    auto text = json::to_compact(body);
+    if (!text)
+        return fail(text.error().to_string());
+    auto answer = net::post(*agent, url, "application/json", *text);
+    std::string reply;
+    if (!answer) {
+        const auto& f = answer.error();
+        if (f.kind == net::Failure::Kind::Transport)
+            return fail(net::friendly_error(f.text));
+        if (f.kind == net::Failure::Kind::Status) {
+            if (f.status == 404)
+                return fail("this server cannot take reports yet; use the file instead");
+            if (f.status == 429)
+                return fail("too many reports in a row; try again in a while");
+            return fail(fmt::format("the server answered {}", f.status));
+        }
+        // An unreadable body counts as an empty one.
+    } else {
+        reply = std::move(answer->body);
+    }
+    auto value = json::value_from_str(reply);
+    if (value && value->is_object() && (*value)["ok"].as_bool() == true)
+        return {};
+    return fail("the server did not accept the report");
+}
+
+void report_thread(std::string url, json::JsonValue body, net::Shared<SendResult> result) {
+    auto outcome = send_report(url, body);
+    log::write("support", outcome ? std::string("report sent") : "report failed: " + outcome.error());
+    result->set(std::move(outcome));
+}
+
+} // namespace zevo::support

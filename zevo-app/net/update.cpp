@@ -1,0 +1,233 @@
+#include "zevo-app/net/update.hpp"
+
+#include "zevo-app/net/http.hpp"
+#include "zevo-core/log.hpp"
+#include "zevo-core/version.hpp"
+#include "zevo-platform/paths.hpp"
+
+#include <fmt/format.h>
+#include <openssl/evp.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace zevo::update {
+
+namespace {
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+struct MdCtxDeleter {
+    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+};
+
+std::string io_error(int err) {
+    return std::strerror(err);
+}
+
+std::string without_trailing_slashes(std::string_view s) {
+    while (!s.empty() && s.back() == '/')
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+Result<void> write_all(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(io_error(errno));
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+// Starts the program on its own; a detached waiter collects its exit so no
+// zombie stays behind.
+Result<void> start_detached(const std::filesystem::path& program) {
+    std::string path = program.string();
+    char* argv[] = {path.data(), nullptr};
+    pid_t pid = 0;
+    int err = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ);
+    if (err != 0)
+        return fail(io_error(err));
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return {};
+}
+
+} // namespace
+
+UpdateState UpdateState::make() {
+    return UpdateState{std::make_shared<net::Locked<UpdateStatus>>(Idle{}),
+                       std::make_shared<net::Locked<std::vector<std::string>>>()};
+}
+
+std::string manifest_url(std::string_view server_url) {
+    return fmt::format("{}/api/latest.json", without_trailing_slashes(server_url));
+}
+
+UpdateState spawn_check(std::string_view server_url) {
+    UpdateState state = UpdateState::make();
+    std::thread(check_thread, manifest_url(server_url), state.status, update_manifest::publisher_key)
+        .detach();
+    return state;
+}
+
+Result<UpdateStatus> fetch_manifest(std::string_view url) {
+    return fetch_manifest(url, update_manifest::publisher_key);
+}
+
+Result<UpdateStatus> fetch_manifest(std::string_view url, const update_manifest::PublicKey& key) {
+    if (!update_manifest::is_https_url(url))
+        return fail("the update server address must start with https://");
+    auto agent = net::agent(10);
+    if (!agent)
+        return fail(agent.error());
+    auto answer = net::get(*agent, url);
+    if (!answer) {
+        const auto& f = answer.error();
+        if (f.kind == net::Failure::Kind::Status)
+            return fail(fmt::format("the update server answered {}", f.status));
+        return fail(net::friendly_error(f.text));
+    }
+    auto manifest = update_manifest::parse_with_key(answer->body, key);
+    if (!manifest)
+        return fail(update_manifest::error_text(manifest.error()));
+    if (update_manifest::is_newer(*manifest, version_text))
+        return Available{std::move(*manifest)};
+    return UpToDate{};
+}
+
+void check_thread(std::string url, net::Shared<UpdateStatus> status, update_manifest::PublicKey key) {
+    auto result = fetch_manifest(url, key);
+    if (!result) {
+        log::write("update", "check failed: " + result.error());
+        status->set(Failed{result.error()});
+        return;
+    }
+    if (auto* a = std::get_if<Available>(&*result))
+        log::write("update", "newer version available: " + a->manifest.version);
+    else
+        log::write("update", "up to date");
+    status->set(std::move(*result));
+}
+
+void push_progress(const ProgressList& progress, std::string text) {
+    progress->with([&](std::vector<std::string>& lines) { lines.push_back(std::move(text)); });
+}
+
+void run_installer(const UpdateState& state, UpdateManifest manifest) {
+    std::thread(installer_thread, std::move(manifest), state.progress).detach();
+}
+
+Result<std::filesystem::path> installer_path(std::string_view version) {
+    // The version names a file: only a version text of plain characters may.
+    bool plain = !version.empty() &&
+                 version.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz"
+                                           "ABCDEFGHIJKLMNOPQRSTUVWXYZ.+-_") == std::string_view::npos;
+    if (!plain || !update_manifest::parse_version(version))
+        return fail("the offered version cannot name an installer file");
+    std::string pattern = (platform::temp_dir() / "zevo-update-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return fail(io_error(errno));
+    return std::filesystem::path(pattern) / fmt::format("zevo-setup-{}.exe", version);
+}
+
+Result<std::uint64_t> download_installer(const UpdateManifest& manifest, const std::filesystem::path& path) {
+    if (!update_manifest::is_https_url(manifest.url))
+        return fail("the installer address is not https");
+    auto agent = net::agent(600);
+    if (!agent)
+        return fail(agent.error());
+
+    Fd file;
+    std::unique_ptr<EVP_MD_CTX, MdCtxDeleter> sha(EVP_MD_CTX_new());
+    if (!sha || EVP_DigestInit_ex(sha.get(), EVP_sha256(), nullptr) != 1)
+        return fail("SHA-256 is not available");
+    std::uint64_t count = 0;
+    bool too_long = false;
+
+    net::StreamSink sink;
+    sink.on_start = [&]() -> Result<void> {
+        file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
+        if (file.fd < 0)
+            return fail(io_error(errno));
+        return {};
+    };
+    sink.on_piece = [&](std::span<const std::uint8_t> piece) -> Result<void> {
+        count += piece.size();
+        if (count > manifest.size) {
+            too_long = true;
+            return fail("");
+        }
+        EVP_DigestUpdate(sha.get(), piece.data(), piece.size());
+        return write_all(file.fd, piece);
+    };
+    auto got = net::get_stream(*agent, manifest.url, sink);
+    if (!got && !too_long) {
+        const auto& f = got.error();
+        if (f.kind == net::Failure::Kind::Status)
+            return fail(fmt::format("the download server answered {}", f.status));
+        if (f.kind == net::Failure::Kind::Transport)
+            return fail(net::friendly_error(f.text));
+        return fail(f.text);
+    }
+    if (count != manifest.size)
+        return fail(
+            fmt::format("the installer is {} bytes but the signed manifest says {}", count, manifest.size));
+    std::uint8_t digest[EVP_MAX_MD_SIZE];
+    unsigned len = 0;
+    EVP_DigestFinal_ex(sha.get(), digest, &len);
+    if (update_manifest::hex_lower({digest, len}) != manifest.sha256)
+        return fail("the installer's checksum does not match the signed manifest");
+    if (::close(file.fd) != 0) {
+        file.fd = -1;
+        return fail(io_error(errno));
+    }
+    file.fd = -1;
+    return count;
+}
+
+void installer_thread(UpdateManifest manifest, ProgressList progress) {
+    push_progress(progress, fmt::format("Downloading {}…", manifest.version));
+    auto path = installer_path(manifest.version);
+    auto bytes = path ? download_installer(manifest, *path) : Result<std::uint64_t>(fail(path.error()));
+    if (!bytes) {
+        if (path) {
+            std::error_code ec;
+            std::filesystem::remove(*path, ec);
+            std::filesystem::remove(path->parent_path(), ec);
+        }
+        push_progress(progress, "Update refused: " + bytes.error());
+        return;
+    }
+    push_progress(progress,
+                  fmt::format("Downloaded and verified {} MB. Starting the installer…", *bytes / 1048576));
+    if (auto started = start_detached(*path); !started)
+        push_progress(progress, "Could not start the installer: " + started.error());
+    else
+        push_progress(progress,
+                      "Installer started — approve the Windows prompt and this app will be replaced.");
+}
+
+} // namespace zevo::update

@@ -1,0 +1,71 @@
+// The update check against the signed manifest, and the download, checks and
+// start of the installer. Both run on short threads of their own and report
+// only through `UpdateState`.
+#pragma once
+
+#include "zevo-app/net/locked.hpp"
+#include "zevo-app/net/update_manifest.hpp"
+#include "zevo-core/result.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace zevo::update {
+
+using update_manifest::UpdateManifest;
+
+struct Idle {
+    bool operator==(const Idle&) const = default;
+};
+struct UpToDate {
+    bool operator==(const UpToDate&) const = default;
+};
+struct Available {
+    UpdateManifest manifest;
+    bool operator==(const Available&) const = default;
+};
+struct Failed {
+    std::string text;
+    bool operator==(const Failed&) const = default;
+};
+using UpdateStatus = std::variant<Idle, UpToDate, Available, Failed>;
+
+using ProgressList = net::Shared<std::vector<std::string>>;
+
+struct UpdateState {
+    net::Shared<UpdateStatus> status;
+    ProgressList progress;
+
+    // Status Idle, no progress lines.
+    static UpdateState make();
+    UpdateStatus current() const { return status->get(); }
+    std::vector<std::string> progress_lines() const { return progress->get(); }
+};
+
+// The server address without trailing "/", then "/api/latest.json".
+std::string manifest_url(std::string_view server_url);
+
+UpdateState spawn_check(std::string_view server_url);
+// One check (UpToDate or Available), verified with the publisher key or with
+// the given one.
+Result<UpdateStatus> fetch_manifest(std::string_view url);
+Result<UpdateStatus> fetch_manifest(std::string_view url, const update_manifest::PublicKey& key);
+void check_thread(std::string url, net::Shared<UpdateStatus> status, update_manifest::PublicKey key);
+
+void push_progress(const ProgressList& progress, std::string text);
+void run_installer(const UpdateState& state, UpdateManifest manifest);
+void installer_thread(UpdateManifest manifest, ProgressList progress);
+
+// A fresh folder of our own under the temporary folder and the installer's
+// name in it; refused when the version text could name anything but a plain
+// file.
+Result<std::filesystem::path> installer_path(std::string_view version);
+// Downloads into a new file at `path` and checks its size and SHA-256
+// against the manifest; the number of bytes written.
+Result<std::uint64_t> download_installer(const UpdateManifest& manifest, const std::filesystem::path& path);
+
+} // namespace zevo::update
