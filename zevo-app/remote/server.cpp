@@ -182,11 +182,12 @@ Result<std::unique_ptr<RemoteServer>> start_server(std::uint16_t port, std::shar
     sockaddr_in at{};
     at.sin_family = AF_INET;
     at.sin_port = htons(port);
-    at.sin_addr.s_addr = htonl(INADDR_ANY);
+    at.sin_addr.s_addr = htonl(limits.loopback_only ? INADDR_LOOPBACK : INADDR_ANY);
+    const char* const host = limits.loopback_only ? "127.0.0.1" : "0.0.0.0";
     if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0)
-        return fail(system_error(fmt::format("could not listen on 0.0.0.0:{}", port)));
+        return fail(system_error(fmt::format("could not listen on {}:{}", host, port)));
     if (::listen(listener.get(), 64) != 0)
-        return fail(system_error(fmt::format("could not listen on 0.0.0.0:{}", port)));
+        return fail(system_error(fmt::format("could not listen on {}:{}", host, port)));
     sockaddr_in bound{};
     socklen_t length = sizeof bound;
     if (::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&bound), &length) != 0)

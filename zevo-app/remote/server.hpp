@@ -33,6 +33,8 @@ struct ServerLimits {
     std::size_t max_header_lines = 100;
     // How long the rest of a request is drained after the answer.
     std::chrono::milliseconds drain_time{2'000};
+    // Listen on 127.0.0.1 instead of every interface (tests).
+    bool loopback_only = false;
 };
 
 struct ClientStats {

@@ -40,8 +40,8 @@ Amf0Object metadata(StreamQuality quality) {
 
 class Sender {
 public:
-    Sender(StreamTarget target, std::shared_ptr<StreamShared> shared, std::size_t index)
-        : target_(std::move(target)), shared_(std::move(shared)), index_(index) {}
+    Sender(StreamTarget target, std::shared_ptr<StreamShared> shared, std::size_t index, SenderClock clock)
+        : target_(std::move(target)), shared_(std::move(shared)), index_(index), clock_(std::move(clock)) {}
 
     bool stopping() const { return shared_->stop.load(); }
     void set(DestinationState s) { DestinationStatus::set(*shared_, index_, std::move(s)); }
@@ -50,10 +50,17 @@ public:
     void log(std::string_view what) {
         stream::log_write("stream", fmt::format("{}: {}", target_.name, clean(std::string(what))));
     }
+    Clock::time_point now() const { return clock_.now ? clock_.now() : Clock::now(); }
+    void sleep(Clock::duration d) const {
+        if (clock_.sleep)
+            clock_.sleep(d);
+        else
+            std::this_thread::sleep_for(d);
+    }
     void pause(int seconds) {
-        const auto end = Clock::now() + std::chrono::seconds(seconds);
-        while (!stopping() && Clock::now() < end)
-            std::this_thread::sleep_for(std::min<Clock::duration>(100ms, end - Clock::now()));
+        const auto end = now() + std::chrono::seconds(seconds);
+        for (auto t = now(); !stopping() && t < end; t = now())
+            sleep(std::min<Clock::duration>(100ms, end - t));
     }
     const StreamTarget& target() const { return target_; }
     StreamShared& shared() { return *shared_; }
@@ -62,6 +69,7 @@ private:
     StreamTarget target_;
     std::shared_ptr<StreamShared> shared_;
     std::size_t index_;
+    SenderClock clock_;
 };
 
 std::expected<void, IoError> send(RtmpConn& conn, std::uint32_t csid, std::uint8_t type, std::uint32_t ts,
@@ -78,7 +86,14 @@ std::string loss_reason(const IoError& e) {
 
 void sender_thread(stream::ChannelReceiver<SharedPacket> queue, std::shared_ptr<std::atomic<bool>> overflowed,
                    StreamTarget target, std::shared_ptr<StreamShared> shared, std::size_t index) {
-    Sender s(std::move(target), std::move(shared), index);
+    sender_thread_with_clock(std::move(queue), std::move(overflowed), std::move(target), std::move(shared),
+                             index, {});
+}
+
+void sender_thread_with_clock(stream::ChannelReceiver<SharedPacket> queue,
+                              std::shared_ptr<std::atomic<bool>> overflowed, StreamTarget target,
+                              std::shared_ptr<StreamShared> shared, std::size_t index, SenderClock clock) {
+    Sender s(std::move(target), std::move(shared), index, std::move(clock));
     const auto& key = s.target().key;
     int backoff = 2;
     for (;;) {
@@ -117,7 +132,7 @@ void sender_thread(stream::ChannelReceiver<SharedPacket> queue, std::shared_ptr<
                 start_error = r.error();
                 break;
             }
-            std::this_thread::sleep_for(50ms);
+            s.sleep(50ms);
         }
         if (!sets && !start_error) {
             close(conn, key);
@@ -148,7 +163,7 @@ void sender_thread(stream::ChannelReceiver<SharedPacket> queue, std::shared_ptr<
 
         s.log("live");
         s.set(destination::Live{});
-        const auto live_since = Clock::now();
+        const auto live_since = s.now();
         queue.discard_waiting();
         bool wait_for_key = true;
         bool nothing_sent = true;
@@ -200,7 +215,7 @@ void sender_thread(stream::ChannelReceiver<SharedPacket> queue, std::shared_ptr<
         s.log(fmt::format("lost: {}", *reason));
         s.set(destination::Retrying{*reason});
         conn.stream.reset();
-        if (Clock::now() - live_since >= stable_after) {
+        if (s.now() - live_since >= stable_after) {
             s.pause(2);
             backoff = 4;
         } else {

@@ -174,8 +174,18 @@ void log_write(std::string_view category, std::string_view message);
 } // namespace stream
 
 namespace rtmp {
+// The sender's sense of time for its pauses and waits. Empty members mean the
+// steady clock and real sleeps; tests put a clock of their own in.
+struct SenderClock {
+    std::function<std::chrono::steady_clock::time_point()> now;
+    std::function<void(std::chrono::steady_clock::duration)> sleep;
+};
+
 void sender_thread(stream::ChannelReceiver<SharedPacket> queue, std::shared_ptr<std::atomic<bool>> overflowed,
                    StreamTarget target, std::shared_ptr<StreamShared> shared, std::size_t index);
+void sender_thread_with_clock(stream::ChannelReceiver<SharedPacket> queue,
+                              std::shared_ptr<std::atomic<bool>> overflowed, StreamTarget target,
+                              std::shared_ptr<StreamShared> shared, std::size_t index, SenderClock clock);
 } // namespace rtmp
 
 } // namespace zevo
