@@ -28,18 +28,27 @@ public:
         std::uint32_t source = 0;
         std::uint32_t target = 0;
         std::uint32_t taps = 0;
-        std::vector<std::uint32_t> start;
-        std::vector<float> weights; // target * taps, normalised per position
+        std::uint32_t stride = 0;            // taps rounded up to a multiple of 4
+        std::vector<std::uint32_t> start;    // first source position of each output position
+        std::vector<std::int16_t> weights;   // target * stride in 1/16384, summing to 16384, zero-padded
+        std::vector<std::int16_t> fractions; // with two taps: the second's weight in 1/32768, 4 times
     };
 
 private:
     Axis columns_;
     Axis rows_;
-    std::vector<float> premultiplied_;    // one source row
-    std::vector<float> ring_;             // rows_.taps rows scaled horizontally
-    std::vector<std::int64_t> ring_rows_; // source row held by each ring slot
-    std::vector<float> sum_;              // one output row before unpremultiplying
+    std::vector<std::int16_t> line_;        // a premultiplied source row or a vertical sum
+    std::vector<std::int16_t> ring_;        // rows_.taps rows, each held until no output row needs it
+    std::vector<std::int64_t> ring_rows_;   // source row held by each ring slot
+    std::vector<std::int16_t> target_line_; // one output row before unpremultiplying
 };
+
+// The row loops and the order of the two passes that every resizer uses.
+// By default the fastest loops the processor has and the cheaper order for
+// the sizes; tests pin each in turn to check that all of them agree.
+enum class ResizeKernels { fastest, portable };
+enum class PassOrder { cheapest, columns_first, rows_first };
+void pin_resize_paths(ResizeKernels kernels, PassOrder order);
 
 // One-off resize with a fresh resizer: the picture at exactly width x height,
 // transparent black when the picture is empty or its buffer too short.

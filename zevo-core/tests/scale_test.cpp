@@ -5,13 +5,17 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
 using zevo::RgbaImage;
 using zevo::SharedImage;
+using zevo::overlay::PassOrder;
+using zevo::overlay::ResizeKernels;
 using zevo::scale::resize_cached;
 using zevo::scale::resize_rgba;
 using zevo::scale::ResizeCache;
@@ -38,6 +42,33 @@ SharedImage shared(RgbaImage picture) {
     return std::make_shared<const RgbaImage>(std::move(picture));
 }
 
+// Every check of the scaled pixels runs on each set of row loops and in
+// each pass order; the fastest loops are the portable ones on a processor
+// without AVX2.
+struct Path {
+    ResizeKernels kernels;
+    PassOrder order;
+    const char* name;
+};
+
+const Path paths[] = {
+    {ResizeKernels::fastest, PassOrder::cheapest, "fastest"},
+    {ResizeKernels::fastest, PassOrder::columns_first, "fastest_columns_first"},
+    {ResizeKernels::fastest, PassOrder::rows_first, "fastest_rows_first"},
+    {ResizeKernels::portable, PassOrder::cheapest, "portable"},
+    {ResizeKernels::portable, PassOrder::columns_first, "portable_columns_first"},
+    {ResizeKernels::portable, PassOrder::rows_first, "portable_rows_first"},
+};
+
+class ResizeRgba : public ::testing::TestWithParam<Path> {
+protected:
+    void SetUp() override { zevo::overlay::pin_resize_paths(GetParam().kernels, GetParam().order); }
+    void TearDown() override { zevo::overlay::pin_resize_paths(ResizeKernels::fastest, PassOrder::cheapest); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, ResizeRgba, ::testing::ValuesIn(paths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ResizeRgba, PictureAtTheRequestedSizeIsNotCopied) {
     ResizeCache cache;
     RgbaImage frame = RgbaImage::make(1920, 1080);
@@ -50,7 +81,7 @@ TEST(ResizeRgba, PictureAtTheRequestedSizeIsNotCopied) {
     EXPECT_EQ(cache.entry_count(), 0u);
 }
 
-TEST(ResizeRgba, ExactValuesOfSmallScales) {
+TEST_P(ResizeRgba, ExactValuesOfSmallScales) {
     struct Case {
         const char* name;
         std::uint32_t width, height;
@@ -100,7 +131,7 @@ TEST(ResizeRgba, ExactValuesOfSmallScales) {
     }
 }
 
-TEST(ResizeRgba, TransparentPixelsLendNoColour) {
+TEST_P(ResizeRgba, TransparentPixelsLendNoColour) {
     ResizeCache cache;
     // Invisible red beside opaque blue: the mix is blue at half alpha.
     RgbaImage out = resize_rgba(cache, picture_of(2, 1, {{255, 0, 0, 0}, {0, 0, 255, 255}}), 1, 1);
@@ -138,11 +169,62 @@ std::vector<std::pair<std::uint32_t, double>> reference_taps(std::uint32_t sourc
     return taps;
 }
 
-TEST(ResizeRgba, MatchesTheFilterWrittenOutPerPixel) {
+// The largest difference between the scaled picture and the filter
+// written out in double precision. Colours count only where the exact alpha
+// is at least `visible`: below that they are all but invisible, and a
+// nothing-visible pixel must be transparent black.
+int worst_difference(const RgbaImage& picture, const RgbaImage& out, double visible = 0) {
+    int worst = 0;
+    for (std::uint32_t y = 0; y < out.height; ++y) {
+        for (std::uint32_t x = 0; x < out.width; ++x) {
+            double sum[4] = {0, 0, 0, 0};
+            for (auto [sy, wy] : reference_taps(picture.height, out.height, y)) {
+                for (auto [sx, wx] : reference_taps(picture.width, out.width, x)) {
+                    const std::uint8_t* p = picture.pixel(sx, sy);
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += wx * wy * p[c] * p[3] / 255.0;
+                    sum[3] += wx * wy * p[3];
+                }
+            }
+            for (int c = 0; c < 4; ++c) {
+                if (c < 3 && sum[3] < visible && sum[3] > 0)
+                    continue;
+                const double expected = c < 3 ? (sum[3] > 0 ? sum[c] * 255.0 / sum[3] : 0) : sum[3];
+                worst =
+                    std::max(worst, static_cast<int>(std::abs(out.pixel(x, y)[c] - std::round(expected))));
+            }
+        }
+    }
+    return worst;
+}
+
+struct Size {
+    std::uint32_t width, height, target_width, target_height;
+};
+
+std::ostream& operator<<(std::ostream& out, const Size& size) {
+    return out << size.width << "x" << size.height << " to " << size.target_width << "x"
+               << size.target_height;
+}
+
+// Random colours; alphas from `lowest_alpha` upwards, with a share of fully
+// transparent pixels when `holes` is set.
+RgbaImage random_picture(std::mt19937& random, std::uint32_t width, std::uint32_t height, int lowest_alpha,
+                         bool holes) {
+    RgbaImage picture = RgbaImage::make(width, height);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        if (i % 4 != 3)
+            picture.pixels[i] = static_cast<std::uint8_t>(random() % 256);
+        else if (holes && random() % 4 == 0)
+            picture.pixels[i] = 0;
+        else
+            picture.pixels[i] = static_cast<std::uint8_t>(lowest_alpha + random() % (256 - lowest_alpha));
+    }
+    return picture;
+}
+
+TEST_P(ResizeRgba, MatchesTheFilterWrittenOutPerPixel) {
     std::mt19937 random(7);
-    struct Size {
-        std::uint32_t width, height, target_width, target_height;
-    };
     const Size sizes[] = {{7, 5, 3, 11}, {13, 9, 40, 4}, {64, 3, 1, 1}, {37, 41, 9, 10}, {5, 70, 33, 7}};
     for (const Size& size : sizes) {
         RgbaImage picture = RgbaImage::make(size.width, size.height);
@@ -150,31 +232,73 @@ TEST(ResizeRgba, MatchesTheFilterWrittenOutPerPixel) {
             picture.pixels[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 16 + random() % 240 : random() % 256);
         ResizeCache cache;
         RgbaImage out = resize_rgba(cache, picture, size.target_width, size.target_height);
-        int worst = 0;
-        for (std::uint32_t y = 0; y < size.target_height; ++y) {
-            for (std::uint32_t x = 0; x < size.target_width; ++x) {
-                double sum[4] = {0, 0, 0, 0};
-                for (auto [sy, wy] : reference_taps(size.height, size.target_height, y)) {
-                    for (auto [sx, wx] : reference_taps(size.width, size.target_width, x)) {
-                        const std::uint8_t* p = picture.pixel(sx, sy);
-                        for (int c = 0; c < 3; ++c)
-                            sum[c] += wx * wy * p[c] * p[3] / 255.0;
-                        sum[3] += wx * wy * p[3];
-                    }
-                }
-                for (int c = 0; c < 4; ++c) {
-                    const double expected = c < 3 ? sum[c] * 255.0 / sum[3] : sum[3];
-                    worst = std::max(worst,
-                                     static_cast<int>(std::abs(out.pixel(x, y)[c] - std::round(expected))));
-                }
-            }
-        }
-        EXPECT_LE(worst, 1) << size.width << "x" << size.height << " to " << size.target_width << "x"
-                            << size.target_height;
+        EXPECT_LE(worst_difference(picture, out), 1) << size;
     }
 }
 
-TEST(ResizeRgba, FlatFramesStayFlatAtOutputSizes) {
+// Sizes that leave odd pixels after every vector step, single rows and
+// columns, one pixel blown up, and the factors the output frame uses.
+TEST_P(ResizeRgba, MatchesTheFilterAtOddSizesAndEdges) {
+    std::mt19937 random(11);
+    const Size sizes[] = {
+        {1, 1, 9, 7},     {1, 1, 1, 5},       {1, 9, 5, 20},     {33, 1, 7, 1},      {1, 40, 1, 3},
+        {3, 3, 61, 47},   {61, 47, 150, 101}, {211, 97, 50, 23}, {150, 101, 61, 47}, {64, 36, 96, 54},
+        {96, 54, 24, 14}, {255, 2, 17, 3},    {17, 3, 255, 2},   {40, 40, 40, 13},   {13, 40, 39, 40},
+    };
+    for (const Size& size : sizes) {
+        RgbaImage picture = random_picture(random, size.width, size.height, 16, false);
+        ResizeCache cache;
+        RgbaImage out = resize_rgba(cache, picture, size.target_width, size.target_height);
+        ASSERT_EQ(out.pixels.size(), RgbaImage::byte_size(size.target_width, size.target_height)) << size;
+        EXPECT_LE(worst_difference(picture, out), 1) << size;
+    }
+}
+
+// Fully transparent and barely visible pixels among the others: the alpha
+// stays within one step everywhere, colours wherever they can be seen, and
+// nothing visible gives transparent black.
+TEST_P(ResizeRgba, MatchesTheFilterWithTransparentAndFaintPixels) {
+    std::mt19937 random(5);
+    const Size sizes[] = {{23, 17, 71, 39}, {71, 39, 23, 17}, {9, 1, 37, 1}, {100, 8, 31, 30}};
+    for (const Size& size : sizes) {
+        for (const int lowest : {0, 1}) {
+            RgbaImage picture = random_picture(random, size.width, size.height, lowest, true);
+            ResizeCache cache;
+            RgbaImage out = resize_rgba(cache, picture, size.target_width, size.target_height);
+            EXPECT_LE(worst_difference(picture, out, 8.0), 1) << size << " alphas from " << lowest;
+        }
+    }
+    // Alphas of 1 to 4 only: the faintest that still count.
+    RgbaImage faint = random_picture(random, 45, 21, 1, false);
+    for (std::size_t i = 3; i < faint.pixels.size(); i += 4)
+        faint.pixels[i] = static_cast<std::uint8_t>(1 + faint.pixels[i] % 4);
+    ResizeCache cache;
+    RgbaImage out = resize_rgba(cache, faint, 67, 33);
+    EXPECT_LE(worst_difference(faint, out, 8.0), 1);
+}
+
+// The vector loops and the plain ones take the same steps; only the way
+// back to straight alpha may round differently, by one at most.
+TEST(ResizeKernels, FastestAndPortableAgreeWithinOne) {
+    std::mt19937 random(3);
+    const RgbaImage picture = random_picture(random, 161, 91, 0, true);
+    const Size sizes[] = {{161, 91, 243, 137}, {161, 91, 39, 22}, {161, 91, 161, 45}};
+    for (const Size& size : sizes) {
+        RgbaImage results[2];
+        for (int i = 0; i < 2; ++i) {
+            zevo::overlay::pin_resize_paths(i == 0 ? ResizeKernels::fastest : ResizeKernels::portable,
+                                            PassOrder::cheapest);
+            results[i] = zevo::overlay::resize_linear(picture, size.target_width, size.target_height);
+        }
+        zevo::overlay::pin_resize_paths(ResizeKernels::fastest, PassOrder::cheapest);
+        int worst = 0;
+        for (std::size_t i = 0; i < results[0].pixels.size(); ++i)
+            worst = std::max(worst, std::abs(results[0].pixels[i] - results[1].pixels[i]));
+        EXPECT_LE(worst, 1) << size;
+    }
+}
+
+TEST_P(ResizeRgba, FlatFramesStayFlatAtOutputSizes) {
     ResizeCache cache;
     const std::array<std::uint32_t, 4> sizes[] = {{1280, 720, 1920, 1080}, {1920, 1080, 480, 270}};
     for (const auto& size : sizes) {
@@ -185,7 +309,7 @@ TEST(ResizeRgba, FlatFramesStayFlatAtOutputSizes) {
     }
 }
 
-TEST(ResizeRgba, FallsBackToTransparentBlackForABufferTooShort) {
+TEST_P(ResizeRgba, FallsBackToTransparentBlackForABufferTooShort) {
     ResizeCache cache;
     RgbaImage short_buffer{4, 4, std::vector<std::uint8_t>(4 * 4 * 4 - 1, 255)};
     EXPECT_EQ(resize_rgba(cache, short_buffer, 3, 2), RgbaImage::make(3, 2));

@@ -1,0 +1,98 @@
+#include "zevo-core/overlay/resize_rows.hpp"
+
+namespace zevo::overlay::rows {
+
+namespace {
+
+constexpr std::int32_t weight_half = 1 << (weight_bits - 1);
+constexpr std::int32_t fraction_half = 1 << (fraction_bits - 1);
+
+void premultiply(const std::uint8_t* __restrict in, std::int16_t* __restrict out, std::size_t width) {
+    for (std::size_t x = 0; x < width; ++x) {
+        const unsigned alpha = in[x * 4 + 3];
+        for (int c = 0; c < 3; ++c)
+            out[x * 4 + c] = static_cast<std::int16_t>((in[x * 4 + c] * alpha + 1) >> 1);
+        out[x * 4 + 3] = static_cast<std::int16_t>((255 * alpha + 1) >> 1);
+    }
+}
+
+void horizontal(const std::int16_t* __restrict in, std::int16_t* __restrict out,
+                const std::uint32_t* __restrict start, const std::int16_t* __restrict weights,
+                std::uint32_t stride, std::size_t width) {
+    for (std::size_t x = 0; x < width; ++x) {
+        const std::int16_t* pixel = in + static_cast<std::size_t>(start[x]) * 4;
+        const std::int16_t* weight = weights + x * stride;
+        std::int32_t sum[4] = {weight_half, weight_half, weight_half, weight_half};
+        for (std::uint32_t k = 0; k < stride; ++k)
+            for (int c = 0; c < 4; ++c)
+                sum[c] += pixel[k * 4 + c] * weight[k];
+        for (int c = 0; c < 4; ++c)
+            out[x * 4 + c] = static_cast<std::int16_t>(sum[c] >> weight_bits);
+    }
+}
+
+// p0 + (p1 - p0) * f, rounded; the same rounding as a multiply-high-round
+// instruction, so both sets of loops agree exactly.
+inline std::int16_t blend(std::int32_t first, std::int32_t second, std::int32_t fraction) {
+    return static_cast<std::int16_t>(first +
+                                     (((second - first) * fraction + fraction_half) >> fraction_bits));
+}
+
+void horizontal_pair(const std::int16_t* __restrict in, std::int16_t* __restrict out,
+                     const std::uint32_t* __restrict start, const std::int16_t* __restrict fractions,
+                     std::size_t width) {
+    for (std::size_t x = 0; x < width; ++x) {
+        const std::int16_t* pixel = in + static_cast<std::size_t>(start[x]) * 4;
+        for (int c = 0; c < 4; ++c)
+            out[x * 4 + c] = blend(pixel[c], pixel[4 + c], fractions[x * 4 + c]);
+    }
+}
+
+void vertical(const std::int16_t* const* rows, const std::int16_t* weights, std::uint32_t taps,
+              std::int16_t* __restrict out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::int32_t sum = weight_half;
+        for (std::uint32_t k = 0; k < taps; ++k)
+            sum += rows[k][i] * weights[k];
+        out[i] = static_cast<std::int16_t>(sum >> weight_bits);
+    }
+}
+
+void vertical_pair(const std::int16_t* __restrict top, const std::int16_t* __restrict bottom,
+                   std::int16_t fraction, std::int16_t* __restrict out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = blend(top[i], bottom[i], fraction);
+}
+
+// Colours never exceed the alpha at the same scale, so every result fits a
+// byte, and a zero alpha has zero colours.
+void unpremultiply(const std::int16_t* __restrict in, std::uint8_t* __restrict out, std::size_t width) {
+    for (std::size_t x = 0; x < width; ++x) {
+        const std::int32_t alpha = in[x * 4 + 3];
+        for (int c = 0; c < 3; ++c)
+            out[x * 4 + c] =
+                alpha > 0 ? static_cast<std::uint8_t>((in[x * 4 + c] * 255 + alpha / 2) / alpha) : 0;
+        out[x * 4 + 3] = static_cast<std::uint8_t>((alpha * 2 + 127) / 255);
+    }
+}
+
+void vertical_pair_straight(const std::int16_t* top, const std::int16_t* bottom, std::int16_t fraction,
+                            std::uint8_t* out, std::size_t width) {
+    std::int16_t blended[64 * 4];
+    for (std::size_t x = 0; x < width; x += 64) {
+        const std::size_t count = width - x < 64 ? width - x : 64;
+        vertical_pair(top + x * 4, bottom + x * 4, fraction, blended, count * 4);
+        unpremultiply(blended, out + x * 4, count);
+    }
+}
+
+constexpr Kernels portable_kernels{premultiply,   horizontal,    horizontal_pair,       vertical,
+                                   vertical_pair, unpremultiply, vertical_pair_straight};
+
+} // namespace
+
+const Kernels& portable() {
+    return portable_kernels;
+}
+
+} // namespace zevo::overlay::rows
