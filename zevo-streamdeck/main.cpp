@@ -1,10 +1,5 @@
-#include "zevo-core/version.hpp"
+#include "zevo-streamdeck/plugin.hpp"
 
-#include <cstdio>
-
-// The plugin's session is not built yet; the program says so and ends.
-int main() {
-    std::printf("zevo-streamdeck %.*s: the plugin is not built yet\n",
-                static_cast<int>(zevo::version_text.size()), zevo::version_text.data());
-    return 0;
+int main(int argc, char** argv) {
+    return zevo::plugin::main(argc, argv);
 }
