@@ -34,3 +34,5 @@ check(read Profile "{\"name\":\"A\",\"halo\":{\"enabled\":true}}" 1 "missing fie
 check(value GroupMember "{}" 1 "invalid value: map, expected map with a single key")
 check(read GroupMember "{\"Layer\": 7}" 0 "{\n  \"Layer\": 7\n}")
 check(read SceneSets "[\"Show\"]" 0 "{\n  \"active\": \"Show\",\n  \"parked\": [],\n  \"order\": []\n}")
+check(value ProfileV1 "{\"watermark_path\":\"/a.png\"}" 1 "missing field `name`")
+check(value ProfileV1 "[]" 1 "invalid length 0, expected struct ProfileV1 with 10 elements")

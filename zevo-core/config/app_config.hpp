@@ -6,6 +6,7 @@
 
 #include "zevo-core/config/hotkey_bindings.hpp"
 #include "zevo-core/config/hotkeys.hpp"
+#include "zevo-core/config/load_status.hpp"
 #include "zevo-core/config/prefs.hpp"
 #include "zevo-core/config/profile.hpp"
 #include "zevo-core/config/recording.hpp"
@@ -23,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zevo {
@@ -88,6 +90,12 @@ struct AppConfig {
     std::vector<HotkeyBinding> hotkey_bindings() const;
     std::vector<HotkeyConflict> hotkey_conflicts() const;
     std::optional<std::string> scene_hotkey_label(std::size_t index) const;
+
+    // Reads config.json at start-up: the current document with its repairs,
+    // an older one migrated, or the default document with the reason. Never
+    // fails; keeps a copy of a file it cannot use and saves when a repair
+    // changed the document.
+    static std::pair<AppConfig, LoadStatus> load();
 
     // One whole settings text: white space may surround the document,
     // nothing else may follow it.

@@ -8,8 +8,10 @@
 #include "zevo-core/config/profile.hpp"
 #include "zevo-core/config/source_library.hpp"
 #include "zevo-core/lower_third/library.hpp"
+#include "zevo-core/result.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,12 @@ struct Preset {
     Hotkeys hotkeys;
     std::string device_name;
     std::uint64_t active_scene = 0; // index into scenes, not kept in range
+
+    // The pretty text of a preset file.
+    std::string serialize() const;
+    // Writes that text to the path, creating missing folders above it and
+    // replacing an existing file.
+    Result<void> write_file(const std::filesystem::path& path) const;
 
     bool operator==(const Preset&) const = default;
 };

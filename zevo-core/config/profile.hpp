@@ -10,6 +10,8 @@
 #include "zevo-core/config/layer.hpp"
 #include "zevo-core/config/note.hpp"
 #include "zevo-core/config/split_screen.hpp"
+#include "zevo-core/json/error.hpp"
+#include "zevo-core/json/value.hpp"
 #include "zevo-core/lower_third/lower_third.hpp"
 #include "zevo-core/overlay/border.hpp"
 #include "zevo-core/overlay/settings.hpp"
@@ -22,6 +24,8 @@
 #include <vector>
 
 namespace zevo {
+
+struct ProfileV1;
 
 // The initialisers are the values of a new scene, and also what a stored
 // scene without the key takes.
@@ -46,6 +50,13 @@ struct Profile {
     std::optional<Rgb> tab_color;
 
     static Profile make(std::string name);
+    // A scene of the first settings version with its fixed overlays as the
+    // layers "Watermark", "Clock", "Elapsed time" and "Countdown" (ids 1 to
+    // 4); no picture source.
+    static Profile from_v1(const ProfileV1& old);
+    // The elements of a parsed `profiles` array, all or nothing: one scene
+    // per element in order, or the first failing element's error unchanged.
+    static json::Expected<std::vector<Profile>> vec_from_value_app(std::vector<json::JsonValue> elements);
 
     // One more than the largest id in use; 1 for an empty list. The id of a
     // removed last element can come back.

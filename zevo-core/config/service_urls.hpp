@@ -8,6 +8,9 @@ namespace zevo::config {
 
 // The web service that answers the update check and takes support reports.
 std::string default_server_url();
+// What earlier versions had as the default of server_url (no trailing
+// slash); the load replaces it with the current default.
+std::string retired_server_url();
 // The sketchpad service of shared drawing rooms.
 std::string default_sketchpad_base_url();
 
