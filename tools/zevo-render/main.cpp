@@ -1,0 +1,162 @@
+// zevo-render SETTINGS.json [--ticks N] [--png OUT.png]
+//
+// Runs the compositor on the active scene of a settings file without any
+// user interface: the publisher renders N frames (30 by default) into the
+// frame file, the last preview picture is saved as PNG when asked, and the
+// frames per second achieved are printed.
+//
+// The frame file is the one ZEVO_FRAME_PATH names; without it the tool
+// writes a temporary file of its own and removes it afterwards, so that it
+// never feeds a running virtual camera by accident.
+#include "zevo-app/publisher.hpp"
+#include "zevo-core/config/app_config.hpp"
+#include "zevo-core/shared_frame.hpp"
+#include "zevo-platform/paths.hpp"
+
+#include <fmt/format.h>
+#include <stb_image_write.h>
+
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+using namespace zevo;
+
+int usage() {
+    std::fputs("usage: zevo-render SETTINGS.json [--ticks N] [--png OUT.png]\n", stderr);
+    return 2;
+}
+
+int error(const std::string& text) {
+    std::fputs(("zevo-render: " + text + "\n").c_str(), stderr);
+    return 1;
+}
+
+struct Options {
+    std::string settings;
+    std::uint64_t ticks = 30;
+    std::optional<std::string> png;
+};
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options out;
+    bool have_settings = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--ticks" && i + 1 < argc) {
+            const std::string_view value = argv[++i];
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out.ticks);
+            if (ec != std::errc() || end != value.data() + value.size() || out.ticks == 0)
+                return std::nullopt;
+        } else if (arg == "--png" && i + 1 < argc) {
+            out.png = argv[++i];
+        } else if (!have_settings && !arg.starts_with("--")) {
+            out.settings = arg;
+            have_settings = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!have_settings)
+        return std::nullopt;
+    return out;
+}
+
+// The frame file named by ZEVO_FRAME_PATH, else a temporary one removed at the end.
+struct FrameTarget {
+    std::filesystem::path path;
+    bool temporary = false;
+
+    ~FrameTarget() {
+        if (temporary) {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+    }
+};
+
+Result<FrameTarget> frame_target() {
+    FrameTarget out;
+    if (std::getenv("ZEVO_FRAME_PATH") != nullptr) {
+        auto path = shared_frame::frame_path();
+        if (!path)
+            return fail(path.error());
+        out.path = *path;
+        return out;
+    }
+    out.path = platform::temp_dir() / fmt::format("zevo-render-{}.bin", getpid());
+    out.temporary = true;
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto options = parse(argc, argv);
+    if (!options)
+        return usage();
+
+    std::ifstream file(options->settings, std::ios::binary);
+    if (!file)
+        return error(fmt::format("cannot read {}", options->settings));
+    std::stringstream text;
+    text << file.rdbuf();
+    auto config = AppConfig::from_json_str(text.str());
+    if (!config)
+        return error(fmt::format("{}: {}", options->settings, config.error().to_string()));
+
+    auto target = frame_target();
+    if (!target)
+        return error(target.error());
+    auto frame_file = SharedFrame::open(target->path);
+    if (!frame_file)
+        return error(fmt::format("cannot open the frame file {}: {}", target->path.string(),
+                                 frame_file.error().message));
+
+    const Profile& scene = config->active_profile_ref();
+    auto publisher = Publisher::start(std::make_shared<CameraFrameSlot>(), *frame_file, scene,
+                                      config->sources, config->lower_thirds, nullptr);
+    auto& shared = *publisher->shared();
+    shared.web_view_cache = config->web_view_cache;
+    shared.stable_background = config->stable_background_removal;
+    shared.mirror = config->flip_output;
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto limit = started + std::chrono::seconds(10) + std::chrono::milliseconds(200) * options->ticks;
+    while (publisher->frames() < options->ticks && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const std::uint64_t frames = publisher->frames();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const auto preview = publisher->preview();
+    publisher.reset();
+
+    std::printf("frame file: %s%s\n", target->path.c_str(), target->temporary ? " (temporary)" : "");
+    std::printf("frames: %llu in %.3f s, %.1f frames per second\n", static_cast<unsigned long long>(frames),
+                seconds, seconds > 0 ? static_cast<double>(frames) / seconds : 0.0);
+    if (frames < options->ticks)
+        return error(fmt::format("only {} of {} frames were rendered", frames, options->ticks));
+
+    if (options->png) {
+        const auto picture = preview->copy();
+        if (!picture)
+            return error("no picture was rendered");
+        if (!stbi_write_png(options->png->c_str(), static_cast<int>(picture->width),
+                            static_cast<int>(picture->height), 4, picture->pixels.data(),
+                            static_cast<int>(picture->width * 4)))
+            return error(fmt::format("cannot write {}", *options->png));
+        std::printf("picture: %s\n", options->png->c_str());
+    }
+    return 0;
+}
