@@ -4,6 +4,7 @@
 // line and paragraph separators, U+202F, U+205F and U+3000).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace zevo::text {
@@ -15,5 +16,9 @@ bool is_white_space(char32_t c);
 std::string_view trim_start(std::string_view s);
 std::string_view trim_end(std::string_view s);
 std::string_view trim(std::string_view s);
+
+// The text with &, <, > and " replaced by their character references, safe
+// inside HTML, SVG and XML text and double-quoted attribute values.
+std::string escape_markup(std::string_view text);
 
 } // namespace zevo::text

@@ -157,27 +157,7 @@ std::string key_svg_with_text(std::string_view icon, KeyTone tone, std::string_v
 }
 
 std::string xml_escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return text::escape_markup(text);
 }
 
 std::string svg_data_url(std::string_view svg) {

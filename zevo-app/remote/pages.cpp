@@ -77,27 +77,7 @@ bool ascii_iequal(std::string_view a, std::string_view b) {
 } // namespace
 
 std::string html_escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out.push_back(c);
-        }
-    }
-    return out;
+    return text::escape_markup(text);
 }
 
 std::string annotate_page_html(std::string_view token, std::string_view annotate_url,
