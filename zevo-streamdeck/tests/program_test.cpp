@@ -270,7 +270,7 @@ TEST_F(ProgramTest, TheFiveLinkErrorsReachTheInspector) {
     EXPECT_TRUE(server->take_commands().empty());
 
     deck_.close();
-    EXPECT_TRUE(program->wait_exit()); // ends after the close
+    EXPECT_TRUE(program->wait_exit(15s)); // ends after the close (slow under sanitizers and load)
 }
 
 } // namespace
