@@ -2,15 +2,19 @@
 
 #include "zevo-app/assets.hpp"
 
+#include "testing/image_checks.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
 using namespace zevo;
-using Pixel = std::array<std::uint8_t, 4>;
 
 namespace {
+
+using zevo::testing::Pixel;
+using zevo::testing::pixel_at;
 
 // On a 16:9 deck one picture pixel is 6350 EMU.
 constexpr std::int64_t px = 6350;
@@ -32,11 +36,6 @@ std::string fill(const char* colour, const char* alpha = "100000") {
 std::string picture_xml(const std::string& id, const std::string& geometry) {
     return "<p:pic><p:blipFill><a:blip r:embed=\"" + id + "\"/></p:blipFill><p:spPr>" + geometry +
            "</p:spPr></p:pic>";
-}
-
-Pixel at(const RgbaImage& picture, std::uint32_t x, std::uint32_t y) {
-    const std::uint8_t* p = picture.pixel(x, y);
-    return {p[0], p[1], p[2], p[3]};
 }
 
 const Pixel white{255, 255, 255, 255};
@@ -95,11 +94,11 @@ TEST_F(SlidePicture, BackgroundOrWhiteAndTheLastSlideForAnIndexPastTheEnd) {
     };
     auto deck = load({background("1F1F1F"), test::slide_xml(""), background("0000FF")});
     ASSERT_TRUE(deck);
-    EXPECT_EQ(at(*deck->slide_picture(0), 5, 5), (Pixel{31, 31, 31, 255}));
-    EXPECT_EQ(at(*deck->slide_picture(1), 1919, 1079), white);
+    EXPECT_EQ(pixel_at(*deck->slide_picture(0), 5, 5), (Pixel{31, 31, 31, 255}));
+    EXPECT_EQ(pixel_at(*deck->slide_picture(1), 1919, 1079), white);
 
     auto past_end = deck->slide_picture(7);
-    EXPECT_EQ(at(*past_end, 0, 0), blue);
+    EXPECT_EQ(pixel_at(*past_end, 0, 0), blue);
     // Slide 7 was stored as the last slide, so asking for it again costs nothing.
     EXPECT_EQ(deck->slide_picture(2), past_end);
     EXPECT_EQ(deck->slide_picture(7), past_end);
@@ -116,7 +115,7 @@ TEST_F(SlidePicture, ThreadsAskingForDifferentSlidesEachGetTheirOwn) {
     std::atomic<int> wrong = 0;
     auto ask = [&](std::size_t slide, Pixel expected) {
         for (int i = 0; i < 10; ++i)
-            if (at(*deck->slide_picture(slide), 7, 7) != expected)
+            if (pixel_at(*deck->slide_picture(slide), 7, 7) != expected)
                 ++wrong;
     };
     {
@@ -134,22 +133,22 @@ TEST_F(SlidePicture, FillsLandOnTheirPixels) {
                              emu(50) + "\"/></a:xfrm>" + fill("00FF00")));
     ASSERT_TRUE(picture);
     const Pixel half_red{255, 128, 128, 255};
-    EXPECT_EQ(at(*picture, 100, 100), half_red);
-    EXPECT_EQ(at(*picture, 299, 199), half_red);
-    EXPECT_EQ(at(*picture, 99, 100), white);
-    EXPECT_EQ(at(*picture, 300, 150), white);
-    EXPECT_EQ(at(*picture, 200, 200), white);
+    EXPECT_EQ(pixel_at(*picture, 100, 100), half_red);
+    EXPECT_EQ(pixel_at(*picture, 299, 199), half_red);
+    EXPECT_EQ(pixel_at(*picture, 99, 100), white);
+    EXPECT_EQ(pixel_at(*picture, 300, 150), white);
+    EXPECT_EQ(pixel_at(*picture, 200, 200), white);
 
     // Turned by 90 about its centre (600, 150): 100 wide and 200 high.
-    EXPECT_EQ(at(*picture, 560, 60), blue);
-    EXPECT_EQ(at(*picture, 640, 240), blue);
-    EXPECT_EQ(at(*picture, 520, 150), white);
-    EXPECT_EQ(at(*picture, 600, 255), white);
+    EXPECT_EQ(pixel_at(*picture, 560, 60), blue);
+    EXPECT_EQ(pixel_at(*picture, 640, 240), blue);
+    EXPECT_EQ(pixel_at(*picture, 520, 150), white);
+    EXPECT_EQ(pixel_at(*picture, 600, 255), white);
 
     // Less than a pixel wide still draws one column.
-    EXPECT_EQ(at(*picture, 900, 20), (Pixel{0, 255, 0, 255}));
-    EXPECT_EQ(at(*picture, 901, 20), white);
-    EXPECT_EQ(at(*picture, 899, 20), white);
+    EXPECT_EQ(pixel_at(*picture, 900, 20), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(pixel_at(*picture, 901, 20), white);
+    EXPECT_EQ(pixel_at(*picture, 899, 20), white);
 }
 
 TEST_F(SlidePicture, PicturesAreStretchedTurnedAndCentredOnTheirFrame) {
@@ -160,15 +159,15 @@ TEST_F(SlidePicture, PicturesAreStretchedTurnedAndCentredOnTheirFrame) {
                             picture_xml("turned", xfrm(400, 200, 200, 100, "5400000")),
                         {{"flat", png}, {"turned", png}});
     ASSERT_TRUE(picture);
-    EXPECT_EQ(at(*picture, 10, 250), red);
-    EXPECT_EQ(at(*picture, 190, 250), blue);
-    EXPECT_EQ(at(*picture, 210, 250), white);
+    EXPECT_EQ(pixel_at(*picture, 10, 250), red);
+    EXPECT_EQ(pixel_at(*picture, 190, 250), blue);
+    EXPECT_EQ(pixel_at(*picture, 210, 250), white);
 
     // 200 x 100 turned clockwise into 100 x 200, centred on (500, 250): the
     // red left half is now the top half.
-    EXPECT_EQ(at(*picture, 500, 160), red);
-    EXPECT_EQ(at(*picture, 500, 340), blue);
-    EXPECT_EQ(at(*picture, 420, 250), white);
+    EXPECT_EQ(pixel_at(*picture, 500, 160), red);
+    EXPECT_EQ(pixel_at(*picture, 500, 340), blue);
+    EXPECT_EQ(pixel_at(*picture, 420, 250), white);
 }
 
 TEST_F(SlidePicture, UndecodablePicturesLeaveWhatLiesBeneath) {
@@ -176,7 +175,7 @@ TEST_F(SlidePicture, UndecodablePicturesLeaveWhatLiesBeneath) {
                             picture_xml("bad", xfrm(0, 0, 100, 100)),
                         {{"bad", "this is no picture"}});
     ASSERT_TRUE(picture);
-    EXPECT_EQ(at(*picture, 50, 50), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(pixel_at(*picture, 50, 50), (Pixel{0, 255, 0, 255}));
 }
 
 TEST_F(SlidePicture, TranslucentSvgBlendsWithStraightAlpha) {
@@ -184,7 +183,7 @@ TEST_F(SlidePicture, TranslucentSvgBlendsWithStraightAlpha) {
                       R"(<rect width="10" height="10" fill="#ff0000" fill-opacity="0.5"/></svg>)";
     auto picture = draw(picture_xml("svg", xfrm(0, 0, 100, 100)), {{"svg", svg}});
     ASSERT_TRUE(picture);
-    Pixel middle = at(*picture, 50, 50);
+    Pixel middle = pixel_at(*picture, 50, 50);
     EXPECT_EQ(middle[0], 255); // premultiplied colour blended as straight would give 191
     EXPECT_NEAR(middle[1], 127, 1);
     EXPECT_NEAR(middle[2], 127, 1);
@@ -195,18 +194,18 @@ TEST(CompositeOver, BlendsSourceOverAndDropsWhatFallsOutside) {
     RgbaImage canvas = test::solid(4, 2, 0, 0, 0, 0);
     RgbaImage picture = test::solid(2, 2, 255, 255, 255, 128);
     assets::composite_over(canvas, picture, -1, 1);
-    EXPECT_EQ(at(canvas, 0, 1), (Pixel{255, 255, 255, 128})); // over transparent: the picture itself
-    EXPECT_EQ(at(canvas, 1, 1), (Pixel{0, 0, 0, 0}));
-    EXPECT_EQ(at(canvas, 0, 0), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(pixel_at(canvas, 0, 1), (Pixel{255, 255, 255, 128})); // over transparent: the picture itself
+    EXPECT_EQ(pixel_at(canvas, 1, 1), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(pixel_at(canvas, 0, 0), (Pixel{0, 0, 0, 0}));
 
     RgbaImage opaque = test::solid(4, 2, 0, 0, 0);
     assets::composite_over(opaque, picture, 3, 0);
-    EXPECT_EQ(at(opaque, 3, 0), (Pixel{128, 128, 128, 255}));
-    EXPECT_EQ(at(opaque, 2, 0), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(pixel_at(opaque, 3, 0), (Pixel{128, 128, 128, 255}));
+    EXPECT_EQ(pixel_at(opaque, 2, 0), (Pixel{0, 0, 0, 255}));
 
     for (std::int64_t far : {INT64_MIN, INT64_MIN + 1, INT64_MAX, std::int64_t{-2}, std::int64_t{4}})
         assets::composite_over(opaque, picture, far, far);
-    EXPECT_EQ(at(opaque, 0, 0), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(pixel_at(opaque, 0, 0), (Pixel{0, 0, 0, 255}));
 }
 
 TEST_F(SlidePicture, ItemsFarOffTheSlideAreHarmless) {
@@ -219,8 +218,8 @@ TEST_F(SlidePicture, ItemsFarOffTheSlideAreHarmless) {
                             test::shape_xml(far_turned + fill("FF0000")),
                         {{"p", png}});
     ASSERT_TRUE(picture);
-    EXPECT_EQ(at(*picture, 0, 0), white);
-    EXPECT_EQ(at(*picture, 1919, 1079), white);
+    EXPECT_EQ(pixel_at(*picture, 0, 0), white);
+    EXPECT_EQ(pixel_at(*picture, 1919, 1079), white);
 }
 
 } // namespace

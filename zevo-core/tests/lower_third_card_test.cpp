@@ -3,12 +3,17 @@
 
 #include "testing/image_checks.hpp"
 
+#include "testing/image_checks.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 
 namespace {
+
+using zevo::testing::Pixel;
+using zevo::testing::pixel_at;
 
 using zevo::Anchor;
 using zevo::LowerThird;
@@ -19,18 +24,11 @@ using zevo::testing::painted;
 namespace lt = zevo::lower_third;
 namespace ov = zevo::overlay;
 
-using Pixel = std::array<std::uint8_t, 4>;
-
 RgbaImage black(std::uint32_t w, std::uint32_t h) {
     RgbaImage img = RgbaImage::make(w, h);
     for (std::size_t i = 3; i < img.pixels.size(); i += 4)
         img.pixels[i] = 255;
     return img;
-}
-
-Pixel at(const RgbaImage& img, std::uint32_t x, std::uint32_t y) {
-    const std::uint8_t* p = img.pixel(x, y);
-    return {p[0], p[1], p[2], p[3]};
 }
 
 class Card : public ::testing::Test {
@@ -69,13 +67,13 @@ TEST_F(Card, DefaultCardSitsAtTheBottomLeftMarginsAt1080) {
     EXPECT_EQ(b.x1 - b.x0 + 1, pw);
     EXPECT_EQ(b.y1 - b.y0 + 1, ph);
     // The stripe is the accent colour, drawn opaque over the panel.
-    EXPECT_EQ(at(canvas, 38 + 4, static_cast<std::uint32_t>(b.y0 + 3)), (Pixel{90, 170, 255, 255}));
+    EXPECT_EQ(pixel_at(canvas, 38 + 4, static_cast<std::uint32_t>(b.y0 + 3)), (Pixel{90, 170, 255, 255}));
     // The panel fill at 0.82 over black.
-    EXPECT_EQ(at(canvas, 38 + 12, static_cast<std::uint32_t>(b.y0 + 3)), (Pixel{11, 13, 19, 255}));
+    EXPECT_EQ(pixel_at(canvas, 38 + 12, static_cast<std::uint32_t>(b.y0 + 3)), (Pixel{11, 13, 19, 255}));
     // Text lies inside the padding.
     bool text = false;
     for (std::uint32_t x = 38 + 9 + 27; x < 38 + pw - 27; ++x)
-        text = text || at(canvas, x, static_cast<std::uint32_t>(b.y0 + 27 + 30))[0] > 200;
+        text = text || pixel_at(canvas, x, static_cast<std::uint32_t>(b.y0 + 27 + 30))[0] > 200;
     EXPECT_TRUE(text);
 }
 
@@ -150,7 +148,7 @@ TEST_F(Card, FadeAndWipeStayInPlace) {
     const Box f = painted(faded);
     EXPECT_EQ(f.x0, 38);
     EXPECT_EQ(f.x1 - f.x0 + 1, pw);
-    EXPECT_EQ(at(faded, 38 + 4, static_cast<std::uint32_t>(f.y0 + 3)), (Pixel{45, 85, 128, 255}));
+    EXPECT_EQ(pixel_at(faded, 38 + 4, static_cast<std::uint32_t>(f.y0 + 3)), (Pixel{45, 85, 128, 255}));
     card.anim = LowerThirdAnim::Wipe;
     const Box w = painted(draw(card, 0.5f));
     EXPECT_EQ(w.x0, 38);
@@ -187,7 +185,7 @@ TEST_F(Card, BlankTopLineDropsTheGapAndNoAccentDropsTheStripe) {
     const RgbaImage canvas = draw(plain, 1.0f);
     const Box p = painted(canvas);
     EXPECT_EQ(p.x1 - p.x0 + 1, pw);
-    EXPECT_EQ(at(canvas, 38 + 4, static_cast<std::uint32_t>(p.y0 + 3)), (Pixel{11, 13, 19, 255}));
+    EXPECT_EQ(pixel_at(canvas, 38 + 4, static_cast<std::uint32_t>(p.y0 + 3)), (Pixel{11, 13, 19, 255}));
 
     // A size of 0 draws the line at one pixel of a 720-line frame.
     LowerThird tiny;

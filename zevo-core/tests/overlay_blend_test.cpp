@@ -2,6 +2,8 @@
 #include "zevo-core/overlay/numeric.hpp"
 #include "zevo-core/overlay/style.hpp"
 
+#include "testing/image_checks.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,22 +11,12 @@
 
 namespace {
 
+using zevo::testing::pixel_at;
+using zevo::testing::solid_image;
+
 using zevo::Rgb;
 using zevo::RgbaImage;
 namespace ov = zevo::overlay;
-
-RgbaImage solid(std::uint32_t w, std::uint32_t h, std::array<std::uint8_t, 4> px) {
-    RgbaImage img = RgbaImage::make(w, h);
-    for (std::size_t i = 0; i < img.pixels.size(); i += 4) {
-        std::copy(px.begin(), px.end(), img.pixels.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    return img;
-}
-
-std::array<std::uint8_t, 4> at(const RgbaImage& img, std::uint32_t x, std::uint32_t y) {
-    const std::uint8_t* p = img.pixel(x, y);
-    return {p[0], p[1], p[2], p[3]};
-}
 
 TEST(ChannelRule, RoundsHalfAwayFromZeroAndClamps) {
     struct Case {
@@ -57,9 +49,10 @@ TEST(BlendImage, ChannelRuleRounding) {
         {200, 255, -1.0f, 0},  {255, 128, 1.0f, 128}, // weight 128 / 255
     };
     for (const Case& c : cases) {
-        RgbaImage canvas = solid(1, 1, {0, 0, 0, 77});
-        ov::blend_image(canvas, solid(1, 1, {c.src, c.src, c.src, c.src_alpha}), 0, 0, c.opacity);
-        EXPECT_EQ(at(canvas, 0, 0), (std::array<std::uint8_t, 4>{c.expected, c.expected, c.expected, 77}))
+        RgbaImage canvas = solid_image(1, 1, {0, 0, 0, 77});
+        ov::blend_image(canvas, solid_image(1, 1, {c.src, c.src, c.src, c.src_alpha}), 0, 0, c.opacity);
+        EXPECT_EQ(pixel_at(canvas, 0, 0),
+                  (std::array<std::uint8_t, 4>{c.expected, c.expected, c.expected, 77}))
             << int(c.src) << " alpha " << int(c.src_alpha) << " opacity " << c.opacity;
     }
 }
@@ -84,12 +77,12 @@ TEST(BlendImage, ClipsAtEveryEdgeAndHonoursMaxColumns) {
         {2, 0, 2, 4},
     };
     for (const Case& c : cases) {
-        RgbaImage canvas = solid(4, 4, {0, 0, 0, 255});
-        ov::blend_image(canvas, solid(3, 2, {255, 255, 255, 255}), c.x, c.y, 1.0f, c.max_columns);
+        RgbaImage canvas = solid_image(4, 4, {0, 0, 0, 255});
+        ov::blend_image(canvas, solid_image(3, 2, {255, 255, 255, 255}), c.x, c.y, 1.0f, c.max_columns);
         int painted = 0;
         for (std::uint32_t y = 0; y < 4; ++y) {
             for (std::uint32_t x = 0; x < 4; ++x) {
-                painted += at(canvas, x, y)[0] == 255;
+                painted += pixel_at(canvas, x, y)[0] == 255;
             }
         }
         EXPECT_EQ(painted, c.painted) << c.x << "," << c.y << " cols " << c.max_columns;
@@ -97,50 +90,50 @@ TEST(BlendImage, ClipsAtEveryEdgeAndHonoursMaxColumns) {
 }
 
 TEST(BlendPixel, SkipsOutsideAndNonPositiveAlpha) {
-    RgbaImage canvas = solid(2, 2, {0, 0, 0, 0});
+    RgbaImage canvas = solid_image(2, 2, {0, 0, 0, 0});
     ov::blend_pixel(canvas, -1, 0, Rgb{255, 255, 255}, 1.0f);
     ov::blend_pixel(canvas, 0, 2, Rgb{255, 255, 255}, 1.0f);
     ov::blend_pixel(canvas, 0, 0, Rgb{255, 255, 255}, 0.0f);
-    EXPECT_EQ(canvas, solid(2, 2, {0, 0, 0, 0}));
+    EXPECT_EQ(canvas, solid_image(2, 2, {0, 0, 0, 0}));
     ov::blend_pixel(canvas, 1, 1, Rgb{255, 0, 10}, 0.5f);
-    EXPECT_EQ(at(canvas, 1, 1), (std::array<std::uint8_t, 4>{128, 0, 5, 0}));
+    EXPECT_EQ(pixel_at(canvas, 1, 1), (std::array<std::uint8_t, 4>{128, 0, 5, 0}));
 }
 
 TEST(BlendShapes, CircleIsCentredInTheShortSide) {
-    RgbaImage canvas = solid(200, 100, {0, 0, 0, 255});
-    ov::blend_image_circle(canvas, solid(200, 100, {255, 255, 255, 255}), 0, 0, 1.0f);
-    EXPECT_EQ(at(canvas, 100, 50)[0], 255);     // centre
-    EXPECT_EQ(at(canvas, 10, 50)[0], 0);        // side strip
-    EXPECT_EQ(at(canvas, 190, 50)[0], 0);       // side strip
-    EXPECT_EQ(at(canvas, 50, 0)[0], 0);         // corner of the square
-    EXPECT_EQ(at(canvas, 51, 50)[0], 255);      // inner edge of the circle
-    EXPECT_EQ(at(canvas, 100, 1)[0], 255);      // top of the circle
-    EXPECT_NEAR(at(canvas, 100, 0)[0], 128, 2); // the outline pixel is half covered
-    EXPECT_EQ(at(canvas, 49, 50)[0], 0);
+    RgbaImage canvas = solid_image(200, 100, {0, 0, 0, 255});
+    ov::blend_image_circle(canvas, solid_image(200, 100, {255, 255, 255, 255}), 0, 0, 1.0f);
+    EXPECT_EQ(pixel_at(canvas, 100, 50)[0], 255);     // centre
+    EXPECT_EQ(pixel_at(canvas, 10, 50)[0], 0);        // side strip
+    EXPECT_EQ(pixel_at(canvas, 190, 50)[0], 0);       // side strip
+    EXPECT_EQ(pixel_at(canvas, 50, 0)[0], 0);         // corner of the square
+    EXPECT_EQ(pixel_at(canvas, 51, 50)[0], 255);      // inner edge of the circle
+    EXPECT_EQ(pixel_at(canvas, 100, 1)[0], 255);      // top of the circle
+    EXPECT_NEAR(pixel_at(canvas, 100, 0)[0], 128, 2); // the outline pixel is half covered
+    EXPECT_EQ(pixel_at(canvas, 49, 50)[0], 0);
     // The edge is anti-aliased: a pixel straddling the outline is partly drawn.
     int partial = 0;
     for (std::uint32_t x = 40; x < 70; ++x) {
-        std::uint8_t v = at(canvas, x, 25)[0];
+        std::uint8_t v = pixel_at(canvas, x, 25)[0];
         partial += v > 0 && v < 255;
     }
     EXPECT_GE(partial, 1);
 }
 
 TEST(BlendShapes, SquircleFillsTheRectangleButNotItsCorners) {
-    RgbaImage canvas = solid(200, 100, {0, 0, 0, 255});
-    ov::blend_image_squircle(canvas, solid(200, 100, {255, 255, 255, 255}), 0, 0, 1.0f);
-    EXPECT_EQ(at(canvas, 100, 50)[0], 255);
-    EXPECT_EQ(at(canvas, 10, 50)[0], 255); // reaches the side, unlike the circle
-    EXPECT_EQ(at(canvas, 0, 0)[0], 0);
-    EXPECT_EQ(at(canvas, 199, 99)[0], 0);
-    EXPECT_EQ(at(canvas, 20, 20)[0], 255);
+    RgbaImage canvas = solid_image(200, 100, {0, 0, 0, 255});
+    ov::blend_image_squircle(canvas, solid_image(200, 100, {255, 255, 255, 255}), 0, 0, 1.0f);
+    EXPECT_EQ(pixel_at(canvas, 100, 50)[0], 255);
+    EXPECT_EQ(pixel_at(canvas, 10, 50)[0], 255); // reaches the side, unlike the circle
+    EXPECT_EQ(pixel_at(canvas, 0, 0)[0], 0);
+    EXPECT_EQ(pixel_at(canvas, 199, 99)[0], 0);
+    EXPECT_EQ(pixel_at(canvas, 20, 20)[0], 255);
 }
 
 TEST(FillRect, MovesAlphaTowardsOpaqueAndClips) {
     RgbaImage canvas = RgbaImage::make(4, 4);
     ov::fill_rect(canvas, 2, 2, 5, 5, Rgb{255, 0, 0}, 0.5f);
-    EXPECT_EQ(at(canvas, 3, 3), (std::array<std::uint8_t, 4>{128, 0, 0, 128}));
-    EXPECT_EQ(at(canvas, 1, 1), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(pixel_at(canvas, 3, 3), (std::array<std::uint8_t, 4>{128, 0, 0, 128}));
+    EXPECT_EQ(pixel_at(canvas, 1, 1), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
     RgbaImage untouched = RgbaImage::make(4, 4);
     ov::fill_rect(untouched, 0, 0, 4, 0, Rgb{255, 0, 0}, 1.0f);
     ov::fill_rect(untouched, 0, 0, 0, 4, Rgb{255, 0, 0}, 1.0f);
@@ -150,17 +143,17 @@ TEST(FillRect, MovesAlphaTowardsOpaqueAndClips) {
 }
 
 TEST(DrawHalo, CentreTakesTheOpacityAndEdgeFades) {
-    RgbaImage canvas = solid(200, 200, {0, 0, 0, 255});
+    RgbaImage canvas = solid_image(200, 200, {0, 0, 0, 255});
     ov::draw_halo(canvas, 100.5f, 100.5f, 10.0f, Rgb{200, 200, 200}, 0.5f);
-    EXPECT_EQ(at(canvas, 100, 100)[0], 100); // weight exactly the opacity
-    EXPECT_EQ(at(canvas, 100, 100)[3], 255);
-    EXPECT_LT(at(canvas, 108, 100)[0], at(canvas, 103, 100)[0]);
-    EXPECT_EQ(at(canvas, 111, 100)[0], 0);
+    EXPECT_EQ(pixel_at(canvas, 100, 100)[0], 100); // weight exactly the opacity
+    EXPECT_EQ(pixel_at(canvas, 100, 100)[3], 255);
+    EXPECT_LT(pixel_at(canvas, 108, 100)[0], pixel_at(canvas, 103, 100)[0]);
+    EXPECT_EQ(pixel_at(canvas, 111, 100)[0], 0);
 
-    RgbaImage tiny = solid(10, 10, {0, 0, 0, 255});
+    RgbaImage tiny = solid_image(10, 10, {0, 0, 0, 255});
     ov::draw_halo(tiny, 5.0f, 5.0f, 0.5f, Rgb{255, 255, 255}, 1.0f);
     ov::draw_halo(tiny, 1e30f, -1e30f, 1e30f, Rgb{255, 255, 255}, 0.0f);
-    EXPECT_EQ(tiny, solid(10, 10, {0, 0, 0, 255}));
+    EXPECT_EQ(tiny, solid_image(10, 10, {0, 0, 0, 255}));
 }
 
 TEST(PointerHalo, ClampsRadiusAndConvertsToPixels) {

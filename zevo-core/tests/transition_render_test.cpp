@@ -1,6 +1,8 @@
 #include "zevo-core/transition/bands.hpp"
 #include "zevo-core/transition/render.hpp"
 
+#include "testing/image_checks.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,21 +13,16 @@
 
 namespace {
 
+using zevo::testing::Pixel;
+using zevo::testing::pixel_at;
+using zevo::testing::solid_image;
+
 using zevo::Direction;
 using zevo::RgbaImage;
 using zevo::Transition;
 using zevo::TransitionKind;
 using zevo::ZoomMode;
 namespace tr = zevo::transition;
-
-using Pixel = std::array<std::uint8_t, 4>;
-
-RgbaImage solid(std::uint32_t w, std::uint32_t h, Pixel p) {
-    RgbaImage img = RgbaImage::make(w, h);
-    for (std::size_t i = 0; i < img.pixels.size(); ++i)
-        img.pixels[i] = p[i % 4];
-    return img;
-}
 
 // Every byte different from its neighbours, alpha included.
 RgbaImage noise(std::uint32_t w, std::uint32_t h, std::uint32_t seed) {
@@ -36,11 +33,6 @@ RgbaImage noise(std::uint32_t w, std::uint32_t h, std::uint32_t seed) {
         b = static_cast<std::uint8_t>(v >> 24);
     }
     return img;
-}
-
-Pixel at(const RgbaImage& img, std::uint32_t x, std::uint32_t y) {
-    const std::uint8_t* p = img.pixel(x, y);
-    return {p[0], p[1], p[2], p[3]};
 }
 
 Transition of(TransitionKind kind, Direction direction = Direction::Right) {
@@ -70,7 +62,7 @@ constexpr std::array all_kinds = {
 TEST(TransitionRender, EndsShowOneOfThePicturesWhateverTheKind) {
     const RgbaImage from = noise(48, 40, 1);
     const RgbaImage to = noise(48, 40, 2);
-    const RgbaImage logo = solid(4, 4, {255, 0, 0, 255});
+    const RgbaImage logo = solid_image(4, 4, {255, 0, 0, 255});
     for (TransitionKind kind : all_kinds) {
         for (Direction d : {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
             const Transition t = of(kind, d);
@@ -89,11 +81,11 @@ TEST(TransitionRender, PicturesOfOtherSizesGiveTheIncomingPicture) {
     const RgbaImage from = noise(64, 36, 1);
     const RgbaImage to = noise(96, 54, 2);
     for (TransitionKind kind : all_kinds) {
-        RgbaImage out = solid(3, 3, {9, 9, 9, 9}); // replaced by a picture of `to`'s size
+        RgbaImage out = solid_image(3, 3, {9, 9, 9, 9}); // replaced by a picture of `to`'s size
         tr::render(of(kind), from, to, 0.4f, nullptr, out, 8);
         EXPECT_EQ(out, to) << int(kind);
     }
-    RgbaImage out = solid(3, 3, {9, 9, 9, 9});
+    RgbaImage out = solid_image(3, 3, {9, 9, 9, 9});
     tr::render(of(TransitionKind::Fade), RgbaImage::make(0, 10), RgbaImage::make(0, 10), 0.5f, nullptr, out,
                8);
     EXPECT_EQ(out.width, 0u);
@@ -103,13 +95,13 @@ TEST(TransitionRender, PicturesOfOtherSizesGiveTheIncomingPicture) {
 
 TEST(TransitionRender, FadeMixesAllFourBytesAndRoundsUp) {
     // Progress 0.5 is s = 0.5: 255 * 0.5 + 0.5 = 128 in every byte.
-    const RgbaImage out =
-        run(of(TransitionKind::Fade), solid(8, 8, {0, 0, 0, 0}), solid(8, 8, {255, 255, 255, 255}), 0.5f);
-    EXPECT_EQ(out, solid(8, 8, {128, 128, 128, 128}));
+    const RgbaImage out = run(of(TransitionKind::Fade), solid_image(8, 8, {0, 0, 0, 0}),
+                              solid_image(8, 8, {255, 255, 255, 255}), 0.5f);
+    EXPECT_EQ(out, solid_image(8, 8, {128, 128, 128, 128}));
     // 0.25 eases to s = 0.15625: 200 + (100 - 200) * s + 0.5 = 184.875, truncated.
-    const RgbaImage quarter =
-        run(of(TransitionKind::Fade), solid(4, 4, {200, 0, 10, 100}), solid(4, 4, {100, 64, 10, 200}), 0.25f);
-    EXPECT_EQ(at(quarter, 2, 2), (Pixel{184, 10, 10, 116}));
+    const RgbaImage quarter = run(of(TransitionKind::Fade), solid_image(4, 4, {200, 0, 10, 100}),
+                                  solid_image(4, 4, {100, 64, 10, 200}), 0.25f);
+    EXPECT_EQ(pixel_at(quarter, 2, 2), (Pixel{184, 10, 10, 116}));
 }
 
 TEST(TransitionRender, FadeThroughAColourIsThatColourHalfWay) {
@@ -117,23 +109,23 @@ TEST(TransitionRender, FadeThroughAColourIsThatColourHalfWay) {
     t.via = zevo::Rgb{0, 0, 0};
     const RgbaImage from = noise(16, 16, 3);
     const RgbaImage to = noise(16, 16, 4);
-    EXPECT_EQ(run(t, from, to, 0.5f), solid(16, 16, {0, 0, 0, 255}));
+    EXPECT_EQ(run(t, from, to, 0.5f), solid_image(16, 16, {0, 0, 0, 255}));
     t.via = zevo::Rgb{10, 20, 30};
     // s = 0.15625 on the way in: the mix runs towards the colour with 2s.
-    const RgbaImage in = run(t, solid(2, 2, {210, 20, 30, 0}), solid(2, 2, {0, 0, 0, 0}), 0.25f);
-    EXPECT_EQ(at(in, 0, 0), (Pixel{148, 20, 30, 80}));
+    const RgbaImage in = run(t, solid_image(2, 2, {210, 20, 30, 0}), solid_image(2, 2, {0, 0, 0, 0}), 0.25f);
+    EXPECT_EQ(pixel_at(in, 0, 0), (Pixel{148, 20, 30, 80}));
     // s = 0.84375 on the way out: from the colour towards `to` with 2(s - 0.5).
-    const RgbaImage out = run(t, solid(2, 2, {0, 0, 0, 0}), solid(2, 2, {74, 20, 30, 0}), 0.75f);
-    EXPECT_EQ(at(out, 1, 1), (Pixel{54, 20, 30, 80}));
+    const RgbaImage out = run(t, solid_image(2, 2, {0, 0, 0, 0}), solid_image(2, 2, {74, 20, 30, 0}), 0.75f);
+    EXPECT_EQ(pixel_at(out, 1, 1), (Pixel{54, 20, 30, 80}));
 }
 
 TEST(TransitionRender, WipeEdgeIsHalfWayAtHalfProgress) {
-    const RgbaImage from = solid(1920, 4, {255, 0, 0, 10});
-    const RgbaImage to = solid(1920, 4, {0, 0, 255, 250});
+    const RgbaImage from = solid_image(1920, 4, {255, 0, 0, 10});
+    const RgbaImage to = solid_image(1920, 4, {0, 0, 255, 250});
     const RgbaImage right = run(of(TransitionKind::Wipe, Direction::Right), from, to, 0.5f);
     const RgbaImage left = run(of(TransitionKind::Wipe, Direction::Left), from, to, 0.5f);
     for (std::uint32_t x = 0; x < 1920; ++x) {
-        const Pixel r = at(right, x, 2);
+        const Pixel r = pixel_at(right, x, 2);
         if (x <= 948)
             EXPECT_EQ(r, (Pixel{0, 0, 255, 250})) << x;
         else if (x >= 972)
@@ -141,31 +133,32 @@ TEST(TransitionRender, WipeEdgeIsHalfWayAtHalfProgress) {
         else
             EXPECT_TRUE(r[0] > 0 && r[0] < 255 && r[3] > 10 && r[3] < 250) << x;
         // Left travels the other way: the mirror image.
-        EXPECT_EQ(at(left, 1919 - x, 2), r) << x;
+        EXPECT_EQ(pixel_at(left, 1919 - x, 2), r) << x;
     }
     // Up and Down work on rows the same way.
-    const RgbaImage down = run(of(TransitionKind::Wipe, Direction::Down), solid(2, 1080, {255, 0, 0, 10}),
-                               solid(2, 1080, {0, 0, 255, 250}), 0.5f);
-    EXPECT_EQ(at(down, 1, 528), (Pixel{0, 0, 255, 250}));
-    EXPECT_EQ(at(down, 1, 552), (Pixel{255, 0, 0, 10}));
+    const RgbaImage down =
+        run(of(TransitionKind::Wipe, Direction::Down), solid_image(2, 1080, {255, 0, 0, 10}),
+            solid_image(2, 1080, {0, 0, 255, 250}), 0.5f);
+    EXPECT_EQ(pixel_at(down, 1, 528), (Pixel{0, 0, 255, 250}));
+    EXPECT_EQ(pixel_at(down, 1, 552), (Pixel{255, 0, 0, 10}));
 }
 
 TEST(TransitionRender, BlindsOpenEverySlatAtOnceWithinTheSlatLimits) {
-    const RgbaImage from = solid(128, 4, {0, 0, 0, 255});
-    const RgbaImage to = solid(128, 4, {255, 255, 255, 255});
+    const RgbaImage from = solid_image(128, 4, {0, 0, 0, 255});
+    const RgbaImage to = solid_image(128, 4, {255, 255, 255, 255});
     Transition t = of(TransitionKind::Blinds, Direction::Right);
     t.blinds = 2;
     // Two slats of 64: half-way each has opened over its first ~30 columns.
     const RgbaImage two = run(t, from, to, 0.5f);
-    EXPECT_EQ(at(two, 10, 0)[0], 255);
-    EXPECT_EQ(at(two, 74, 0)[0], 255);
-    EXPECT_EQ(at(two, 50, 0)[0], 0);
-    EXPECT_EQ(at(two, 114, 0)[0], 0);
+    EXPECT_EQ(pixel_at(two, 10, 0)[0], 255);
+    EXPECT_EQ(pixel_at(two, 74, 0)[0], 255);
+    EXPECT_EQ(pixel_at(two, 50, 0)[0], 0);
+    EXPECT_EQ(pixel_at(two, 114, 0)[0], 0);
     // Left opens each slat from its other end.
     t.direction = Direction::Left;
     const RgbaImage left = run(t, from, to, 0.5f);
-    EXPECT_EQ(at(left, 10, 0)[0], 0);
-    EXPECT_EQ(at(left, 60, 0)[0], 255);
+    EXPECT_EQ(pixel_at(left, 10, 0)[0], 0);
+    EXPECT_EQ(pixel_at(left, 60, 0)[0], 255);
     t.direction = Direction::Right;
     for (std::uint32_t n : {0u, 1u}) {
         t.blinds = n;
@@ -180,20 +173,20 @@ TEST(TransitionRender, BlindsOpenEverySlatAtOnceWithinTheSlatLimits) {
 }
 
 TEST(TransitionRender, BarsRunTheirColoursBetweenThePictures) {
-    const RgbaImage from = solid(60, 2, {1, 1, 1, 1});
-    const RgbaImage to = solid(60, 2, {2, 2, 2, 2});
+    const RgbaImage from = solid_image(60, 2, {1, 1, 1, 1});
+    const RgbaImage to = solid_image(60, 2, {2, 2, 2, 2});
     Transition t = of(TransitionKind::Bars, Direction::Right);
     // Half-way the band of bars covers the whole travel; the first colour leads.
     const RgbaImage half = run(t, from, to, 0.5f);
-    EXPECT_EQ(at(half, 59, 0), (Pixel{230, 57, 70, 255}));
-    EXPECT_EQ(at(half, 45, 0), (Pixel{247, 127, 0, 255}));
-    EXPECT_EQ(at(half, 0, 1), (Pixel{87, 63, 145, 255}));
+    EXPECT_EQ(pixel_at(half, 59, 0), (Pixel{230, 57, 70, 255}));
+    EXPECT_EQ(pixel_at(half, 45, 0), (Pixel{247, 127, 0, 255}));
+    EXPECT_EQ(pixel_at(half, 0, 1), (Pixel{87, 63, 145, 255}));
     // Progress 0.25 (s = 0.15625): the lead edge is at 18.75.
     const RgbaImage early = run(t, from, to, 0.25f);
-    EXPECT_EQ(at(early, 18, 0), (Pixel{230, 57, 70, 255}));
-    EXPECT_EQ(at(early, 19, 0), (Pixel{1, 1, 1, 1}));
+    EXPECT_EQ(pixel_at(early, 18, 0), (Pixel{230, 57, 70, 255}));
+    EXPECT_EQ(pixel_at(early, 19, 0), (Pixel{1, 1, 1, 1}));
     t.bars_colours.clear();
-    EXPECT_EQ(run(t, from, to, 0.5f), solid(60, 2, {0, 0, 0, 255}));
+    EXPECT_EQ(run(t, from, to, 0.5f), solid_image(60, 2, {0, 0, 0, 255}));
 }
 
 TEST(TransitionRender, ZoomFactorLimitsAndOutwardMode) {
@@ -212,62 +205,63 @@ TEST(TransitionRender, ZoomFactorLimitsAndOutwardMode) {
     EXPECT_NE(run(t, from, to, 0.4f), high);
 
     // Uniform pictures stay uniform: the samples mix with s.
-    const RgbaImage mixed = run(t, solid(9, 9, {0, 100, 200, 3}), solid(9, 9, {200, 100, 0, 4}), 0.5f);
-    EXPECT_EQ(mixed, solid(9, 9, {100, 100, 100, 255}));
+    const RgbaImage mixed =
+        run(t, solid_image(9, 9, {0, 100, 200, 3}), solid_image(9, 9, {200, 100, 0, 4}), 0.5f);
+    EXPECT_EQ(mixed, solid_image(9, 9, {100, 100, 100, 255}));
     // The centre of an odd-sized picture samples itself at every scale.
-    RgbaImage dot = solid(9, 9, {0, 0, 0, 255});
+    RgbaImage dot = solid_image(9, 9, {0, 0, 0, 255});
     dot.pixel(4, 4)[1] = 200;
     t.zoom_mode = ZoomMode::In;
     const RgbaImage in = run(t, dot, dot, 0.3f);
-    EXPECT_EQ(at(in, 4, 4), (Pixel{0, 200, 0, 255}));
+    EXPECT_EQ(pixel_at(in, 4, 4), (Pixel{0, 200, 0, 255}));
     // Shrunk, the picture repeats its edge pixels around it.
-    RgbaImage edge = solid(9, 9, {50, 50, 50, 255});
+    RgbaImage edge = solid_image(9, 9, {50, 50, 50, 255});
     t.zoom_mode = ZoomMode::Out;
     const RgbaImage out = run(t, edge, edge, 0.1f);
     EXPECT_EQ(out, edge);
 }
 
 TEST(TransitionRender, StingerSweepCarriesTheArtworkInTheBand) {
-    const RgbaImage from = solid(200, 100, {1, 1, 1, 1});
-    const RgbaImage to = solid(200, 100, {2, 2, 2, 2});
+    const RgbaImage from = solid_image(200, 100, {1, 1, 1, 1});
+    const RgbaImage to = solid_image(200, 100, {2, 2, 2, 2});
     Transition t = of(TransitionKind::StingerSweep, Direction::Right);
     const Pixel band{17, 20, 26, 255};
     // Half-way the band covers everything and its middle is the picture's.
-    EXPECT_EQ(run(t, from, to, 0.5f), solid(200, 100, band));
-    const RgbaImage red = solid(10, 10, {255, 0, 0, 255});
+    EXPECT_EQ(run(t, from, to, 0.5f), solid_image(200, 100, band));
+    const RgbaImage red = solid_image(10, 10, {255, 0, 0, 255});
     const RgbaImage with_logo = run(t, from, to, 0.5f, &red);
     // 0.42 of the width: 84 pixels centred on (99.5, 49.5) in this band.
-    EXPECT_EQ(at(with_logo, 100, 50), (Pixel{255, 0, 0, 255}));
-    EXPECT_EQ(at(with_logo, 140, 50), (Pixel{255, 0, 0, 255}));
-    EXPECT_EQ(at(with_logo, 145, 50), band);
-    EXPECT_EQ(at(with_logo, 100, 95), band);
+    EXPECT_EQ(pixel_at(with_logo, 100, 50), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(pixel_at(with_logo, 140, 50), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(pixel_at(with_logo, 145, 50), band);
+    EXPECT_EQ(pixel_at(with_logo, 100, 95), band);
     t.stinger_logo_scale = 0.0f; // at least 0.05 of the width: 10 pixels
     const RgbaImage small = run(t, from, to, 0.5f, &red);
-    EXPECT_EQ(at(small, 100, 50), (Pixel{255, 0, 0, 255}));
-    EXPECT_EQ(at(small, 110, 50), band);
+    EXPECT_EQ(pixel_at(small, 100, 50), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(pixel_at(small, 110, 50), band);
     // A half-transparent artwork takes its colour at its coverage.
-    const RgbaImage faint = solid(10, 10, {255, 0, 0, 51});
-    EXPECT_EQ(at(run(t, from, to, 0.5f, &faint), 100, 50), (Pixel{65, 16, 21, 255}));
+    const RgbaImage faint = solid_image(10, 10, {255, 0, 0, 51});
+    EXPECT_EQ(pixel_at(run(t, from, to, 0.5f, &faint), 100, 50), (Pixel{65, 16, 21, 255}));
     const RgbaImage empty = RgbaImage::make(0, 5);
-    EXPECT_EQ(run(t, from, to, 0.5f, &empty), solid(200, 100, band));
+    EXPECT_EQ(run(t, from, to, 0.5f, &empty), solid_image(200, 100, band));
 }
 
 TEST(TransitionRender, StingerBurstCoversThePictureHalfWayAndSwitchesBehindIt) {
-    const RgbaImage from = solid(60, 40, {1, 1, 1, 1});
-    const RgbaImage to = solid(60, 40, {2, 2, 2, 2});
+    const RgbaImage from = solid_image(60, 40, {1, 1, 1, 1});
+    const RgbaImage to = solid_image(60, 40, {2, 2, 2, 2});
     const Transition t = of(TransitionKind::StingerBurst);
     const Pixel disc{17, 20, 26, 255};
-    EXPECT_EQ(run(t, from, to, 0.5f), solid(60, 40, disc));
+    EXPECT_EQ(run(t, from, to, 0.5f), solid_image(60, 40, disc));
     // Small discs: at s = 0.15625 the old picture shows at the corners, at
     // s = 0.84375 the new one.
     const RgbaImage early = run(t, from, to, 0.25f);
-    EXPECT_EQ(at(early, 30, 20), disc);
-    EXPECT_EQ(at(early, 0, 0), (Pixel{1, 1, 1, 1}));
+    EXPECT_EQ(pixel_at(early, 30, 20), disc);
+    EXPECT_EQ(pixel_at(early, 0, 0), (Pixel{1, 1, 1, 1}));
     const RgbaImage late = run(t, from, to, 0.75f);
-    EXPECT_EQ(at(late, 30, 20), disc);
-    EXPECT_EQ(at(late, 59, 39), (Pixel{2, 2, 2, 2}));
-    const RgbaImage green = solid(4, 2, {0, 255, 0, 255});
-    EXPECT_EQ(at(run(t, from, to, 0.5f, &green), 30, 20), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(pixel_at(late, 30, 20), disc);
+    EXPECT_EQ(pixel_at(late, 59, 39), (Pixel{2, 2, 2, 2}));
+    const RgbaImage green = solid_image(4, 2, {0, 255, 0, 255});
+    EXPECT_EQ(pixel_at(run(t, from, to, 0.5f, &green), 30, 20), (Pixel{0, 255, 0, 255}));
 }
 
 TEST(TransitionRender, RowSplitGivesTheSameBytesAsOneThread) {
