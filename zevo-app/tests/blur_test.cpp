@@ -2,6 +2,8 @@
 
 #include "zevo-app/segment_mask.hpp"
 
+#include "testing/image_checks.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +13,8 @@ using namespace zevo;
 using namespace zevo::blur;
 
 namespace {
+
+using zevo::testing::solid_image;
 
 // Vertical stripes of changing colour, with a given alpha.
 RgbaImage stripes(std::uint32_t w, std::uint32_t h, std::uint8_t alpha = 255) {
@@ -23,17 +27,6 @@ RgbaImage stripes(std::uint32_t w, std::uint32_t h, std::uint8_t alpha = 255) {
             p[2] = static_cast<std::uint8_t>(y * 5);
             p[3] = alpha;
         }
-    }
-    return img;
-}
-
-RgbaImage solid(std::uint32_t w, std::uint32_t h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    RgbaImage img = RgbaImage::make(w, h);
-    for (std::size_t i = 0; i < img.pixels.size(); i += 4) {
-        img.pixels[i] = r;
-        img.pixels[i + 1] = g;
-        img.pixels[i + 2] = b;
-        img.pixels[i + 3] = 255;
     }
     return img;
 }
@@ -95,7 +88,7 @@ TEST(Blur, BlurredBackgroundTakesLittleColourFromThePerson) {
     // only 0.002 (a plain blur would give about linear 0.5 there, sRGB 188).
     // What little light there is comes from the edge that the reduction to
     // 1/8 mixes into the first background column.
-    RgbaImage picture = solid(256, 128, 0, 0, 0);
+    RgbaImage picture = solid_image(256, 128, {0, 0, 0, 255});
     std::vector<float> mask = uniform(32, 0.0f);
     for (std::uint32_t y = 0; y < 32; ++y) {
         for (std::uint32_t x = 0; x < 16; ++x) {
@@ -126,7 +119,7 @@ TEST(Blur, ColourReplacementKeepsAlphaAndMixesInLinearLight) {
 
     // Half person (0.5 = threshold - 0.1 gives m = 0.5): black over white
     // mixes to linear 0.5, which is sRGB 188, not 128.
-    RgbaImage black = solid(20, 20, 0, 0, 0);
+    RgbaImage black = solid_image(20, 20, {0, 0, 0, 255});
     replace_background(black, uniform(8, 0.5f), 8, Rgb{255, 255, 255}, 0.0f);
     EXPECT_NEAR(black.pixel(10, 10)[0], 188, 1);
 }
@@ -140,7 +133,7 @@ TEST(Blur, CoverCropCentresThePart) {
 
 TEST(Blur, PictureReplacementShowsTheCentralPart) {
     // A 4:3 picture: red bands top and bottom that a 16:9 frame crops away.
-    RgbaImage background = solid(400, 300, 0, 255, 0);
+    RgbaImage background = solid_image(400, 300, {0, 255, 0, 255});
     for (std::uint32_t y = 0; y < 300; ++y) {
         if (y < 36 || y >= 264) {
             for (std::uint32_t x = 0; x < 400; ++x) {
@@ -200,7 +193,7 @@ TEST(RefineMask, FeatherRadiiFollowThePictureSize) {
 
 TEST(Blur, UniformBackgroundKeepsItsColourAtFullSize) {
     // The normalised blur and the row-wise enlargement keep a plain colour.
-    RgbaImage picture = solid(1920, 1080, 37, 150, 220);
+    RgbaImage picture = solid_image(1920, 1080, {37, 150, 220, 255});
     std::vector<float> mask = uniform(256, 0.0f);
     for (std::uint32_t y = 80; y < 256; ++y) {
         for (std::uint32_t x = 90; x < 166; ++x) {
@@ -219,8 +212,8 @@ TEST(Blur, UniformBackgroundKeepsItsColourAtFullSize) {
 }
 
 TEST(Blur, PreparedBackgroundFollowsTheFrameSizeAndThePicture) {
-    auto red = std::make_shared<const RgbaImage>(solid(64, 48, 255, 0, 0));
-    auto blue = std::make_shared<const RgbaImage>(solid(64, 48, 0, 0, 255));
+    auto red = std::make_shared<const RgbaImage>(solid_image(64, 48, {255, 0, 0, 255}));
+    auto blue = std::make_shared<const RgbaImage>(solid_image(64, 48, {0, 0, 255, 255}));
     for (const auto& [w, h, image, r] :
          {std::tuple{32u, 18u, red, 255}, std::tuple{20u, 20u, red, 255}, std::tuple{20u, 20u, blue, 0}}) {
         RgbaImage picture = stripes(w, h);

@@ -2,8 +2,8 @@
 
 #include "zevo-app/tests/capture_test_util.hpp"
 
+#include "testing/jpeg_fixture.hpp"
 #include <gtest/gtest.h>
-#include <turbojpeg.h>
 
 #include <mutex>
 
@@ -118,23 +118,6 @@ CameraFrame yuyv_frame(std::uint8_t y, std::uint8_t u, std::uint8_t v, std::uint
     return frame;
 }
 
-std::vector<std::uint8_t> jpeg_of(std::uint32_t w, std::uint32_t h, std::uint8_t r, std::uint8_t g,
-                                  std::uint8_t b) {
-    std::vector<std::uint8_t> rgb;
-    for (std::uint32_t i = 0; i < w * h; ++i)
-        rgb.insert(rgb.end(), {r, g, b});
-    tjhandle handle = tjInitCompress();
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    EXPECT_EQ(tjCompress2(handle, rgb.data(), static_cast<int>(w), 0, static_cast<int>(h), TJPF_RGB, &out,
-                          &size, TJSAMP_444, 100, 0),
-              0);
-    std::vector<std::uint8_t> jpeg(out, out + size);
-    tjFree(out);
-    tjDestroy(handle);
-    return jpeg;
-}
-
 TEST(FrameToRgb, ConversionsByPixelFormat) {
     struct Case {
         const char* what;
@@ -164,7 +147,7 @@ TEST(FrameToRgb, ConversionsByPixelFormat) {
 }
 
 TEST(FrameToRgb, MjpegDecodesToTheFramesColours) {
-    const CameraFrame frame{jpeg_of(32, 16, 200, 40, 90), 32, 16, PixelFormat::Mjpeg};
+    const CameraFrame frame{zevo::testing::solid_jpeg(32, 16, 200, 40, 90), 32, 16, PixelFormat::Mjpeg};
     const auto rgb = frame_to_rgb(frame);
     ASSERT_TRUE(rgb);
     ASSERT_EQ(rgb->size(), 32u * 16 * 3);

@@ -6,7 +6,7 @@
 #include "zevo-app/web.hpp"
 #include "zevo-core/base64.hpp"
 
-#include <turbojpeg.h>
+#include "testing/jpeg_fixture.hpp"
 
 #include <algorithm>
 
@@ -18,19 +18,8 @@ std::string base64_of(const std::string& bytes) {
 }
 
 std::string jpeg_base64(std::uint32_t w, std::uint32_t h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    std::vector<std::uint8_t> rgb;
-    for (std::uint32_t i = 0; i < w * h; ++i)
-        rgb.insert(rgb.end(), {r, g, b});
-    tjhandle handle = tjInitCompress();
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    EXPECT_EQ(tjCompress2(handle, rgb.data(), static_cast<int>(w), 0, static_cast<int>(h), TJPF_RGB, &out,
-                          &size, TJSAMP_444, 95, 0),
-              0);
-    std::string jpeg(reinterpret_cast<const char*>(out), size);
-    tjFree(out);
-    tjDestroy(handle);
-    return base64_of(jpeg);
+    const auto jpeg = zevo::testing::solid_jpeg(w, h, r, g, b, 95);
+    return base64_of(std::string(jpeg.begin(), jpeg.end()));
 }
 
 TEST(PageAddress, OnlyWebAndFileAddressesReachTheBrowser) {

@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "testing/image_checks.hpp"
+
 #include <gtest/gtest.h>
 
 using zevo::RgbaImage;
@@ -12,16 +14,7 @@ using zevo::watermark::rgba_to_i420;
 
 namespace {
 
-RgbaImage filled(std::uint32_t w, std::uint32_t h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    RgbaImage img = RgbaImage::make(w, h);
-    for (std::size_t i = 0; i < img.pixels.size(); i += 4) {
-        img.pixels[i] = r;
-        img.pixels[i + 1] = g;
-        img.pixels[i + 2] = b;
-        img.pixels[i + 3] = 255;
-    }
-    return img;
-}
+using zevo::testing::solid_image;
 
 // The conversion written the plain way, one pixel at a time, as the
 // reference for the vectorised code.
@@ -68,14 +61,14 @@ TEST(RgbaToI420, FlatColoursGiveTheirKnownBytes) {
         {{255, 0, 0}, 82, 90, 240},
     };
     for (const auto& c : cases) {
-        const auto out = rgba_to_i420(filled(2, 2, c.rgb[0], c.rgb[1], c.rgb[2]));
+        const auto out = rgba_to_i420(solid_image(2, 2, {c.rgb[0], c.rgb[1], c.rgb[2], 255}));
         EXPECT_EQ(out, (std::vector<std::uint8_t>{c.y, c.y, c.y, c.y, c.u, c.v}))
             << int(c.rgb[0]) << "," << int(c.rgb[1]) << "," << int(c.rgb[2]);
     }
 }
 
 TEST(RgbaToI420, OddSizesHaveLumaOnlyInTheLastColumnAndRow) {
-    RgbaImage img = filled(3, 3, 0, 0, 0);
+    RgbaImage img = solid_image(3, 3, {0, 0, 0, 255});
     // The top-left 2x2 block is red; everything else (the odd column and
     // row) is white and must not reach the chroma.
     for (std::uint32_t y = 0; y < 2; ++y) {
@@ -96,21 +89,21 @@ TEST(RgbaToI420, OddSizesHaveLumaOnlyInTheLastColumnAndRow) {
     EXPECT_EQ(out[9], 90);
     EXPECT_EQ(out[10], 240);
 
-    EXPECT_EQ(rgba_to_i420(filled(1, 1, 255, 255, 255)), (std::vector<std::uint8_t>{235}));
+    EXPECT_EQ(rgba_to_i420(solid_image(1, 1, {255, 255, 255, 255})), (std::vector<std::uint8_t>{235}));
     EXPECT_TRUE(rgba_to_i420(RgbaImage{}).empty());
 }
 
 TEST(RgbaToI420, TruncatingAveragesAndFlooringShifts) {
     // Sums of 1+0+0+0 average to 0, not 0.25 rounded; a negative chroma sum
     // floors (arithmetic shift) instead of truncating towards zero.
-    RgbaImage img = filled(2, 2, 0, 0, 0);
+    RgbaImage img = solid_image(2, 2, {0, 0, 0, 255});
     img.pixel(0, 0)[2] = 3; // blue 3 in one pixel: average 0
     img.pixel(1, 1)[1] = 7; // green 7: average 1
     const auto out = rgba_to_i420(img);
     // U = ((-74 + 128) >> 8) + 128 = 128; V = ((-94 + 128) >> 8) + 128 = 128.
     EXPECT_EQ(out[4], 128);
     EXPECT_EQ(out[5], 128);
-    const auto green = rgba_to_i420(filled(2, 2, 0, 255, 0));
+    const auto green = rgba_to_i420(solid_image(2, 2, {0, 255, 0, 255}));
     // U = (-18870 + 128) >> 8 = -74 (floor of -73.2) + 128 = 54.
     EXPECT_EQ(green[4], 54);
     EXPECT_EQ(green[5], ((-94 * 255 + 128) >> 8) + 128);
@@ -128,11 +121,11 @@ TEST(RgbaToI420, MatchesThePlainFormulaOnRandomPictures) {
 }
 
 TEST(RgbaToI420, AlphaIsIgnored) {
-    RgbaImage a = filled(4, 2, 10, 200, 30);
+    RgbaImage a = solid_image(4, 2, {10, 200, 30, 255});
     RgbaImage b = a;
     for (std::size_t i = 3; i < b.pixels.size(); i += 4) {
         b.pixels[i] = 0;
     }
     EXPECT_EQ(rgba_to_i420(a), rgba_to_i420(b));
-    EXPECT_EQ(rgba_to_i420(filled(1920, 1080, 1, 2, 3)).size(), 3'110'400u);
+    EXPECT_EQ(rgba_to_i420(solid_image(1920, 1080, {1, 2, 3, 255})).size(), 3'110'400u);
 }
