@@ -99,6 +99,12 @@ public:
         return take(out);
     }
 
+    // Whether the sending end has gone; values may still be waiting.
+    bool sender_gone() const {
+        std::lock_guard lock(core_->mutex);
+        return core_->sender_gone;
+    }
+
 private:
     Received take(std::optional<T>& out) {
         if (!core_->values.empty()) {

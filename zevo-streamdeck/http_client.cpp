@@ -28,6 +28,13 @@ std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user)
     return bytes;
 }
 
+// Called by libcurl at least once a second while a request runs; a non-zero
+// answer aborts the transfer.
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* abandoned = static_cast<const std::function<bool()>*>(user);
+    return (*abandoned)() ? 1 : 0;
+}
+
 void global_init() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -43,7 +50,8 @@ struct HttpClient::Handle {
     }
 };
 
-HttpClient::HttpClient() : handle_(std::make_unique<Handle>()) {
+HttpClient::HttpClient(std::function<bool()> abandoned)
+    : handle_(std::make_unique<Handle>()), abandoned_(std::move(abandoned)) {
     global_init();
     handle_->curl = curl_easy_init();
 }
@@ -75,6 +83,11 @@ HttpOutcome HttpClient::perform(const std::string& url, bool post) {
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_data);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    if (abandoned_) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abandoned_);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
     if (post) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");

@@ -2,6 +2,7 @@
 // whole request, at most 5 redirects, idle connections kept for reuse.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -19,7 +20,9 @@ using HttpOutcome = std::variant<HttpReply, HttpTransportFailure>;
 
 class HttpClient {
 public:
-    HttpClient();
+    // `abandoned` is asked while a request runs; once it answers true the
+    // request ends at once as a transport failure (the owner is shutting down).
+    explicit HttpClient(std::function<bool()> abandoned = {});
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -33,6 +36,7 @@ private:
 
     struct Handle;
     std::unique_ptr<Handle> handle_;
+    std::function<bool()> abandoned_;
 };
 
 } // namespace zevo::plugin

@@ -57,7 +57,9 @@ bool post_command(HttpClient& http, const std::optional<std::string>& link, cons
 } // namespace
 
 void poller_thread(Receiver<PollerRequest> requests, Sender<PollerEvent> events) {
-    HttpClient http;
+    // A request still running when the main thread closes the channel is
+    // cut short, so that the program's exit does not wait for it.
+    HttpClient http([&requests] { return requests.sender_gone(); });
     bool active = false;
     std::optional<std::string> link;
     Clock::time_point last_poll = Clock::now() - period;

@@ -50,7 +50,8 @@ inline constexpr std::string_view error_unreachable = "Zevo Studio is not reacha
 inline constexpr std::string_view error_refused = "Zevo refused the link's code";
 inline constexpr std::string_view error_not_state = "Zevo answered, but not with its state";
 
-// Returns when the request channel is closed.
+// Returns when the request channel is closed; a request under way then is
+// abandoned.
 void poller_thread(Receiver<PollerRequest> requests, Sender<PollerEvent> events);
 
 } // namespace plugin

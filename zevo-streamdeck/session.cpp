@@ -65,10 +65,15 @@ int main(int argc, char** argv) {
 
     auto [to_poller, requests] = make_channel<PollerRequest>();
     auto [to_main, events] = make_channel<PollerEvent>();
+    // The poller ends when the request channel closes. It is joined before
+    // main returns: a thread still ending while the process runs its exit
+    // handlers races them (its thread-local cleanup meets the libraries'
+    // exit-time cleanup), which hung the exit or ended it with an error.
+    // `plugin` is declared after the thread so that, on any way out, the
+    // channel closes before the join.
+    std::jthread poller;
     try {
-        // The poller owns everything it uses; it ends when the request
-        // channel closes, so it is never joined.
-        std::thread(poller_thread, std::move(requests), std::move(to_main)).detach();
+        poller = std::jthread(poller_thread, std::move(requests), std::move(to_main));
     } catch (const std::system_error& e) {
         std::fprintf(stderr, "zevo-streamdeck: could not start the poller: %s\n", e.what());
         return 1;
@@ -89,6 +94,8 @@ int main(int argc, char** argv) {
     send_json(plugin, log);
 
     run_loop(plugin, socket, events);
+    plugin.to_poller = Sender<PollerRequest>{};
+    poller.join();
     return 0;
 }
 

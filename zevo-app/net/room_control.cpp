@@ -92,21 +92,31 @@ enum class Handshake { Open, Redirect, Failed };
 constexpr auto connect_limit = 10s;
 
 // Starts one asynchronous step and runs the connection's loop until it has
-// finished; the stream's own expiry bounds the wait.
-template <typename Start> beast::error_code run_step(asio::io_context& io, Start&& start) {
+// finished; the stream's own expiry bounds the wait. When `stop` is set the
+// step is given up (its handler is dropped with the connection), so that
+// stopping the controller does not wait out a slow connect.
+template <typename Start>
+beast::error_code run_step(asio::io_context& io, const std::atomic<bool>* stop, Start&& start) {
     beast::error_code result = asio::error::would_block;
     start([&result](beast::error_code ec, auto&&...) { result = ec; });
     io.restart();
-    io.run();
+    while (result == asio::error::would_block) {
+        if ((stop != nullptr && *stop) || io.stopped()) {
+            io.stop();
+            return asio::error::operation_aborted;
+        }
+        io.run_one_for(100ms);
+    }
     return result;
 }
 
 template <typename Ws>
-Handshake finish_handshake(asio::io_context& io, Ws& ws, const Address& a, std::string& location) {
+Handshake finish_handshake(asio::io_context& io, Ws& ws, const Address& a, const std::atomic<bool>* stop,
+                           std::string& location) {
     websocket::response_type res;
     std::string host = a.host + ":" + a.port;
     beast::get_lowest_layer(ws).expires_after(connect_limit);
-    auto ec = run_step(io, [&](auto handler) { ws.async_handshake(res, host, a.target, handler); });
+    auto ec = run_step(io, stop, [&](auto handler) { ws.async_handshake(res, host, a.target, handler); });
     beast::get_lowest_layer(ws).expires_never();
     if (!ec)
         return Handshake::Open;
@@ -120,7 +130,7 @@ Handshake finish_handshake(asio::io_context& io, Ws& ws, const Address& a, std::
 
 // Connects with at most 3 redirects. A redirect is followed only to a TLS
 // address, whatever the first address was.
-std::unique_ptr<Connection> connect(std::string url) {
+std::unique_ptr<Connection> connect(std::string url, const std::atomic<bool>* stop) {
     for (int hop = 0; hop <= 3; ++hop) {
         auto a = parse_address(url);
         if (!a)
@@ -148,24 +158,24 @@ std::unique_ptr<Connection> connect(std::string url) {
             SSL_set_tlsext_host_name(tls.native_handle(), a->host.c_str());
             tls.set_verify_callback(asio::ssl::host_name_verification(a->host));
             tcp_layer.expires_after(connect_limit);
-            ec = run_step(c->io, [&](auto handler) { tcp_layer.async_connect(endpoints, handler); });
+            ec = run_step(c->io, stop, [&](auto handler) { tcp_layer.async_connect(endpoints, handler); });
             if (!ec) {
                 tcp_layer.expires_after(connect_limit);
-                ec = run_step(c->io, [&](auto handler) {
+                ec = run_step(c->io, stop, [&](auto handler) {
                     tls.async_handshake(asio::ssl::stream_base::client, handler);
                 });
             }
             if (ec)
                 return nullptr;
-            result = finish_handshake(c->io, *c->secure, *a, location);
+            result = finish_handshake(c->io, *c->secure, *a, stop, location);
         } else {
             c->plain = std::make_unique<PlainWs>(c->io);
             auto& tcp_layer = beast::get_lowest_layer(*c->plain);
             tcp_layer.expires_after(connect_limit);
-            ec = run_step(c->io, [&](auto handler) { tcp_layer.async_connect(endpoints, handler); });
+            ec = run_step(c->io, stop, [&](auto handler) { tcp_layer.async_connect(endpoints, handler); });
             if (ec)
                 return nullptr;
-            result = finish_handshake(c->io, *c->plain, *a, location);
+            result = finish_handshake(c->io, *c->plain, *a, stop, location);
         }
         if (result == Handshake::Open)
             return c;
@@ -198,8 +208,8 @@ void handle_text(std::string_view text, Requests& requests) {
 // One connected session: returns when `stop` is set (after a Close) or when
 // the connection ends.
 template <typename Ws>
-void run_session(Connection& c, Ws& ws, std::atomic<bool>& stop, std::atomic<bool>& state,
-                 Requests& requests) {
+void run_session(Connection& c, Ws& ws, std::atomic<bool>& stop, std::atomic<bool>& state, Requests& requests,
+                 const ControlClock& clock) {
     bool ended = false;
     beast::flat_buffer buffer;
     std::function<void()> read_next = [&] {
@@ -219,7 +229,7 @@ void run_session(Connection& c, Ws& ws, std::atomic<bool>& stop, std::atomic<boo
     std::optional<bool> last_sent;
     bool writing = false;
     std::string out;
-    auto last_ping = std::chrono::steady_clock::now();
+    auto last_ping = clock();
 
     while (!ended) {
         if (stop) {
@@ -244,8 +254,8 @@ void run_session(Connection& c, Ws& ws, std::atomic<bool>& stop, std::atomic<boo
                     if (ec)
                         ended = true;
                 });
-            } else if (std::chrono::steady_clock::now() - last_ping > 25s) {
-                last_ping = std::chrono::steady_clock::now();
+            } else if (clock() - last_ping > 25s) {
+                last_ping = clock();
                 writing = true;
                 ws.async_ping({}, [&](beast::error_code ec) {
                     writing = false;
@@ -270,18 +280,24 @@ void name_thread(const char* name) {
 
 } // namespace
 
-AnnotateControl::~AnnotateControl() {
+void AnnotateControl::stop_and_join() {
     if (stop_)
         stop_->store(true);
+    if (thread_.joinable())
+        thread_.join();
+}
+
+AnnotateControl::~AnnotateControl() {
+    stop_and_join();
 }
 
 AnnotateControl& AnnotateControl::operator=(AnnotateControl&& other) noexcept {
     if (this != &other) {
-        if (stop_)
-            stop_->store(true);
+        stop_and_join();
         stop_ = std::move(other.stop_);
         state_ = std::move(other.state_);
         requests_ = std::move(other.requests_);
+        thread_ = std::move(other.thread_);
     }
     return *this;
 }
@@ -293,27 +309,31 @@ std::vector<bool> take_annotate_requests(AnnotateControl& control) {
     return taken;
 }
 
-AnnotateControl spawn_annotate_control(std::string_view base_url, std::string_view room, bool overlay_on) {
+AnnotateControl spawn_annotate_control(std::string_view base_url, std::string_view room, bool overlay_on,
+                                       ControlClock clock) {
     std::string url = source::sketchpad_socket_url(base_url, room) + "&control=1";
     auto stop = std::make_shared<std::atomic<bool>>(false);
     auto state = std::make_shared<std::atomic<bool>>(overlay_on);
     auto requests = std::make_shared<Requests>();
+    std::jthread thread;
     try {
-        std::thread(annotate_control_thread, std::move(url), stop, state, requests).detach();
+        thread =
+            std::jthread(annotate_control_thread, std::move(url), stop, state, requests, std::move(clock));
     } catch (const std::system_error&) {
         // No thread: the handle simply does nothing.
     }
-    return AnnotateControl(stop, state, requests);
+    return AnnotateControl(stop, state, requests, std::move(thread));
 }
 
 void annotate_control_thread(std::string url, std::shared_ptr<std::atomic<bool>> stop,
-                             std::shared_ptr<std::atomic<bool>> state, std::shared_ptr<Requests> requests) {
+                             std::shared_ptr<std::atomic<bool>> state, std::shared_ptr<Requests> requests,
+                             ControlClock clock) {
     // Thread names are at most 15 characters on Linux.
     name_thread("annotate-contro");
     auto delay = 2s;
     while (!*stop) {
-        if (auto c = connect(url)) {
-            c->visit([&](auto& ws) { run_session(*c, ws, *stop, *state, *requests); });
+        if (auto c = connect(url, stop.get())) {
+            c->visit([&](auto& ws) { run_session(*c, ws, *stop, *state, *requests, clock); });
             if (*stop)
                 return;
             delay = 2s;
@@ -325,18 +345,67 @@ void annotate_control_thread(std::string url, std::shared_ptr<std::atomic<bool>>
     }
 }
 
+namespace {
+
+// The clear threads: the caller starts one and forgets it; they are owned
+// here so that each is joined, finished ones when the next one starts, the
+// others by `wait_for_clear_threads` or at exit.
+class ClearThreads {
+public:
+    ~ClearThreads() { wait_all(); }
+
+    void start(std::string url) {
+        std::lock_guard lock(mutex_);
+        std::erase_if(running_, [](Running& r) { return r.done->load(); }); // joins them
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        running_.push_back({done, std::jthread([url = std::move(url), done] {
+                                clear_drawing_pages_thread(url);
+                                done->store(true);
+                            })});
+    }
+
+    void wait_all() {
+        std::vector<Running> taken;
+        {
+            std::lock_guard lock(mutex_);
+            taken.swap(running_);
+        }
+        taken.clear(); // joins outside the lock
+    }
+
+private:
+    struct Running {
+        std::shared_ptr<std::atomic<bool>> done;
+        std::jthread thread;
+    };
+    std::mutex mutex_;
+    std::vector<Running> running_;
+};
+
+ClearThreads& clear_threads() {
+    static ClearThreads threads;
+    return threads;
+}
+
+} // namespace
+
 void clear_drawing_pages(std::string_view base_url, std::string_view room) {
     if (text::trim(room).empty())
         return;
     std::string url = source::sketchpad_socket_url(base_url, room);
     try {
-        std::thread(clear_drawing_pages_thread, std::move(url)).detach();
+        clear_threads().start(std::move(url));
     } catch (const std::system_error&) {
+        // No thread: nothing is cleared, as with any other failure here.
     }
 }
 
+void wait_for_clear_threads() {
+    clear_threads().wait_all();
+}
+
 void clear_drawing_pages_thread(std::string url) {
-    auto c = connect(url);
+    auto c = connect(url, nullptr);
     if (!c)
         return;
     c->visit([&](auto& ws) {
@@ -344,10 +413,11 @@ void clear_drawing_pages_thread(std::string url) {
         ws.text(true);
         const std::string_view message = R"([{"t":"clear"}])";
         tcp_layer.expires_after(connect_limit);
-        run_step(c->io, [&](auto handler) { ws.async_write(asio::buffer(message), handler); });
+        run_step(c->io, nullptr, [&](auto handler) { ws.async_write(asio::buffer(message), handler); });
         std::this_thread::sleep_for(300ms);
         tcp_layer.expires_after(2s);
-        run_step(c->io, [&](auto handler) { ws.async_close(websocket::close_code::normal, handler); });
+        run_step(c->io, nullptr,
+                 [&](auto handler) { ws.async_close(websocket::close_code::normal, handler); });
         tcp_layer.close();
     });
 }

@@ -1,13 +1,17 @@
 // The control connection to the drawing room: while the handle lives, the
 // "annotate-control" thread tells the room whether the drawing overlay is on
-// and queues the room's on/off requests for the application.
+// and queues the room's on/off requests for the application. The handle owns
+// the thread and joins it.
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace zevo::control {
@@ -17,15 +21,20 @@ struct Requests {
     std::vector<bool> pending;
 };
 
+// The time the controller measures its ping interval by; tests pass their own.
+using ControlClock = std::function<std::chrono::steady_clock::time_point()>;
+
 class AnnotateControl {
 public:
     AnnotateControl(std::shared_ptr<std::atomic<bool>> stop, std::shared_ptr<std::atomic<bool>> state,
-                    std::shared_ptr<Requests> requests)
-        : stop_(std::move(stop)), state_(std::move(state)), requests_(std::move(requests)) {}
+                    std::shared_ptr<Requests> requests, std::jthread thread = {})
+        : stop_(std::move(stop)), state_(std::move(state)), requests_(std::move(requests)),
+          thread_(std::move(thread)) {}
     AnnotateControl(AnnotateControl&&) = default;
-    // Replacing a handle stops the thread of the one it held.
+    // Replacing a handle stops the thread of the one it held and waits for it.
     AnnotateControl& operator=(AnnotateControl&& other) noexcept;
-    // Stops the thread; it ends by itself (within about half a second).
+    // Stops the thread and waits for it to end: about half a second while
+    // connected (the room is sent a Close), less otherwise.
     ~AnnotateControl();
 
     // Written by the application every frame.
@@ -33,19 +42,27 @@ public:
     friend std::vector<bool> take_annotate_requests(AnnotateControl& control);
 
 private:
+    void stop_and_join();
+
     std::shared_ptr<std::atomic<bool>> stop_;
     std::shared_ptr<std::atomic<bool>> state_;
     std::shared_ptr<Requests> requests_;
+    std::jthread thread_;
 };
 
-AnnotateControl spawn_annotate_control(std::string_view base_url, std::string_view room, bool overlay_on);
+AnnotateControl spawn_annotate_control(std::string_view base_url, std::string_view room, bool overlay_on,
+                                       ControlClock clock = std::chrono::steady_clock::now);
 // The requests received since the last call, oldest first.
 std::vector<bool> take_annotate_requests(AnnotateControl& control);
 // Wipes the ink on every page of the room, on a short thread of its own.
 void clear_drawing_pages(std::string_view base_url, std::string_view room);
+// Waits until every clear thread started so far has ended (each is bounded
+// by its connect and send limits). The rest are waited for at exit.
+void wait_for_clear_threads();
 
 void annotate_control_thread(std::string url, std::shared_ptr<std::atomic<bool>> stop,
-                             std::shared_ptr<std::atomic<bool>> state, std::shared_ptr<Requests> requests);
+                             std::shared_ptr<std::atomic<bool>> state, std::shared_ptr<Requests> requests,
+                             ControlClock clock = std::chrono::steady_clock::now);
 void clear_drawing_pages_thread(std::string url);
 
 } // namespace zevo::control

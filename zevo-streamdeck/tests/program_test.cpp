@@ -230,9 +230,7 @@ TEST_F(ProgramTest, KeysFollowTheStudioAndSendItsCommands) {
     EXPECT_EQ(program->wait_exit(), 0);
 }
 
-// Off until the open fault is found: after the Stream Deck side closes, the
-// program sometimes does not end (seen once in about three sanitized runs).
-TEST_F(ProgramTest, DISABLED_TheFiveLinkErrorsReachTheInspector) {
+TEST_F(ProgramTest, TheFiveLinkErrorsReachTheInspector) {
     zevo::testing::ScopedEnv env;
     env.set("APPDATA", dir_.path().string());
     auto started = remote::start_server(0, nullptr, "");
@@ -272,7 +270,7 @@ TEST_F(ProgramTest, DISABLED_TheFiveLinkErrorsReachTheInspector) {
     EXPECT_TRUE(server->take_commands().empty());
 
     deck_.close();
-    EXPECT_TRUE(program->wait_exit(15s)); // ends after the close (slow under sanitizers and load)
+    EXPECT_EQ(program->wait_exit(15s), 0); // ends after the close (slow under sanitizers and load)
 }
 
 } // namespace
