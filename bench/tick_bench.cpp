@@ -1,16 +1,13 @@
-// The render thread's work for one tick of a still-picture scene: compose
-// the picture, draw three text layers, a name card and a border over it,
-// convert to I420, write the frame file and copy the preview. The text,
-// card and border are drawn here with the drawing library directly, as the
-// loop's layer step would.
-#include "zevo-app/compose.hpp"
-#include "zevo-app/publisher_shared.hpp"
-#include "zevo-core/lower_third/render_card.hpp"
-#include "zevo-core/overlay/border_draw.hpp"
+// One whole render tick (compose, I420 conversion, frame-file write and
+// preview copy) of a still-picture scene that holds every element the
+// compositor draws: the main picture, a picture layer, text, clock,
+// countdown, elapsed-time and temperature layers, a colour source layer,
+// the playing name card and the border; and of a split screen with four
+// slots and captions. Video and web layers have no worker here and draw
+// nothing.
+#include "zevo-app/render_loop.hpp"
 #include "zevo-core/overlay/system_font.hpp"
-#include "zevo-core/overlay/text.hpp"
 #include "zevo-core/shared_frame.hpp"
-#include "zevo-core/watermark/i420.hpp"
 #include "zevo-platform/paths.hpp"
 
 #include <benchmark/benchmark.h>
@@ -24,8 +21,8 @@ namespace {
 
 using namespace zevo;
 
-SharedImage still_picture() {
-    RgbaImage picture = RgbaImage::make(1280, 720);
+SharedImage still_picture(std::uint32_t width, std::uint32_t height) {
+    RgbaImage picture = RgbaImage::make(width, height);
     for (std::uint32_t y = 0; y < picture.height; ++y)
         for (std::uint32_t x = 0; x < picture.width; ++x) {
             std::uint8_t* p = picture.pixel(x, y);
@@ -37,9 +34,64 @@ SharedImage still_picture() {
     return std::make_shared<const RgbaImage>(std::move(picture));
 }
 
-void BM_Tick(benchmark::State& state) {
-    const overlay::FontHandle font = overlay::system_font(std::nullopt);
-    if (!font) {
+Layer layer_of(LayerKind kind, Anchor anchor, float offset_y = 0.0f) {
+    Layer layer;
+    layer.kind = std::move(kind);
+    layer.placement.anchor = anchor;
+    layer.placement.offset_y = offset_y;
+    return layer;
+}
+
+SceneRuntime everything_scene(bool split) {
+    SceneRuntime scene;
+    scene.profile = Profile::make("Everything");
+    const auto still = scene.sources.add(ImageSource{std::string("still.png")}, "Still");
+    const auto green = scene.sources.add(Rgb{40, 200, 80}, "Green");
+    scene.workers.images.emplace("still.png", still_picture(1280, 720));
+    scene.workers.images.emplace("badge.png", still_picture(128, 128));
+    scene.profile.source_id = still;
+
+    MediaStyle badge;
+    badge.rect = LayerRect{0.03f, 0.06f, 0.1f, 0.1f};
+    badge.fit = Fit::Contain;
+    MediaStyle tile;
+    tile.scale = 0.15f;
+    auto& layers = scene.profile.layers;
+    layers.push_back(layer_of(ImageLayer{std::string("badge.png"), badge}, Anchor::TopLeft));
+    layers.push_back(layer_of(VideoLayer{std::string("clip.mp4"), tile, {}}, Anchor::TopRight));
+    layers.push_back(layer_of(TextLayer{"Zevo Studio live", TextStyle{}}, Anchor::Center, -0.25f));
+    layers.push_back(layer_of(ClockLayer{"%H:%M:%S", std::nullopt, TextStyle{}}, Anchor::TopRight, 0.3f));
+    layers.push_back(layer_of(CountdownLayer{"%M:%S", TextStyle{}}, Anchor::Center));
+    layers.push_back(layer_of(ElapsedLayer{"%H:%M:%S", TextStyle{}}, Anchor::TopLeft, 0.3f));
+    layers.push_back(layer_of(TemperatureLayer{}, Anchor::Center, 0.1f));
+    layers.push_back(layer_of(SourceLayer{green, tile}, Anchor::BottomRight));
+    layers.push_back(
+        layer_of(WebLayer{"https://example.test", Orientation::Landscape, false, tile}, Anchor::Center));
+    scene.profile.border.enabled = true;
+
+    if (split) {
+        SplitScreen layout;
+        const LayerRect rects[] = {{0.04f, 0.15f, 0.44f, 0.3f},
+                                   {0.52f, 0.15f, 0.44f, 0.3f},
+                                   {0.04f, 0.55f, 0.44f, 0.3f},
+                                   {0.52f, 0.55f, 0.44f, 0.3f}};
+        for (const LayerRect& rect : rects) {
+            Slot slot;
+            slot.source_id = still;
+            slot.rect = rect;
+            slot.above.text = "Above";
+            slot.below.text = "Below";
+            layout.slots.push_back(slot);
+        }
+        layout.slots[1].shape = SlotShape::Circle;
+        layout.slots[2].shape = SlotShape::Squircle;
+        scene.profile.dual = layout;
+    }
+    return scene;
+}
+
+void run_ticks(benchmark::State& state, bool split) {
+    if (!overlay::system_font(std::nullopt)) {
         state.SkipWithError("no font of the fallback chain is installed");
         return;
     }
@@ -49,40 +101,41 @@ void BM_Tick(benchmark::State& state) {
         state.SkipWithError("cannot open a frame file");
         return;
     }
-
-    SceneRuntime scene;
-    scene.profile = Profile::make("Still");
-    scene.profile.source_id = scene.sources.add(ImageSource{std::string("still.png")}, "Still");
-    scene.workers.images.emplace("still.png", still_picture());
-
-    publisher::RenderState render;
-    RgbaImage canvas = RgbaImage::make(publisher::frame_width, publisher::frame_height);
-    PreviewSlot preview;
-    const TextStyle style = TextStyle{}.scaled(1.5f);
+    auto shared = std::make_shared<PublisherShared>();
+    shared->scene = std::make_shared<const SceneRuntime>(everything_scene(split));
+    shared->countdown_running = false;
+    shared->live = true;
     LowerThird card;
-    BorderSettings border;
-    border.enabled = true;
+    card.hold_ms = 120000;
+    shared->lower_third = PlayingLowerThird{card, 0};
 
+    publisher::RenderOptions options;
+    options.time_of_day = [] { return lower_third::TimeOfDay{}; };
+    options.profile = false;
+    publisher::RenderContext context{std::make_shared<CameraFrameSlot>(),
+                                     *frame_file,
+                                     shared,
+                                     std::make_shared<PreviewSlot>(),
+                                     std::make_shared<StopSignal>(),
+                                     std::make_shared<std::atomic<std::uint64_t>>(0),
+                                     PublisherClock::now()};
+    publisher::RenderLoop loop(std::move(context), std::move(options));
     for (auto _ : state) {
-        publisher::compose_scene(canvas, scene, render);
-        render.resize.prune();
-        overlay::draw_text_raw(canvas, "Zevo Studio live", *font, style, Anchor::TopLeft, 0.02f, 0.02f, false,
-                               false);
-        overlay::draw_text_raw(canvas, "Next: questions and answers", *font, style, Anchor::BottomRight,
-                               0.02f, 0.02f, false, false);
-        overlay::draw_text_raw(canvas, "12:34:56", *font, style, Anchor::TopRight, 0.02f, 0.02f, false,
-                               false);
-        lower_third::render_card(canvas, card, 1.0f, *font, *font);
-        border::draw_border(canvas, border, nullptr);
-        const std::vector<std::uint8_t> i420 = watermark::rgba_to_i420(canvas);
-        (*frame_file)->write_i420(i420, canvas.width, canvas.height);
-        preview.store_copy(canvas);
-        benchmark::DoNotOptimize(canvas.pixels.data());
+        loop.tick();
+        benchmark::DoNotOptimize(loop.canvas().pixels.data());
     }
     std::error_code ignored;
     std::filesystem::remove(frame_path, ignored);
 }
-BENCHMARK(BM_Tick)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_TickEverything(benchmark::State& state) {
+    run_ticks(state, false);
+}
+void BM_TickSplitScreen(benchmark::State& state) {
+    run_ticks(state, true);
+}
+BENCHMARK(BM_TickEverything)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TickSplitScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

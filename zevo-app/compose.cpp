@@ -1,191 +1,144 @@
 #include "zevo-app/compose.hpp"
 
-#include "zevo-app/picture_cut.hpp"
-#include "zevo-core/overlay/orientation.hpp"
-#include "zevo-core/text.hpp"
+#include "zevo-app/compose_finish.hpp"
+#include "zevo-app/compose_main.hpp"
+#include "zevo-app/net/weather.hpp"
+#include "zevo-app/segmenter.hpp"
+#include "zevo-app/source_pictures.hpp"
+#include "zevo-app/worker_feed.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <limits>
+#include <chrono>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 namespace zevo::publisher {
 
 namespace {
 
-bool crops_anything(const Crop& crop) {
-    return crop.left > 0.0f || crop.right > 0.0f || crop.top > 0.0f || crop.bottom > 0.0f;
+WorkerFeed feed_of(const SceneRuntime& snapshot, const RenderState& state) {
+    return WorkerFeed(snapshot.workers, state.camera.get(), state.camera_segmenter.get());
 }
 
-bool well_formed(const RgbaImage& picture) {
-    return picture.width > 0 && picture.height > 0 &&
-           picture.pixels.size() >= RgbaImage::byte_size(picture.width, picture.height);
-}
-
-std::uint32_t fitted_side(double side, double scale) {
-    const double value = std::round(side * scale);
-    if (!(value >= 1.0))
-        return 1;
-    if (value >= static_cast<double>(std::numeric_limits<std::uint32_t>::max()))
-        return std::numeric_limits<std::uint32_t>::max();
-    return static_cast<std::uint32_t>(value);
-}
-
-// Copies `picture` over the canvas with its top-left corner at (x, y),
-// replacing the pixels; what lies outside is dropped.
-void copy_over(RgbaImage& canvas, const RgbaImage& picture, std::int64_t x, std::int64_t y) {
-    const std::int64_t left = std::max<std::int64_t>(x, 0);
-    const std::int64_t top = std::max<std::int64_t>(y, 0);
-    const std::int64_t right = std::min<std::int64_t>(x + picture.width, canvas.width);
-    const std::int64_t bottom = std::min<std::int64_t>(y + picture.height, canvas.height);
-    if (left >= right || top >= bottom)
+void switch_segmenter(const SceneRuntime& snapshot, RenderState& state) {
+    segment::SegmenterHandle* segmenter = state.camera_segmenter.get();
+    if (!segmenter)
         return;
-    const auto bytes = static_cast<std::size_t>(right - left) * 4;
-    for (std::int64_t row = top; row < bottom; ++row)
-        std::memcpy(canvas.pixel(static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(row)),
-                    picture.pixel(static_cast<std::uint32_t>(left - x), static_cast<std::uint32_t>(row - y)),
-                    bytes);
+    segmenter->set_enabled(scene_needs_segmenter(snapshot.profile, snapshot.sources));
+    segmenter->set_stable(state.shared->stable_background.load());
+    std::optional<std::string> error = segmenter->error();
+    std::lock_guard lock(state.shared->blur_error_lock);
+    state.shared->blur_error.swap(error);
 }
 
-// The picture fitted whole into the canvas over the colour.
-void draw_contained(RgbaImage& canvas, const SharedImage& picture, Rgb colour, scale::ResizeCache& resize) {
-    fill_opaque(canvas, colour);
-    if (!picture || !well_formed(*picture))
+std::optional<screen::PointerMonitor> pointer_monitor(const Profile& scene, RenderState& state) {
+    if (!scene.halo.enabled)
+        return std::nullopt;
+    if (state.locate_pointer)
+        return state.locate_pointer();
+    if (!state.pointer)
+        state.pointer = std::make_unique<screen::PointerLocator>();
+    return state.pointer->locate();
+}
+
+bool is_stinger(TransitionKind kind) {
+    return kind == TransitionKind::StingerSweep || kind == TransitionKind::StingerBurst;
+}
+
+// Blends the first transition recorded for the slot over what the slot now
+// shows, and ends it once it is over or can no longer be blended.
+void blend_box_transition(RgbaImage& canvas, std::size_t index, const PixelRect& rect, RenderState& state,
+                          const SourceFeed& feed) {
+    PublisherShared& shared = *state.shared;
+    std::optional<BoxTransition> ended; // released after the lock
+    std::lock_guard lock(shared.box_transitions_lock);
+    auto& list = shared.box_transitions;
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const BoxTransition& box) { return box.slot == index; });
+    if (it == list.end())
         return;
-    const double by_width = static_cast<double>(canvas.width) / picture->width;
-    const double by_height = static_cast<double>(canvas.height) / picture->height;
-    const double scale = std::isnan(by_width) ? by_height : std::min(by_width, by_height);
-    const std::uint32_t width = fitted_side(picture->width, scale);
-    const std::uint32_t height = fitted_side(picture->height, scale);
-    const SharedImage fitted = scale::resize_cached(resize, picture, width, height);
-    if (!fitted || !well_formed(*fitted))
+    const auto duration = std::max<std::uint32_t>(1, it->transition.effective_duration_ms());
+    const float elapsed_ms =
+        std::chrono::duration<float, std::milli>(PublisherClock::now() - it->started).count();
+    const float progress = std::max(elapsed_ms, 0.0f) / static_cast<float>(duration);
+    if (slot_transition_over(rect, canvas.width, canvas.height, it->from, progress)) {
+        ended = std::move(*it);
+        list.erase(it);
         return;
-    const std::int64_t x = (static_cast<std::int64_t>(canvas.width) - fitted->width) / 2;
-    const std::int64_t y = (static_cast<std::int64_t>(canvas.height) - fitted->height) / 2;
-    copy_over(canvas, *fitted, x, y);
-}
-
-SharedImage cropped(const SharedImage& picture, const Crop& crop) {
-    if (!crops_anything(crop) || !well_formed(*picture))
-        return picture;
-    return std::make_shared<const RgbaImage>(
-        cut_picture(*picture, crop.pixel_rect(picture->width, picture->height)));
-}
-
-void flip_vertical(RgbaImage& canvas) {
-    const std::size_t stride = static_cast<std::size_t>(canvas.width) * 4;
-    if (stride == 0 || canvas.pixels.size() < stride * canvas.height)
-        return;
-    for (std::uint32_t top = 0, bottom = canvas.height; top + 1 < bottom; ++top, --bottom)
-        std::swap_ranges(canvas.pixel(0, top), canvas.pixel(0, top) + stride, canvas.pixel(0, bottom - 1));
-}
-
-// The frame stretched to the canvas size; it becomes the canvas.
-void stretch_into(RgbaImage& canvas, const RgbaImage& frame, scale::ResizeCache& resize) {
-    RgbaImage stretched = scale::resize_rgba(resize, frame, canvas.width, canvas.height);
-    if (stretched.width == canvas.width && stretched.height == canvas.height)
-        canvas = std::move(stretched);
-}
-
-void draw_camera(RgbaImage& canvas, const NamedSource& entry, RenderState& state) {
-    SharedImage frame = state.camera ? state.camera->copy() : nullptr;
-    if (!frame || !well_formed(*frame)) {
-        fill_opaque(canvas, entry.letterbox);
-    } else {
-        frame = cropped(frame, entry.crop);
-        const std::uint8_t turns = entry.rotate % 4;
-        if (turns == 1 || turns == 3) {
-            draw_contained(canvas, overlay::apply_orientation(frame, false, false, turns), entry.letterbox,
-                           state.resize);
-        } else {
-            if (turns == 2)
-                frame = overlay::apply_orientation(frame, false, false, turns);
-            stretch_into(canvas, *frame, state.resize);
-        }
     }
-    if (overlay::mirror_active())
-        canvas = overlay::mirrored_copy(canvas);
+    SharedImage logo;
+    if (is_stinger(it->transition.kind) && it->transition.stinger_logo_path)
+        logo = feed.image(*it->transition.stinger_logo_path);
+    blend_slot_transition(canvas, rect, it->from, it->transition, progress, logo.get());
 }
 
-void draw_main_source(RgbaImage& canvas, const NamedSource& entry, const SceneRuntime& snapshot,
-                      RenderState& state) {
-    const auto& workers = snapshot.workers;
-    const FullFrameContext context{entry.crop, entry.rotate, canvas, entry.letterbox, state.resize};
-    std::visit(
-        [&](const auto& source) {
-            using Kind = std::decay_t<decltype(source)>;
-            if constexpr (std::is_same_v<Kind, CameraSource>) {
-                draw_camera(canvas, entry, state);
-            } else if constexpr (std::is_same_v<Kind, ScreenTarget>) {
-                draw_full_frame(context, workers.screen_frame(source.device, source.cursor));
-            } else if constexpr (std::is_same_v<Kind, WindowTarget>) {
-                draw_full_frame(context, workers.window_frame(source.title, source.exe));
-            } else if constexpr (std::is_same_v<Kind, WebSource>) {
-                if (text::trim(source.url).empty())
-                    fill_opaque(canvas, entry.letterbox);
-                else
-                    draw_full_frame(
-                        context, workers.web_frame(screen::web_key(source.url, source.orientation, false)));
-            } else if constexpr (std::is_same_v<Kind, Rgb>) {
-                fill_opaque(canvas, source);
-            } else if constexpr (std::is_same_v<Kind, ImageSource>) {
-                draw_full_frame(context, source.path ? workers.image(*source.path) : nullptr);
-            } else if constexpr (std::is_same_v<Kind, PowerPointSource>) {
-                draw_full_frame(context,
-                                source.path ? workers.slide_image(*source.path, source.slide) : nullptr);
-            }
-        },
-        entry.source);
+std::string temperature_text(const PublisherShared& shared, const TemperatureLayer& layer) {
+    std::optional<weather::WeatherReading> reading;
+    if (shared.weather)
+        reading = weather::reading_for(*shared.weather, layer.latitude, layer.longitude, layer.unit);
+    return weather::layer_text(layer, reading);
+}
+
+void draw_card(RgbaImage& canvas, RenderState& state, std::uint64_t now_ms) {
+    PublisherShared& shared = *state.shared;
+    std::optional<PlayingLowerThird> ended; // released after the lock
+    std::lock_guard lock(shared.lower_third_lock);
+    if (!shared.lower_third)
+        return;
+    const std::uint64_t started = shared.lower_third->started_ms;
+    const std::uint64_t elapsed = now_ms > started ? now_ms - started : 0;
+    if (!draw_playing_card(canvas, shared.lower_third->card, elapsed, state.fonts))
+        ended = std::exchange(shared.lower_third, std::nullopt);
 }
 
 } // namespace
 
-void fill_opaque(RgbaImage& canvas, Rgb colour) {
-    const std::size_t count = static_cast<std::size_t>(canvas.width) * canvas.height;
-    canvas.pixels.resize(count * 4);
-    const std::uint8_t pixel[4] = {colour.r, colour.g, colour.b, 255};
-    std::uint8_t* out = canvas.pixels.data();
-    for (std::size_t i = 0; i < count; ++i, out += 4)
-        std::memcpy(out, pixel, 4);
-}
-
-void draw_full_frame(const FullFrameContext& context, const SharedImage& picture) {
-    if (!picture || !well_formed(*picture)) {
-        fill_opaque(context.canvas, context.letterbox);
-        return;
-    }
-    const SharedImage turned =
-        overlay::apply_orientation(cropped(picture, context.crop), false, false, context.rotate % 4);
-    draw_contained(context.canvas, turned, context.letterbox, context.resize);
-}
-
-void draw_backdrop(RgbaImage& canvas, bool image_mode, Rgb colour,
-                   const std::optional<std::string>& image_path, const screen::SourceWorkers& workers,
-                   scale::ResizeCache& resize) {
-    const SharedImage picture = image_mode && image_path ? workers.image(*image_path) : nullptr;
-    if (picture)
-        draw_contained(canvas, picture, colour, resize);
-    else
-        fill_opaque(canvas, colour);
-}
-
 void compose_scene(RgbaImage& canvas, const SceneRuntime& snapshot, RenderState& state) {
+    switch_segmenter(snapshot, state);
+    const WorkerFeed feed = feed_of(snapshot, state);
+    ScenePictureInputs in{
+        snapshot.sources,
+        feed,
+        state.fonts,
+        state.resize,
+        pointer_monitor(snapshot.profile, state),
+        [&](RgbaImage& target, std::size_t index, const PixelRect& rect) {
+            blend_box_transition(target, index, rect, state, feed);
+        },
+    };
+    draw_scene_picture(canvas, snapshot.profile, in);
+}
+
+void compose_backdrop(RgbaImage& canvas, const SceneRuntime& snapshot, RenderState& state, bool countdown) {
     const Profile& scene = snapshot.profile;
-    if (scene.dual) {
-        fill_opaque(canvas, scene.dual->backdrop);
-        return;
+    const WorkerFeed feed = feed_of(snapshot, state);
+    if (countdown && !scene.countdown.use_blank_backdrop) {
+        const auto& backdrop = scene.countdown.backdrop;
+        draw_backdrop(canvas, backdrop.mode == BlankMode::Image, backdrop.color, backdrop.image_path, feed,
+                      state.resize);
+    } else {
+        draw_backdrop(canvas, scene.blank.mode == BlankMode::Image, scene.blank.color, scene.blank.image_path,
+                      feed, state.resize);
     }
-    const NamedSource* entry = SourceLibrary::find(snapshot.sources.sources, scene.source_id);
-    if (!entry) {
-        fill_opaque(canvas, Rgb{0, 0, 0});
-        return;
-    }
-    draw_main_source(canvas, *entry, snapshot, state);
-    if (entry->flip_h)
-        canvas = overlay::mirrored_copy(canvas);
-    if (entry->flip_v)
-        flip_vertical(canvas);
+}
+
+void draw_overlays(RgbaImage& canvas, const SceneRuntime& snapshot, RenderState& state, TickKind kind,
+                   std::uint64_t now_ms) {
+    const PublisherShared& shared = *state.shared;
+    const WorkerFeed feed = feed_of(snapshot, state);
+    LayerTick tick;
+    tick.kind = kind;
+    tick.now_ms = now_ms;
+    tick.countdown_running = shared.countdown_running.load();
+    tick.countdown_end_ms = shared.countdown_end_ms.load();
+    tick.live = shared.live.load();
+    tick.live_since_ms = shared.live_since_ms.load();
+    LayerInputs in{snapshot.sources, feed, state.fonts, state.resize,
+                   [&](const TemperatureLayer& layer) { return temperature_text(shared, layer); }};
+    draw_layers(canvas, snapshot.profile.layers, tick, in);
+    draw_card(canvas, state, now_ms);
+    draw_scene_border(canvas, snapshot.profile.border, feed);
 }
 
 } // namespace zevo::publisher

@@ -1,42 +1,32 @@
-// Drawing the scene's own picture into the output canvas: the main source
-// by its kind, fitted whole over a letterbox colour, or opaque black when
-// the scene has none; and the plain backdrops of the blank and countdown
-// screens.
+// One composed tick of the render thread, in the order the picture is
+// built: the scene's own picture (or the blank and countdown backdrops),
+// then its layers, the playing name card and the border. Everything reads
+// the tick's scene snapshot and the render thread's own state; only the
+// shared locks named below are taken.
 #pragma once
 
+#include "zevo-app/compose_layers.hpp"
 #include "zevo-app/render_state.hpp"
-#include "zevo-core/color.hpp"
-#include "zevo-core/config/layer.hpp"
 #include "zevo-core/image.hpp"
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
 namespace zevo::publisher {
 
-// How one library entry is drawn over the whole canvas.
-struct FullFrameContext {
-    Crop crop;
-    std::uint8_t rotate = 0; // quarter turns; only the lowest two bits count
-    RgbaImage& canvas;
-    Rgb letterbox;
-    scale::ResizeCache& resize;
-};
-
-void fill_opaque(RgbaImage& canvas, Rgb colour);
-
-// The picture cropped, turned and fitted whole into the canvas over the
-// letterbox colour; no picture leaves the letterbox colour alone.
-void draw_full_frame(const FullFrameContext& context, const SharedImage& picture);
-
-// The blank or countdown screen: the colour, and in image mode the stored
-// picture fitted whole over it.
-void draw_backdrop(RgbaImage& canvas, bool image_mode, Rgb colour,
-                   const std::optional<std::string>& image_path, const screen::SourceWorkers& workers,
-                   scale::ResizeCache& resize);
-
-// The scene's main picture with the entry's flips.
+// Switches the camera segmenter on or off for the scene and publishes its
+// error (`blur_error`), then draws the slots with their own transitions
+// (`box_transitions`) or the main source, the pointer halo and the main
+// source's flips.
 void compose_scene(RgbaImage& canvas, const SceneRuntime& snapshot, RenderState& state);
+
+// The blank screen, or the countdown screen with its own backdrop or the
+// blank one.
+void compose_backdrop(RgbaImage& canvas, const SceneRuntime& snapshot, RenderState& state, bool countdown);
+
+// The layers visible in a tick of that kind, then the playing name card
+// (drawn under the `lower_third` lock and ended there once its time is
+// over), then the border.
+void draw_overlays(RgbaImage& canvas, const SceneRuntime& snapshot, RenderState& state, TickKind kind,
+                   std::uint64_t now_ms);
 
 } // namespace zevo::publisher

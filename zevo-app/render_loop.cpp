@@ -1,6 +1,7 @@
 #include "zevo-app/render_loop.hpp"
 
 #include "zevo-app/compose.hpp"
+#include "zevo-app/compose_pixels.hpp"
 #include "zevo-app/ocr.hpp"
 #include "zevo-app/segmenter.hpp"
 #include "zevo-app/stream/session.hpp"
@@ -79,6 +80,7 @@ RenderLoop::RenderLoop(RenderContext context, RenderOptions options)
     canvas_ = RgbaImage::make(frame_width, frame_height);
     state_.camera = context_.camera;
     state_.shared = context_.shared;
+    state_.locate_pointer = options_.locate_pointer;
     if (options_.start_ocr)
         state_.ocr = start_helper<ocr::OcrWorker>(options_.start_ocr, "starting the text recogniser");
     if (options_.start_segmenter)
@@ -106,7 +108,8 @@ void RenderLoop::tick() {
     const auto tick_start = Clock::now();
     const bool mirror = shared.mirror.load();
     overlay::set_mirror_active(mirror);
-    shared.reset_caches.exchange(false);
+    if (shared.reset_caches.exchange(false))
+        state_.fonts.clear();
     const bool frozen = shared.frozen.load();
     if (!frozen)
         held_.reset();
@@ -155,24 +158,19 @@ void RenderLoop::compose(const SceneRuntime* snapshot, bool frozen) {
         fill_opaque(canvas_, Rgb{0, 0, 0});
         return;
     }
-    const Profile& scene = snapshot->profile;
+    TickKind kind = TickKind::Scene;
     if (shared.countdown_running.load()) {
-        const auto& countdown = scene.countdown;
-        if (countdown.use_blank_backdrop)
-            draw_backdrop(canvas_, scene.blank.mode == BlankMode::Image, scene.blank.color,
-                          scene.blank.image_path, snapshot->workers, state_.resize);
-        else
-            draw_backdrop(canvas_, countdown.backdrop.mode == BlankMode::Image, countdown.backdrop.color,
-                          countdown.backdrop.image_path, snapshot->workers, state_.resize);
+        kind = TickKind::Countdown;
+        compose_backdrop(canvas_, *snapshot, state_, true);
     } else if (shared.blanked.load()) {
-        draw_backdrop(canvas_, scene.blank.mode == BlankMode::Image, scene.blank.color,
-                      scene.blank.image_path, snapshot->workers, state_.resize);
+        kind = TickKind::Blank;
+        compose_backdrop(canvas_, *snapshot, state_, false);
     } else {
         compose_scene(canvas_, *snapshot, state_);
     }
     cue_scan(*snapshot);
     state_.resize.prune();
-    end_finished_card(now_ms());
+    draw_overlays(canvas_, *snapshot, state_, kind, now_ms());
     if (frozen)
         held_ = canvas_;
 }
@@ -196,17 +194,6 @@ void RenderLoop::cue_scan(const SceneRuntime& snapshot) {
         if (needs_text)
             state_.ocr->submit_frame(canvas_);
     }
-}
-
-void RenderLoop::end_finished_card(std::uint64_t now) {
-    PublisherShared& shared = *context_.shared;
-    std::optional<PlayingLowerThird> ended;
-    std::lock_guard lock(shared.lower_third_lock);
-    if (!shared.lower_third)
-        return;
-    const std::uint64_t started = shared.lower_third->started_ms;
-    if (!shared.lower_third->card.progress_at(now > started ? now - started : 0))
-        ended = std::exchange(shared.lower_third, std::nullopt);
 }
 
 void RenderLoop::poll_triggers(const SceneRuntime* snapshot) {

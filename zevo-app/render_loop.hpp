@@ -39,6 +39,8 @@ struct RenderOptions {
     std::function<std::unique_ptr<segment::SegmenterHandle>(std::shared_ptr<CameraFrameSlot>)>
         start_segmenter;
     std::function<lower_third::TimeOfDay()> time_of_day;
+    // Where the pointer is, for the halo; null: asked of the X server.
+    std::function<std::optional<screen::PointerMonitor>()> locate_pointer;
     std::chrono::nanoseconds period = tick_period;
     std::optional<bool> profile; // none: on when ZEVO_PROFILE is set to valid UTF-8
 
@@ -72,7 +74,6 @@ public:
 private:
     void compose(const SceneRuntime* snapshot, bool frozen);
     void cue_scan(const SceneRuntime& snapshot);
-    void end_finished_card(std::uint64_t now_ms);
     void poll_triggers(const SceneRuntime* snapshot);
     void draw_annotation_overlay(const SceneRuntime* snapshot);
     void blend_transition(const SceneRuntime* snapshot);

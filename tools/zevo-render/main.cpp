@@ -1,14 +1,20 @@
-// zevo-render SETTINGS.json [--ticks N] [--png OUT.png]
+// zevo-render SETTINGS.json [--ticks N] [--png OUT.png] [--card ID]
 //
 // Runs the compositor on the active scene of a settings file without any
 // user interface: the publisher renders N frames (30 by default) into the
 // frame file, the last preview picture is saved as PNG when asked, and the
-// frames per second achieved are printed.
+// frames per second achieved are printed. The frames are counted once the
+// scene's captures, decoders and pages have each delivered a first picture
+// (or reported an error), waiting at most 5 s for them. `--card ID` puts
+// the name card with that library id on air at that moment, as the name-card
+// panel would.
 //
 // The frame file is the one ZEVO_FRAME_PATH names; without it the tool
 // writes a temporary file of its own and removes it afterwards, so that it
 // never feeds a running virtual camera by accident.
 #include "zevo-app/publisher.hpp"
+#include "zevo-app/video.hpp"
+#include "zevo-app/web.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/shared_frame.hpp"
 #include "zevo-platform/paths.hpp"
@@ -35,7 +41,7 @@ namespace {
 using namespace zevo;
 
 int usage() {
-    std::fputs("usage: zevo-render SETTINGS.json [--ticks N] [--png OUT.png]\n", stderr);
+    std::fputs("usage: zevo-render SETTINGS.json [--ticks N] [--png OUT.png] [--card ID]\n", stderr);
     return 2;
 }
 
@@ -48,7 +54,13 @@ struct Options {
     std::string settings;
     std::uint64_t ticks = 30;
     std::optional<std::string> png;
+    std::optional<std::uint64_t> card;
 };
+
+bool parse_number(std::string_view text, std::uint64_t& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
 
 std::optional<Options> parse(int argc, char** argv) {
     Options out;
@@ -56,10 +68,13 @@ std::optional<Options> parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--ticks" && i + 1 < argc) {
-            const std::string_view value = argv[++i];
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out.ticks);
-            if (ec != std::errc() || end != value.data() + value.size() || out.ticks == 0)
+            if (!parse_number(argv[++i], out.ticks) || out.ticks == 0)
                 return std::nullopt;
+        } else if (arg == "--card" && i + 1 < argc) {
+            std::uint64_t id = 0;
+            if (!parse_number(argv[++i], id))
+                return std::nullopt;
+            out.card = id;
         } else if (arg == "--png" && i + 1 < argc) {
             out.png = argv[++i];
         } else if (!have_settings && !arg.starts_with("--")) {
@@ -101,6 +116,32 @@ Result<FrameTarget> frame_target() {
     return out;
 }
 
+// Whether every running worker of the scene has shown a first picture or
+// given up with an error. Pictures and decks are ready once the set is built.
+bool first_pictures_in(const screen::SourceWorkers& workers) {
+    for (const auto& [key, capture] : workers.screens)
+        if (!capture->slots->latest.read() && !capture->slots->error.read())
+            return false;
+    for (const auto& [key, capture] : workers.windows)
+        if (!capture->slots->latest.read() && !capture->slots->error.read())
+            return false;
+    for (const auto& [path, player] : workers.videos)
+        if (!player->latest_frame() && !player->error())
+            return false;
+    for (const auto& [key, page] : workers.webs) {
+        if (!page->latest() && page->state().status != cdp::status_no_browser)
+            return false;
+    }
+    return true;
+}
+
+void wait_for_first_pictures(const Publisher& publisher, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!first_pictures_in(publisher.scene_runtime()->workers) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -126,6 +167,13 @@ int main(int argc, char** argv) {
                                  frame_file.error().message));
 
     const Profile& scene = config->active_profile_ref();
+    std::optional<LowerThird> card;
+    if (options->card) {
+        const NamedLowerThird* entry = LowerThirdLibrary::find(config->lower_thirds.cards, *options->card);
+        if (!entry)
+            return error(fmt::format("no name card with id {}", *options->card));
+        card = entry->card;
+    }
     auto publisher = Publisher::start(std::make_shared<CameraFrameSlot>(), *frame_file, scene,
                                       config->sources, config->lower_thirds, nullptr);
     auto& shared = *publisher->shared();
@@ -133,11 +181,15 @@ int main(int argc, char** argv) {
     shared.stable_background = config->stable_background_removal;
     shared.mirror = config->flip_output;
 
+    wait_for_first_pictures(*publisher, std::chrono::seconds(5));
+    if (card)
+        publisher->show_lower_third(*card);
+    const std::uint64_t frames_before = publisher->frames();
     const auto started = std::chrono::steady_clock::now();
     const auto limit = started + std::chrono::seconds(10) + std::chrono::milliseconds(200) * options->ticks;
-    while (publisher->frames() < options->ticks && std::chrono::steady_clock::now() < limit)
+    while (publisher->frames() - frames_before < options->ticks && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    const std::uint64_t frames = publisher->frames();
+    const std::uint64_t frames = publisher->frames() - frames_before;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const auto preview = publisher->preview();
     publisher.reset();
