@@ -70,7 +70,7 @@ std::string document(std::string_view code) {
             for (auto step : l.start_steps)
                 page += fmt::format("<li>{}</li>\n", step);
             page += "</ol>\n";
-        } else if (!l.bodies[i - 1].empty()) {
+        } else {
             page += l.bodies[i - 1];
             page += "\n";
         }
