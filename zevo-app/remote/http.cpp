@@ -1,5 +1,6 @@
 #include "zevo-app/remote/http.hpp"
 
+#include "zevo-core/url_decode.hpp"
 #include "zevo-core/utf8.hpp"
 
 #include <charconv>
@@ -8,32 +9,6 @@
 namespace zevo::remote {
 
 namespace {
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string decode(std::string_view v) {
-    std::string bytes;
-    bytes.reserve(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (v[i] == '+') {
-            bytes.push_back(' ');
-        } else if (v[i] == '%' && i + 2 < v.size() && hex_digit(v[i + 1]) >= 0 && hex_digit(v[i + 2]) >= 0) {
-            bytes.push_back(static_cast<char>(hex_digit(v[i + 1]) * 16 + hex_digit(v[i + 2])));
-            i += 2;
-        } else {
-            bytes.push_back(v[i]);
-        }
-    }
-    return utf8::to_valid_lossy(bytes);
-}
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -55,7 +30,7 @@ std::optional<std::string> query_param(std::string_view query, std::string_view 
         const std::string_view part = query.substr(0, amp);
         const std::size_t eq = part.find('=');
         if (eq != std::string_view::npos && part.substr(0, eq) == key)
-            return decode(part.substr(eq + 1));
+            return utf8::to_valid_lossy(url::query_value_decoded(part.substr(eq + 1)));
         if (amp == std::string_view::npos)
             return std::nullopt;
         query.remove_prefix(amp + 1);

@@ -1,8 +1,8 @@
 // Real headless browsers on pages that the test serves on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include "testing/browser.hpp"
 #include "testing/files.hpp"
-#include "testing/scoped_env.hpp"
 #include "zevo-app/tests/web_test_server.hpp"
 #include "zevo-app/web.hpp"
 
@@ -22,7 +22,7 @@ namespace zevo::cdp {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using zevo::testing::eventually;
 
 constexpr const char* colour_page =
     "<!doctype html><html><body style=\"margin:0;background:rgb(30,144,255)\"></body></html>";
@@ -89,23 +89,8 @@ std::size_t group_members(pid_t group) {
     return count;
 }
 
-template <typename Predicate> bool eventually(Predicate predicate, Clock::duration timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (Clock::now() < deadline) {
-        if (predicate())
-            return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return predicate();
-}
-
 class Browser : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // Profile folders go into this test's own runtime folder.
-        env_.set("PROGRAMDATA", runtime_.path().string());
-    }
-
     std::string profile_mention() const {
         return "--user-data-dir=" + runtime_.path().string() + "/zevo-web-";
     }
@@ -113,17 +98,13 @@ protected:
     // Waits for a picture of the page's full size (the browser's very first
     // one can come before the page is sized); on failure the status says why.
     static SharedImage full_picture(const WebWorker& worker) {
-        auto full = [&] {
-            auto p = worker.latest();
-            return p && p->width == worker.key().width && p->height == worker.key().height;
-        };
-        eventually(full, 40s);
-        EXPECT_TRUE(full()) << worker.state().status;
-        return full() ? worker.latest() : nullptr;
+        auto picture = zevo::testing::picture_where(
+            worker, worker.key().width, worker.key().height, [](const RgbaImage&) { return true; }, 40s);
+        EXPECT_NE(picture, nullptr) << worker.state().status;
+        return picture;
     }
 
-    zevo::testing::TempDir runtime_;
-    zevo::testing::ScopedEnv env_;
+    zevo::testing::BrowserRuntime runtime_; // profile folders go into this test's own runtime folder
     zevo::testing::PageServer server_{
         {{"/colour", colour_page}, {"/clear", clear_page}, {"/input", input_page}}};
 };

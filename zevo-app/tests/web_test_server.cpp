@@ -1,5 +1,7 @@
 #include "zevo-app/tests/web_test_server.hpp"
 
+#include "zevo-core/url_decode.hpp"
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
@@ -10,23 +12,6 @@
 #include <thread>
 
 namespace zevo::testing {
-namespace {
-
-std::string percent_decoded(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() + 0 && i + 2 <= text.size() - 1) {
-            out.push_back(static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16)));
-            i += 2;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
-} // namespace
-
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
@@ -63,7 +48,7 @@ struct PageServer::Impl {
                 response->set(http::field::cache_control, "no-store");
                 if (target.starts_with("/report?")) {
                     std::lock_guard lock(mutex);
-                    reports.push_back(percent_decoded(target.substr(8)));
+                    reports.push_back(url::percent_decoded(target.substr(8)));
                 } else if (auto page = pages.find(target); page != pages.end()) {
                     response->body() = page->second;
                 } else {

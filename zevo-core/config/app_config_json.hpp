@@ -12,6 +12,7 @@
 #include "zevo-core/config/scene_sets_json.hpp"
 #include "zevo-core/config/source_json.hpp"
 #include "zevo-core/config/streaming_json.hpp"
+#include "zevo-core/json/compiled.hpp"
 #include "zevo-core/json/record.hpp"
 #include "zevo-core/lower_third/library_json.hpp"
 
@@ -44,5 +45,7 @@ inline constexpr auto description<AppConfig> = record(
     defaulted("web_annotation_control", &AppConfig::web_annotation_control),
     defaulted("instance_name", &AppConfig::instance_name),
     defaulted("remote_enabled", &AppConfig::remote_enabled), defaulted("ui", &AppConfig::ui));
+template <> struct Codec<AppConfig> : CompiledCodec<AppConfig> {};
+extern template struct CompiledCodec<AppConfig>;
 
 } // namespace zevo::json

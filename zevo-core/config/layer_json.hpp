@@ -7,6 +7,7 @@
 #include "zevo-core/config/layer.hpp"
 #include "zevo-core/config/layer_rect_json.hpp"
 #include "zevo-core/json/enum.hpp"
+#include "zevo-core/json/compiled.hpp"
 #include "zevo-core/json/record.hpp"
 #include "zevo-core/json/tagged.hpp"
 #include "zevo-core/overlay/style_json.hpp"
@@ -105,6 +106,8 @@ template <>
 inline constexpr auto tagged_description<LayerKind> = tagged("LayerKind", "Image", "Video", "Text", "Clock",
                                                              "Countdown", "Elapsed", "Temperature", "Source",
                                                              "Web");
+template <> struct Codec<LayerKind> : CompiledCodec<LayerKind> {};
+extern template struct CompiledCodec<LayerKind>;
 
 template <>
 inline constexpr auto
@@ -112,5 +115,7 @@ inline constexpr auto
                                 required("enabled", &Layer::enabled),
                                 defaulted("visibility", &Layer::visibility),
                                 defaulted("placement", &Layer::placement), required("kind", &Layer::kind));
+template <> struct Codec<Layer> : CompiledCodec<Layer> {};
+extern template struct CompiledCodec<Layer>;
 
 } // namespace zevo::json

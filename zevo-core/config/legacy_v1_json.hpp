@@ -5,6 +5,7 @@
 
 #include "zevo-core/color_json.hpp"
 #include "zevo-core/config/legacy_v1.hpp"
+#include "zevo-core/json/compiled.hpp"
 #include "zevo-core/json/record.hpp"
 #include "zevo-core/overlay/border_json.hpp"
 #include "zevo-core/overlay/settings_json.hpp"
@@ -76,5 +77,7 @@ inline constexpr auto description<ProfileV1> = record(
     defaulted("clock", &ProfileV1::clock), defaulted("elapsed", &ProfileV1::elapsed),
     defaulted("countdown", &ProfileV1::countdown), defaulted("blank", &ProfileV1::blank),
     defaulted("border", &ProfileV1::border), defaulted("mute_with_blank", &ProfileV1::mute_with_blank));
+template <> struct Codec<ProfileV1> : CompiledCodec<ProfileV1> {};
+extern template struct CompiledCodec<ProfileV1>;
 
 } // namespace zevo::json

@@ -5,6 +5,7 @@
 #include "zevo-core/config/preset.hpp"
 #include "zevo-core/config/profile_json.hpp"
 #include "zevo-core/config/source_json.hpp"
+#include "zevo-core/json/compiled.hpp"
 #include "zevo-core/json/record.hpp"
 #include "zevo-core/lower_third/library_json.hpp"
 
@@ -17,5 +18,7 @@ inline constexpr auto description<Preset> =
            defaulted("sources", &Preset::sources), defaulted("lower_thirds", &Preset::lower_thirds),
            defaulted("hotkeys", &Preset::hotkeys), defaulted("device_name", &Preset::device_name),
            with_codec<UsizeCodec>(defaulted("active_scene", &Preset::active_scene)));
+template <> struct Codec<Preset> : CompiledCodec<Preset> {};
+extern template struct CompiledCodec<Preset>;
 
 } // namespace zevo::json

@@ -11,6 +11,7 @@
 #include "zevo-core/config/note_json.hpp"
 #include "zevo-core/config/profile.hpp"
 #include "zevo-core/config/split_screen_json.hpp"
+#include "zevo-core/json/compiled.hpp"
 #include "zevo-core/json/record.hpp"
 #include "zevo-core/lower_third/lower_third_json.hpp"
 #include "zevo-core/overlay/border_json.hpp"
@@ -31,5 +32,7 @@ inline constexpr auto description<Profile> =
            defaulted("mute_with_blank", &Profile::mute_with_blank), defaulted("hotkey", &Profile::hotkey),
            defaulted("groups", &Profile::groups), defaulted("notes", &Profile::notes),
            defaulted("tab_color", &Profile::tab_color));
+template <> struct Codec<Profile> : CompiledCodec<Profile> {};
+extern template struct CompiledCodec<Profile>;
 
 } // namespace zevo::json

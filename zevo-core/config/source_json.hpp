@@ -8,6 +8,7 @@
 #include "zevo-core/config/layer_json.hpp"
 #include "zevo-core/config/source.hpp"
 #include "zevo-core/config/source_library.hpp"
+#include "zevo-core/json/compiled.hpp"
 #include "zevo-core/json/record.hpp"
 #include "zevo-core/json/tagged.hpp"
 
@@ -49,6 +50,8 @@ inline constexpr auto description<PowerPointSource> =
 template <>
 inline constexpr auto tagged_description<Source> = tagged("Source", "Camera", "Screen", "Window", "Web",
                                                           "Colour", "Image", "PowerPoint");
+template <> struct Codec<Source> : CompiledCodec<Source> {};
+extern template struct CompiledCodec<Source>;
 
 template <>
 inline constexpr auto description<NamedSource> =
@@ -56,10 +59,14 @@ inline constexpr auto description<NamedSource> =
            required("source", &NamedSource::source), defaulted("letterbox", &NamedSource::letterbox),
            defaulted("flip_h", &NamedSource::flip_h), defaulted("flip_v", &NamedSource::flip_v),
            defaulted("rotate", &NamedSource::rotate), defaulted("crop", &NamedSource::crop));
+template <> struct Codec<NamedSource> : CompiledCodec<NamedSource> {};
+extern template struct CompiledCodec<NamedSource>;
 
 template <>
 inline constexpr auto description<SourceLibrary> = record("SourceLibrary",
                                                           defaulted("sources", &SourceLibrary::sources),
                                                           defaulted("next_id", &SourceLibrary::next_id));
+template <> struct Codec<SourceLibrary> : CompiledCodec<SourceLibrary> {};
+extern template struct CompiledCodec<SourceLibrary>;
 
 } // namespace zevo::json

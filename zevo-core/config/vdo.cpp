@@ -2,6 +2,7 @@
 
 #include "zevo-core/random.hpp"
 #include "zevo-core/text.hpp"
+#include "zevo-core/url_decode.hpp"
 #include "zevo-core/utf8.hpp"
 
 namespace zevo::vdo {
@@ -33,35 +34,6 @@ std::string encoded_id(std::string_view id) {
             out.push_back(hex[c >> 4]);
             out.push_back(hex[c & 15]);
         }
-    }
-    return out;
-}
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// "%" and two hexadecimal digits become that byte; anything else, "+" and a
-// lone "%" included, stays as it is.
-std::string percent_decoded(std::string_view s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size()) {
-            const int hi = hex_value(s[i + 1]);
-            const int lo = hex_value(s[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                out.push_back(static_cast<char>(hi * 16 + lo));
-                i += 2;
-                continue;
-            }
-        }
-        out.push_back(s[i]);
     }
     return out;
 }
@@ -109,7 +81,7 @@ std::optional<std::string> view_id_from_link(std::string_view url) {
         const auto amp = query.find('&');
         const std::string_view part = query.substr(0, amp);
         if (part.starts_with("view=")) {
-            std::string value = utf8::to_valid_lossy(percent_decoded(part.substr(5)));
+            std::string value = utf8::to_valid_lossy(url::percent_decoded(part.substr(5)));
             if (!value.empty())
                 return value;
         }

@@ -165,7 +165,9 @@ concept OwnKeyIdentifier = requires(std::string_view key) {
     { T::field_from_str(key) } -> std::convertible_to<std::size_t>;
 };
 
-template <Described T> struct Codec<T> {
+// The generic driver of a described record; `Codec<T>` of every described
+// record but the compiled ones (compiled.hpp) is this.
+template <typename T> struct RecordCodec {
     static const auto& desc() { return description<T>; }
     using Desc = std::remove_cvref_t<decltype(description<T>)>;
     static constexpr std::size_t N = Desc::count;
@@ -384,5 +386,7 @@ template <Described T> struct Codec<T> {
         w.end_object();
     }
 };
+
+template <Described T> struct Codec<T> : RecordCodec<T> {};
 
 } // namespace zevo::json

@@ -50,9 +50,10 @@ template <typename... S> constexpr auto tagged(std::string_view enum_name, S... 
 
 template <typename V> inline constexpr NoDescription tagged_description{};
 
-template <typename... Alts>
-requires(!std::is_same_v<std::remove_cvref_t<decltype(tagged_description<std::variant<Alts...>>)>,
-                         NoDescription>) struct Codec<std::variant<Alts...>> {
+// The generic driver of a tagged variant; `Codec<V>` of every described
+// variant but the compiled ones (compiled.hpp) is this.
+template <typename V> struct TaggedCodec;
+template <typename... Alts> struct TaggedCodec<std::variant<Alts...>> {
     using V = std::variant<Alts...>;
     static const auto& desc() { return tagged_description<V>; }
     static_assert(sizeof...(Alts) == std::remove_cvref_t<decltype(tagged_description<V>)>{}.names.size());
@@ -100,6 +101,12 @@ private:
         std::size_t k = 0;
         ((k++ == i ? (fn(std::type_identity<Alts>{}), 0) : 0), ...);
     }
+};
+
+template <typename... Alts>
+requires(!std::is_same_v<std::remove_cvref_t<decltype(tagged_description<std::variant<Alts...>>)>,
+                         NoDescription>) struct Codec<std::variant<Alts...>>
+    : TaggedCodec<std::variant<Alts...>> {
 };
 
 } // namespace zevo::json

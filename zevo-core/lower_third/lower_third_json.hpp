@@ -4,6 +4,7 @@
 
 #include "zevo-core/color_json.hpp"
 #include "zevo-core/json/enum.hpp"
+#include "zevo-core/json/compiled.hpp"
 #include "zevo-core/json/record.hpp"
 #include "zevo-core/lower_third/lower_third.hpp"
 #include "zevo-core/overlay/style_json.hpp"
@@ -29,5 +30,7 @@ inline constexpr auto description<LowerThird> = record(
     defaulted("panel_colour", &LowerThird::panel_colour),
     defaulted("panel_opacity", &LowerThird::panel_opacity), defaulted("padding", &LowerThird::padding),
     defaulted("accent", &LowerThird::accent), defaulted("accent_colour", &LowerThird::accent_colour));
+template <> struct Codec<LowerThird> : CompiledCodec<LowerThird> {};
+extern template struct CompiledCodec<LowerThird>;
 
 } // namespace zevo::json

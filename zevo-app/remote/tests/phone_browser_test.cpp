@@ -4,6 +4,7 @@
 #include "zevo-app/remote/server.hpp"
 #include "zevo-app/web.hpp"
 
+#include "testing/browser.hpp"
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
 
@@ -17,6 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using zevo::testing::eventually;
 
 constexpr std::uint32_t page_width = 480;
 constexpr std::uint32_t page_height = 800;
@@ -60,21 +62,10 @@ bool shown(const Region& r) {
     return r.pixels > 2000;
 }
 
-template <typename Predicate> bool eventually(Predicate predicate, Clock::duration timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (Clock::now() < deadline) {
-        if (predicate())
-            return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return predicate();
-}
-
 class PhonePage : public ::testing::Test {
 protected:
     void SetUp() override {
         env_.set("APPDATA", settings_.path().string());
-        env_.set("PROGRAMDATA", runtime_.path().string()); // the browser's profile folder
         ServerLimits limits;
         limits.loopback_only = true;
         auto s = start_server(0, std::make_shared<PreviewSlot>(), "drawingtokendrawingtoken22", limits);
@@ -86,16 +77,9 @@ protected:
         return "http://127.0.0.1:" + std::to_string(server_->port()) + "/?t=" + server_->token();
     }
 
-    // Waits for a full-size picture that `accept`s; the last picture seen otherwise.
+    // Waits for a full-size picture that `accept`s; null when none came.
     template <typename Accept> SharedImage picture_where(const cdp::WebWorker& worker, Accept accept) {
-        SharedImage last;
-        eventually(
-            [&] {
-                last = worker.latest();
-                return last && last->width == page_width && last->height == page_height && accept(*last);
-            },
-            20s);
-        return last;
+        return zevo::testing::picture_where(worker, page_width, page_height, accept, 20s);
     }
 
     // One tap: the pointer moves there, presses and lets go.
@@ -118,7 +102,7 @@ protected:
     }
 
     zevo::testing::TempDir settings_;
-    zevo::testing::TempDir runtime_;
+    zevo::testing::BrowserRuntime runtime_; // the browser's profile folder
     zevo::testing::ScopedEnv env_;
     std::unique_ptr<RemoteServer> server_;
 };
