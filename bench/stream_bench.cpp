@@ -6,8 +6,15 @@
 
 #include <thread>
 
+#include "testing/child_process.hpp"
+#include "testing/files.hpp"
+#include "zevo-app/render_loop.hpp"
 #include "zevo-app/stream/encode.hpp"
 #include "zevo-app/stream/session.hpp"
+#include "zevo-app/stream/tests/rtmp_server.hpp"
+
+#include <algorithm>
+#include <sstream>
 
 namespace {
 
@@ -96,6 +103,78 @@ void BM_SessionCpuPerStreamSecond(benchmark::State& state) {
     session->stop();
 }
 BENCHMARK(BM_SessionCpuPerStreamSecond)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The real render thread composing a flat-colour scene while a 1080p session
+// publishes to nginx on loopback: the picture rate of the recorded FLV (from
+// its packet times) beside the compositor's own rate.
+void BM_StreamBesideTheCompositor(benchmark::State& state) {
+    testing::RtmpServer server;
+    if (!server.start()) {
+        state.SkipWithError("nginx did not start");
+        return;
+    }
+    testing::TempDir dir;
+    auto frame_file = SharedFrame::open(dir.path() / "frame.bin");
+    if (!frame_file) {
+        state.SkipWithError("no frame file");
+        return;
+    }
+    auto shared = std::make_shared<PublisherShared>();
+    SceneRuntime scene;
+    scene.profile = Profile::make("Bench");
+    scene.profile.source_id = scene.sources.add(Rgb{40, 120, 200}, "colour");
+    shared->scene = std::make_shared<const SceneRuntime>(std::move(scene));
+    auto stop = std::make_shared<StopSignal>();
+    auto frames = std::make_shared<std::atomic<std::uint64_t>>(0);
+    publisher::RenderContext context{std::make_shared<CameraFrameSlot>(),
+                                     *frame_file,
+                                     shared,
+                                     std::make_shared<PreviewSlot>(),
+                                     stop,
+                                     frames,
+                                     PublisherClock::now()};
+    publisher::RenderOptions options;
+    options.time_of_day = [] { return lower_third::TimeOfDay{}; };
+    options.profile = false;
+
+    auto session =
+        stream::start({{"Custom RTMP", server.url(), "bench"}}, StreamQuality::Hd1080, false, false);
+    if (!session) {
+        state.SkipWithError(session.error().c_str());
+        return;
+    }
+    auto stream_shared = session->shared();
+    shared->stream->put(std::move(*session));
+    std::jthread render([&] { publisher::render_loop(context, options); });
+    std::this_thread::sleep_for(2s); // connected and past the first key frame
+    double render_frames = 0, seconds = 0;
+    for (auto _ : state) {
+        const auto from = frames->load();
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(2s);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        render_frames += static_cast<double>(frames->load() - from);
+    }
+    stop->request();
+    render.join();
+    if (auto taken = shared->stream->take())
+        taken->stop();
+    std::this_thread::sleep_for(1s); // nginx closes the recording
+
+    std::istringstream lines(
+        testing::run_capture({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                              "packet=pts_time", "-of", "csv=p=0", server.recording("bench").string()}));
+    std::vector<double> times;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            times.push_back(std::atof(line.c_str()));
+    std::sort(times.begin(), times.end());
+    const double span = times.size() > 1 ? times.back() - times.front() : 0.0;
+    state.counters["compositor_fps"] = seconds > 0 ? render_frames / seconds : 0.0;
+    state.counters["flv_fps"] = span > 0 ? static_cast<double>(times.size() - 1) / span : 0.0;
+    state.counters["frames_dropped"] = static_cast<double>(stream_shared->frames_dropped.load());
+}
+BENCHMARK(BM_StreamBesideTheCompositor)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -19,11 +19,10 @@
 #include <vector>
 
 #include "zevo-app/stream/channel.hpp"
+#include "zevo-core/config/streaming.hpp"
 #include "zevo-core/result.hpp"
 
 namespace zevo {
-
-enum class StreamQuality : std::uint8_t { Hd720 = 0, Hd1080 = 1 };
 
 struct StreamTarget {
     std::string name;

@@ -13,56 +13,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "zevo-app/stream/tests/rtmp_server.hpp"
+#include "testing/child_process.hpp"
 
 namespace zevo::testing {
-namespace {
-
-int spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        for (const auto& e : env)
-            ::putenv(const_cast<char*>(e.c_str()));
-        int null_fd = ::open("/dev/null", O_RDWR);
-        ::dup2(null_fd, 0);
-        ::dup2(null_fd, 1);
-        ::dup2(null_fd, 2);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
-    return pid;
-}
-
-void end(int pid) {
-    if (pid <= 0)
-        return;
-    ::kill(pid, SIGTERM);
-    for (int i = 0; i < 40; ++i) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-}
-
-bool socket_answers(const std::filesystem::path& path) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
-    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
-
-} // namespace
 
 PulseServer::PulseServer() {
     char tmpl[] = "/tmp/zevo-pulse-XXXXXX";
@@ -94,33 +47,24 @@ bool PulseServer::start() {
     const char* old = std::getenv("PULSE_SERVER");
     old_server_ = old ? std::optional<std::string>(old) : std::nullopt;
     const std::string home = dir_.string();
-    pid_ =
-        spawn({"pulseaudio", "-n", "-F", (dir_ / "default.pa").string(), "--daemonize=no", "--system=false",
-               "--exit-idle-time=60", "--use-pid-file=false", "--disallow-exit=false",
-               "--log-target=file:" + (dir_ / "pulse.log").string()},
-              {"HOME=" + home, "XDG_CONFIG_HOME=" + home, "PULSE_RUNTIME_PATH=" + (dir_ / "runtime").string(),
-               "PULSE_STATE_PATH=" + (dir_ / "state").string()});
+    pid_ = spawn_child({"pulseaudio", "-n", "-F", (dir_ / "default.pa").string(), "--daemonize=no",
+                        "--system=false", "--exit-idle-time=60", "--use-pid-file=false",
+                        "--disallow-exit=false", "--log-target=file:" + (dir_ / "pulse.log").string()},
+                       {"HOME=" + home, "XDG_CONFIG_HOME=" + home,
+                        "PULSE_RUNTIME_PATH=" + (dir_ / "runtime").string(),
+                        "PULSE_STATE_PATH=" + (dir_ / "state").string()});
     ::setenv("PULSE_SERVER", server().c_str(), 1);
-    for (int i = 0; i < 200; ++i) {
-        if (socket_answers(dir_ / "native"))
-            return true;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return false;
+    return wait_until_ready(
+        pid_, [this] { return unix_socket_answers((dir_ / "native").string()); }, std::chrono::seconds(5));
 }
 
 void PulseServer::kill() {
     for (int p : players_)
-        end(p);
+        end_child(p);
     players_.clear();
     if (pid_ <= 0)
         return;
-    end(pid_);
+    end_child(pid_);
     pid_ = -1;
     if (old_server_)
         ::setenv("PULSE_SERVER", old_server_->c_str(), 1);
@@ -129,13 +73,13 @@ void PulseServer::kill() {
 }
 
 int PulseServer::play(const std::filesystem::path& file, const std::string& sink) {
-    int pid = spawn({"paplay", "--server=" + server(), "--device=" + sink, file.string()}, {});
+    int pid = spawn_child({"paplay", "--server=" + server(), "--device=" + sink, file.string()}, {});
     players_.push_back(pid);
     return pid;
 }
 
 void PulseServer::stop_playing(int pid) {
-    end(pid);
+    end_child(pid);
     std::erase(players_, pid);
 }
 

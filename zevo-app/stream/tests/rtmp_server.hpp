@@ -4,7 +4,8 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
+
+#include "testing/child_process.hpp"
 
 namespace zevo::testing {
 
@@ -28,9 +29,5 @@ private:
     int port_ = 0;
     int pid_ = -1;
 };
-
-int free_port();
-// Runs a command (argument vector, no shell) and returns its standard output.
-std::string run_capture(const std::vector<std::string>& argv);
 
 } // namespace zevo::testing

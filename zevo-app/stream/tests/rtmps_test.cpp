@@ -6,13 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace zevo {
 namespace {
@@ -40,21 +36,11 @@ public:
             << "[rtmps]\naccept = 127.0.0.1:" << port_ << "\n"
             << "connect = 127.0.0.1:" << target_port << "\n"
             << "cert = " << p("server.pem") << "\nkey = " << p("server.key") << "\n";
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            int null_fd = ::open("/dev/null", O_WRONLY);
-            ::dup2(null_fd, 1);
-            ::dup2(null_fd, 2);
-            ::execlp("stunnel4", "stunnel4", p("stunnel.conf").c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        std::this_thread::sleep_for(500ms);
+        pid_ = testing::spawn_child({"stunnel4", p("stunnel.conf")});
+        testing::wait_until_ready(
+            pid_, [this] { return testing::tcp_port_open(port_); }, 5s);
     }
-    ~Tunnel() {
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
+    ~Tunnel() { testing::end_child(pid_, 0ms); }
     int port() const { return port_; }
     fs::path ca() const { return dir_ / "ca.pem"; }
 

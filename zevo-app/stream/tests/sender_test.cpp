@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <functional>
 #include <thread>
 
 namespace zevo {
@@ -45,7 +47,10 @@ private:
 class FakeServer {
 public:
     // drop_after_publish: every connection is closed right after publishing starts.
-    explicit FakeServer(bool drop_after_publish = false) : drop_(drop_after_publish) {
+    // `now` stamps the accepted connections (the steady clock when empty).
+    explicit FakeServer(bool drop_after_publish = false,
+                        std::function<std::chrono::steady_clock::time_point()> now = {})
+        : drop_(drop_after_publish), now_(std::move(now)) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -80,7 +85,7 @@ private:
                 return;
             {
                 std::lock_guard lock(mutex_);
-                accepted_.push_back(std::chrono::steady_clock::now());
+                accepted_.push_back(now_ ? now_() : std::chrono::steady_clock::now());
             }
             serve_one(fd);
             if (!drop_)
@@ -138,6 +143,7 @@ private:
     }
 
     bool drop_ = false;
+    std::function<std::chrono::steady_clock::time_point()> now_;
     std::vector<std::chrono::steady_clock::time_point> accepted_;
     int listener_ = -1;
     int port_ = 0;
@@ -228,29 +234,50 @@ TEST(SenderThread, AnnouncesThenForwardsFromAKeyFrameWithRelativeTimes) {
     EXPECT_EQ(announce[2].payload, flv::aac_sequence_header());
 }
 
+// Time that moves only when the sender sleeps, so the pauses cost no real time.
+class SleepClock {
+public:
+    std::chrono::steady_clock::time_point now() const {
+        return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(ticks_.load()));
+    }
+    rtmp::SenderClock clock() {
+        return {[this] { return now(); },
+                [this](std::chrono::steady_clock::duration d) { ticks_.fetch_add(d.count()); }};
+    }
+
+private:
+    std::atomic<std::chrono::steady_clock::rep> ticks_{0};
+};
+
 TEST(SenderThread, DropsRightAfterGoingLiveGrowTheBackOff) {
-    FakeServer server(true);
+    SleepClock time;
+    FakeServer server(true, [&time] { return time.now(); });
     auto shared = std::make_shared<StreamShared>();
     shared->destinations.list = {{destination::Connecting{}, "Custom RTMP"}};
     shared->parameter_sets.value = std::pair{Bytes{0x67}, Bytes{0x68}};
     auto [tx, rx] = stream::make_channel<SharedPacket>(800);
-    std::thread sender(rtmp::sender_thread, std::move(rx), std::make_shared<std::atomic<bool>>(false),
-                       StreamTarget{"Custom RTMP", server.url(), "k"}, shared, 0);
-    for (int i = 0; i < 80 && server.accepted().size() < 3; ++i)
-        std::this_thread::sleep_for(100ms);
+    const auto real_start = std::chrono::steady_clock::now();
+    std::thread sender([&, rx = std::move(rx)]() mutable {
+        rtmp::sender_thread_with_clock(std::move(rx), std::make_shared<std::atomic<bool>>(false),
+                                       StreamTarget{"Custom RTMP", server.url(), "k"}, shared, 0,
+                                       time.clock());
+    });
+    for (int i = 0; i < 400 && server.accepted().size() < 3; ++i)
+        std::this_thread::sleep_for(10ms);
     {
         std::lock_guard lock(shared->destinations.mutex);
         EXPECT_FALSE(is_ended(shared->destinations.list[0].state));
     }
     shared->stop.store(true);
     sender.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - real_start, 3s) << "the pauses take no real time";
     auto at = server.accepted();
     ASSERT_GE(at.size(), 3u);
     auto gap = [&](std::size_t i) { return at[i] - at[i - 1]; };
-    EXPECT_GE(gap(1), 1900ms);
-    EXPECT_LT(gap(1), 3500ms);
-    EXPECT_GE(gap(2), 3900ms); // grown, not 2 s again
-    EXPECT_LT(gap(2), 5500ms);
+    EXPECT_GE(gap(1), 2s);
+    EXPECT_LT(gap(1), 2500ms);
+    EXPECT_GE(gap(2), 4s); // grown, not 2 s again
+    EXPECT_LT(gap(2), 4500ms);
 }
 
 } // namespace
