@@ -34,7 +34,9 @@ AppParts AppParts::real() {
 App::App() : state_(std::make_unique<State>()) {}
 App::~App() = default;
 
-std::unique_ptr<App> App::make() { return make(AppParts::real()); }
+std::unique_ptr<App> App::make() {
+    return make(AppParts::real());
+}
 
 namespace {
 
@@ -44,9 +46,10 @@ std::string start_status(const LoadStatus& outcome, bool backend_installed) {
                            "at {}.",
                            migrated->from_version, migrated->backup);
     if (const auto* unreadable = std::get_if<load_status::Unreadable>(&outcome))
-        return fmt::format("Settings could not be read ({}). Your original was kept at {} and defaults are in "
-                           "use — see Profiles, then Backups, to restore.",
-                           unreadable->error, unreadable->backup);
+        return fmt::format(
+            "Settings could not be read ({}). Your original was kept at {} and defaults are in "
+            "use — see Profiles, then Backups, to restore.",
+            unreadable->error, unreadable->backup);
     return backend_installed ? "Virtual camera is installed. Press Go Live to publish it."
                              : "Not installed yet — the steps beside the preview walk you through it.";
 }
@@ -105,8 +108,8 @@ std::unique_ptr<App> App::make(AppParts parts) {
     if (s.config.camera_running && s.backend_installed) {
         auto camera = s.parts.start_camera(s.config.device_name, 1800);
         if (camera) {
-            s.status = fmt::format("\"{}\" is live again. Pick it in Zoom/Meet/Teams; leave this app running.",
-                                   camera->name());
+            s.status = fmt::format(
+                "\"{}\" is live again. Pick it in Zoom/Meet/Teams; leave this app running.", camera->name());
             s.virtual_camera.emplace(std::move(*camera));
             s.publisher->shared()->live_since_ms.store(s.publisher->now_ms());
             s.publisher->shared()->live.store(true);
@@ -137,36 +140,66 @@ std::unique_ptr<App> App::make(AppParts parts) {
     return app;
 }
 
-bool App::wants_close() const { return state_->close_allowed; }
-bool App::quit_dialog_open() const { return state_->quit_dialog_open; }
+bool App::wants_close() const {
+    return state_->close_allowed;
+}
+bool App::quit_dialog_open() const {
+    return state_->quit_dialog_open;
+}
 void App::confirm_quit() {
     state_->quit_confirmed = true;
     state_->quit_dialog_open = false;
 }
 
-const AppConfig& App::config() const { return state_->config; }
-AppConfig& App::config_mut() { return state_->config; }
-void App::push_undo(std::string_view label) { state_->undo.push(label, state_->config); }
+const AppConfig& App::config() const {
+    return state_->config;
+}
+AppConfig& App::config_mut() {
+    return state_->config;
+}
+void App::push_undo(std::string_view label) {
+    state_->undo.push(label, state_->config);
+}
 
-const std::string& App::status() const { return state_->status; }
+const std::string& App::status() const {
+    return state_->status;
+}
 std::optional<std::string> App::toast_text() const {
     if (!state_->toast)
         return std::nullopt;
     return state_->toast->first;
 }
-const std::optional<std::string>& App::save_error() const { return state_->save_error; }
-const std::optional<App::DialogFeedback>& App::dialog_feedback() const { return state_->dialog_feedback; }
-bool App::live() const { return state_->virtual_camera.has_value(); }
-bool App::mic_muted() const { return state_->mic_muted; }
-int App::tour_step() const { return state_->tour_step; }
-bool App::backend_installed() const { return state_->backend_installed; }
-std::optional<RebindTarget> App::rebind_target() const { return state_->rebind_target; }
+const std::optional<std::string>& App::save_error() const {
+    return state_->save_error;
+}
+const std::optional<App::DialogFeedback>& App::dialog_feedback() const {
+    return state_->dialog_feedback;
+}
+bool App::live() const {
+    return state_->virtual_camera.has_value();
+}
+bool App::mic_muted() const {
+    return state_->mic_muted;
+}
+int App::tour_step() const {
+    return state_->tour_step;
+}
+bool App::backend_installed() const {
+    return state_->backend_installed;
+}
+std::optional<RebindTarget> App::rebind_target() const {
+    return state_->rebind_target;
+}
 std::optional<std::uint16_t> App::remote_port() const {
     if (!state_->remote)
         return std::nullopt;
     return state_->remote->port();
 }
-Publisher& App::publisher() { return *state_->publisher; }
-const std::optional<std::string>& App::pending_dll_crash() const { return state_->pending_dll_crash; }
+Publisher& App::publisher() {
+    return *state_->publisher;
+}
+const std::optional<std::string>& App::pending_dll_crash() const {
+    return state_->pending_dll_crash;
+}
 
 } // namespace zevo

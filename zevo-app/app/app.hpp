@@ -5,6 +5,7 @@
 #pragma once
 
 #include "zevo-app/remote/server.hpp"
+#include "zevo-core/config/hotkey.hpp"
 #include "zevo-core/result.hpp"
 
 #include <chrono>
@@ -137,6 +138,12 @@ public:
     void cancel_rebind();
     void set_annotation_overlay(bool on);
 
+    // One queued remote command or hotkey press, as the update pass runs
+    // them; the state document the remote serves.
+    void run_remote_command(const RemoteCommand& command);
+    void run_hotkey_action(const HotkeyAction& action);
+    RemoteSnapshot remote_snapshot();
+
     // State the panels read.
     const std::string& status() const;
     std::optional<std::string> toast_text() const;
@@ -165,6 +172,6 @@ private:
 namespace ui {
 // "1 scene", "0 scenes".
 std::string count_noun(std::uint64_t n, std::string_view singular, std::string_view plural);
-}
+} // namespace ui
 
 } // namespace zevo

@@ -1,8 +1,8 @@
 // Shutdown: everything whose loss would hurt the user is finished in a fixed
 // order, with a watchdog that ends the process if a step hangs.
 #include "zevo-app/app/app_state.hpp"
-#include "zevo-app/crash.hpp"
 #include "zevo-app/app/app_stream_slot.hpp"
+#include "zevo-app/crash.hpp"
 #include "zevo-core/log.hpp"
 
 #include <cstdlib>

@@ -78,9 +78,9 @@ void App::toggle_recording() {
         const std::filesystem::path path = s.parts.recording_folder
                                                ? record::new_recording_path_in(s.parts.recording_folder())
                                                : record::new_recording_path();
-        auto recorder = Recorder::start(path, 1920, 1080,
-                                        record::SoundOptions{settings.microphone, settings.desktop,
-                                                             settings.separate_tracks});
+        auto recorder = Recorder::start(
+            path, 1920, 1080,
+            record::SoundOptions{settings.microphone, settings.desktop, settings.separate_tracks});
         if (!recorder) {
             lock.unlock();
             log::write("record", "failed to start: " + recorder.error());

@@ -2,9 +2,9 @@
 // and carrying out what the remote and the drawing room queued.
 #include "zevo-app/app/app_commands.hpp"
 #include "zevo-app/app/app_state.hpp"
+#include "zevo-app/app/app_stream_slot.hpp"
 #include "zevo-app/i18n.hpp"
 #include "zevo-app/remote/link.hpp"
-#include "zevo-app/app/app_stream_slot.hpp"
 #include "zevo-core/config/sketchpad.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/text.hpp"
@@ -107,9 +107,9 @@ void app_commands::save_still(App& app, App::State& s) {
     std::filesystem::create_directories(folder, ignored);
     const auto seconds = std::max<std::time_t>(std::time(nullptr), 0);
     const std::filesystem::path file = folder / fmt::format("Still-{}.png", seconds);
-    const int ok = stbi_write_png(file.c_str(), static_cast<int>(picture->width),
-                                  static_cast<int>(picture->height), 4, picture->pixels.data(),
-                                  static_cast<int>(picture->width * 4));
+    const int ok =
+        stbi_write_png(file.c_str(), static_cast<int>(picture->width), static_cast<int>(picture->height), 4,
+                       picture->pixels.data(), static_cast<int>(picture->width * 4));
     if (!ok) {
         s.status = "Could not save the still: could not write " + file.string();
         return;
@@ -144,7 +144,8 @@ void app_commands::run_remote(App& app, App::State& s, const RemoteCommand& comm
                     return;
                 app.switch_scene(c.index, "remote");
                 app.reregister_hotkeys();
-                s.status = fmt::format("Switched to “{}” from the remote.", s.config.active_profile_ref().name);
+                s.status =
+                    fmt::format("Switched to “{}” from the remote.", s.config.active_profile_ref().name);
             } else if constexpr (std::is_same_v<C, rc::Freeze>) {
                 flip(shared.frozen);
             } else if constexpr (std::is_same_v<C, rc::Blank>) {
@@ -207,7 +208,8 @@ void app_commands::run_remote(App& app, App::State& s, const RemoteCommand& comm
                 if (n < 2)
                     return;
                 const auto found = std::find(names.begin(), names.end(), SceneSets::active_name(s.config));
-                const std::size_t position = found == names.end() ? 0 : static_cast<std::size_t>(found - names.begin());
+                const std::size_t position =
+                    found == names.end() ? 0 : static_cast<std::size_t>(found - names.begin());
                 const std::size_t target =
                     std::is_same_v<C, rc::NextSet> ? (position + 1) % n : (position + n - 1) % n;
                 switch_set(app, s, names[target]);
@@ -239,7 +241,8 @@ RemoteSnapshot app_commands::snapshot(App& app, App::State& s) {
     auto& shared = *s.publisher->shared();
     const AppConfig& config = s.config;
     for (std::size_t i = 0; i < config.profiles.size(); ++i)
-        out.scenes.push_back({config.profiles[i].name, config.scene_hotkey_label(i), i == config.active_profile});
+        out.scenes.push_back(
+            {config.profiles[i].name, config.scene_hotkey_label(i), i == config.active_profile});
     out.live = s.virtual_camera.has_value();
     out.fps = s.publisher->output_fps();
     out.frozen = shared.frozen.load();

@@ -51,10 +51,16 @@ void App::restore_snapshot(AppConfig snapshot) {
     save_config();
 }
 
-void App::toast(std::string text) { state_->toast.emplace(std::move(text), Clock::now()); }
+void App::toast(std::string text) {
+    state_->toast.emplace(std::move(text), Clock::now());
+}
 
-void App::set_dialog_error(std::string text) { state_->dialog_feedback = DialogFeedback{true, std::move(text)}; }
-void App::set_dialog_done(std::string text) { state_->dialog_feedback = DialogFeedback{false, std::move(text)}; }
+void App::set_dialog_error(std::string text) {
+    state_->dialog_feedback = DialogFeedback{true, std::move(text)};
+}
+void App::set_dialog_done(std::string text) {
+    state_->dialog_feedback = DialogFeedback{false, std::move(text)};
+}
 
 namespace {
 constexpr int item_layer = 2;

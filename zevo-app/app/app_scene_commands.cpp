@@ -38,7 +38,8 @@ void App::push_annotation_overlay() {
     std::optional<cdp::WebKey> overlay;
     if (!s.config.sketchpad_room.empty() || s.config.annotate_on) {
         const std::string room = s.config.ensure_sketchpad_room();
-        overlay = cdp::WebKey{source::sketchpad_clear_view_url(s.config.sketchpad_base_url, room), 1920, 1080, true};
+        overlay = cdp::WebKey{source::sketchpad_clear_view_url(s.config.sketchpad_base_url, room), 1920, 1080,
+                              true};
     }
     {
         std::lock_guard lock(shared.overlay_pages_lock);
@@ -71,12 +72,14 @@ void App::go_live() {
     State& s = *state_;
     for (int i = 0; i < 5; ++i) {
         const FrameHeader header = s.shared_frame->header();
-        const std::uint64_t in_file = (header.magic == frame_magic && header.ready != 0) ? header.frame_number : 0;
+        const std::uint64_t in_file =
+            (header.magic == frame_magic && header.ready != 0) ? header.frame_number : 0;
         const std::uint64_t ours = s.publisher->frames();
         const std::uint64_t difference = in_file > ours ? in_file - ours : ours - in_file;
         if (difference > 3) {
-            s.status = std::string(i18n::tr("Another copy of Zevo Studio is already publishing the camera — stop "
-                                            "it there first, then press Go Live here."));
+            s.status =
+                std::string(i18n::tr("Another copy of Zevo Studio is already publishing the camera — stop "
+                                     "it there first, then press Go Live here."));
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -88,7 +91,8 @@ void App::go_live() {
         return;
     }
     log::write("camera", fmt::format("published as \"{}\"", camera->name()));
-    s.status = fmt::format("\"{}\" is live. Pick it in Zoom/Meet/Teams; leave this app running.", camera->name());
+    s.status =
+        fmt::format("\"{}\" is live. Pick it in Zoom/Meet/Teams; leave this app running.", camera->name());
     s.virtual_camera.reset();
     s.virtual_camera.emplace(std::move(*camera));
     s.publisher->shared()->live_since_ms.store(s.publisher->now_ms());
@@ -212,7 +216,9 @@ void App::toggle_mic_mute() {
     s.status = s.mic_muted ? "Microphone muted." : "Microphone unmuted.";
 }
 
-void App::reregister_hotkeys() { state_->hotkeys->rebind(state_->config.hotkey_bindings()); }
+void App::reregister_hotkeys() {
+    state_->hotkeys->rebind(state_->config.hotkey_bindings());
+}
 
 void App::sync_annotate_control() {
     State& s = *state_;

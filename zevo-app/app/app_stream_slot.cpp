@@ -5,7 +5,9 @@
 
 namespace zevo::app_stream {
 
-bool active(PublisherShared& shared) { return shared.stream->active(); }
+bool active(PublisherShared& shared) {
+    return shared.stream->active();
+}
 
 void stop(PublisherShared& shared) {
     auto session = shared.stream->take();

@@ -71,6 +71,16 @@ std::uint64_t app_commands::settings_hash(std::string_view bytes) {
     return st.v0 ^ st.v1 ^ st.v2 ^ st.v3;
 }
 
+void App::run_remote_command(const RemoteCommand& command) {
+    app_commands::run_remote(*this, *state_, command);
+}
+void App::run_hotkey_action(const HotkeyAction& action) {
+    app_commands::run_hotkey(*this, *state_, action);
+}
+RemoteSnapshot App::remote_snapshot() {
+    return app_commands::snapshot(*this, *state_);
+}
+
 void App::update(const UpdateInputs& in) {
     State& s = *state_;
     s.close_allowed = false;
