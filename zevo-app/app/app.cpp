@@ -1,0 +1,205 @@
+#include "zevo-app/app/app.hpp"
+
+#include "zevo-app/app/app_state.hpp"
+#include "zevo-app/crash.hpp"
+#include "zevo-app/i18n.hpp"
+#include "zevo-app/net/weather.hpp"
+#include "zevo-app/record_audio.hpp"
+#include "zevo-app/segment_mask.hpp"
+#include "zevo-core/log.hpp"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <type_traits>
+#include <variant>
+
+namespace zevo {
+
+AppParts AppParts::real() {
+    AppParts parts;
+    parts.cameras = capture::system_backend();
+    // The camera backend's registration check plugs in here once the
+    // install module provides it.
+    parts.backend_registered = [] { return false; };
+    parts.start_camera = [](const std::string& name, std::uint64_t budget_ms) {
+        return publisher::start_virtual_camera(name, budget_ms);
+    };
+    parts.mic_muted = [] { return record_audio::mic_muted(); };
+    parts.set_mic_muted = [](bool muted) { return record_audio::set_mic_muted(muted); };
+    return parts;
+}
+
+App::App() : state_(std::make_unique<State>()) {}
+App::~App() = default;
+
+std::unique_ptr<App> App::make() {
+    return make(AppParts::real());
+}
+
+namespace {
+
+std::string start_status(const LoadStatus& outcome, bool backend_installed) {
+    if (const auto* migrated = std::get_if<load_status::Migrated>(&outcome))
+        return fmt::format("Settings upgraded from version {} to the new layer model. Your original was kept "
+                           "at {}.",
+                           migrated->from_version, migrated->backup);
+    if (const auto* unreadable = std::get_if<load_status::Unreadable>(&outcome))
+        return fmt::format(
+            "Settings could not be read ({}). Your original was kept at {} and defaults are in "
+            "use — see Profiles, then Backups, to restore.",
+            unreadable->error, unreadable->backup);
+    return backend_installed ? "Virtual camera is installed. Press Go Live to publish it."
+                             : "Not installed yet — the steps beside the preview walk you through it.";
+}
+
+} // namespace
+
+std::unique_ptr<App> App::make(AppParts parts) {
+    AppParts defaults = AppParts::real();
+    if (!parts.cameras)
+        parts.cameras = defaults.cameras;
+    if (!parts.backend_registered)
+        parts.backend_registered = defaults.backend_registered;
+    if (!parts.start_camera)
+        parts.start_camera = defaults.start_camera;
+    if (!parts.mic_muted)
+        parts.mic_muted = defaults.mic_muted;
+    if (!parts.set_mic_muted)
+        parts.set_mic_muted = defaults.set_mic_muted;
+
+    std::unique_ptr<App> app(new App());
+    State& s = *app->state_;
+    s.parts = std::move(parts);
+
+    auto [config, outcome] = AppConfig::load();
+    s.config = std::move(config);
+    const Profile& active = s.config.active_profile_ref();
+    s.tour_step = (!s.config.ui.tour_done && s.config.sources.sources.empty() && !active.source_id) ? 0 : 6;
+    (void)config::backup_config(s.config);
+    if (std::holds_alternative<load_status::Migrated>(outcome))
+        (void)s.config.save();
+
+    s.cameras = capture::list_cameras(*s.parts.cameras);
+    s.camera = capture::spawn_camera(s.parts.cameras, s.cameras, s.config.source_camera_index);
+
+    auto path = shared_frame::frame_path();
+    if (!path)
+        throw std::runtime_error("failed to create shared frame channel: " + path.error());
+    auto frame = SharedFrame::open(*path);
+    if (!frame)
+        throw std::runtime_error("failed to create shared frame channel: " + frame.error().message);
+    s.shared_frame = *frame;
+
+    auto weather = std::make_shared<const weather::WeatherState>(weather::spawn_thread());
+    weather::track_layers(*weather, s.config.active_profile_ref().layers);
+    s.publisher = Publisher::start(s.camera->frame(), s.shared_frame, s.config.active_profile_ref(),
+                                   s.config.sources, s.config.lower_thirds, weather);
+    s.publisher->shared()->web_view_cache.store(s.config.web_view_cache);
+    s.publisher->shared()->stable_background.store(s.config.stable_background_removal);
+    segment::set_threshold(s.config.background_threshold);
+    segment::set_edge_trim(s.config.background_edge_trim);
+
+    s.hotkeys.emplace(hotkeys::HotkeyThread::spawn(s.config.hotkey_bindings()));
+    s.backend_installed = s.parts.backend_registered();
+    s.status = start_status(outcome, s.backend_installed);
+
+    if (s.config.camera_running && s.backend_installed) {
+        auto camera = s.parts.start_camera(s.config.device_name, 1800);
+        if (camera) {
+            s.status = fmt::format(
+                "\"{}\" is live again. Pick it in Zoom/Meet/Teams; leave this app running.", camera->name());
+            s.virtual_camera.emplace(std::move(*camera));
+            s.publisher->shared()->live_since_ms.store(s.publisher->now_ms());
+            s.publisher->shared()->live.store(true);
+        } else {
+            s.status = "Could not restart the camera: " + camera.error();
+        }
+    }
+
+    if (s.config.check_updates)
+        s.update_state = update::spawn_check(s.config.server_url);
+    if (auto report = crash::find_unoffered_report()) {
+        s.crash_details = report->second;
+        s.support.message = std::string(i18n::tr(
+            "Zevo Studio closed unexpectedly last time. The details are attached below; press Send to share "
+            "them with us, or close this."));
+        s.support.window_open = true;
+        crash::mark_offered(report->first);
+    }
+    if (s.config.check_updates)
+        support::spawn_probe(s.support, s.config.server_url);
+
+    s.audio_outputs = music::list_output_devices();
+    auto muted = s.parts.mic_muted();
+    s.mic_muted = muted && *muted;
+    s.displays = screen::list_displays();
+    s.lists_refreshed = Clock::now();
+    s.last_change_check = Clock::now();
+    return app;
+}
+
+bool App::wants_close() const {
+    return state_->close_allowed;
+}
+bool App::quit_dialog_open() const {
+    return state_->quit_dialog_open;
+}
+void App::confirm_quit() {
+    state_->quit_confirmed = true;
+    state_->quit_dialog_open = false;
+}
+
+const AppConfig& App::config() const {
+    return state_->config;
+}
+AppConfig& App::config_mut() {
+    return state_->config;
+}
+void App::push_undo(std::string_view label) {
+    state_->undo.push(label, state_->config);
+}
+
+const std::string& App::status() const {
+    return state_->status;
+}
+std::optional<std::string> App::toast_text() const {
+    if (!state_->toast)
+        return std::nullopt;
+    return state_->toast->first;
+}
+const std::optional<std::string>& App::save_error() const {
+    return state_->save_error;
+}
+const std::optional<App::DialogFeedback>& App::dialog_feedback() const {
+    return state_->dialog_feedback;
+}
+bool App::live() const {
+    return state_->virtual_camera.has_value();
+}
+bool App::mic_muted() const {
+    return state_->mic_muted;
+}
+int App::tour_step() const {
+    return state_->tour_step;
+}
+bool App::backend_installed() const {
+    return state_->backend_installed;
+}
+std::optional<RebindTarget> App::rebind_target() const {
+    return state_->rebind_target;
+}
+std::optional<std::uint16_t> App::remote_port() const {
+    if (!state_->remote)
+        return std::nullopt;
+    return state_->remote->port();
+}
+Publisher& App::publisher() {
+    return *state_->publisher;
+}
+const std::optional<std::string>& App::pending_dll_crash() const {
+    return state_->pending_dll_crash;
+}
+
+} // namespace zevo

@@ -1,0 +1,177 @@
+// The application object: owns the settings, every worker the program runs
+// and the state of the interface. The window layer calls update() once per
+// frame and on_exit() once when the window closes; everything else reaches
+// the system through App's commands on the UI thread.
+#pragma once
+
+#include "zevo-app/remote/server.hpp"
+#include "zevo-core/config/hotkey.hpp"
+#include "zevo-core/result.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zevo {
+
+struct AppConfig;
+class Publisher;
+class VirtualCamera;
+namespace capture {
+class CameraBackend;
+}
+
+// A key press as the window saw it, for capturing a new hotkey chord.
+struct KeyPress {
+    int glfw_key = 0;
+    bool ctrl = false;
+    bool alt = false;
+    bool shift = false;
+};
+
+// What the window layer hands to one update pass.
+struct UpdateInputs {
+    // The window asked to close in this frame.
+    bool close_requested = false;
+    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    bool escape_pressed = false;
+    std::vector<KeyPress> key_presses; // in the order they arrived
+};
+
+// The hotkey waiting for a new chord.
+enum class RebindKind { Freeze, Blank, Mute, Countdown, LowerThird, Scene };
+struct RebindTarget {
+    RebindKind kind = RebindKind::Freeze;
+    std::size_t scene = 0; // for Scene
+};
+
+// What the App takes from the system; tests replace parts of it.
+struct AppParts {
+    std::shared_ptr<capture::CameraBackend> cameras; // null: the system's cameras
+    // Whether the camera backend is registered on this machine.
+    std::function<bool()> backend_registered;
+    // Creates the virtual camera under a name within a retry budget.
+    std::function<Result<VirtualCamera>(const std::string& name, std::uint64_t budget_ms)> start_camera;
+    std::function<Result<bool>()> mic_muted;
+    std::function<Result<void>(bool)> set_mic_muted;
+    // Where recordings go; empty: the Videos folder.
+    std::function<std::string()> recording_folder;
+    remote::ServerLimits remote_limits;
+    // How long on_exit waits for the camera thread.
+    std::chrono::milliseconds camera_stop_wait{1500};
+    // Start the exit watchdog (tests that run on_exit in-process turn it off).
+    bool exit_watchdog = true;
+
+    static AppParts real();
+};
+
+class App {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Loads the settings and starts the workers. A frame file that cannot
+    // be opened ends the program.
+    static std::unique_ptr<App> make();
+    static std::unique_ptr<App> make(AppParts parts);
+
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+    ~App();
+
+    // The non-drawing steps of one frame.
+    void update(const UpdateInputs& in);
+    // True when the close request of the last pass may go ahead.
+    bool wants_close() const;
+    // The Quit dialog is open (the close was held back while live).
+    bool quit_dialog_open() const;
+    // The user confirmed quitting: the next close request passes.
+    void confirm_quit();
+
+    // Finishes settings, recording, stream, virtual camera, remote,
+    // hotkeys and camera in that order.
+    void on_exit();
+
+    const AppConfig& config() const;
+    // For editors: the settings to change; push_undo first, then publish.
+    AppConfig& config_mut();
+    void push_undo(std::string_view label);
+
+    // Scene and output commands.
+    void publish_scene();
+    void publish_scene_with_transition();
+    void push_annotation_overlay();
+    void switch_scene(std::size_t index, std::string_view reason = {});
+    void go_live();
+    void stop_live();
+    void toggle_blank();
+    void start_countdown();
+    void stop_countdown();
+    std::optional<std::chrono::milliseconds> recording_elapsed() const;
+    void toggle_recording();
+    void fire_scene_lower_third();
+    void show_lower_third(std::uint64_t id);
+    void toggle_mic_mute();
+    void reregister_hotkeys();
+    void sync_annotate_control();
+
+    // Saving, undo and messages.
+    void save_config();
+    void undo();
+    void redo();
+    void restore_snapshot(AppConfig snapshot);
+    void toast(std::string text);
+    void set_dialog_error(std::string text);
+    void set_dialog_done(std::string text);
+    // Kind 2 is a layer (by id), kind 3 the border; others have none.
+    std::optional<bool> item_visibility(int kind, std::uint64_t id) const;
+    void set_item_visibility(int kind, std::uint64_t id, bool on);
+    void dismiss_dll_crash();
+
+    // Remote, rebind and the drawing overlay.
+    void start_remote();
+    void begin_rebind(RebindTarget target);
+    void cancel_rebind();
+    void set_annotation_overlay(bool on);
+
+    // One queued remote command or hotkey press, as the update pass runs
+    // them; the state document the remote serves.
+    void run_remote_command(const RemoteCommand& command);
+    void run_hotkey_action(const HotkeyAction& action);
+    RemoteSnapshot remote_snapshot();
+
+    // State the panels read.
+    const std::string& status() const;
+    std::optional<std::string> toast_text() const;
+    const std::optional<std::string>& save_error() const;
+    struct DialogFeedback {
+        bool error = false;
+        std::string text;
+    };
+    const std::optional<DialogFeedback>& dialog_feedback() const;
+    bool live() const;
+    bool mic_muted() const;
+    int tour_step() const;
+    bool backend_installed() const;
+    std::optional<RebindTarget> rebind_target() const;
+    std::optional<std::uint16_t> remote_port() const;
+    Publisher& publisher();
+    const std::optional<std::string>& pending_dll_crash() const;
+
+    struct State;
+
+private:
+    App();
+    std::unique_ptr<State> state_;
+};
+
+namespace ui {
+// "1 scene", "0 scenes".
+std::string count_noun(std::uint64_t n, std::string_view singular, std::string_view plural);
+} // namespace ui
+
+} // namespace zevo

@@ -1,0 +1,26 @@
+// The steps of the update pass that carry out queued work, shared between
+// the files of the application object.
+#pragma once
+
+#include "zevo-app/app/app_state.hpp"
+#include "zevo-app/remote/api.hpp"
+
+#include <string>
+
+namespace zevo::app_commands {
+
+void run_remote(App& app, App::State& s, const RemoteCommand& command);
+RemoteSnapshot snapshot(App& app, App::State& s);
+void remote_pass(App& app, App::State& s);
+void annotate_pass(App& app, App::State& s);
+void save_still(App& app, App::State& s);
+void switch_set(App& app, App::State& s, const std::string& name);
+
+void run_hotkey(App& app, App::State& s, const HotkeyAction& action);
+void hotkey_pass(App& app, App::State& s);
+void capture_chord(App& app, App::State& s, const UpdateInputs& in);
+
+// SipHash-1-3 with both keys 0 over the bytes and then the byte 0xFF.
+std::uint64_t settings_hash(std::string_view bytes);
+
+} // namespace zevo::app_commands

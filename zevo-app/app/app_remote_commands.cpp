@@ -1,0 +1,314 @@
+// The remote-control server, hotkey rebinding, the drawing overlay switch,
+// and carrying out what the remote and the drawing room queued.
+#include "zevo-app/app/app_commands.hpp"
+#include "zevo-app/app/app_state.hpp"
+#include "zevo-app/app/app_stream_slot.hpp"
+#include "zevo-app/i18n.hpp"
+#include "zevo-app/remote/link.hpp"
+#include "zevo-core/config/sketchpad.hpp"
+#include "zevo-core/log.hpp"
+#include "zevo-core/text.hpp"
+
+#include <fmt/format.h>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+namespace zevo {
+
+void App::start_remote() {
+    State& s = *state_;
+    if (s.config.annotate_token.empty()) {
+        s.config.annotate_token = remote::new_token();
+        save_config();
+    }
+    auto server = remote::start_server(s.config.remote_port, s.remote_preview, s.config.annotate_token,
+                                       s.parts.remote_limits);
+    if (!server) {
+        s.status = fmt::format("Could not start the remote on port {}: {}. Try another port.",
+                               s.config.remote_port, server.error());
+        return;
+    }
+    std::string label(text::trim(s.config.instance_name));
+    if (label.empty())
+        label = remote::instance_name();
+    (*server)->set_instance_name(label);
+    const std::string room = s.config.ensure_sketchpad_room();
+    (*server)->set_annotate_url(source::sketchpad_annotate_url(s.config.sketchpad_base_url, room));
+    (*server)->set_sketchpad_url(source::sketchpad_room_url(s.config.sketchpad_base_url, room));
+    s.status = fmt::format("Remote ready on port {}.", (*server)->port());
+    s.remote = std::move(*server);
+}
+
+void App::begin_rebind(RebindTarget target) {
+    State& s = *state_;
+    s.rebind_target = target;
+    s.hotkeys->rebind({});
+    s.status = "Press a combination including Ctrl, Alt or Shift — or Esc to cancel.";
+}
+
+void App::cancel_rebind() {
+    State& s = *state_;
+    s.rebind_target.reset();
+    reregister_hotkeys();
+    s.status = "Rebinding cancelled.";
+}
+
+void App::set_annotation_overlay(bool on) {
+    State& s = *state_;
+    bool removed = false;
+    for (Profile& scene : s.config.profiles) {
+        const auto before = scene.layers.size();
+        std::erase_if(scene.layers, [](const Layer& layer) { return layer.name == "Annotations"; });
+        removed = removed || scene.layers.size() != before;
+    }
+    if (removed)
+        save_config();
+    s.config.annotate_on = on;
+    s.config.ensure_sketchpad_room();
+    publish_scene();
+    save_config();
+}
+
+namespace {
+
+bool same_layer_name(std::string_view a, std::string_view b) {
+    a = text::trim(a);
+    b = text::trim(b);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+std::filesystem::path still_folder() {
+    const char* profile = std::getenv("USERPROFILE");
+    if (!profile)
+        return std::filesystem::temp_directory_path();
+    return std::filesystem::path(profile) / "Pictures" / "Zevo Studio";
+}
+
+} // namespace
+
+void app_commands::save_still(App& app, App::State& s) {
+    auto picture = s.publisher->preview()->copy();
+    if (!picture || picture->width == 0 || picture->height == 0) {
+        s.status = std::string(i18n::tr("Nothing to save yet — the picture is empty."));
+        return;
+    }
+    const std::filesystem::path folder = still_folder();
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const auto seconds = std::max<std::time_t>(std::time(nullptr), 0);
+    const std::filesystem::path file = folder / fmt::format("Still-{}.png", seconds);
+    const int ok =
+        stbi_write_png(file.c_str(), static_cast<int>(picture->width), static_cast<int>(picture->height), 4,
+                       picture->pixels.data(), static_cast<int>(picture->width * 4));
+    if (!ok) {
+        s.status = "Could not save the still: could not write " + file.string();
+        return;
+    }
+    log::write("snapshot", "saved " + file.string());
+    app.toast(i18n::tr_fill("Still saved to {}", file.string()));
+}
+
+void app_commands::switch_set(App& app, App::State& s, const std::string& name) {
+    if (SceneSets::active_name(s.config) == name)
+        return;
+    s.undo.push("switch-set", s.config);
+    auto switched = SceneSets::switch_to(s.config, name);
+    if (!switched) {
+        s.status = switched.error();
+        return;
+    }
+    app.publish_scene();
+    app.reregister_hotkeys();
+    app.save_config();
+}
+
+void app_commands::run_remote(App& app, App::State& s, const RemoteCommand& command) {
+    namespace rc = remote_command;
+    auto& shared = *s.publisher->shared();
+    const std::size_t count = s.config.profiles.size();
+    const std::size_t current = s.config.active_profile;
+    std::visit(
+        [&]<typename C>(const C& c) {
+            if constexpr (std::is_same_v<C, rc::Scene>) {
+                if (c.index >= count || c.index == current)
+                    return;
+                app.switch_scene(c.index, "remote");
+                app.reregister_hotkeys();
+                s.status =
+                    fmt::format("Switched to “{}” from the remote.", s.config.active_profile_ref().name);
+            } else if constexpr (std::is_same_v<C, rc::Freeze>) {
+                flip(shared.frozen);
+            } else if constexpr (std::is_same_v<C, rc::Blank>) {
+                app.toggle_blank();
+            } else if constexpr (std::is_same_v<C, rc::Mute>) {
+                app.toggle_mic_mute();
+            } else if constexpr (std::is_same_v<C, rc::Countdown>) {
+                if (shared.countdown_running.load())
+                    app.stop_countdown();
+                else
+                    app.start_countdown();
+            } else if constexpr (std::is_same_v<C, rc::LowerThird>) {
+                app.fire_scene_lower_third();
+            } else if constexpr (std::is_same_v<C, rc::Record>) {
+                app.toggle_recording();
+            } else if constexpr (std::is_same_v<C, rc::Next>) {
+                if (count > 0)
+                    app.switch_scene((current + 1) % count, "remote");
+            } else if constexpr (std::is_same_v<C, rc::Prev>) {
+                if (count > 0)
+                    app.switch_scene((count + current - 1) % count, "remote");
+            } else if constexpr (std::is_same_v<C, rc::Live>) {
+                if (!s.virtual_camera)
+                    app.go_live();
+            } else if constexpr (std::is_same_v<C, rc::StopLive>) {
+                if (s.virtual_camera) {
+                    log::write("camera", "stopped by remote");
+                    app.stop_live();
+                }
+            } else if constexpr (std::is_same_v<C, rc::LowerThirdHide>) {
+                s.publisher->hide_lower_third();
+            } else if constexpr (std::is_same_v<C, rc::CountdownFor>) {
+                if (shared.countdown_running.load())
+                    app.stop_countdown();
+                const std::uint32_t kept = s.config.active_profile_mut().countdown.duration_secs;
+                s.config.active_profile_mut().countdown.duration_secs = c.seconds;
+                app.start_countdown();
+                s.config.active_profile_mut().countdown.duration_secs = kept;
+            } else if constexpr (std::is_same_v<C, rc::Annotate>) {
+                app.set_annotation_overlay(!s.config.annotate_on);
+            } else if constexpr (std::is_same_v<C, rc::Flip>) {
+                s.config.flip_output = !s.config.flip_output;
+                shared.mirror.store(s.config.flip_output);
+                app.save_config();
+            } else if constexpr (std::is_same_v<C, rc::Stream>) {
+                // The streaming window owns starting a stream; it takes
+                // this request on its next pass.
+                s.stream_toggle_requested = true;
+            } else if constexpr (std::is_same_v<C, rc::Set>) {
+                switch_set(app, s, c.name);
+            } else if constexpr (std::is_same_v<C, rc::SetScene>) {
+                switch_set(app, s, c.name);
+                if (c.index < s.config.profiles.size() && c.index != s.config.active_profile) {
+                    app.switch_scene(c.index, "remote");
+                    app.reregister_hotkeys();
+                }
+            } else if constexpr (std::is_same_v<C, rc::NextSet> || std::is_same_v<C, rc::PrevSet>) {
+                const auto names = SceneSets::ordered_names(s.config);
+                const std::size_t n = names.size();
+                if (n < 2)
+                    return;
+                const auto found = std::find(names.begin(), names.end(), SceneSets::active_name(s.config));
+                const std::size_t position =
+                    found == names.end() ? 0 : static_cast<std::size_t>(found - names.begin());
+                const std::size_t target =
+                    std::is_same_v<C, rc::NextSet> ? (position + 1) % n : (position + n - 1) % n;
+                switch_set(app, s, names[target]);
+            } else if constexpr (std::is_same_v<C, rc::Layer>) {
+                for (Layer& layer : s.config.active_profile_mut().layers) {
+                    if (!same_layer_name(layer.name, c.name))
+                        continue;
+                    layer.enabled = c.on ? *c.on : !layer.enabled;
+                    app.publish_scene();
+                    app.save_config();
+                    return;
+                }
+                s.status = i18n::tr_fill("No layer called “{}” in this scene.", c.name);
+            } else if constexpr (std::is_same_v<C, rc::Preview>) {
+                s.config.ui.preview_open = !s.config.ui.preview_open;
+                app.save_config();
+            } else if constexpr (std::is_same_v<C, rc::Snapshot>) {
+                save_still(app, s);
+            } else if constexpr (std::is_same_v<C, rc::Show>) {
+                // Raising the window is the window layer's; it reads this.
+                s.show_requested = true;
+            }
+        },
+        command);
+}
+
+RemoteSnapshot app_commands::snapshot(App& app, App::State& s) {
+    RemoteSnapshot out;
+    auto& shared = *s.publisher->shared();
+    const AppConfig& config = s.config;
+    for (std::size_t i = 0; i < config.profiles.size(); ++i)
+        out.scenes.push_back(
+            {config.profiles[i].name, config.scene_hotkey_label(i), i == config.active_profile});
+    out.live = s.virtual_camera.has_value();
+    out.fps = s.publisher->output_fps();
+    out.frozen = shared.frozen.load();
+    out.blanked = shared.blanked.load();
+    out.counting = shared.countdown_running.load();
+    out.muted = s.mic_muted;
+    const std::uint64_t now = s.publisher->now_ms();
+    const std::uint64_t end = shared.countdown_end_ms.load();
+    const std::uint64_t remaining = end > now ? end - now : 0;
+    out.countdown = remaining / 1000 + (remaining % 1000 != 0 ? 1 : 0);
+    if (auto elapsed = app.recording_elapsed()) {
+        out.recording = true;
+        out.record = static_cast<std::uint64_t>(elapsed->count() / 1000);
+    }
+    if (out.live && shared.live.load()) {
+        const std::uint64_t since = shared.live_since_ms.load();
+        out.live_secs = now > since ? (now - since) / 1000 : 0;
+    }
+    out.scene = config.active_profile;
+    out.annotate = config.annotate_on;
+    out.flip = config.flip_output;
+    out.streaming = app_stream::active(shared);
+    const std::string active = SceneSets::active_name(config);
+    for (const std::string& name : SceneSets::ordered_names(config)) {
+        RemoteSetEntry entry{name, {}, name == active};
+        for (const Profile& scene : SceneSets::scenes_of(config, name))
+            entry.scenes.push_back(scene.name);
+        out.sets.push_back(std::move(entry));
+    }
+    out.preview = config.ui.preview_open;
+    for (const Layer& layer : config.active_profile_ref().layers)
+        out.layers.push_back({layer.name, layer.enabled});
+    return out;
+}
+
+void app_commands::remote_pass(App& app, App::State& s) {
+    if (!s.remote)
+        return;
+    // The server serves its own copy of the newest picture, refreshed a few
+    // times a second rather than on every frame.
+    const auto now = App::Clock::now();
+    if (now - s.remote_preview_copied >= std::chrono::milliseconds(200)) {
+        s.remote_preview_copied = now;
+        if (auto picture = s.publisher->preview()->copy())
+            s.remote_preview->set(std::make_shared<const RgbaImage>(std::move(*picture)));
+    }
+    for (const RemoteCommand& command : s.remote->take_commands())
+        run_remote(app, s, command);
+    if (s.remote)
+        s.remote->publish_state(snapshot(app, s));
+}
+
+void app_commands::annotate_pass(App& app, App::State& s) {
+    if (!s.annotate_control)
+        return;
+    s.annotate_control->set_overlay_on(s.config.annotate_on);
+    const std::vector<bool> requests = control::take_annotate_requests(*s.annotate_control);
+    if (requests.empty())
+        return;
+    const bool on = requests.back();
+    if (on == s.config.annotate_on)
+        return;
+    log::write("annotate", fmt::format("switched {} from the sketchpad website", on ? "on" : "off"));
+    app.set_annotation_overlay(on);
+    app.toast(std::string(on ? i18n::tr("Annotation switched on from the sketchpad website.")
+                             : i18n::tr("Annotation switched off from the sketchpad website.")));
+}
+
+} // namespace zevo

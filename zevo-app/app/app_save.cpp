@@ -1,0 +1,118 @@
+// Saving the settings, undo and redo, and the message channels.
+#include "zevo-app/app/app_state.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace zevo {
+
+void App::save_config() {
+    State& s = *state_;
+    auto saved = s.config.save();
+    if (!saved) {
+        s.status = "Could not save settings: " + saved.error();
+        s.save_error = saved.error();
+        return;
+    }
+    s.save_error.reset();
+}
+
+void App::undo() {
+    State& s = *state_;
+    auto snapshot = s.undo.undo(s.config);
+    if (!snapshot) {
+        s.status = "Nothing to undo.";
+        return;
+    }
+    restore_snapshot(std::move(*snapshot));
+    s.status = "Undone.";
+}
+
+void App::redo() {
+    State& s = *state_;
+    auto snapshot = s.undo.redo(s.config);
+    if (!snapshot) {
+        s.status = "Nothing to redo.";
+        return;
+    }
+    restore_snapshot(std::move(*snapshot));
+    s.status = "Redone.";
+}
+
+void App::restore_snapshot(AppConfig snapshot) {
+    State& s = *state_;
+    s.config = std::move(snapshot);
+    const std::size_t count = s.config.profiles.size();
+    s.config.active_profile = std::min<std::uint64_t>(s.config.active_profile, count == 0 ? 0 : count - 1);
+    publish_scene();
+    reregister_hotkeys();
+    save_config();
+}
+
+void App::toast(std::string text) {
+    state_->toast.emplace(std::move(text), Clock::now());
+}
+
+void App::set_dialog_error(std::string text) {
+    state_->dialog_feedback = DialogFeedback{true, std::move(text)};
+}
+void App::set_dialog_done(std::string text) {
+    state_->dialog_feedback = DialogFeedback{false, std::move(text)};
+}
+
+namespace {
+constexpr int item_layer = 2;
+constexpr int item_border = 3;
+} // namespace
+
+std::optional<bool> App::item_visibility(int kind, std::uint64_t id) const {
+    const Profile& scene = state_->config.active_profile_ref();
+    if (kind == item_layer) {
+        for (const Layer& layer : scene.layers)
+            if (layer.id == id)
+                return layer.enabled;
+        return std::nullopt;
+    }
+    if (kind == item_border)
+        return scene.border.enabled;
+    return std::nullopt;
+}
+
+void App::set_item_visibility(int kind, std::uint64_t id, bool on) {
+    State& s = *state_;
+    s.undo.push("show-hide", s.config);
+    Profile& scene = s.config.active_profile_mut();
+    if (kind == item_layer) {
+        for (Layer& layer : scene.layers)
+            if (layer.id == id) {
+                layer.enabled = on;
+                break;
+            }
+    } else if (kind == item_border) {
+        scene.border.enabled = on;
+    }
+    publish_scene();
+    save_config();
+}
+
+void App::dismiss_dll_crash() {
+    State& s = *state_;
+    auto file = std::exchange(s.pending_dll_crash, std::nullopt);
+    if (!file)
+        return;
+    std::filesystem::path path(*file);
+    std::filesystem::path seen = path;
+    seen.replace_extension("txt.seen");
+    std::error_code ignored;
+    std::filesystem::rename(path, seen, ignored);
+}
+
+namespace ui {
+std::string count_noun(std::uint64_t n, std::string_view singular, std::string_view plural) {
+    return fmt::format("{} {}", n, n == 1 ? singular : plural);
+}
+} // namespace ui
+
+} // namespace zevo

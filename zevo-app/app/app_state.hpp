@@ -1,0 +1,88 @@
+// The application object's fields, shared by the files of its command
+// groups. The order of the resource-owning members is the order in which
+// they are released when the App goes.
+#pragma once
+
+#include "zevo-app/app/app.hpp"
+#include "zevo-app/capture.hpp"
+#include "zevo-app/hotkeys.hpp"
+#include "zevo-app/music.hpp"
+#include "zevo-app/net/room_control.hpp"
+#include "zevo-app/net/support.hpp"
+#include "zevo-app/net/update.hpp"
+#include "zevo-app/publisher.hpp"
+#include "zevo-app/remote/server.hpp"
+#include "zevo-app/screen.hpp"
+#include "zevo-app/undo.hpp"
+#include "zevo-app/virtual_camera.hpp"
+#include "zevo-core/config/app_config.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zevo {
+
+// Inverts a flag the render thread reads in one atomic step, so that two
+// flips in one frame cancel out; the value before.
+inline bool flip(std::atomic<bool>& flag) {
+    bool old = flag.load();
+    while (!flag.compare_exchange_weak(old, !old)) {
+    }
+    return old;
+}
+
+struct App::State {
+    AppParts parts;
+    AppConfig config;
+    std::vector<capture::CameraEntry> cameras;
+    std::unique_ptr<capture::CameraWorker> camera;
+    std::unique_ptr<Publisher> publisher;
+    std::shared_ptr<SharedFrame> shared_frame;
+    std::optional<hotkeys::HotkeyThread> hotkeys;
+    std::shared_ptr<MusicPlayer> music = std::make_shared<MusicPlayer>();
+    std::vector<OutputDevice> audio_outputs;
+    std::vector<screen::DisplayInfo> displays;
+    UndoStack undo;
+    update::UpdateState update_state = update::UpdateState::make();
+    support::SupportState support = support::SupportState::make();
+    std::optional<std::string> crash_details;
+    std::optional<std::string> save_error;
+    std::optional<std::string> pending_dll_crash;
+    std::string status;
+    std::optional<VirtualCamera> virtual_camera;
+    std::shared_ptr<remote::PreviewSlot> remote_preview = std::make_shared<remote::PreviewSlot>();
+    Clock::time_point remote_preview_copied;
+    std::unique_ptr<remote::RemoteServer> remote;
+    std::optional<control::AnnotateControl> annotate_control;
+    std::optional<std::pair<std::string, Clock::time_point>> toast;
+    std::optional<DialogFeedback> dialog_feedback;
+
+    std::string status_seen;
+    Clock::time_point last_change_check = Clock::now();
+    std::uint64_t saved_hash = 0;
+    bool mic_muted = false;
+    bool backend_installed = false;
+    int tour_step = 6;
+    std::optional<RebindTarget> rebind_target;
+    bool quit_confirmed = false;
+    bool quit_dialog_open = false;
+    bool close_allowed = false;
+    std::optional<Clock::time_point> last_close_request;
+    // Requests for the streaming window and the window layer.
+    bool stream_toggle_requested = false;
+    bool show_requested = false;
+    Clock::time_point lists_refreshed = Clock::now();
+
+    // Mute state changes that also keep the cached state.
+    bool set_mic(bool muted) {
+        if (!parts.set_mic_muted(muted))
+            return false;
+        mic_muted = muted;
+        return true;
+    }
+};
+
+} // namespace zevo

@@ -1,0 +1,459 @@
+#include "zevo-app/app/app.hpp"
+
+#include "testing/files.hpp"
+#include "testing/scoped_env.hpp"
+#include "zevo-app/capture.hpp"
+#include "zevo-app/publisher.hpp"
+#include "zevo-app/virtual_camera.hpp"
+#include "zevo-core/config/app_config.hpp"
+#include "zevo-core/log.hpp"
+#include "zevo-platform/virtual_camera.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace zevo {
+namespace {
+
+namespace rc = remote_command;
+using namespace std::chrono_literals;
+
+UpdateInputs pass_at(App::Clock::time_point now, bool close = false) {
+    UpdateInputs in;
+    in.now = now;
+    in.close_requested = close;
+    return in;
+}
+
+UpdateInputs keys(std::vector<KeyPress> presses, bool escape = false) {
+    UpdateInputs in;
+    in.key_presses = std::move(presses);
+    in.escape_pressed = escape;
+    return in;
+}
+
+class NoCameras final : public capture::CameraBackend {
+public:
+    Result<std::vector<capture::CameraEntry>> devices() override {
+        return std::vector<capture::CameraEntry>{};
+    }
+    Result<std::unique_ptr<capture::CameraDevice>> open(const std::string&,
+                                                        const capture::FormatRequest&) override {
+        return fail("no camera");
+    }
+};
+
+// An App against a folder of its own, with a fake microphone and camera.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.set("APPDATA", dir.path().string());
+        env.set("PROGRAMDATA", dir.path().string());
+        env.set("ZEVO_FRAME_PATH", dir.file("frame.bin").string());
+        env.set("USERPROFILE", dir.path().string());
+        config.check_updates = false;
+        config.web_annotation_control = false;
+        config.profiles = {Profile::make("A"), Profile::make("B"), Profile::make("C")};
+    }
+
+    AppParts parts() {
+        AppParts p;
+        p.cameras = std::make_shared<NoCameras>();
+        p.backend_registered = [this] { return registered; };
+        p.start_camera = [this](const std::string& name, std::uint64_t) -> Result<VirtualCamera> {
+            ++camera_starts;
+            if (camera_error)
+                return fail(*camera_error);
+            return VirtualCamera(name, nullptr);
+        };
+        p.mic_muted = [this]() -> Result<bool> { return muted; };
+        p.set_mic_muted = [this](bool m) -> Result<void> {
+            muted = m;
+            return {};
+        };
+        p.recording_folder = [this] { return dir.file("videos").string(); };
+        p.camera_stop_wait = 1500ms;
+        p.exit_watchdog = false;
+        p.remote_limits.loopback_only = true;
+        return p;
+    }
+
+    std::unique_ptr<App> start() {
+        EXPECT_TRUE(config.save());
+        return App::make(parts());
+    }
+
+    AppConfig on_disk() {
+        auto read = AppConfig::from_json_str(testing::read_file(dir.file("Zevox2/config.json")));
+        EXPECT_TRUE(read.has_value());
+        return read ? *read : AppConfig{};
+    }
+
+    // The lines of the log written since the test began.
+    std::string new_log() {
+        const std::string all = testing::read_file(log::log_file_path());
+        return all.substr(std::min(all.size(), log_start));
+    }
+
+    testing::TempDir dir;
+    testing::ScopedEnv env;
+    AppConfig config;
+    bool registered = false;
+    bool muted = false;
+    int camera_starts = 0;
+    std::optional<std::string> camera_error;
+    std::size_t log_start = [] {
+        std::error_code ec;
+        return static_cast<std::size_t>(std::filesystem::file_size(log::log_file_path(), ec));
+    }();
+};
+
+TEST_F(AppTest, FirstRunNamesTheInstallStateAndOpensTheTour) {
+    registered = false;
+    config.profiles = {Profile::make("Default")};
+    auto app = start();
+    EXPECT_EQ(app->status(), "Not installed yet — the steps beside the preview walk you through it.");
+    EXPECT_EQ(app->tour_step(), 0);
+    EXPECT_FALSE(app->live());
+}
+
+TEST_F(AppTest, GoLiveAtStartWhenItWasLive) {
+    registered = true;
+    config.camera_running = true;
+    auto app = start();
+    EXPECT_TRUE(app->live());
+    EXPECT_EQ(camera_starts, 1);
+    EXPECT_EQ(app->status(),
+              "\"Zevo.Studio\" is live again. Pick it in Zoom/Meet/Teams; leave this app running.");
+
+    camera_error = "the camera is busy";
+    auto second = start();
+    EXPECT_FALSE(second->live());
+    EXPECT_EQ(second->status(), "Could not restart the camera: the camera is busy");
+}
+
+TEST_F(AppTest, SwitchingScenesPublishesAndSaves) {
+    auto app = start();
+    app->switch_scene(1);
+    EXPECT_EQ(app->config().active_profile, 1u);
+    EXPECT_EQ(app->status(), "Switched to \"B\".");
+    EXPECT_EQ(on_disk().active_profile, 1u);
+    EXPECT_EQ(app->publisher().scene_runtime()->profile.name, "B");
+
+    app->switch_scene(1);
+    app->switch_scene(3);
+    EXPECT_EQ(app->config().active_profile, 1u);
+    const std::string log = new_log();
+    EXPECT_NE(log.find("switch 1 -> 1"), std::string::npos);
+    EXPECT_NE(log.find("switch 1 -> 3"), std::string::npos);
+
+    // A scene switch is no toast; the next status is.
+    app->update({});
+    EXPECT_FALSE(app->toast_text());
+    app->toggle_blank();
+    app->update({});
+    EXPECT_EQ(app->toast_text(), "Blanked.");
+}
+
+TEST_F(AppTest, UndoAndRedoRestoreWholeSettings) {
+    auto app = start();
+    app->undo();
+    EXPECT_EQ(app->status(), "Nothing to undo.");
+
+    app->switch_scene(2);
+    app->push_undo("delete-scene");
+    app->config_mut().profiles.resize(1);
+    app->publish_scene();
+    app->undo();
+    EXPECT_EQ(app->status(), "Undone.");
+    EXPECT_EQ(app->config().profiles.size(), 3u);
+    app->redo();
+    EXPECT_EQ(app->status(), "Redone.");
+    // The restored settings hold one scene: the current one is clamped.
+    EXPECT_EQ(app->config().profiles.size(), 1u);
+    EXPECT_EQ(app->config().active_profile, 0u);
+    EXPECT_EQ(on_disk().profiles.size(), 1u);
+    app->redo();
+    EXPECT_EQ(app->status(), "Nothing to redo.");
+}
+
+TEST_F(AppTest, FailedSaveIsKeptUntilAGoodOne) {
+    auto app = start();
+    const auto folder = dir.file("Zevox2");
+    // A folder in place of config.json makes the rename fail, also as root.
+    std::filesystem::remove(folder / "config.json");
+    std::filesystem::create_directories(folder / "config.json" / "x");
+    app->save_config();
+    ASSERT_TRUE(app->save_error());
+    EXPECT_TRUE(app->status().starts_with("Could not save settings: "));
+    std::filesystem::remove_all(folder / "config.json");
+    app->toggle_blank();
+    app->save_config();
+    EXPECT_FALSE(app->save_error());
+    EXPECT_EQ(app->status(), "Blanked.");
+}
+
+TEST_F(AppTest, ChangeCheckSavesOncePerChange) {
+    auto app = start();
+    auto t = App::Clock::now();
+    app->update(pass_at(t + 2s)); // first hash: saves once
+    const auto file = dir.file("Zevox2/config.json");
+    std::filesystem::remove(file);
+    app->update(pass_at(t + 4s));
+    EXPECT_FALSE(std::filesystem::exists(file)) << "unchanged settings were written";
+
+    app->config_mut().profiles[0].name = "Renamed";
+    app->update(pass_at(t + 5s));
+    EXPECT_FALSE(std::filesystem::exists(file)) << "checked before 2 s had passed";
+    app->update(pass_at(t + 6s));
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(on_disk().profiles[0].name, "Renamed");
+}
+
+TEST_F(AppTest, CloseGuardWhileLive) {
+    registered = true;
+    auto app = start();
+    auto t = App::Clock::now();
+    app->update(pass_at(t, true));
+    EXPECT_TRUE(app->wants_close()) << "nothing live: closes at once";
+
+    app->go_live();
+    ASSERT_TRUE(app->live());
+    app->update(pass_at(t, true));
+    EXPECT_FALSE(app->wants_close());
+    EXPECT_TRUE(app->quit_dialog_open());
+    app->update(pass_at(t + 2s, true));
+    EXPECT_TRUE(app->wants_close()) << "a second close within 5 s passes";
+    app->update(pass_at(t + 8s, true));
+    EXPECT_FALSE(app->wants_close()) << "after 5 s the dialog comes back";
+    app->confirm_quit();
+    app->update(pass_at(t + 9s, true));
+    EXPECT_TRUE(app->wants_close());
+}
+
+TEST_F(AppTest, BlankAndCountdownKeepTheMicrophone) {
+    config.profiles[0].mute_with_blank = true;
+    config.profiles[0].countdown.duration_secs = 300;
+    auto app = start();
+    auto& shared = *app->publisher().shared();
+    app->toggle_blank();
+    EXPECT_TRUE(shared.blanked.load());
+    EXPECT_TRUE(muted);
+    app->toggle_blank();
+    EXPECT_FALSE(shared.blanked.load());
+    EXPECT_FALSE(muted) << "blank's unmute_on_stop is on";
+    EXPECT_EQ(app->status(), "Live.");
+
+    app->run_remote_command(rc::CountdownFor{90});
+    EXPECT_TRUE(shared.countdown_running.load());
+    EXPECT_TRUE(shared.blanked.load());
+    EXPECT_EQ(app->remote_snapshot().countdown, 90u);
+    EXPECT_EQ(app->config().profiles[0].countdown.duration_secs, 300u);
+    app->run_remote_command(rc::Countdown{});
+    EXPECT_FALSE(shared.countdown_running.load());
+    EXPECT_FALSE(shared.blanked.load());
+    EXPECT_EQ(app->status(), "Countdown stopped — back to live.");
+
+    app->toggle_mic_mute();
+    EXPECT_EQ(app->status(), "Microphone muted.");
+    EXPECT_TRUE(app->mic_muted());
+}
+
+TEST_F(AppTest, RemoteSceneNavigation) {
+    auto app = start();
+    struct Case {
+        RemoteCommand command;
+        std::uint64_t from;
+        std::uint64_t to;
+    };
+    const Case cases[] = {
+        {rc::Next{}, 2, 0},   {rc::Prev{}, 0, 2},   {rc::Scene{1}, 0, 1},
+        {rc::Scene{3}, 0, 0}, {rc::Scene{0}, 0, 0}, {rc::SetScene{"My scenes", 2}, 0, 2},
+    };
+    for (const Case& c : cases) {
+        app->switch_scene(c.from);
+        app->run_remote_command(c.command);
+        EXPECT_EQ(app->config().active_profile, c.to)
+            << "command " << c.command.index() << " from " << c.from;
+    }
+    app->switch_scene(0);
+    app->run_remote_command(rc::Scene{2});
+    EXPECT_EQ(app->status(), "Switched to “C” from the remote.");
+    app->update({});
+    EXPECT_FALSE(app->toast_text());
+}
+
+TEST_F(AppTest, RemoteFlagsLayersAndStill) {
+    Layer layer;
+    layer.id = 1;
+    layer.name = "Logo";
+    layer.enabled = true;
+    config.profiles[0].layers.push_back(layer);
+    auto app = start();
+    auto& shared = *app->publisher().shared();
+
+    app->run_remote_command(rc::Freeze{});
+    app->run_remote_command(rc::Freeze{});
+    EXPECT_FALSE(shared.frozen.load()) << "two freezes cancel out";
+
+    app->run_remote_command(rc::Flip{});
+    EXPECT_TRUE(shared.mirror.load());
+    EXPECT_TRUE(on_disk().flip_output);
+
+    app->run_remote_command(rc::Layer{"  LOGO ", false});
+    EXPECT_FALSE(app->config().profiles[0].layers[0].enabled);
+    app->run_remote_command(rc::Layer{"logo", std::nullopt});
+    EXPECT_TRUE(app->config().profiles[0].layers[0].enabled);
+    app->run_remote_command(rc::Layer{" Nope", true});
+    EXPECT_EQ(app->status(), "No layer called “ Nope” in this scene.");
+
+    app->run_remote_command(rc::Preview{});
+    EXPECT_TRUE(app->config().ui.preview_open);
+    const RemoteSnapshot snap = app->remote_snapshot();
+    EXPECT_TRUE(snap.preview);
+    EXPECT_TRUE(snap.flip);
+    ASSERT_EQ(snap.scenes.size(), 3u);
+    EXPECT_TRUE(snap.scenes[0].active);
+    ASSERT_EQ(snap.layers.size(), 1u);
+    EXPECT_EQ(snap.layers[0].name, "Logo");
+
+    app->run_remote_command(rc::LowerThird{});
+    EXPECT_EQ(app->status(),
+              "This scene has no lower third chosen — pick or make one on the Lower third tab.");
+
+    app->publisher().preview()->store(RgbaImage{});
+    app->run_remote_command(rc::Snapshot{});
+    // An empty picture and no picture are the same to the user.
+    EXPECT_EQ(app->status(), "Nothing to save yet — the picture is empty.");
+    app->publisher().preview()->store(RgbaImage{2, 2, std::vector<std::uint8_t>(16, 200)});
+    app->run_remote_command(rc::Snapshot{});
+    ASSERT_TRUE(app->toast_text());
+    EXPECT_TRUE(app->toast_text()->starts_with("Still saved to "));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("Pictures/Zevo Studio")));
+}
+
+TEST_F(AppTest, RemoteLiveAndStopLive) {
+    registered = true;
+    auto app = start();
+    app->run_remote_command(rc::Live{});
+    EXPECT_TRUE(app->live());
+    EXPECT_TRUE(app->config().camera_running);
+    app->run_remote_command(rc::Live{});
+    EXPECT_EQ(camera_starts, 1);
+    app->run_remote_command(rc::StopLive{});
+    EXPECT_FALSE(app->live());
+    EXPECT_FALSE(app->publisher().shared()->live.load());
+    EXPECT_EQ(app->status(), "Camera stopped.");
+    EXPECT_TRUE(app->config().camera_running) << "stopping leaves the start-up setting alone";
+    EXPECT_NE(new_log().find("stopped by remote"), std::string::npos);
+}
+
+TEST_F(AppTest, HotkeyActions) {
+    auto app = start();
+    app->run_hotkey_action(hotkey_action::Freeze{});
+    EXPECT_EQ(app->status(), "Video frozen.");
+    app->run_hotkey_action(hotkey_action::Freeze{});
+    EXPECT_EQ(app->status(), "Video resumed.");
+    EXPECT_FALSE(app->publisher().shared()->frozen.load());
+    app->run_hotkey_action(hotkey_action::Scene{9});
+    EXPECT_EQ(app->config().active_profile, 0u);
+    app->run_hotkey_action(hotkey_action::Scene{2});
+    EXPECT_EQ(app->config().active_profile, 2u);
+    app->run_hotkey_action(hotkey_action::Blank{});
+    EXPECT_EQ(app->status(), "Blanked.");
+}
+
+TEST_F(AppTest, RebindCapturesAChordWithAModifier) {
+    auto app = start();
+    app->begin_rebind({RebindKind::Freeze, 0});
+    EXPECT_EQ(app->status(), "Press a combination including Ctrl, Alt or Shift — or Esc to cancel.");
+    const int key_f = 70;
+    app->update(keys({{key_f, false, false, false}}));
+    EXPECT_TRUE(app->rebind_target()) << "F alone is no chord";
+    app->update(keys({{key_f, true, true, false}}));
+    EXPECT_FALSE(app->rebind_target());
+    EXPECT_EQ(app->status(), "Bound to Ctrl+Alt+F.");
+
+    app->begin_rebind({RebindKind::Scene, 1});
+    const Hotkeys before = app->config().hotkeys;
+    app->update(keys({}, true));
+    EXPECT_EQ(app->status(), "Rebinding cancelled.");
+    EXPECT_EQ(app->config().hotkeys, before);
+    EXPECT_FALSE(app->config().profiles[1].hotkey);
+}
+
+TEST_F(AppTest, AnnotationOverlayRemovesAnnotationLayers) {
+    Layer layer;
+    layer.id = 1;
+    layer.name = "Annotations";
+    config.profiles[1].layers.push_back(layer);
+    auto app = start();
+    app->set_annotation_overlay(true);
+    EXPECT_TRUE(app->config().annotate_on);
+    EXPECT_TRUE(app->config().profiles[1].layers.empty());
+    EXPECT_FALSE(app->config().sketchpad_room.empty());
+    EXPECT_TRUE(on_disk().annotate_on);
+    const auto& shared = *app->publisher().shared();
+    {
+        std::lock_guard lock(shared.annotation_overlay_lock);
+        EXPECT_TRUE(shared.annotation_overlay);
+    }
+    app->set_annotation_overlay(false);
+    std::lock_guard lock(shared.annotation_overlay_lock);
+    EXPECT_FALSE(shared.annotation_overlay);
+}
+
+TEST_F(AppTest, RemoteServerStartsAndReportsABusyPort) {
+    config.remote_port = 0;
+    auto app = start();
+    app->start_remote();
+    ASSERT_TRUE(app->remote_port());
+    EXPECT_EQ(app->status(), "Remote ready on port " + std::to_string(*app->remote_port()) + ".");
+    EXPECT_FALSE(app->config().annotate_token.empty());
+
+    config = app->config();
+    config.remote_port = *app->remote_port();
+    auto second = start();
+    second->start_remote();
+    EXPECT_FALSE(second->remote_port());
+    EXPECT_TRUE(second->status().starts_with("Could not start the remote on port " +
+                                             std::to_string(config.remote_port) + ": "));
+}
+
+TEST_F(AppTest, ShutdownOrderAndFinishedRecording) {
+    registered = true;
+    config.recording = {false, false, false};
+    auto app = start();
+    app->go_live();
+    app->toggle_recording();
+    EXPECT_EQ(app->status(), "Recording with no sound. The file lands in your Videos folder.");
+    EXPECT_TRUE(app->recording_elapsed());
+    std::this_thread::sleep_for(300ms);
+    app->on_exit();
+    EXPECT_FALSE(app->recording_elapsed());
+    const std::string log = new_log();
+    const auto down = log.find("shutting down");
+    const auto removed = log.find("virtual camera removed");
+    const auto released = log.find("camera released");
+    ASSERT_NE(down, std::string::npos);
+    ASSERT_NE(removed, std::string::npos);
+    ASSERT_NE(released, std::string::npos);
+    EXPECT_LT(down, removed);
+    EXPECT_LT(removed, released);
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("videos")))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_GT(std::filesystem::file_size(files[0]), 0u);
+}
+
+TEST(CountNoun, PicksTheWordByCount) {
+    EXPECT_EQ(ui::count_noun(1, "scene", "scenes"), "1 scene");
+    EXPECT_EQ(ui::count_noun(0, "scene", "scenes"), "0 scenes");
+}
+
+} // namespace
+} // namespace zevo
