@@ -1,0 +1,139 @@
+#include "zevo-app/entry/app_main.hpp"
+
+#include "zevo-app/app/app.hpp"
+#include "zevo-app/crash.hpp"
+#include "zevo-app/entry/backend.hpp"
+#include "zevo-app/entry/create_app.hpp"
+#include "zevo-app/entry/icon.hpp"
+#include "zevo-app/entry/instance.hpp"
+#include "zevo-app/entry/start_options.hpp"
+#include "zevo-app/entry/theme.hpp"
+#include "zevo-core/log.hpp"
+#include "zevo-core/version.hpp"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl3.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zevo::app {
+
+namespace {
+
+constexpr const char* app_name = "Zevo Studio";
+
+int install_mode() {
+    log::write("install", "elevated install requested");
+    if (auto installed = backend::install(); !installed) {
+        log::write("install", "failed: " + installed.error());
+        backend::write_install_error(installed.error());
+        return 1;
+    }
+    backend::clear_install_error();
+    log::write("install", "backend registered successfully");
+    return 0;
+}
+
+int uninstall_mode() {
+    log::write("install", "elevated uninstall requested");
+    if (auto removed = backend::uninstall(); !removed) {
+        log::write("install", "uninstall failed: " + removed.error());
+        return 1;
+    }
+    log::write("install", "backend unregistered successfully");
+    return 0;
+}
+
+// The native window and the toolkit's event loop; 1 when it cannot start.
+int run_window() {
+    if (glfwInit() != GLFW_TRUE) {
+        return 1;
+    }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    // The program draws its own title bar and handles moving and resizing.
+    glfwWindowHint(GLFW_DECORATED, GLFW_FALSE);
+    GLFWwindow* window = glfwCreateWindow(1600, 1000, app_name, nullptr, nullptr);
+    if (window == nullptr) {
+        return 1;
+    }
+    glfwSetWindowSizeLimits(window, 1010, 656, GLFW_DONT_CARE, GLFW_DONT_CARE);
+    RgbaImage icon = draw_icon();
+    GLFWimage image{static_cast<int>(icon.width), static_cast<int>(icon.height), icon.pixels.data()};
+    glfwSetWindowIcon(window, 1, &image);
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    if (!ImGui_ImplGlfw_InitForOpenGL(window, true) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        ImGui::DestroyContext(context);
+        glfwDestroyWindow(window);
+        return 1;
+    }
+    std::unique_ptr<App> app = create_app(context);
+    const auto clear = theme::clear_color();
+    while (true) {
+        glfwPollEvents();
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        ImGui::NewFrame();
+        UpdateInputs inputs;
+        inputs.close_requested = glfwWindowShouldClose(window) != 0;
+        app->update(inputs);
+        if (inputs.close_requested) {
+            if (app->wants_close()) {
+                ImGui::EndFrame();
+                break;
+            }
+            glfwSetWindowShouldClose(window, GLFW_FALSE);
+        }
+        ImGui::Render();
+        int width = 0;
+        int height = 0;
+        glfwGetFramebufferSize(window, &width, &height);
+        glViewport(0, 0, width, height);
+        glClearColor(clear[0], clear[1], clear[2], clear[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        glfwSwapBuffers(window);
+    }
+    app->on_exit();
+    app.reset();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext(context);
+    glfwDestroyWindow(window);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    crash::install_hook();
+    log::log_file_path();
+    log::write("log", std::string(app_name) + " " + std::string(version_text) + " started");
+
+    std::vector<std::string_view> arguments(argv, argv + argc);
+    switch (start_mode(arguments)) {
+    case StartMode::Install:
+        return install_mode();
+    case StartMode::Uninstall:
+        return uninstall_mode();
+    case StartMode::Gui:
+        break;
+    }
+    if (!multi_instance_allowed(std::getenv("ZEVO_MULTI")) && instance::acquire()) {
+        instance::activate_existing_window();
+        return 0;
+    }
+    return run_window();
+}
+
+} // namespace zevo::app

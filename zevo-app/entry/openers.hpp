@@ -1,0 +1,31 @@
+// Opening files and links with the user's default programs, and the few
+// files that lie next to the program (Stream Deck files, the licences).
+#pragma once
+
+#include "zevo-core/result.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zevo::app_paths {
+
+// Starts xdg-open with `target` as its one argument and does not wait for
+// it. A target beginning with "-" (which the opener would read as an
+// option) or an empty one is refused.
+Result<void> open_with_shell(std::string_view target);
+
+// "THIRD_PARTY_LICENSES.txt" next to the program when it exists.
+std::optional<std::filesystem::path> third_party_licenses();
+
+// The Stream Deck page of the web service: `server_url` without its
+// trailing "/" followed by "/streamdeck".
+std::string streamdeck_page_url(std::string_view server_url);
+
+// A file of the "streamdeck" folder next to the program (given), when the
+// folder is known and the file exists.
+std::optional<std::filesystem::path> stream_deck_file(const std::optional<std::filesystem::path>& program_dir,
+                                                      std::string_view file_name);
+
+} // namespace zevo::app_paths
