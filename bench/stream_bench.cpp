@@ -7,18 +7,20 @@
 #include <thread>
 
 #include "testing/child_process.hpp"
-#include "testing/files.hpp"
 #include "zevo-app/render_loop.hpp"
 #include "zevo-app/stream/encode.hpp"
 #include "zevo-app/stream/session.hpp"
 #include "zevo-app/stream/tests/rtmp_server.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace {
 
 using namespace zevo;
+using namespace std::chrono_literals;
 
 std::vector<std::vector<std::uint8_t>> moving_frames(int w, int h, int count) {
     std::vector<std::vector<std::uint8_t>> frames;
@@ -108,13 +110,22 @@ BENCHMARK(BM_SessionCpuPerStreamSecond)->Iterations(5)->Unit(benchmark::kMillise
 // publishes to nginx on loopback: the picture rate of the recorded FLV (from
 // its packet times) beside the compositor's own rate.
 void BM_StreamBesideTheCompositor(benchmark::State& state) {
-    testing::RtmpServer server;
+    zevo::testing::RtmpServer server;
     if (!server.start()) {
         state.SkipWithError("nginx did not start");
         return;
     }
-    testing::TempDir dir;
-    auto frame_file = SharedFrame::open(dir.path() / "frame.bin");
+    // A private folder of its own (the test helpers' TempDir needs GoogleTest).
+    std::string folder = (std::filesystem::temp_directory_path() / "zevo-stream-bench-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    struct RemoveFolder {
+        std::filesystem::path path;
+        ~RemoveFolder() { std::filesystem::remove_all(path); }
+    } remove_folder{folder};
+    auto frame_file = SharedFrame::open(remove_folder.path / "frame.bin");
     if (!frame_file) {
         state.SkipWithError("no frame file");
         return;
@@ -161,9 +172,9 @@ void BM_StreamBesideTheCompositor(benchmark::State& state) {
         taken->stop();
     std::this_thread::sleep_for(1s); // nginx closes the recording
 
-    std::istringstream lines(
-        testing::run_capture({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
-                              "packet=pts_time", "-of", "csv=p=0", server.recording("bench").string()}));
+    std::istringstream lines(zevo::testing::run_capture({"ffprobe", "-v", "error", "-select_streams", "v:0",
+                                                         "-show_entries", "packet=pts_time", "-of", "csv=p=0",
+                                                         server.recording("bench").string()}));
     std::vector<double> times;
     for (std::string line; std::getline(lines, line);)
         if (!line.empty())
