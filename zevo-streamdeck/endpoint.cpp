@@ -2,6 +2,7 @@
 
 #include "zevo-core/json/json.hpp"
 #include "zevo-core/text.hpp"
+#include "zevo-core/url_decode.hpp"
 #include "zevo-core/utf8.hpp"
 
 #include <cstdlib>
@@ -21,16 +22,6 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
     if (in.bad())
         return std::nullopt;
     return text;
-}
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -117,21 +108,7 @@ std::string url_encode(std::string_view text) {
 }
 
 std::string query_decode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hex_digit(text[i + 1]) >= 0 &&
-                   hex_digit(text[i + 2]) >= 0) {
-            out += static_cast<char>(hex_digit(text[i + 1]) * 16 + hex_digit(text[i + 2]));
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return url::query_value_decoded(text);
 }
 
 } // namespace zevo::plugin
