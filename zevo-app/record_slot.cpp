@@ -29,7 +29,8 @@ Result<StartedRecording> start_for_publisher_at(PublisherShared& shared, const R
     if (!recorder)
         return fail(recorder.error());
     StartedRecording started{recorder->path(), recorder->take_audio_error()};
-    auto recording = std::make_unique<SlotRecording>(std::move(*recorder));
+    const bool sound = (settings.microphone || settings.desktop) && !started.audio_error;
+    auto recording = std::make_unique<SlotRecording>(std::move(*recorder), sound);
     std::unique_ptr<VideoRecording> displaced;
     {
         std::lock_guard lock(shared.recorder_lock);
@@ -43,14 +44,29 @@ Result<StartedRecording> start_for_publisher_at(PublisherShared& shared, const R
     return started;
 }
 
-bool stop_for_publisher(PublisherShared& shared) {
+std::optional<StoppedRecording> stop_for_publisher(PublisherShared& shared) {
     std::unique_ptr<VideoRecording> taken;
     {
         std::lock_guard lock(shared.recorder_lock);
         taken = std::move(shared.recorder);
     }
-    // Completing the file happens here, outside the lock.
-    return taken != nullptr;
+    if (!taken)
+        return std::nullopt;
+    StoppedRecording stopped;
+    if (auto* recording = dynamic_cast<SlotRecording*>(taken.get())) {
+        stopped.path = recording->recorder().path();
+        stopped.sound = recording->has_sound();
+    }
+    taken.reset(); // completes the file, outside the lock
+    return stopped;
+}
+
+std::optional<std::chrono::steady_clock::duration> recording_elapsed(const PublisherShared& shared) {
+    std::lock_guard lock(shared.recorder_lock);
+    const auto* recording = dynamic_cast<const SlotRecording*>(shared.recorder.get());
+    if (!recording)
+        return std::nullopt;
+    return std::chrono::steady_clock::now() - recording->started();
 }
 
 bool recording_running(const PublisherShared& shared) {

@@ -8,6 +8,7 @@
 #include "zevo-core/config/recording.hpp"
 #include "zevo-core/result.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,12 +18,18 @@ namespace zevo::record {
 // The recorder as the render thread sees it in the slot.
 class SlotRecording final : public VideoRecording {
 public:
-    explicit SlotRecording(Recorder recorder) : recorder_(std::move(recorder)) {}
+    SlotRecording(Recorder recorder, bool sound)
+        : recorder_(std::move(recorder)), sound_(sound), started_(std::chrono::steady_clock::now()) {}
     Result<void> write_video(const RgbaImage& frame) override { return recorder_.write_video(frame); }
     Recorder& recorder() { return recorder_; }
+    // Whether the file carries a sound track (asked for, and it came up).
+    bool has_sound() const { return sound_; }
+    std::chrono::steady_clock::time_point started() const { return started_; }
 
 private:
     Recorder recorder_;
+    bool sound_;
+    std::chrono::steady_clock::time_point started_;
 };
 
 SoundOptions sound_options(const RecordingSettings& settings);
@@ -41,12 +48,19 @@ Result<StartedRecording> start_for_publisher(PublisherShared& shared, const Reco
 Result<StartedRecording> start_for_publisher_at(PublisherShared& shared, const RecordingSettings& settings,
                                                 const std::filesystem::path& path);
 
+struct StoppedRecording {
+    std::filesystem::path path;
+    bool sound = false;
+};
+
 // Takes the recording out of the slot and completes its file; the render
-// thread is not held up meanwhile. False when none was running (it may
+// thread is not held up meanwhile. None when none was running (it may
 // have stopped itself: see the shared record notice).
-bool stop_for_publisher(PublisherShared& shared);
+std::optional<StoppedRecording> stop_for_publisher(PublisherShared& shared);
 
 bool recording_running(const PublisherShared& shared);
+// How long the running recording has run; none when none runs.
+std::optional<std::chrono::steady_clock::duration> recording_elapsed(const PublisherShared& shared);
 
 // A sound failure of the running recording since the last call, once; the
 // failed source is dropped and the recording goes on without it.

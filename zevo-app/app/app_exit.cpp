@@ -3,6 +3,7 @@
 #include "zevo-app/app/app_state.hpp"
 #include "zevo-app/app/app_stream_slot.hpp"
 #include "zevo-app/crash.hpp"
+#include "zevo-app/record_slot.hpp"
 #include "zevo-core/log.hpp"
 
 #include <cstdlib>
@@ -33,12 +34,7 @@ void App::on_exit() {
     log::write("exit", "shutting down");
     save_config();
     auto& shared = *s.publisher->shared();
-    std::unique_ptr<VideoRecording> recording;
-    {
-        std::lock_guard lock(shared.recorder_lock);
-        recording = std::move(shared.recorder);
-    }
-    recording.reset(); // finishes the file
+    (void)record::stop_for_publisher(shared); // completes the file
     app_stream::stop(shared);
     if (auto camera = std::exchange(s.virtual_camera, std::nullopt)) {
         camera.reset();

@@ -2,7 +2,6 @@
 // 440 Hz tone into what the microphone hears and a 1 kHz tone as desktop sound.
 // Recordings are checked with ffprobe and by decoding their tracks.
 #include "pulse_server.hpp"
-#include "zevo-app/break_music.hpp"
 #include "zevo-app/music.hpp"
 #include "zevo-app/record.hpp"
 #include "zevo-app/record_audio.hpp"
@@ -289,70 +288,6 @@ TEST_F(SoundServer, MusicWithoutRepeatEndsByItselfAndASecondStartReplacesTheFirs
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(music::running_threads(), 1);
     music::stop_playback(player, 0);
-}
-
-void wait_music_threads(int count) {
-    for (int i = 0; i < 300 && music::running_threads() != count; ++i)
-        std::this_thread::sleep_for(10ms);
-}
-
-TEST_F(SoundServer, BreakMusicPlaysWhileItsScreenIsUpAndStopsWhenItEnds) {
-    Profile scene = Profile::make("Break");
-    scene.blank.music.enabled = true;
-    scene.blank.music.path = dir.file("desk.wav").string();
-    scene.blank.music.fade_in_ms = 0;
-    scene.blank.music.fade_out_ms = 0;
-    scene.countdown.music.enabled = false;
-    scene.countdown.music.path = dir.file("desk.wav").string();
-    MusicPlayer player;
-    music::BreakMusic breaks(player);
-
-    struct Step {
-        music::BreakScreen screen;
-        bool playing;
-    };
-    using enum music::BreakScreen;
-    // Blank with music, again (no change), then a countdown whose music is
-    // off, then back to the scene.
-    for (const auto& step :
-         {Step{Blank, true}, Step{Blank, true}, Step{Countdown, false}, Step{None, false}}) {
-        EXPECT_FALSE(breaks.update(step.screen, scene).has_value());
-        EXPECT_EQ(breaks.playing(), step.playing);
-        EXPECT_EQ(player.sender.has_value(), step.playing);
-        wait_music_threads(step.playing ? 1 : 0);
-        EXPECT_EQ(music::running_threads(), step.playing ? 1 : 0);
-    }
-
-    // Music switched on without a file plays nothing and is no error.
-    scene.blank.music.path = "  ";
-    EXPECT_FALSE(breaks.update(Blank, scene).has_value());
-    EXPECT_FALSE(breaks.playing());
-    EXPECT_FALSE(breaks.update(None, scene).has_value());
-
-    // A file that cannot be opened is told to the user, once.
-    scene.blank.music.path = dir.file("gone.mp3").string();
-    auto failed = breaks.update(Blank, scene);
-    ASSERT_TRUE(failed.has_value());
-    EXPECT_TRUE(failed->starts_with("open " + dir.file("gone.mp3").string() + ": ")) << *failed;
-    EXPECT_FALSE(breaks.playing());
-    EXPECT_FALSE(breaks.update(Blank, scene).has_value());
-    EXPECT_FALSE(player.sender.has_value());
-}
-
-TEST(BreakScreens, ACountdownCountsAsTheCountdownThoughItAlsoBlanks) {
-    struct Case {
-        bool blanked, counting;
-        music::BreakScreen screen;
-    };
-    for (const auto& c :
-         {Case{false, false, music::BreakScreen::None}, Case{true, false, music::BreakScreen::Blank},
-          Case{true, true, music::BreakScreen::Countdown},
-          Case{false, true, music::BreakScreen::Countdown}}) {
-        PublisherShared shared;
-        shared.blanked = c.blanked;
-        shared.countdown_running = c.counting;
-        EXPECT_EQ(music::break_screen_showing(shared), c.screen) << c.blanked << c.counting;
-    }
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "zevo-app/app/app.hpp"
 
+#include "testing/child_process.hpp"
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
 #include "zevo-app/capture.hpp"
+#include "zevo-app/music.hpp"
 #include "zevo-app/publisher.hpp"
+#include "zevo-app/tests/pulse_server.hpp"
 #include "zevo-app/virtual_camera.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/log.hpp"
@@ -448,6 +451,78 @@ TEST_F(AppTest, ShutdownOrderAndFinishedRecording) {
         files.push_back(entry.path());
     ASSERT_EQ(files.size(), 1u);
     EXPECT_GT(std::filesystem::file_size(files[0]), 0u);
+}
+
+// Break music and the recording against a sound server of the test's own.
+class AppSoundTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ASSERT_TRUE(pulse.start()) << "pulseaudio did not start";
+        ASSERT_TRUE(testing::make_tone(dir.file("music.wav"), 660, 20.0));
+    }
+    void TearDown() override { wait_music_threads(0); }
+
+    static void wait_music_threads(int count) {
+        for (int i = 0; i < 300 && music::running_threads() != count; ++i)
+            std::this_thread::sleep_for(10ms);
+    }
+
+    testing::PulseServer pulse;
+};
+
+TEST_F(AppSoundTest, BreakScreensPlayTheirMusicAndStopItWhenTheyEnd) {
+    MusicSettings tune;
+    tune.enabled = true;
+    tune.path = dir.file("music.wav").string();
+    tune.fade_in_ms = 0;
+    tune.fade_out_ms = 0;
+    config.profiles[0].blank.music = tune;
+    config.profiles[0].countdown.music = tune;
+    config.profiles[0].countdown.music.path = dir.file("gone.mp3").string();
+    auto app = start();
+
+    app->toggle_blank();
+    EXPECT_EQ(app->status(), "Blanked.");
+    wait_music_threads(1);
+    EXPECT_EQ(music::running_threads(), 1);
+    app->toggle_blank();
+    EXPECT_EQ(app->status(), "Live.");
+    wait_music_threads(0);
+    EXPECT_EQ(music::running_threads(), 0) << "the music ends with its screen";
+
+    // Music that cannot be opened is told; the countdown itself runs.
+    app->start_countdown();
+    EXPECT_TRUE(app->status().starts_with("Music: open " + dir.file("gone.mp3").string() + ": "))
+        << app->status();
+    EXPECT_TRUE(app->publisher().shared()->countdown_running.load());
+    app->stop_countdown();
+    EXPECT_EQ(music::running_threads(), 0);
+}
+
+TEST_F(AppSoundTest, RecordsTheComposedPictureWithBothSoundsOnSeparateTracks) {
+    config.recording = {true, true, true};
+    auto app = start();
+    const int desktop = pulse.play(dir.file("music.wav"));
+    app->toggle_recording();
+    EXPECT_EQ(app->status(),
+              "Recording with your microphone and desktop audio. The file lands in your Videos folder.");
+    std::this_thread::sleep_for(1500ms);
+    app->toggle_recording();
+    pulse.stop_playing(desktop);
+    const std::string saved = "Recording saved: ";
+    ASSERT_TRUE(app->status().starts_with(saved)) << app->status();
+    const std::filesystem::path file = app->status().substr(saved.size());
+    EXPECT_EQ(file.parent_path(), dir.file("videos"));
+    EXPECT_NE(new_log().find("stopped, saved to " + file.string() + " (audio: present)"), std::string::npos);
+
+    const std::string streams =
+        testing::run_capture({"ffprobe", "-v", "error", "-show_entries",
+                              "stream=codec_type,codec_name,width,height", "-of", "csv=p=0", file.string()});
+    EXPECT_EQ(streams, "h264,video,1920,1080\naac,audio\naac,audio\n") << streams;
+    const double seconds = std::stod(testing::run_capture(
+        {"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", file.string()}));
+    EXPECT_NEAR(seconds, 1.5, 0.5);
 }
 
 TEST(CountNoun, PicksTheWordByCount) {
