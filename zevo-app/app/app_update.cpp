@@ -6,6 +6,9 @@
 #include "zevo-core/text.hpp"
 
 #include <bit>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 namespace zevo {
 
@@ -108,6 +111,19 @@ void App::update(const UpdateInputs& in) {
     app_commands::remote_pass(*this, s);
     app_commands::capture_chord(*this, s, in);
     app_commands::annotate_pass(*this, s);
+
+    // A recording the render thread had to end (a write failed, say the
+    // disk is full) is told on the status line.
+    {
+        auto& shared = *s.publisher->shared();
+        std::optional<std::string> notice;
+        {
+            std::lock_guard lock(shared.record_notice_lock);
+            notice = std::exchange(shared.record_notice, std::nullopt);
+        }
+        if (notice)
+            s.status = "Recording stopped: " + *notice;
+    }
 
     if (in.now - s.last_change_check >= std::chrono::seconds(2)) {
         s.last_change_check = in.now;

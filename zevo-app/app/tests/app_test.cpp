@@ -525,6 +525,21 @@ TEST_F(AppSoundTest, RecordsTheComposedPictureWithBothSoundsOnSeparateTracks) {
     EXPECT_NEAR(seconds, 1.5, 0.5);
 }
 
+TEST_F(AppTest, ARecordingThatStoppedItselfIsToldOnce) {
+    auto app = start();
+    auto& shared = *app->publisher().shared();
+    {
+        std::lock_guard lock(shared.record_notice_lock);
+        shared.record_notice = "No space left on device";
+    }
+    const auto now = App::Clock::now();
+    app->update(pass_at(now));
+    EXPECT_EQ(app->status(), "Recording stopped: No space left on device");
+    EXPECT_EQ(app->toast_text(), "Recording stopped: No space left on device");
+    std::lock_guard lock(shared.record_notice_lock);
+    EXPECT_FALSE(shared.record_notice.has_value()) << "the notice is taken, so it is told once";
+}
+
 TEST(CountNoun, PicksTheWordByCount) {
     EXPECT_EQ(ui::count_noun(1, "scene", "scenes"), "1 scene");
     EXPECT_EQ(ui::count_noun(0, "scene", "scenes"), "0 scenes");
