@@ -44,17 +44,23 @@ SharedImage share(RgbaImage picture) {
 void draw_in_rect(RgbaImage& canvas, SharedImage picture, const LayerRect& rect, const MediaStyle& media,
                   scale::ResizeCache& cache) {
     const LayerRect r = rect.clamped();
+    // The crop and the fit only choose a part of the picture; the cache cuts
+    // it out once for as long as the picture stays the same.
+    PictureRect crop{0, 0, picture->width, picture->height};
     if (any_crop(media.crop))
-        picture = share(cut_to(*picture, media.crop.pixel_rect(picture->width, picture->height)));
+        crop = media.crop.pixel_rect(picture->width, picture->height);
+    crop.x = std::min(crop.x, picture->width);
+    crop.y = std::min(crop.y, picture->height);
+    crop.width = std::min(crop.width, picture->width - crop.x);
+    crop.height = std::min(crop.height, picture->height - crop.y);
     const PixelRect px = r.to_pixels(canvas.width, canvas.height);
     const layout::FitRects fit =
-        layout::fit_rects(media.fit, picture->width, picture->height, px.x, px.y,
+        layout::fit_rects(media.fit, crop.width, crop.height, px.x, px.y,
                           static_cast<std::uint32_t>(px.width), static_cast<std::uint32_t>(px.height));
-    const PictureRect whole{0, 0, picture->width, picture->height};
-    if (fit.source != whole)
-        picture = share(cut_to(*picture, fit.source));
-    const SharedImage sized = scale::resize_cached(cache, picture, std::max<std::uint32_t>(fit.dest.width, 1),
-                                                   std::max<std::uint32_t>(fit.dest.height, 1));
+    const PictureRect part{crop.x + fit.source.x, crop.y + fit.source.y, fit.source.width, fit.source.height};
+    const SharedImage sized =
+        scale::resize_cached(cache, picture, part, std::max<std::uint32_t>(fit.dest.width, 1),
+                             std::max<std::uint32_t>(fit.dest.height, 1));
     const float opacity = std::clamp(media.opacity, 0.0f, 1.0f);
     if (!sized || !(opacity > 0.0f))
         return;

@@ -20,7 +20,7 @@ SharedImage cropped(const SharedImage& picture, const Crop& crop) {
     if (!any_crop(crop))
         return picture;
     return std::make_shared<const RgbaImage>(
-        cut_to(*picture, crop.pixel_rect(picture->width, picture->height)));
+        scale::cut_out(*picture, crop.pixel_rect(picture->width, picture->height)));
 }
 
 bool usable(const SharedImage& picture) {
@@ -67,7 +67,7 @@ void draw_camera_frame(RgbaImage& canvas, const NamedSource& entry, const Camera
                 segment::smart_zoom_crop(*box, canvas.width, canvas.height, camera.smart_zoom_amount);
             const std::uint32_t w = canvas.width;
             const std::uint32_t h = canvas.height;
-            canvas = scale::resize_rgba(cache, cut_to(canvas, PictureRect{r.x, r.y, r.w, r.h}), w, h);
+            canvas = scale::resize_rgba(cache, scale::cut_out(canvas, PictureRect{r.x, r.y, r.w, r.h}), w, h);
         }
     }
     if (usable(frame) && overlay::mirror_active())

@@ -16,19 +16,6 @@ void fill_opaque(RgbaImage& canvas, Rgb colour) {
         std::memcpy(p, px, 4);
 }
 
-RgbaImage cut_to(const RgbaImage& picture, PictureRect rect) {
-    if (picture.pixels.size() < RgbaImage::byte_size(picture.width, picture.height))
-        return RgbaImage{};
-    const std::uint32_t x = std::min(rect.x, picture.width);
-    const std::uint32_t y = std::min(rect.y, picture.height);
-    const std::uint32_t w = std::min(rect.width, picture.width - x);
-    const std::uint32_t h = std::min(rect.height, picture.height - y);
-    RgbaImage out = RgbaImage::make(w, h);
-    for (std::uint32_t row = 0; row < h; ++row)
-        std::memcpy(out.pixel(0, row), picture.pixel(x, y + row), static_cast<std::size_t>(w) * 4);
-    return out;
-}
-
 void flip_horizontal(RgbaImage& picture) {
     if (picture.pixels.size() < RgbaImage::byte_size(picture.width, picture.height))
         return;

@@ -15,10 +15,6 @@ namespace zevo::publisher {
 // Every pixel becomes the colour with alpha 255.
 void fill_opaque(RgbaImage& canvas, Rgb colour);
 
-// The part of the picture inside the rectangle, the rectangle clamped to the
-// picture; an empty picture when nothing of it lies inside.
-RgbaImage cut_to(const RgbaImage& picture, PictureRect rect);
-
 void flip_horizontal(RgbaImage& picture);
 void flip_vertical(RgbaImage& picture);
 

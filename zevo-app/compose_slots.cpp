@@ -34,11 +34,9 @@ void draw_slot_content(RgbaImage& canvas, const Slot& slot, const PixelRect& rec
     const layout::FitRects fit = layout::fit_rects(slot.fit, picture->width, picture->height, rect.x, rect.y,
                                                    static_cast<std::uint32_t>(std::max(rect.width, 1)),
                                                    static_cast<std::uint32_t>(std::max(rect.height, 1)));
-    const PictureRect whole{0, 0, picture->width, picture->height};
-    if (fit.source != whole)
-        picture = std::make_shared<const RgbaImage>(cut_to(*picture, fit.source));
-    SharedImage sized = scale::resize_cached(in.cache, picture, std::max<std::uint32_t>(fit.dest.width, 1),
-                                             std::max<std::uint32_t>(fit.dest.height, 1));
+    SharedImage sized =
+        scale::resize_cached(in.cache, picture, fit.source, std::max<std::uint32_t>(fit.dest.width, 1),
+                             std::max<std::uint32_t>(fit.dest.height, 1));
     if (!sized)
         return;
     if (entry->flip_h || entry->flip_v) {
@@ -112,7 +110,7 @@ bool slot_transition_over(const PixelRect& rect, std::uint32_t canvas_width, std
 
 void blend_slot_transition(RgbaImage& canvas, const PixelRect& rect, const RgbaImage& from,
                            const Transition& transition, float progress, const RgbaImage* logo) {
-    const RgbaImage to = cut_to(
+    const RgbaImage to = scale::cut_out(
         canvas, PictureRect{static_cast<std::uint32_t>(rect.x), static_cast<std::uint32_t>(rect.y),
                             static_cast<std::uint32_t>(rect.width), static_cast<std::uint32_t>(rect.height)});
     RgbaImage out = RgbaImage::make(to.width, to.height);

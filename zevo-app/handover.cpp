@@ -1,6 +1,6 @@
 #include "zevo-app/handover.hpp"
 
-#include "zevo-app/picture_cut.hpp"
+#include "zevo-core/scale.hpp"
 
 namespace zevo::publisher {
 
@@ -49,7 +49,7 @@ void compare_with_scene_on_air(PublisherShared& shared, const PreviewSlot& previ
         if (!slot_changed(*old.dual, i, slot))
             continue;
         if (const auto rect = slot_rect_inside(slot, picture->width, picture->height))
-            added.push_back(BoxTransition{cut_picture(*picture, *rect), next.transition, now, i});
+            added.push_back(BoxTransition{scale::cut_out(*picture, *rect), next.transition, now, i});
     }
     if (added.empty())
         return;

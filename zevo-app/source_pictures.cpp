@@ -36,7 +36,7 @@ SharedImage camera_picture(const CameraSource& camera, const SourceFeed& feed) {
         if (const auto box = feed.camera_person_box()) {
             const segment::CropRect r =
                 segment::smart_zoom_crop(*box, copy.width, copy.height, camera.smart_zoom_amount);
-            copy = cut_to(copy, PictureRect{r.x, r.y, r.w, r.h});
+            copy = scale::cut_out(copy, PictureRect{r.x, r.y, r.w, r.h});
         }
     }
     if (overlay::mirror_active())

@@ -1,5 +1,7 @@
 #include "zevo-core/scale.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -26,17 +28,53 @@ RgbaImage resize_rgba(ResizeCache& cache, RgbaImage picture, std::uint32_t width
 
 SharedImage resize_cached(ResizeCache& cache, const SharedImage& picture, std::uint32_t width,
                           std::uint32_t height) {
-    if (!picture || (picture->width == width && picture->height == height))
+    if (!picture)
         return picture;
-    const ResizeKey key{picture.get(), width, height};
+    return resize_cached(cache, picture, PictureRect{0, 0, picture->width, picture->height}, width, height);
+}
+
+SharedImage resize_cached(ResizeCache& cache, const SharedImage& picture, PictureRect part,
+                          std::uint32_t width, std::uint32_t height) {
+    if (!picture)
+        return picture;
+    part.x = std::min(part.x, picture->width);
+    part.y = std::min(part.y, picture->height);
+    part.width = std::min(part.width, picture->width - part.x);
+    part.height = std::min(part.height, picture->height - part.y);
+    const bool whole = part == PictureRect{0, 0, picture->width, picture->height};
+    if (whole && picture->width == width && picture->height == height)
+        return picture;
+    const ResizeKey key{picture.get(), part.x, part.y, part.width, part.height, width, height};
     if (auto found = cache.entries_.find(key); found != cache.entries_.end()) {
         found->second.stamp = cache.tick_;
         return found->second.result;
     }
-    // The source is only read, so it is scaled where it lies rather than copied first.
-    auto result = std::make_shared<const RgbaImage>(cache.scaled(*picture, width, height));
+    SharedImage result;
+    if (whole) {
+        // The source is only read, so it is scaled where it lies rather than copied first.
+        result = std::make_shared<const RgbaImage>(cache.scaled(*picture, width, height));
+    } else {
+        RgbaImage cut = cut_out(*picture, part);
+        if (cut.width == width && cut.height == height)
+            result = std::make_shared<const RgbaImage>(std::move(cut));
+        else
+            result = std::make_shared<const RgbaImage>(cache.scaled(cut, width, height));
+    }
     cache.entries_.insert_or_assign(key, ResizeEntry{picture, result, cache.tick_});
     return result;
+}
+
+RgbaImage cut_out(const RgbaImage& picture, PictureRect rect) {
+    if (picture.pixels.size() < RgbaImage::byte_size(picture.width, picture.height))
+        return RgbaImage{};
+    const std::uint32_t x = std::min(rect.x, picture.width);
+    const std::uint32_t y = std::min(rect.y, picture.height);
+    const std::uint32_t w = std::min(rect.width, picture.width - x);
+    const std::uint32_t h = std::min(rect.height, picture.height - y);
+    RgbaImage out = RgbaImage::make(w, h);
+    for (std::uint32_t row = 0; row < h; ++row)
+        std::memcpy(out.pixel(0, row), picture.pixel(x, y + row), static_cast<std::size_t>(w) * 4);
+    return out;
 }
 
 void ResizeCache::prune() {

@@ -3,6 +3,7 @@
 // that an unchanged picture drawn at the same size is scaled only once.
 #pragma once
 
+#include "zevo-core/config/pixel_rect.hpp"
 #include "zevo-core/image.hpp"
 #include "zevo-core/overlay/resize.hpp"
 
@@ -13,10 +14,14 @@
 
 namespace zevo::scale {
 
-// One scaled copy: the key is the source picture's identity (its address)
-// and the requested size.
+// One scaled copy: the key is the source picture's identity (its address),
+// the part of it that is scaled and the requested size.
 struct ResizeKey {
     const RgbaImage* picture = nullptr;
+    std::uint32_t part_x = 0;
+    std::uint32_t part_y = 0;
+    std::uint32_t part_width = 0;
+    std::uint32_t part_height = 0;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 
@@ -43,7 +48,8 @@ public:
 
 private:
     friend RgbaImage resize_rgba(ResizeCache&, RgbaImage, std::uint32_t, std::uint32_t);
-    friend SharedImage resize_cached(ResizeCache&, const SharedImage&, std::uint32_t, std::uint32_t);
+    friend SharedImage resize_cached(ResizeCache&, const SharedImage&, PictureRect, std::uint32_t,
+                                     std::uint32_t);
 
     RgbaImage scaled(const RgbaImage& picture, std::uint32_t width, std::uint32_t height);
 
@@ -62,5 +68,15 @@ RgbaImage resize_rgba(ResizeCache& cache, RgbaImage picture, std::uint32_t width
 // picture gives null.
 SharedImage resize_cached(ResizeCache& cache, const SharedImage& picture, std::uint32_t width,
                           std::uint32_t height);
+// The same for a part of the picture (clamped to it): the cut-out is kept
+// with its scaled copy, so a part that stays put is neither cut nor scaled
+// again while the picture is unchanged.
+SharedImage resize_cached(ResizeCache& cache, const SharedImage& picture, PictureRect part,
+                          std::uint32_t width, std::uint32_t height);
+
+// The part of `picture` inside `rect`, clamped to the picture; an empty
+// picture when nothing of it lies inside or the buffer is shorter than the
+// picture's size says.
+RgbaImage cut_out(const RgbaImage& picture, PictureRect rect);
 
 } // namespace zevo::scale

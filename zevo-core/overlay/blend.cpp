@@ -140,12 +140,20 @@ void blend_image_squircle(RgbaImage& canvas, const RgbaImage& picture, std::int3
         return;
     }
     float e = std::clamp(1.0f / std::min(rx, ry), 0.0005f, 0.5f);
+    // Only the thin edge needs the fourth root; inside and outside are
+    // decided on the fourth power, which keeps the per-pixel cost low.
+    const float inner = std::pow(1.0f - e, 4.0f);
     blend_masked(canvas, picture, x, y, o, [&](float i, float j) {
         float dx = (i + 0.5f - rx) / rx;
         float dy = (j + 0.5f - ry) / ry;
         float dx2 = dx * dx;
         float dy2 = dy * dy;
-        return edge_mask(std::pow(dx2 * dx2 + dy2 * dy2, 0.25f), e);
+        const float power = dx2 * dx2 + dy2 * dy2;
+        if (power < inner)
+            return 1.0f;
+        if (power >= 1.0f)
+            return 0.0f;
+        return edge_mask(std::sqrt(std::sqrt(power)), e);
     });
 }
 

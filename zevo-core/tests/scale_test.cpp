@@ -12,6 +12,7 @@
 
 namespace {
 
+using zevo::PictureRect;
 using zevo::RgbaImage;
 using zevo::SharedImage;
 using zevo::overlay::PassOrder;
@@ -376,6 +377,33 @@ TEST_F(ResizeCacheTest, EntryKeepsItsSourceAlive) {
     cache.prune();
     EXPECT_TRUE(source.expired());
     EXPECT_EQ(result->width, 32u); // the result stays with whoever holds it
+}
+
+TEST_F(ResizeCacheTest, APartIsCutAndScaledOnceAndKeyedOnWhereItLies) {
+    // Left half red, right half blue.
+    std::vector<Pixel> pixels(64 * 36, Pixel{255, 0, 0, 255});
+    for (std::size_t y = 0; y < 36; ++y)
+        for (std::size_t x = 32; x < 64; ++x)
+            pixels[y * 64 + x] = Pixel{0, 0, 255, 255};
+    picture = shared(picture_of(64, 36, pixels));
+
+    const SharedImage left = resize_cached(cache, picture, PictureRect{0, 0, 32, 36}, 64, 72);
+    cache.prune();
+    EXPECT_EQ(resize_cached(cache, picture, PictureRect{0, 0, 32, 36}, 64, 72), left) << "cut once";
+    const SharedImage right = resize_cached(cache, picture, PictureRect{32, 0, 32, 36}, 64, 72);
+    EXPECT_NE(right, left);
+    EXPECT_EQ(*left, picture_of(64, 72, std::vector<Pixel>(64 * 72, Pixel{255, 0, 0, 255})));
+    EXPECT_EQ(*right, picture_of(64, 72, std::vector<Pixel>(64 * 72, Pixel{0, 0, 255, 255})));
+
+    // A part already at the asked size is the cut-out itself; a part
+    // reaching past the picture is clamped to it; the whole picture at its
+    // own size is the picture.
+    const SharedImage cut = resize_cached(cache, picture, PictureRect{30, 0, 4, 36}, 4, 36);
+    EXPECT_EQ(cut->pixel(1, 0)[0], 255);
+    EXPECT_EQ(cut->pixel(2, 0)[2], 255);
+    const SharedImage clamped = resize_cached(cache, picture, PictureRect{48, 0, 100, 36}, 16, 36);
+    EXPECT_EQ(*clamped, picture_of(16, 36, std::vector<Pixel>(16 * 36, Pixel{0, 0, 255, 255})));
+    EXPECT_EQ(resize_cached(cache, picture, PictureRect{0, 0, 64, 36}, 64, 36), picture);
 }
 
 TEST_F(ResizeCacheTest, NullPictureGivesNull) {
