@@ -3,6 +3,7 @@
 #include "zevo-app/app/app_state.hpp"
 #include "zevo-app/crash.hpp"
 #include "zevo-app/i18n.hpp"
+#include "zevo-app/installed_fonts.hpp"
 #include "zevo-app/net/weather.hpp"
 #include "zevo-app/record_audio.hpp"
 #include "zevo-app/segment_mask.hpp"
@@ -20,6 +21,8 @@ namespace zevo {
 AppParts AppParts::real() {
     AppParts parts;
     parts.cameras = capture::system_backend();
+    parts.list_displays = [] { return screen::list_displays(); };
+    parts.list_windows = [] { return window_capture::list_windows(); };
     // The camera backend's registration check plugs in here once the
     // install module provides it.
     parts.backend_registered = [] { return false; };
@@ -60,6 +63,10 @@ std::unique_ptr<App> App::make(AppParts parts) {
     AppParts defaults = AppParts::real();
     if (!parts.cameras)
         parts.cameras = defaults.cameras;
+    if (!parts.list_displays)
+        parts.list_displays = defaults.list_displays;
+    if (!parts.list_windows)
+        parts.list_windows = defaults.list_windows;
     if (!parts.backend_registered)
         parts.backend_registered = defaults.backend_registered;
     if (!parts.start_camera)
@@ -131,10 +138,11 @@ std::unique_ptr<App> App::make(AppParts parts) {
     if (s.config.check_updates)
         support::spawn_probe(s.support, s.config.server_url);
 
+    s.installed_fonts = installed_fonts::read();
     s.audio_outputs = music::list_output_devices();
     auto muted = s.parts.mic_muted();
     s.mic_muted = muted && *muted;
-    s.displays = screen::list_displays();
+    s.displays = s.parts.list_displays();
     s.lists_refreshed = Clock::now();
     s.last_change_check = Clock::now();
     return app;

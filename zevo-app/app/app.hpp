@@ -5,6 +5,8 @@
 #pragma once
 
 #include "zevo-app/remote/server.hpp"
+#include "zevo-app/screen.hpp"
+#include "zevo-app/window_capture.hpp"
 #include "zevo-core/config/hotkey.hpp"
 #include "zevo-core/result.hpp"
 
@@ -15,13 +17,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+struct ImGuiContext;
 
 namespace zevo {
 
 struct AppConfig;
 class Publisher;
 class VirtualCamera;
+struct CanvasEditing;
+struct UiRegion;
 namespace capture {
 class CameraBackend;
 }
@@ -53,6 +60,9 @@ struct RebindTarget {
 // What the App takes from the system; tests replace parts of it.
 struct AppParts {
     std::shared_ptr<capture::CameraBackend> cameras; // null: the system's cameras
+    // The pickers' display and window lists; null: the system's.
+    std::function<std::vector<screen::DisplayInfo>()> list_displays;
+    std::function<std::vector<window_capture::WindowInfo>()> list_windows;
     // Whether the camera backend is registered on this machine.
     std::function<bool()> backend_registered;
     // Creates the virtual camera under a name within a retry budget.
@@ -131,12 +141,21 @@ public:
     std::optional<bool> item_visibility(int kind, std::uint64_t id) const;
     void set_item_visibility(int kind, std::uint64_t id, bool on);
     void dismiss_dll_crash();
+    // Undo, redo and the element clipboard's keys for one window's frame.
+    void handle_edit_shortcuts(ImGuiContext* context);
+    // Moves the native window while the region is dragged (for windows
+    // without a system title bar).
+    void drag_window(const UiRegion& region, std::string_view identifier);
+    void set_status(std::string text);
 
     // Remote, rebind and the drawing overlay.
     void start_remote();
     void begin_rebind(RebindTarget target);
     void cancel_rebind();
     void set_annotation_overlay(bool on);
+    // The sources panel; the display and window lists are refreshed when
+    // more than 2 s have passed since the last refresh.
+    void show_sources_panel(const UiRegion& region, Clock::time_point now = Clock::now());
 
     // One queued remote command or hotkey press, as the update pass runs
     // them; the state document the remote serves.
@@ -161,6 +180,13 @@ public:
     std::optional<std::uint16_t> remote_port() const;
     Publisher& publisher();
     const std::optional<std::string>& pending_dll_crash() const;
+    // (lower-case name, file) of every installed font, sorted by name.
+    const std::vector<std::pair<std::string, std::string>>& installed_fonts() const;
+    const std::vector<screen::DisplayInfo>& displays() const;
+    const std::vector<window_capture::WindowInfo>& windows() const;
+    // The canvas's selection, drag and element clipboard.
+    CanvasEditing& editing();
+    const CanvasEditing& editing() const;
 
     struct State;
 

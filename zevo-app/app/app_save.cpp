@@ -46,6 +46,7 @@ void App::restore_snapshot(AppConfig snapshot) {
     s.config = std::move(snapshot);
     const std::size_t count = s.config.profiles.size();
     s.config.active_profile = std::min<std::uint64_t>(s.config.active_profile, count == 0 ? 0 : count - 1);
+    s.editing.clear_for_restore();
     publish_scene();
     reregister_hotkeys();
     save_config();

@@ -57,6 +57,7 @@ void App::switch_scene(std::size_t index, std::string_view reason) {
     if (index >= s.config.profiles.size() || index == s.config.active_profile)
         return;
     s.config.active_profile = index;
+    s.editing.clear_for_scene_switch();
     std::string_view tail = ".";
     if (s.config.annotate_on) {
         control::clear_drawing_pages(s.config.sketchpad_base_url, s.config.sketchpad_room);

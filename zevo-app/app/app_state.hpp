@@ -4,6 +4,7 @@
 #pragma once
 
 #include "zevo-app/app/app.hpp"
+#include "zevo-app/canvas/editing.hpp"
 #include "zevo-app/capture.hpp"
 #include "zevo-app/hotkeys.hpp"
 #include "zevo-app/music.hpp"
@@ -43,8 +44,11 @@ struct App::State {
     std::shared_ptr<SharedFrame> shared_frame;
     std::optional<hotkeys::HotkeyThread> hotkeys;
     std::shared_ptr<MusicPlayer> music = std::make_shared<MusicPlayer>();
+    std::vector<std::pair<std::string, std::string>> installed_fonts;
     std::vector<OutputDevice> audio_outputs;
     std::vector<screen::DisplayInfo> displays;
+    std::vector<window_capture::WindowInfo> windows;
+    CanvasEditing editing;
     UndoStack undo;
     update::UpdateState update_state = update::UpdateState::make();
     support::SupportState support = support::SupportState::make();

@@ -87,6 +87,7 @@ int run_window() {
         UpdateInputs inputs;
         inputs.close_requested = glfwWindowShouldClose(window) != 0;
         app->update(inputs);
+        app->handle_edit_shortcuts(context);
         if (inputs.close_requested) {
             if (app->wants_close()) {
                 ImGui::EndFrame();

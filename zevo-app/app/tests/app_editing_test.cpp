@@ -1,0 +1,494 @@
+#include "zevo-app/app/app.hpp"
+
+#include "testing/files.hpp"
+#include "testing/scoped_env.hpp"
+#include "zevo-app/app/ui_region.hpp"
+#include "zevo-app/canvas/edit_commands.hpp"
+#include "zevo-app/canvas/editing.hpp"
+#include "zevo-app/capture.hpp"
+#include "zevo-app/native_window.hpp"
+#include "zevo-app/virtual_camera.hpp"
+#include "zevo-core/config/app_config.hpp"
+#include "zevo-platform/virtual_camera.hpp"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <functional>
+#include <initializer_list>
+
+namespace zevo {
+namespace {
+
+using namespace std::chrono_literals;
+
+class NoCameras final : public capture::CameraBackend {
+public:
+    Result<std::vector<capture::CameraEntry>> devices() override {
+        return std::vector<capture::CameraEntry>{};
+    }
+    Result<std::unique_ptr<capture::CameraDevice>> open(const std::string&,
+                                                        const capture::FormatRequest&) override {
+        return fail("no camera");
+    }
+};
+
+// A UI context without a window: frames are run by hand with the keys and
+// the pointer set as a window layer would set them.
+class HeadlessUi {
+public:
+    HeadlessUi() : context_(ImGui::CreateContext()) {
+        ImGui::SetCurrentContext(context_);
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(800, 600);
+        io.DeltaTime = 1.0f / 60.0f;
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        for (ImGuiKey key : {ImGuiKey_A, ImGuiKey_C, ImGuiKey_V, ImGuiKey_X, ImGuiKey_Y, ImGuiKey_Z})
+            io.KeyMap[key] = letter(key);
+    }
+    ~HeadlessUi() { ImGui::DestroyContext(context_); }
+    HeadlessUi(const HeadlessUi&) = delete;
+    HeadlessUi& operator=(const HeadlessUi&) = delete;
+
+    ImGuiContext* context() const { return context_; }
+
+    struct Keys {
+        std::string letters; // pressed in this frame, e.g. "ZY"
+        bool ctrl = true;
+        bool shift = false;
+    };
+
+    // One frame with the keys down (after a frame of the same body with
+    // every key up, so that each press is a new one); `body` runs inside a
+    // window.
+    void frame(const Keys& keys, const std::function<void()>& body) {
+        run({"", false, false}, body);
+        run(keys, body);
+    }
+
+    // One frame with the pointer at (x, y) in the context's coordinates.
+    void pointer_frame(float x, float y, bool down, const std::function<void()>& body) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = ImVec2(x, y);
+        io.MouseDown[0] = down;
+        run({"", false, false}, body);
+    }
+
+private:
+    static char letter(ImGuiKey key) {
+        switch (key) {
+        case ImGuiKey_A:
+            return 'A';
+        case ImGuiKey_C:
+            return 'C';
+        case ImGuiKey_V:
+            return 'V';
+        case ImGuiKey_X:
+            return 'X';
+        case ImGuiKey_Y:
+            return 'Y';
+        default:
+            return 'Z';
+        }
+    }
+
+    void run(const Keys& keys, const std::function<void()>& body) {
+        ImGui::SetCurrentContext(context_);
+        ImGuiIO& io = ImGui::GetIO();
+        for (bool& down : io.KeysDown)
+            down = false;
+        for (char c : keys.letters)
+            io.KeysDown[static_cast<unsigned char>(c)] = true;
+        io.KeyCtrl = keys.ctrl && !keys.letters.empty();
+        io.KeyShift = keys.shift;
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(800, 600));
+        ImGui::Begin("main", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoDecoration);
+        body();
+        ImGui::End();
+        ImGui::EndFrame();
+    }
+
+    ImGuiContext* context_;
+};
+
+class FakeWindow final : public NativeWindow {
+public:
+    ScreenPoint position() const override { return corner; }
+    void move_to(ScreenPoint to) override {
+        corner = to;
+        ++moves;
+    }
+    ScreenPoint corner{100, 100};
+    int moves = 0;
+};
+
+class AppEditingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.set("APPDATA", dir.path().string());
+        env.set("PROGRAMDATA", dir.path().string());
+        env.set("ZEVO_FRAME_PATH", dir.file("frame.bin").string());
+        config.check_updates = false;
+        config.web_annotation_control = false;
+        config.profiles = {Profile::make("A"), Profile::make("B"), Profile::make("C")};
+    }
+
+    std::unique_ptr<App> start() {
+        EXPECT_TRUE(config.save());
+        AppParts p;
+        p.cameras = std::make_shared<NoCameras>();
+        p.backend_registered = [] { return false; };
+        p.start_camera = [](const std::string& name, std::uint64_t) -> Result<VirtualCamera> {
+            return VirtualCamera(name, nullptr);
+        };
+        p.mic_muted = []() -> Result<bool> { return false; };
+        p.set_mic_muted = [](bool) -> Result<void> { return {}; };
+        p.list_displays = [this] {
+            ++display_lists;
+            screen::DisplayInfo display;
+            display.label = "Display " + std::to_string(display_lists);
+            return std::vector<screen::DisplayInfo>{display};
+        };
+        p.list_windows = [this] {
+            window_capture::WindowInfo window;
+            window.title = "Window " + std::to_string(display_lists);
+            return std::vector<window_capture::WindowInfo>{window};
+        };
+        p.exit_watchdog = false;
+        return App::make(std::move(p));
+    }
+
+    static Layer text_layer(std::uint64_t id, std::string name) {
+        Layer layer = Layer::make_of_kind(NewLayerKind::Text, id);
+        layer.name = std::move(name);
+        return layer;
+    }
+    static Layer image_layer(std::uint64_t id, std::optional<LayerRect> rect) {
+        Layer layer = Layer::make_of_kind(NewLayerKind::Image, id);
+        std::get<ImageLayer>(layer.kind).media.rect = rect;
+        return layer;
+    }
+    static SplitScreen split(std::vector<Slot> boxes) {
+        SplitScreen screen;
+        screen.slots = std::move(boxes);
+        return screen;
+    }
+    static Slot box(float x) {
+        Slot slot;
+        slot.rect = LayerRect{x, 0.2f, 0.25f, 0.25f};
+        return slot;
+    }
+
+    testing::TempDir dir;
+    testing::ScopedEnv env;
+    AppConfig config;
+    int display_lists = 0;
+};
+
+TEST_F(AppEditingTest, CopyThenPasteInTheSameSceneOffsetsThePastedElements) {
+    Profile& scene = config.profiles[0];
+    scene.dual = split({box(0.1f), box(0.95f)});
+    scene.layers = {text_layer(3, "Title"), image_layer(5, LayerRect{0.5f, 0.94f, 0.2f, 0.2f}),
+                    image_layer(6, std::nullopt)};
+    Note note;
+    note.id = 2;
+    note.rect = LayerRect{0.3f, 0.3f, 0.2f, 0.1f};
+    scene.notes = {note};
+    auto app = start();
+    CanvasEditing& editing = app->editing();
+
+    canvas::select_items(editing, {{CanvasKind::Layer, 3}});
+    canvas::copy_selected(*app);
+    EXPECT_EQ(app->status(), "Copied “Title” — Ctrl+V pastes it into any scene.");
+
+    canvas::select_items(editing, {{CanvasKind::Box, 0},
+                                   {CanvasKind::Box, 1},
+                                   {CanvasKind::Note, 2},
+                                   {CanvasKind::Layer, 5},
+                                   {CanvasKind::Layer, 6},
+                                   {CanvasKind::Layer, 3},
+                                   {CanvasKind::Annotation, 0}});
+    canvas::copy_selected(*app);
+    EXPECT_EQ(app->status(), "Copied 6 elements — Ctrl+V pastes it into any scene.");
+    ASSERT_TRUE(editing.element_clipboard);
+    EXPECT_EQ(editing.element_clipboard->size(), 6u);
+
+    canvas::paste(*app);
+    EXPECT_EQ(app->status(), "6 elements pasted.");
+    const Profile& after = app->config().profiles[0];
+    ASSERT_EQ(after.dual->slots.size(), 4u);
+    EXPECT_FLOAT_EQ(after.dual->slots[2].rect.x, 0.13f);
+    EXPECT_FLOAT_EQ(after.dual->slots[2].rect.y, 0.23f);
+    EXPECT_FLOAT_EQ(after.dual->slots[3].rect.x, 0.96f); // limited
+    ASSERT_EQ(after.notes.size(), 2u);
+    EXPECT_FLOAT_EQ(after.notes[1].rect.x, 0.33f);
+    EXPECT_EQ(after.notes[1].id, 3u);
+    ASSERT_EQ(after.layers.size(), 6u);
+    const auto& moved = std::get<ImageLayer>(after.layers[3].kind).media.rect;
+    ASSERT_TRUE(moved);
+    EXPECT_FLOAT_EQ(moved->x, 0.53f);
+    EXPECT_FLOAT_EQ(moved->y, 0.96f);
+    EXPECT_FALSE(std::get<ImageLayer>(after.layers[4].kind).media.rect);
+    EXPECT_FLOAT_EQ(after.layers[5].placement.offset_x, 0.02f);
+    EXPECT_FLOAT_EQ(after.layers[5].placement.offset_y, 0.02f);
+    EXPECT_EQ(after.layers[5].id, 9u);
+
+    // The pasted elements are the selection, the last one current.
+    ASSERT_EQ(editing.multi_selection.size(), 6u);
+    EXPECT_TRUE(editing.selected.same({CanvasKind::Layer, 9}));
+    EXPECT_TRUE(editing.multi_selection[0].same({CanvasKind::Box, 2}));
+
+    // Into another scene positions stay; one entry says "Pasted.".
+    app->switch_scene(1);
+    canvas::select_items(editing, {});
+    app->config_mut().profiles[1].layers = {text_layer(7, "Other")};
+    editing.element_clipboard = std::vector<ClipEntry>{text_layer(3, "Title")};
+    editing.clipboard_scene = 0;
+    canvas::paste(*app);
+    EXPECT_EQ(app->status(), "Pasted.");
+    const Profile& other = app->config().profiles[1];
+    ASSERT_EQ(other.layers.size(), 2u);
+    EXPECT_EQ(other.layers[1].id, 8u);
+    EXPECT_FLOAT_EQ(other.layers[1].placement.offset_x, 0.0f);
+}
+
+TEST_F(AppEditingTest, CopyOfNothingCopyableKeepsClipboardAndStatus) {
+    auto app = start();
+    const std::string status = app->status();
+    canvas::select_items(app->editing(), {{CanvasKind::Annotation, 0}});
+    canvas::copy_selected(*app);
+    canvas::delete_selected(*app);
+    EXPECT_EQ(app->status(), status);
+    EXPECT_FALSE(app->editing().element_clipboard);
+}
+
+TEST_F(AppEditingTest, DeletingSelectedBoxesRemovesExactlyThoseInAnyOrder) {
+    for (const auto& order : {std::vector<std::uint64_t>{0, 2}, std::vector<std::uint64_t>{2, 0}}) {
+        config.profiles[0].dual = split({box(0.1f), box(0.4f), box(0.7f)});
+        auto app = start();
+        std::vector<CanvasItem> items;
+        for (std::uint64_t position : order)
+            items.push_back({CanvasKind::Box, position});
+        canvas::select_items(app->editing(), items);
+        canvas::delete_selected(*app);
+        const auto& split = app->config().profiles[0].dual;
+        ASSERT_TRUE(split);
+        EXPECT_EQ(split->slots, std::vector<Slot>{box(0.4f)}) << order[0];
+        EXPECT_TRUE(app->editing().selected.is_none());
+        EXPECT_TRUE(app->editing().multi_selection.empty());
+        EXPECT_EQ(app->status(), "Deleted 2 elements.");
+
+        canvas::select_items(app->editing(), {{CanvasKind::Box, 0}});
+        canvas::delete_selected(*app);
+        EXPECT_FALSE(app->config().profiles[0].dual);
+        EXPECT_EQ(app->status(), "Deleted “Box 1”.");
+
+        app->undo();
+        app->undo();
+        EXPECT_EQ(app->config().profiles[0].dual->slots.size(), 3u);
+    }
+}
+
+TEST_F(AppEditingTest, EditShortcuts) {
+    config.profiles[0].layers = {text_layer(1, "Logo")};
+    auto app = start();
+    HeadlessUi ui;
+    const auto shortcuts = [&] { app->handle_edit_shortcuts(ui.context()); };
+    CanvasEditing& editing = app->editing();
+    const auto layers = [&] { return app->config().profiles[0].layers.size(); };
+
+    // Undo and redo: Ctrl+Shift+Z and Ctrl+Y redo, Ctrl+Z undoes, and of
+    // several in one frame only the undo runs.
+    app->push_undo("edit");
+    app->config_mut().profiles[0].name = "Edited";
+    struct Case {
+        HeadlessUi::Keys keys;
+        std::string name;
+        std::string status;
+    };
+    for (const Case& c : {Case{{"Z"}, "A", "Undone."}, Case{{"Z", true, true}, "Edited", "Redone."},
+                          Case{{"Z"}, "A", "Undone."}, Case{{"Y"}, "Edited", "Redone."},
+                          Case{{"ZY"}, "A", "Undone."}, Case{{"Z", false}, "A", "Undone."}}) {
+        app->set_status("");
+        ui.frame(c.keys, shortcuts);
+        EXPECT_EQ(app->config().profiles[0].name, c.name) << c.keys.letters << c.keys.shift;
+        EXPECT_EQ(app->status(), c.keys.ctrl ? c.status : "") << c.keys.letters;
+    }
+
+    // The clipboard keys need something to act on.
+    ui.frame({"CXV"}, shortcuts);
+    EXPECT_FALSE(editing.element_clipboard);
+    EXPECT_EQ(layers(), 1u);
+
+    editing.selected = {CanvasKind::Layer, 1};
+    ui.frame({"C"}, shortcuts);
+    ASSERT_TRUE(editing.element_clipboard);
+    ui.frame({"V"}, shortcuts);
+    EXPECT_EQ(layers(), 2u);
+    EXPECT_TRUE(editing.selected.same({CanvasKind::Layer, 2}));
+
+    // Cut removes without copying: the clipboard still holds layer 1.
+    ui.frame({"X"}, shortcuts);
+    EXPECT_EQ(layers(), 1u);
+    EXPECT_EQ(std::get<Layer>(editing.element_clipboard->front()).id, 1u);
+    EXPECT_EQ(editing.element_clipboard->size(), 1u);
+
+    // A match takes the key press from the widgets drawn after.
+    bool seen = true;
+    ui.frame({"V"}, [&] {
+        shortcuts();
+        seen = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_V));
+    });
+    EXPECT_FALSE(seen);
+    EXPECT_EQ(layers(), 2u);
+}
+
+TEST_F(AppEditingTest, AFocusedTextFieldKeepsTheClipboardKeysUnlessTheCanvasIsActive) {
+    config.profiles[0].layers = {text_layer(1, "Logo")};
+    auto app = start();
+    HeadlessUi ui;
+    CanvasEditing& editing = app->editing();
+    char text[32] = "typed";
+    bool focus = true;
+    const auto with_field = [&] {
+        app->handle_edit_shortcuts(ui.context());
+        if (focus)
+            ImGui::SetKeyboardFocusHere();
+        focus = false;
+        ImGui::InputText("field", text, sizeof text);
+    };
+    ui.frame({""}, with_field);
+    ui.frame({""}, with_field);
+
+    editing.selected = {CanvasKind::Layer, 1};
+    editing.element_clipboard = std::vector<ClipEntry>{text_layer(1, "Logo")};
+    for (const char* keys : {"C", "X", "V"}) {
+        editing.element_clipboard = std::vector<ClipEntry>{text_layer(4, "Held")};
+        ui.frame({keys}, with_field);
+        EXPECT_EQ(app->config().profiles[0].layers.size(), 1u) << keys;
+        EXPECT_EQ(std::get<Layer>(editing.element_clipboard->front()).name, "Held") << keys;
+    }
+
+    editing.canvas_active = true;
+    ui.frame({"X"}, with_field);
+    EXPECT_TRUE(app->config().profiles[0].layers.empty());
+}
+
+TEST_F(AppEditingTest, SwitchingSceneOrUndoingClearsTheSelectionAndKeepsTheClipboard) {
+    auto app = start();
+    CanvasEditing& editing = app->editing();
+    const auto select_all = [&] {
+        canvas::select_items(editing, {{CanvasKind::Border, 0}, {CanvasKind::Layer, 4}});
+        editing.drag_state = std::vector<DraggedItem>{{{CanvasKind::Layer, 4}, {}}};
+        editing.fill_target = {CanvasKind::Box, 1};
+        editing.gesture = {CanvasItem{CanvasKind::Layer, 4}, CanvasItem{CanvasKind::Border, 0},
+                           CanvasItem{CanvasKind::Note, 1}, 12};
+        editing.element_clipboard = std::vector<ClipEntry>{BorderSettings{}};
+    };
+
+    select_all();
+    app->switch_scene(2);
+    EXPECT_TRUE(editing.selected.is_none());
+    EXPECT_TRUE(editing.multi_selection.empty());
+    EXPECT_FALSE(editing.drag_state);
+    EXPECT_TRUE(editing.fill_target.is_none());
+    EXPECT_FALSE(editing.gesture.pressed);
+    EXPECT_EQ(editing.gesture.frames, 0u);
+    EXPECT_TRUE(editing.gesture.hovered);
+    EXPECT_TRUE(editing.element_clipboard);
+
+    // A snapshot with fewer scenes than the active one: the canvas lands on
+    // its last scene with nothing selected.
+    app->config_mut().profiles.push_back(Profile::make("D"));
+    app->switch_scene(3);
+    AppConfig fewer = app->config();
+    fewer.profiles.resize(2);
+    select_all();
+    app->restore_snapshot(fewer);
+    EXPECT_EQ(app->config().active_profile, 1u);
+    EXPECT_TRUE(editing.selected.is_none());
+    EXPECT_TRUE(editing.multi_selection.empty());
+    EXPECT_FALSE(editing.drag_state);
+    EXPECT_FALSE(editing.gesture.pressed || editing.gesture.hovered || editing.gesture.menu_target);
+    EXPECT_EQ(editing.gesture.frames, 0u);
+    EXPECT_TRUE(editing.element_clipboard);
+
+    // Undo goes through the same restore.
+    app->push_undo("rename");
+    app->config_mut().profiles[1].name = "Renamed";
+    select_all();
+    app->undo();
+    EXPECT_EQ(app->status(), "Undone.");
+    EXPECT_EQ(app->config().profiles[1].name, "B");
+    EXPECT_TRUE(editing.selected.is_none());
+    EXPECT_FALSE(editing.drag_state);
+}
+
+TEST_F(AppEditingTest, DraggingTheRegionMovesTheWindowWithThePointerOnTheDesktop) {
+    auto app = start();
+    HeadlessUi ui;
+    FakeWindow window;
+    const UiRegion bar{ui.context(), 0, 0, 800, 40, &window};
+    const auto drag = [&] { app->drag_window(bar, "main"); };
+
+    // A press below the region moves nothing.
+    ui.pointer_frame(50, 300, false, drag);
+    ui.pointer_frame(50, 300, true, drag);
+    ui.pointer_frame(150, 350, true, drag);
+    EXPECT_EQ(window.moves, 0);
+    ui.pointer_frame(150, 350, false, drag);
+
+    ui.pointer_frame(50, 20, false, drag);
+    ui.pointer_frame(50, 20, true, drag);
+    EXPECT_EQ(window.moves, 0);
+    // The pointer moves 30 right and 15 down on the desktop: inside the
+    // window it is at (80, 35) until the window follows it.
+    ui.pointer_frame(80, 35, true, drag);
+    EXPECT_EQ(window.corner, (ScreenPoint{130, 115}));
+    // The window moved under the still pointer: it stays where it is.
+    ui.pointer_frame(50, 20, true, drag);
+    ui.pointer_frame(50, 20, true, drag);
+    EXPECT_EQ(window.corner, (ScreenPoint{130, 115}));
+    EXPECT_EQ(window.moves, 1);
+    // Back by 60 on the desktop.
+    ui.pointer_frame(-10, 20, true, drag);
+    EXPECT_EQ(window.corner, (ScreenPoint{70, 115}));
+    ui.pointer_frame(50, 20, false, drag);
+    ui.pointer_frame(200, 30, false, drag);
+    EXPECT_EQ(window.corner, (ScreenPoint{70, 115}));
+}
+
+TEST_F(AppEditingTest, TheSourcesPanelRefreshesItsListsAfterTwoSeconds) {
+    const auto started = App::Clock::now();
+    auto app = start();
+    HeadlessUi ui;
+    const UiRegion area{ui.context(), 0, 0, 400, 300, nullptr};
+    ASSERT_EQ(app->displays().size(), 1u);
+    EXPECT_EQ(app->displays()[0].label, "Display 1");
+    EXPECT_TRUE(app->windows().empty());
+
+    ui.frame({""}, [&] { app->show_sources_panel(area, started + 1s); });
+    EXPECT_EQ(app->displays()[0].label, "Display 1");
+    EXPECT_TRUE(app->windows().empty());
+
+    const auto later = App::Clock::now() + 2100ms;
+    ui.frame({""}, [&] { app->show_sources_panel(area, later); });
+    EXPECT_EQ(app->displays()[0].label, "Display 2");
+    ASSERT_EQ(app->windows().size(), 1u);
+    EXPECT_EQ(app->windows()[0].title, "Window 2");
+
+    // Not again within 2 s of that refresh.
+    ui.frame({""}, [&] { app->show_sources_panel(area, later + 1900ms); });
+    EXPECT_EQ(app->displays()[0].label, "Display 2");
+    ui.frame({""}, [&] { app->show_sources_panel(area, later + 2100ms); });
+    EXPECT_EQ(app->displays()[0].label, "Display 3");
+}
+
+} // namespace
+} // namespace zevo

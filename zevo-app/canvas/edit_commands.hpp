@@ -1,0 +1,49 @@
+// Copy, delete and paste of canvas elements through the in-app element
+// clipboard, so that elements copied from one scene can be pasted into any
+// scene while the program runs.
+#pragma once
+
+#include "zevo-app/canvas/clip_entry.hpp"
+#include "zevo-app/canvas/editing.hpp"
+#include "zevo-app/canvas/item.hpp"
+#include "zevo-core/result.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zevo {
+class App;
+struct AppConfig;
+} // namespace zevo
+
+namespace zevo::canvas {
+
+// A copy of the item as it is in the active scene; none for an item that
+// does not exist or cannot be copied (the drawing overlay).
+std::optional<ClipEntry> snapshot_item(const AppConfig& settings, CanvasItem item);
+
+// The name the editor shows for the item in the active scene.
+std::string item_label(const AppConfig& settings, CanvasItem item);
+
+// No item clears the selection; one becomes the current item; of several,
+// the last is current and all of them form the multi-selection.
+void select_items(CanvasEditing& editing, std::vector<CanvasItem> items);
+
+// Replaces the clipboard with the selection's elements and says so.
+void copy_selected(App& app);
+// Removes the selection's elements from the active scene (one undo step);
+// the clipboard stays as it was.
+void delete_selected(App& app);
+// Inserts the clipboard's elements into the active scene (one undo step)
+// and selects them; in the scene they came from they land a little offset.
+void paste(App& app);
+
+// Inserts one entry into a scene; a refusal text goes to the status line.
+std::optional<CanvasItem> paste_entry(App& app, std::size_t scene, ClipEntry entry);
+// Inserts one entry into a scene of the settings: the inserted element, or
+// a refusal text (empty when there is nothing to say).
+Result<CanvasItem> insert_entry(AppConfig& settings, std::size_t scene, ClipEntry entry);
+
+} // namespace zevo::canvas

@@ -1,0 +1,15 @@
+// The Sources panel: the source library and the pickers fed by the
+// application's display, window and camera lists.
+#pragma once
+
+namespace zevo {
+class App;
+}
+
+namespace zevo::sources_panel {
+
+// Draws the panel into the current UI frame; true when it changed the
+// settings.
+bool show(App& app);
+
+} // namespace zevo::sources_panel
