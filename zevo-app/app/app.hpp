@@ -161,6 +161,12 @@ public:
     std::optional<std::uint16_t> remote_port() const;
     Publisher& publisher();
     const std::optional<std::string>& pending_dll_crash() const;
+    // The streaming window: shown, and the last reason a stream failed to
+    // start or ended by itself.
+    bool stream_window_open() const;
+    void set_stream_window_open(bool open);
+    const std::optional<std::string>& stream_error() const;
+    void set_stream_error(std::optional<std::string> text);
 
     struct State;
 

@@ -59,6 +59,10 @@ struct App::State {
     std::optional<control::AnnotateControl> annotate_control;
     std::optional<std::pair<std::string, Clock::time_point>> toast;
     std::optional<DialogFeedback> dialog_feedback;
+    // The streaming window, and the last reason a stream failed to start or
+    // ended by itself, shown at its bottom.
+    bool stream_window_open = false;
+    std::optional<std::string> stream_error;
 
     std::string status_seen;
     Clock::time_point last_change_check = Clock::now();
