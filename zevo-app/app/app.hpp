@@ -187,6 +187,12 @@ public:
     // The canvas's selection, drag and element clipboard.
     CanvasEditing& editing();
     const CanvasEditing& editing() const;
+    // The streaming window: shown, and the last reason a stream failed to
+    // start or ended by itself.
+    bool stream_window_open() const;
+    void set_stream_window_open(bool open);
+    const std::optional<std::string>& stream_error() const;
+    void set_stream_error(std::optional<std::string> text);
 
     struct State;
 

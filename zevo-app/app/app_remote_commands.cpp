@@ -2,7 +2,7 @@
 // and carrying out what the remote and the drawing room queued.
 #include "zevo-app/app/app_commands.hpp"
 #include "zevo-app/app/app_state.hpp"
-#include "zevo-app/app/app_stream_slot.hpp"
+#include "zevo-app/app/stream_ui.hpp"
 #include "zevo-app/i18n.hpp"
 #include "zevo-app/remote/link.hpp"
 #include "zevo-core/config/sketchpad.hpp"
@@ -191,9 +191,7 @@ void app_commands::run_remote(App& app, App::State& s, const RemoteCommand& comm
                 shared.mirror.store(s.config.flip_output);
                 app.save_config();
             } else if constexpr (std::is_same_v<C, rc::Stream>) {
-                // The streaming window owns starting a stream; it takes
-                // this request on its next pass.
-                s.stream_toggle_requested = true;
+                stream_ui::toggle_streaming(app);
             } else if constexpr (std::is_same_v<C, rc::Set>) {
                 switch_set(app, s, c.name);
             } else if constexpr (std::is_same_v<C, rc::SetScene>) {
@@ -264,7 +262,9 @@ RemoteSnapshot app_commands::snapshot(App& app, App::State& s) {
     out.scene = config.active_profile;
     out.annotate = config.annotate_on;
     out.flip = config.flip_output;
-    out.streaming = app_stream::active(shared);
+    out.streaming = stream_ui::is_streaming(app);
+    if (auto elapsed = stream_ui::streaming_elapsed(app))
+        out.stream_secs = static_cast<std::uint64_t>(elapsed->count());
     const std::string active = SceneSets::active_name(config);
     for (const std::string& name : SceneSets::ordered_names(config)) {
         RemoteSetEntry entry{name, {}, name == active};

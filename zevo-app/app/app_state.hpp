@@ -63,6 +63,10 @@ struct App::State {
     std::optional<control::AnnotateControl> annotate_control;
     std::optional<std::pair<std::string, Clock::time_point>> toast;
     std::optional<DialogFeedback> dialog_feedback;
+    // The streaming window, and the last reason a stream failed to start or
+    // ended by itself, shown at its bottom.
+    bool stream_window_open = false;
+    std::optional<std::string> stream_error;
 
     std::string status_seen;
     Clock::time_point last_change_check = Clock::now();
@@ -76,7 +80,6 @@ struct App::State {
     bool close_allowed = false;
     std::optional<Clock::time_point> last_close_request;
     // Requests for the streaming window and the window layer.
-    bool stream_toggle_requested = false;
     bool show_requested = false;
     Clock::time_point lists_refreshed = Clock::now();
 

@@ -3,6 +3,7 @@
 // for unsaved changes and the status line's toasts.
 #include "zevo-app/app/app_commands.hpp"
 #include "zevo-app/app/app_stream_slot.hpp"
+#include "zevo-app/app/stream_ui.hpp"
 #include "zevo-core/text.hpp"
 
 #include <bit>
@@ -145,6 +146,9 @@ void App::update(const UpdateInputs& in) {
     }
     if (s.toast && in.now - s.toast->second > std::chrono::milliseconds(4500))
         s.toast.reset();
+
+    // A stream whose every destination has ended stops here and says why.
+    stream_ui::check_stream_end(*this);
 }
 
 } // namespace zevo

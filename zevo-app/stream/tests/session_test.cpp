@@ -76,7 +76,9 @@ TEST(StreamSessionTest, FullHandOverDropsFramesAndStopReturnsAtOnce) {
                            false);
     ASSERT_TRUE(s) << s.error();
     std::vector<std::uint8_t> frame(stream::frame_bytes, 16);
-    for (int i = 0; i < 60; ++i)
+    // On a busy machine the encoder may keep up with the first frames;
+    // pushing on is bound to fill the hand-over.
+    for (int i = 0; i < 600 && s->shared()->frames_dropped.load() == 0; ++i)
         s->push_frame(frame);
     EXPECT_GT(s->shared()->frames_dropped.load(), 0u);
     auto shared = s->shared();
