@@ -20,8 +20,8 @@ namespace zevo {
 AppParts AppParts::real() {
     AppParts parts;
     parts.cameras = capture::system_backend();
-    // The camera backend's registration check plugs in here once the
-    // install module provides it.
+    // The install check lives with the program's entry, which plugs it in;
+    // on its own the App sees no backend.
     parts.backend_registered = [] { return false; };
     parts.start_camera = [](const std::string& name, std::uint64_t budget_ms) {
         return publisher::start_virtual_camera(name, budget_ms);
@@ -136,6 +136,8 @@ std::unique_ptr<App> App::make(AppParts parts) {
     s.mic_muted = muted && *muted;
     s.displays = screen::list_displays();
     s.lists_refreshed = Clock::now();
+    if (s.parts.unseen_dll_crash)
+        s.pending_dll_crash = s.parts.unseen_dll_crash();
     s.last_change_check = Clock::now();
     return app;
 }
