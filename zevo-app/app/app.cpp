@@ -23,8 +23,8 @@ AppParts AppParts::real() {
     parts.cameras = capture::system_backend();
     parts.list_displays = [] { return screen::list_displays(); };
     parts.list_windows = [] { return window_capture::list_windows(); };
-    // The camera backend's registration check plugs in here once the
-    // install module provides it.
+    // The install check lives with the program's entry, which plugs it in;
+    // on its own the App sees no backend.
     parts.backend_registered = [] { return false; };
     parts.start_camera = [](const std::string& name, std::uint64_t budget_ms) {
         return publisher::start_virtual_camera(name, budget_ms);
@@ -144,6 +144,8 @@ std::unique_ptr<App> App::make(AppParts parts) {
     s.mic_muted = muted && *muted;
     s.displays = s.parts.list_displays();
     s.lists_refreshed = Clock::now();
+    if (s.parts.unseen_dll_crash)
+        s.pending_dll_crash = s.parts.unseen_dll_crash();
     s.last_change_check = Clock::now();
     return app;
 }

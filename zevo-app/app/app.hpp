@@ -76,6 +76,11 @@ struct AppParts {
     std::chrono::milliseconds camera_stop_wait{1500};
     // Start the exit watchdog (tests that run on_exit in-process turn it off).
     bool exit_watchdog = true;
+    // The newest crash file of the camera library not yet seen by the user;
+    // unset: none.
+    std::function<std::optional<std::string>()> unseen_dll_crash;
+    // Brings the main window to the front; unset: nothing happens.
+    std::function<void()> activate_window;
 
     static AppParts real();
 };

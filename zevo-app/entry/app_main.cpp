@@ -8,6 +8,7 @@
 #include "zevo-app/entry/instance.hpp"
 #include "zevo-app/entry/start_options.hpp"
 #include "zevo-app/entry/theme.hpp"
+#include "zevo-app/net/http.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/version.hpp"
 
@@ -134,6 +135,9 @@ int main(int argc, char** argv) {
         instance::activate_existing_window();
         return 0;
     }
+    // Before the first worker thread, so the TLS library's one-time set-up
+    // belongs to this thread and not to a worker that ends with the process.
+    net::init();
     return run_window();
 }
 

@@ -1,7 +1,9 @@
 #include "zevo-app/entry/create_app.hpp"
 
 #include "zevo-app/app/app.hpp"
+#include "zevo-app/entry/backend.hpp"
 #include "zevo-app/entry/fonts.hpp"
+#include "zevo-app/entry/instance.hpp"
 #include "zevo-app/entry/start_options.hpp"
 #include "zevo-app/entry/theme_imgui.hpp"
 #include "zevo-app/i18n.hpp"
@@ -11,11 +13,23 @@
 
 namespace zevo::app {
 
+AppParts system_parts() {
+    AppParts parts = AppParts::real();
+    parts.backend_registered = [] { return backend::is_registered(); };
+    parts.unseen_dll_crash = []() -> std::optional<std::string> {
+        if (auto file = backend::find_unseen_dll_crash())
+            return file->string();
+        return std::nullopt;
+    };
+    parts.activate_window = [] { instance::activate_existing_window(); };
+    return parts;
+}
+
 std::unique_ptr<App> create_app(ImGuiContext* context) {
     ImGui::SetCurrentContext(context);
     fonts::install(ImGui::GetIO(), fonts::build_definitions(fonts::installed_fonts()));
     theme::install_style(context, theme::DARK);
-    std::unique_ptr<App> app = App::make();
+    std::unique_ptr<App> app = App::make(system_parts());
     i18n::LANGUAGE.store(ui_language(app->config().language));
     if (app->config().remote_enabled) {
         app->start_remote();

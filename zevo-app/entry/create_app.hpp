@@ -8,9 +8,14 @@ struct ImGuiContext;
 
 namespace zevo {
 class App;
-}
+struct AppParts;
+} // namespace zevo
 
 namespace zevo::app {
+
+// What the App takes from this machine, with the camera backend's install
+// check, its crash files and the main window's activation plugged in.
+AppParts system_parts();
 
 std::unique_ptr<App> create_app(ImGuiContext* context);
 

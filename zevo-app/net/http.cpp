@@ -182,6 +182,10 @@ Outcome<Response> as_response(Outcome<long> status, Transfer& t) {
 
 } // namespace
 
+void init() {
+    global_init();
+}
+
 Result<Agent> agent(std::uint64_t timeout_secs) {
     global_init();
     const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);

@@ -23,6 +23,11 @@ struct Agent {
     std::chrono::milliseconds connect_limit{10'000};
 };
 
+// Readies the client and the TLS library under it on the calling thread.
+// The program calls it on its main thread before any worker starts, as the
+// client library asks; requests made without it ready the client themselves.
+void init();
+
 // An agent with the caller's overall limit, or "this build cannot make HTTPS
 // requests (...)" when the client has no TLS.
 Result<Agent> agent(std::uint64_t timeout_secs);

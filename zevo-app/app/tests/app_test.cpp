@@ -354,6 +354,34 @@ TEST_F(AppTest, RemoteLiveAndStopLive) {
     EXPECT_NE(new_log().find("stopped by remote"), std::string::npos);
 }
 
+// The machine's answers reach the App through its parts: the crash file of
+// the camera library is offered and, once dismissed, marked as seen; the
+// remote's Show raises the window once per command.
+TEST_F(AppTest, CameraLibraryCrashAndShowGoThroughTheParts) {
+    const auto crash = dir.file("zevo-crash-100.txt");
+    std::ofstream(crash) << "boom";
+    int raised = 0;
+    AppParts p = parts();
+    p.unseen_dll_crash = [&]() -> std::optional<std::string> { return crash.string(); };
+    p.activate_window = [&] { ++raised; };
+    EXPECT_TRUE(config.save());
+    auto app = App::make(std::move(p));
+    EXPECT_EQ(app->pending_dll_crash(), crash.string());
+    app->dismiss_dll_crash();
+    EXPECT_FALSE(app->pending_dll_crash());
+    EXPECT_FALSE(std::filesystem::exists(crash));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("zevo-crash-100.txt.seen")));
+
+    app->run_remote_command(rc::Show{});
+    app->run_remote_command(rc::Show{});
+    EXPECT_EQ(raised, 2);
+
+    // Without those parts there is nothing to offer and Show is harmless.
+    auto plain = start();
+    EXPECT_FALSE(plain->pending_dll_crash());
+    plain->run_remote_command(rc::Show{});
+}
+
 TEST_F(AppTest, HotkeyActions) {
     auto app = start();
     app->run_hotkey_action(hotkey_action::Freeze{});

@@ -1,6 +1,8 @@
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
+#include "zevo-app/app/app.hpp"
 #include "zevo-app/entry/backend.hpp"
+#include "zevo-app/entry/create_app.hpp"
 #include "zevo-app/entry/openers.hpp"
 #include "zevo-platform/registry.hpp"
 
@@ -156,6 +158,19 @@ TEST_F(InstallFixture, CrashFilesArePrunedToFiveAndTheNewestUnseenIsOffered) {
     EXPECT_TRUE(fs::exists(temp / "zevo-crash-3.txt"));
     EXPECT_TRUE(fs::exists(temp / "other.txt"));
     EXPECT_FALSE(find_unseen_dll_crash_in(dir.path() / "missing"));
+}
+
+// The program's App asks this machine: the registration, the crash files
+// the camera library left in the temporary folder.
+TEST_F(InstallFixture, TheProgramsPartsAskThisMachine) {
+    const zevo::AppParts parts = zevo::app::system_parts();
+    ASSERT_TRUE(parts.backend_registered && parts.unseen_dll_crash && parts.activate_window);
+    EXPECT_FALSE(parts.backend_registered());
+    EXPECT_FALSE(parts.unseen_dll_crash());
+    ASSERT_TRUE(install_from(program));
+    EXPECT_TRUE(parts.backend_registered());
+    write(temp / "zevo-crash-9.txt", "report");
+    EXPECT_EQ(parts.unseen_dll_crash(), (temp / "zevo-crash-9.txt").string());
 }
 
 TEST(Openers, StreamDeckPageAndRefusedTargets) {
