@@ -227,7 +227,6 @@ void app_commands::run_remote(App& app, App::State& s, const RemoteCommand& comm
             } else if constexpr (std::is_same_v<C, rc::Snapshot>) {
                 save_still(app, s);
             } else if constexpr (std::is_same_v<C, rc::Show>) {
-                s.show_requested = true;
                 if (s.parts.activate_window)
                     s.parts.activate_window();
             }

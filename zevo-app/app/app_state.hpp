@@ -79,8 +79,6 @@ struct App::State {
     bool quit_dialog_open = false;
     bool close_allowed = false;
     std::optional<Clock::time_point> last_close_request;
-    // Requests for the streaming window and the window layer.
-    bool show_requested = false;
     Clock::time_point lists_refreshed = Clock::now();
 
     // Mute state changes that also keep the cached state.

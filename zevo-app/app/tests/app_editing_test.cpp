@@ -1,5 +1,7 @@
 #include "zevo-app/app/app.hpp"
 
+#include "zevo-app/app/tests/app_fixture.hpp"
+
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
 #include "zevo-app/app/ui_region.hpp"
@@ -21,17 +23,6 @@ namespace zevo {
 namespace {
 
 using namespace std::chrono_literals;
-
-class NoCameras final : public capture::CameraBackend {
-public:
-    Result<std::vector<capture::CameraEntry>> devices() override {
-        return std::vector<capture::CameraEntry>{};
-    }
-    Result<std::unique_ptr<capture::CameraDevice>> open(const std::string&,
-                                                        const capture::FormatRequest&) override {
-        return fail("no camera");
-    }
-};
 
 // A UI context without a window: frames are run by hand with the keys and
 // the pointer set as a window layer would set them.
@@ -128,27 +119,10 @@ public:
     int moves = 0;
 };
 
-class AppEditingTest : public ::testing::Test {
+class AppEditingTest : public testing::AppFixture {
 protected:
-    void SetUp() override {
-        env.set("APPDATA", dir.path().string());
-        env.set("PROGRAMDATA", dir.path().string());
-        env.set("ZEVO_FRAME_PATH", dir.file("frame.bin").string());
-        config.check_updates = false;
-        config.web_annotation_control = false;
-        config.profiles = {Profile::make("A"), Profile::make("B"), Profile::make("C")};
-    }
-
     std::unique_ptr<App> start() {
-        EXPECT_TRUE(config.save());
-        AppParts p;
-        p.cameras = std::make_shared<NoCameras>();
-        p.backend_registered = [] { return false; };
-        p.start_camera = [](const std::string& name, std::uint64_t) -> Result<VirtualCamera> {
-            return VirtualCamera(name, nullptr);
-        };
-        p.mic_muted = []() -> Result<bool> { return false; };
-        p.set_mic_muted = [](bool) -> Result<void> { return {}; };
+        AppParts p = fake_parts();
         p.list_displays = [this] {
             ++display_lists;
             screen::DisplayInfo display;
@@ -160,8 +134,7 @@ protected:
             window.title = "Window " + std::to_string(display_lists);
             return std::vector<window_capture::WindowInfo>{window};
         };
-        p.exit_watchdog = false;
-        return App::make(std::move(p));
+        return make_app(std::move(p));
     }
 
     static Layer text_layer(std::uint64_t id, std::string name) {
@@ -185,9 +158,6 @@ protected:
         return slot;
     }
 
-    testing::TempDir dir;
-    testing::ScopedEnv env;
-    AppConfig config;
     int display_lists = 0;
 };
 

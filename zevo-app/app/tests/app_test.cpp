@@ -1,5 +1,7 @@
 #include "zevo-app/app/app.hpp"
 
+#include "zevo-app/app/tests/app_fixture.hpp"
+
 #include "testing/child_process.hpp"
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
@@ -38,33 +40,11 @@ UpdateInputs keys(std::vector<KeyPress> presses, bool escape = false) {
     return in;
 }
 
-class NoCameras final : public capture::CameraBackend {
-public:
-    Result<std::vector<capture::CameraEntry>> devices() override {
-        return std::vector<capture::CameraEntry>{};
-    }
-    Result<std::unique_ptr<capture::CameraDevice>> open(const std::string&,
-                                                        const capture::FormatRequest&) override {
-        return fail("no camera");
-    }
-};
-
-// An App against a folder of its own, with a fake microphone and camera.
-class AppTest : public ::testing::Test {
+// An App with a fake microphone and camera whose answers the test sets.
+class AppTest : public testing::AppFixture {
 protected:
-    void SetUp() override {
-        env.set("APPDATA", dir.path().string());
-        env.set("PROGRAMDATA", dir.path().string());
-        env.set("ZEVO_FRAME_PATH", dir.file("frame.bin").string());
-        env.set("USERPROFILE", dir.path().string());
-        config.check_updates = false;
-        config.web_annotation_control = false;
-        config.profiles = {Profile::make("A"), Profile::make("B"), Profile::make("C")};
-    }
-
     AppParts parts() {
-        AppParts p;
-        p.cameras = std::make_shared<NoCameras>();
+        AppParts p = fake_parts();
         p.backend_registered = [this] { return registered; };
         p.start_camera = [this](const std::string& name, std::uint64_t) -> Result<VirtualCamera> {
             ++camera_starts;
@@ -77,41 +57,16 @@ protected:
             muted = m;
             return {};
         };
-        p.recording_folder = [this] { return dir.file("videos").string(); };
         p.camera_stop_wait = 1500ms;
-        p.exit_watchdog = false;
-        p.remote_limits.loopback_only = true;
         return p;
     }
 
-    std::unique_ptr<App> start() {
-        EXPECT_TRUE(config.save());
-        return App::make(parts());
-    }
+    std::unique_ptr<App> start() { return make_app(parts()); }
 
-    AppConfig on_disk() {
-        auto read = AppConfig::from_json_str(testing::read_file(dir.file("Zevox2/config.json")));
-        EXPECT_TRUE(read.has_value());
-        return read ? *read : AppConfig{};
-    }
-
-    // The lines of the log written since the test began.
-    std::string new_log() {
-        const std::string all = testing::read_file(log::log_file_path());
-        return all.substr(std::min(all.size(), log_start));
-    }
-
-    testing::TempDir dir;
-    testing::ScopedEnv env;
-    AppConfig config;
     bool registered = false;
     bool muted = false;
     int camera_starts = 0;
     std::optional<std::string> camera_error;
-    std::size_t log_start = [] {
-        std::error_code ec;
-        return static_cast<std::size_t>(std::filesystem::file_size(log::log_file_path(), ec));
-    }();
 };
 
 TEST_F(AppTest, FirstRunNamesTheInstallStateAndOpensTheTour) {

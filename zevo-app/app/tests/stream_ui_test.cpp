@@ -2,6 +2,8 @@
 // object, against nginx with the RTMP module on loopback.
 #include "zevo-app/app/stream_ui.hpp"
 
+#include "zevo-app/app/tests/app_fixture.hpp"
+
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
 #include "zevo-app/app/app.hpp"
@@ -28,33 +30,17 @@ namespace rc = remote_command;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-class NoCameras final : public capture::CameraBackend {
-public:
-    Result<std::vector<capture::CameraEntry>> devices() override {
-        return std::vector<capture::CameraEntry>{};
-    }
-    Result<std::unique_ptr<capture::CameraDevice>> open(const std::string&,
-                                                        const capture::FormatRequest&) override {
-        return fail("no camera");
-    }
-};
-
 StreamDest dest(StreamKind kind, bool enabled, std::string url, std::string_view key) {
     auto sealed = stream_key::encode(key);
     EXPECT_TRUE(sealed) << sealed.error();
     return StreamDest{kind, enabled, std::move(url), sealed ? *sealed : std::string()};
 }
 
-// An App against a folder of its own, without camera or microphone.
-class StreamUiTest : public ::testing::Test {
+// An App without camera or microphone.
+class StreamUiTest : public testing::AppFixture {
 protected:
     void SetUp() override {
-        env.set("APPDATA", dir.path().string());
-        env.set("PROGRAMDATA", dir.path().string());
-        env.set("ZEVO_FRAME_PATH", dir.file("frame.bin").string());
-        env.set("USERPROFILE", dir.path().string());
-        config.check_updates = false;
-        config.web_annotation_control = false;
+        AppFixture::SetUp();
         config.profiles = {Profile::make("A")};
         // No sound server in these tests.
         config.streaming.microphone = false;
@@ -62,30 +48,10 @@ protected:
         config.streaming.quality = StreamQuality::Hd720;
     }
 
-    std::unique_ptr<App> start() {
-        EXPECT_TRUE(config.save());
-        AppParts p;
-        p.cameras = std::make_shared<NoCameras>();
-        p.backend_registered = [] { return false; };
-        p.start_camera = [](const std::string& name, std::uint64_t) -> Result<VirtualCamera> {
-            return VirtualCamera(name, nullptr);
-        };
-        p.mic_muted = []() -> Result<bool> { return false; };
-        p.set_mic_muted = [](bool) -> Result<void> { return {}; };
-        p.recording_folder = [this] { return dir.file("videos").string(); };
-        p.exit_watchdog = false;
-        p.remote_limits.loopback_only = true;
-        return App::make(std::move(p));
-    }
+    std::unique_ptr<App> start() { return make_app(fake_parts()); }
 
     void set_destinations(App& app, std::vector<StreamDest> destinations) {
         app.config_mut().streaming.destinations = std::move(destinations);
-    }
-
-    // The lines of the log written since the test began.
-    std::string new_log() {
-        const std::string all = testing::read_file(log::log_file_path());
-        return all.substr(std::min(all.size(), log_start));
     }
 
     static std::vector<DestinationStatus> statuses(App& app) {
@@ -113,14 +79,6 @@ protected:
                 return false;
         return !rows.empty();
     }
-
-    testing::TempDir dir;
-    testing::ScopedEnv env;
-    AppConfig config;
-    std::size_t log_start = [] {
-        std::error_code ec;
-        return static_cast<std::size_t>(std::filesystem::file_size(log::log_file_path(), ec));
-    }();
 };
 
 constexpr std::size_t live_state = 1;

@@ -1,0 +1,91 @@
+// An App against a settings folder of its own, with fakes in place of the
+// cameras, the microphone and the virtual camera, for the tests of the
+// application object.
+#pragma once
+
+#include "testing/files.hpp"
+#include "testing/scoped_env.hpp"
+#include "zevo-app/app/app.hpp"
+#include "zevo-app/capture.hpp"
+#include "zevo-app/virtual_camera.hpp"
+#include "zevo-core/config/app_config.hpp"
+#include "zevo-core/log.hpp"
+#include "zevo-platform/virtual_camera.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace zevo::testing {
+
+class NoCameras final : public capture::CameraBackend {
+public:
+    Result<std::vector<capture::CameraEntry>> devices() override {
+        return std::vector<capture::CameraEntry>{};
+    }
+    Result<std::unique_ptr<capture::CameraDevice>> open(const std::string&,
+                                                        const capture::FormatRequest&) override {
+        return fail("no camera");
+    }
+};
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.set("APPDATA", dir.path().string());
+        env.set("PROGRAMDATA", dir.path().string());
+        env.set("ZEVO_FRAME_PATH", dir.file("frame.bin").string());
+        env.set("USERPROFILE", dir.path().string());
+        config.check_updates = false;
+        config.web_annotation_control = false;
+        config.profiles = {Profile::make("A"), Profile::make("B"), Profile::make("C")};
+    }
+
+    // The fakes a test starts from: no cameras, no backend, a virtual
+    // camera that always starts, an unmuted microphone, recordings in the
+    // test's folder, no exit watchdog, the remote on loopback only.
+    AppParts fake_parts() {
+        AppParts p;
+        p.cameras = std::make_shared<NoCameras>();
+        p.backend_registered = [] { return false; };
+        p.start_camera = [](const std::string& name, std::uint64_t) -> Result<VirtualCamera> {
+            return VirtualCamera(name, nullptr);
+        };
+        p.mic_muted = []() -> Result<bool> { return false; };
+        p.set_mic_muted = [](bool) -> Result<void> { return {}; };
+        p.recording_folder = [this] { return dir.file("videos").string(); };
+        p.exit_watchdog = false;
+        p.remote_limits.loopback_only = true;
+        return p;
+    }
+
+    // Saves `config` as the settings the App loads, then makes the App.
+    std::unique_ptr<App> make_app(AppParts parts) {
+        EXPECT_TRUE(config.save());
+        return App::make(std::move(parts));
+    }
+
+    AppConfig on_disk() {
+        auto read = AppConfig::from_json_str(read_file(dir.file("Zevox2/config.json")));
+        EXPECT_TRUE(read.has_value());
+        return read ? *read : AppConfig{};
+    }
+
+    // The lines of the log written since the test began.
+    std::string new_log() {
+        const std::string all = read_file(log::log_file_path());
+        return all.substr(std::min(all.size(), log_start));
+    }
+
+    TempDir dir;
+    ScopedEnv env;
+    AppConfig config;
+    std::size_t log_start = [] {
+        std::error_code ec;
+        return static_cast<std::size_t>(std::filesystem::file_size(log::log_file_path(), ec));
+    }();
+};
+
+} // namespace zevo::testing
