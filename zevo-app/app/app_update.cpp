@@ -132,9 +132,12 @@ void App::update(const UpdateInputs& in) {
         bytes.reserve(128);
         s.config.serialize_compact(bytes);
         const std::uint64_t hash = app_commands::settings_hash(bytes);
+        // A failed save keeps the old hash, so the next check tries again
+        // instead of losing the change until the next edit.
         if (hash != s.saved_hash) {
             save_config();
-            s.saved_hash = hash;
+            if (!s.save_error)
+                s.saved_hash = hash;
         }
     }
 

@@ -171,6 +171,24 @@ TEST_F(AppTest, ChangeCheckSavesOncePerChange) {
     EXPECT_EQ(on_disk().profiles[0].name, "Renamed");
 }
 
+TEST_F(AppTest, ChangeCheckRetriesAFailedSave) {
+    auto app = start();
+    auto t = App::Clock::now();
+    app->update(pass_at(t + 2s));
+    const auto file = dir.file("Zevox2/config.json");
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "x");
+    app->config_mut().profiles[0].name = "Renamed";
+    app->update(pass_at(t + 4s));
+    ASSERT_TRUE(app->save_error());
+
+    std::filesystem::remove_all(file);
+    app->update(pass_at(t + 6s));
+    EXPECT_FALSE(app->save_error());
+    ASSERT_TRUE(std::filesystem::exists(file)) << "the change was dropped after one failed save";
+    EXPECT_EQ(on_disk().profiles[0].name, "Renamed");
+}
+
 TEST_F(AppTest, CloseGuardWhileLive) {
     registered = true;
     auto app = start();
@@ -290,7 +308,13 @@ TEST_F(AppTest, RemoteFlagsLayersAndStill) {
     app->run_remote_command(rc::Snapshot{});
     ASSERT_TRUE(app->toast_text());
     EXPECT_TRUE(app->toast_text()->starts_with("Still saved to "));
-    EXPECT_TRUE(std::filesystem::exists(dir.file("Pictures/Zevo Studio")));
+    const auto first = app->toast_text()->substr(std::string_view("Still saved to ").size());
+    EXPECT_EQ(std::filesystem::path(first).parent_path(), dir.file("Pictures/Zevo Studio"));
+    app->run_remote_command(rc::Snapshot{});
+    const auto second = app->toast_text()->substr(std::string_view("Still saved to ").size());
+    EXPECT_NE(first, second) << "a second still within the same second overwrote the first";
+    EXPECT_GT(std::filesystem::file_size(first), 0u);
+    EXPECT_GT(std::filesystem::file_size(second), 0u);
 }
 
 TEST_F(AppTest, RemoteLiveAndStopLive) {
