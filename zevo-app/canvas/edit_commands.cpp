@@ -80,6 +80,17 @@ std::vector<ClipEntry> snapshots_of(const AppConfig& settings, const std::vector
     return out;
 }
 
+// Groups name boxes by position: the removed one leaves its groups and
+// the boxes after it move down one place, so no group takes in another box.
+void forget_box_in_groups(Profile& scene, std::uint64_t position) {
+    for (Group& group : scene.groups) {
+        std::erase(group.members, GroupMember{SlotMember{position}});
+        for (GroupMember& member : group.members)
+            if (auto* box = std::get_if<SlotMember>(&member); box && box->index > position)
+                --box->index;
+    }
+}
+
 // Removes the items from the scene; selected boxes go from the highest
 // position down so that no removal shifts another selected box.
 void remove_items(Profile& scene, const std::vector<CanvasItem>& items) {
@@ -109,16 +120,20 @@ void remove_items(Profile& scene, const std::vector<CanvasItem>& items) {
             break;
         }
     }
-    if (boxes.empty() || !scene.dual)
-        return;
-    std::sort(boxes.begin(), boxes.end(), std::greater<>());
-    boxes.erase(std::unique(boxes.begin(), boxes.end()), boxes.end());
-    auto& slots = scene.dual->slots;
-    for (std::uint64_t position : boxes)
-        if (position < slots.size())
+    if (!boxes.empty() && scene.dual) {
+        std::sort(boxes.begin(), boxes.end(), std::greater<>());
+        boxes.erase(std::unique(boxes.begin(), boxes.end()), boxes.end());
+        auto& slots = scene.dual->slots;
+        for (std::uint64_t position : boxes) {
+            if (position >= slots.size())
+                continue;
             slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(position));
-    if (slots.empty())
-        scene.dual.reset();
+            forget_box_in_groups(scene, position);
+        }
+        if (slots.empty())
+            scene.dual.reset();
+    }
+    scene.prune_groups();
 }
 
 // "“Title”" for one element, "3 elements" for several.

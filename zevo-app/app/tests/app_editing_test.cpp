@@ -241,6 +241,7 @@ TEST_F(AppEditingTest, CopyOfNothingCopyableKeepsClipboardAndStatus) {
 TEST_F(AppEditingTest, DeletingSelectedBoxesRemovesExactlyThoseInAnyOrder) {
     for (const auto& order : {std::vector<std::uint64_t>{0, 2}, std::vector<std::uint64_t>{2, 0}}) {
         config.profiles[0].dual = split({box(0.1f), box(0.4f), box(0.7f)});
+        config.profiles[0].groups = {Group{1, "Pair", {SlotMember{1}, SlotMember{2}}}};
         auto app = start();
         std::vector<CanvasItem> items;
         for (std::uint64_t position : order)
@@ -253,6 +254,7 @@ TEST_F(AppEditingTest, DeletingSelectedBoxesRemovesExactlyThoseInAnyOrder) {
         EXPECT_TRUE(app->editing().selected.is_none());
         EXPECT_TRUE(app->editing().multi_selection.empty());
         EXPECT_EQ(app->status(), "Deleted 2 elements.");
+        EXPECT_TRUE(app->config().profiles[0].groups.empty()) << "a group left with one box goes";
 
         canvas::select_items(app->editing(), {{CanvasKind::Box, 0}});
         canvas::delete_selected(*app);
@@ -263,6 +265,27 @@ TEST_F(AppEditingTest, DeletingSelectedBoxesRemovesExactlyThoseInAnyOrder) {
         app->undo();
         EXPECT_EQ(app->config().profiles[0].dual->slots.size(), 3u);
     }
+}
+
+TEST_F(AppEditingTest, DeletingKeepsGroupsOnTheBoxesAndLayersTheyNamed) {
+    Profile& scene = config.profiles[0];
+    scene.dual = split({box(0.1f), box(0.4f), box(0.7f)});
+    scene.layers = {text_layer(3, "Title"), text_layer(4, "Logo")};
+    scene.groups = {Group{1, "Boxes", {SlotMember{1}, SlotMember{2}}},
+                    Group{2, "Layers", {LayerMember{3}, LayerMember{4}}}};
+    auto app = start();
+    canvas::select_items(app->editing(), {{CanvasKind::Box, 0}});
+    canvas::delete_selected(*app);
+    // The two grouped boxes moved down one place; the group follows them.
+    EXPECT_EQ(app->config().profiles[0].groups,
+              (std::vector<Group>{Group{1, "Boxes", {SlotMember{0}, SlotMember{1}}},
+                                  Group{2, "Layers", {LayerMember{3}, LayerMember{4}}}}));
+
+    canvas::select_items(app->editing(), {{CanvasKind::Layer, 4}});
+    canvas::delete_selected(*app);
+    EXPECT_EQ(app->config().profiles[0].groups,
+              (std::vector<Group>{Group{1, "Boxes", {SlotMember{0}, SlotMember{1}}}}))
+        << "a group left with one member goes";
 }
 
 TEST_F(AppEditingTest, EditShortcuts) {
