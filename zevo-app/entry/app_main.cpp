@@ -50,6 +50,20 @@ int uninstall_mode() {
     return 0;
 }
 
+// What the App needs of this frame's input: the close request and the key
+// presses, for capturing a new hotkey chord. The toolkit's key slots are
+// indexed by the window library's key codes.
+UpdateInputs frame_inputs(GLFWwindow* window) {
+    UpdateInputs inputs;
+    inputs.close_requested = glfwWindowShouldClose(window) != 0;
+    const ImGuiIO& io = ImGui::GetIO();
+    for (int key = 0; key < IM_ARRAYSIZE(io.KeysDown); ++key)
+        if (ImGui::IsKeyPressed(key, false))
+            inputs.key_presses.push_back(KeyPress{key, io.KeyCtrl, io.KeyAlt, io.KeyShift});
+    inputs.escape_pressed = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    return inputs;
+}
+
 // The native window and the toolkit's event loop; 1 when it cannot start.
 int run_window() {
     if (glfwInit() != GLFW_TRUE) {
@@ -85,8 +99,7 @@ int run_window() {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         ImGui::NewFrame();
-        UpdateInputs inputs;
-        inputs.close_requested = glfwWindowShouldClose(window) != 0;
+        UpdateInputs inputs = frame_inputs(window);
         app->update(inputs);
         app->handle_edit_shortcuts(context);
         if (inputs.close_requested) {
