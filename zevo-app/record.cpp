@@ -1,11 +1,8 @@
 #include "zevo-app/record.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -17,6 +14,7 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include "zevo-app/new_file.hpp"
 #include "zevo-app/record_audio.hpp"
 #include "zevo-app/stream/encode.hpp"
 #include "zevo-app/stream/flv.hpp"
@@ -36,19 +34,7 @@ std::filesystem::path new_recording_path_in(const std::filesystem::path& folder)
     std::filesystem::create_directories(folder, ec);
     const std::time_t now = std::time(nullptr);
     const long long seconds = now < 0 ? 0 : static_cast<long long>(now);
-    std::filesystem::path path;
-    for (int n = 1; n <= 1000; ++n) {
-        path = folder /
-               (n == 1 ? fmt::format("Zevo-{}.mp4", seconds) : fmt::format("Zevo-{}-{}.mp4", seconds, n));
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
-            return path;
-        }
-        if (errno != EEXIST)
-            return path; // the start reports why the file cannot be made
-    }
-    return path;
+    return reserve_new_file(folder, fmt::format("Zevo-{}", seconds), "mp4");
 }
 
 std::filesystem::path new_recording_path() {

@@ -4,10 +4,12 @@
 #include "zevo-app/app/app_state.hpp"
 #include "zevo-app/app/stream_ui.hpp"
 #include "zevo-app/i18n.hpp"
+#include "zevo-app/new_file.hpp"
 #include "zevo-app/remote/link.hpp"
 #include "zevo-core/config/sketchpad.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/text.hpp"
+#include "zevo-platform/paths.hpp"
 
 #include <fmt/format.h>
 
@@ -16,7 +18,6 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -87,13 +88,6 @@ bool same_layer_name(std::string_view a, std::string_view b) {
     });
 }
 
-std::filesystem::path still_folder() {
-    const char* profile = std::getenv("USERPROFILE");
-    if (!profile)
-        return std::filesystem::temp_directory_path();
-    return std::filesystem::path(profile) / "Pictures" / "Zevo Studio";
-}
-
 } // namespace
 
 void app_commands::save_still(App& app, App::State& s) {
@@ -102,11 +96,11 @@ void app_commands::save_still(App& app, App::State& s) {
         s.status = std::string(i18n::tr("Nothing to save yet — the picture is empty."));
         return;
     }
-    const std::filesystem::path folder = still_folder();
+    const std::filesystem::path folder = platform::pictures_dir() / "Zevo Studio";
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     const auto seconds = std::max<std::time_t>(std::time(nullptr), 0);
-    const std::filesystem::path file = folder / fmt::format("Still-{}.png", seconds);
+    const std::filesystem::path file = reserve_new_file(folder, fmt::format("Still-{}", seconds), "png");
     const int ok =
         stbi_write_png(file.c_str(), static_cast<int>(picture->width), static_cast<int>(picture->height), 4,
                        picture->pixels.data(), static_cast<int>(picture->width * 4));
@@ -267,10 +261,7 @@ RemoteSnapshot app_commands::snapshot(App& app, App::State& s) {
         out.stream_secs = static_cast<std::uint64_t>(elapsed->count());
     const std::string active = SceneSets::active_name(config);
     for (const std::string& name : SceneSets::ordered_names(config)) {
-        RemoteSetEntry entry{name, {}, name == active};
-        for (const Profile& scene : SceneSets::scenes_of(config, name))
-            entry.scenes.push_back(scene.name);
-        out.sets.push_back(std::move(entry));
+        out.sets.push_back(RemoteSetEntry{name, SceneSets::scene_names_of(config, name), name == active});
     }
     out.preview = config.ui.preview_open;
     for (const Layer& layer : config.active_profile_ref().layers)

@@ -119,6 +119,19 @@ std::vector<Profile> SceneSets::scenes_of(const AppConfig& config, std::string_v
     return {};
 }
 
+std::vector<std::string> SceneSets::scene_names_of(const AppConfig& config, std::string_view name) {
+    const std::vector<Profile>* scenes = nullptr;
+    if (name == active_name(config))
+        scenes = &config.profiles;
+    else if (const auto* set = find_parked(config, name))
+        scenes = &set->scenes;
+    std::vector<std::string> names;
+    if (scenes)
+        for (const Profile& scene : *scenes)
+            names.push_back(scene.name);
+    return names;
+}
+
 Preset SceneSets::active_as_preset(const AppConfig& config) {
     Preset preset = presets::config_to_preset(config, "");
     preset.name = active_name(config); // as stored, not trimmed

@@ -35,6 +35,8 @@ struct SceneSets {
     static std::string unique_name(const AppConfig& config, std::string_view base);
     static std::optional<std::size_t> scene_count(const AppConfig& config, std::string_view name);
     static std::vector<Profile> scenes_of(const AppConfig& config, std::string_view name);
+    // The same set's scene names only, without copying the scenes.
+    static std::vector<std::string> scene_names_of(const AppConfig& config, std::string_view name);
     static Result<Preset> set_contents(const AppConfig& config, std::string_view name);
     static Preset active_as_preset(const AppConfig& config);
 

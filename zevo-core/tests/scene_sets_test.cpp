@@ -97,6 +97,8 @@ TEST(SceneSets, UniqueNamesAndQueries) {
     EXPECT_EQ(SceneSets::scene_count(c, "b"), std::nullopt);
     EXPECT_EQ(scene_names(SceneSets::scenes_of(c, "C")), Names{"c1"});
     EXPECT_TRUE(SceneSets::scenes_of(c, "Ghost").empty());
+    for (const char* name : {"A", "C", "Ghost"})
+        EXPECT_EQ(SceneSets::scene_names_of(c, name), scene_names(SceneSets::scenes_of(c, name))) << name;
     EXPECT_EQ(SceneSets::set_contents(c, "A")->name, "A");
     EXPECT_EQ(scene_names(SceneSets::set_contents(c, "A")->scenes), (Names{"a1", "a2"}));
     EXPECT_EQ(SceneSets::set_contents(c, "Ghost").error(), no_set_b);

@@ -37,7 +37,7 @@ protected:
         env.set("APPDATA", dir.path().string());
         env.set("PROGRAMDATA", dir.path().string());
         env.set("ZEVO_FRAME_PATH", dir.file("frame.bin").string());
-        env.set("USERPROFILE", dir.path().string());
+        env.set("XDG_PICTURES_DIR", dir.file("Pictures").string());
         config.check_updates = false;
         config.web_annotation_control = false;
         config.profiles = {Profile::make("A"), Profile::make("B"), Profile::make("C")};
