@@ -1,13 +1,11 @@
 // Starting and finishing the MP4 recording that the render thread feeds.
 #include "zevo-app/app/app_state.hpp"
+#include "zevo-app/net/guide.hpp"
 #include "zevo-app/record_slot.hpp"
 #include "zevo-core/log.hpp"
 
 #include <fmt/format.h>
 
-#include <unistd.h>
-
-#include <sys/wait.h>
 
 namespace zevo {
 
@@ -23,22 +21,13 @@ std::string_view mode_text(const RecordingSettings& settings) {
     return "with no sound";
 }
 
-// Shows the saved file in the file manager; not awaited, failures ignored.
+// Shows the saved file's folder in the file manager; not awaited, failures
+// ignored.
 void show_in_folder(const std::filesystem::path& file) {
     const std::string folder = file.parent_path().string();
     if (folder.empty() || folder.front() == '-')
         return;
-    const pid_t child = fork();
-    if (child == 0) {
-        // A grandchild does the work so that nobody has to reap it.
-        if (fork() == 0) {
-            execlp("xdg-open", "xdg-open", folder.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        _exit(0);
-    }
-    if (child > 0)
-        waitpid(child, nullptr, 0);
+    (void)help_doc::open_with_xdg(folder);
 }
 
 } // namespace

@@ -63,8 +63,11 @@ Result<void> replace_file(const fs::path& target, const std::string& bytes) {
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int error = errno;
+    // The descriptor is closed whether or not the sync worked.
+    int error = ::fsync(fd) != 0 ? errno : 0;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
         ::unlink(temporary.c_str());
         return fail(std::strerror(error));
     }

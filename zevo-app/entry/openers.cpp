@@ -1,15 +1,7 @@
 #include "zevo-app/entry/openers.hpp"
 
 #include "zevo-app/entry/backend.hpp"
-
-#include <cerrno>
-#include <cstring>
-#include <thread>
-
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
+#include "zevo-app/net/guide.hpp"
 
 namespace zevo::app_paths {
 
@@ -19,21 +11,7 @@ Result<void> open_with_shell(std::string_view target) {
     if (target.empty() || target.front() == '-') {
         return fail("refused to open a target that begins with \"-\"");
     }
-    std::string program = "xdg-open";
-    std::string argument(target);
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (error != 0) {
-        return fail(std::strerror(error));
-    }
-    // Only the process id is held: the opener is reaped whenever it ends.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return {};
+    return help_doc::open_with_xdg(std::string(target));
 }
 
 std::optional<fs::path> third_party_licenses() {
