@@ -46,13 +46,8 @@ void draw_in_rect(RgbaImage& canvas, SharedImage picture, const LayerRect& rect,
     const LayerRect r = rect.clamped();
     // The crop and the fit only choose a part of the picture; the cache cuts
     // it out once for as long as the picture stays the same.
-    PictureRect crop{0, 0, picture->width, picture->height};
-    if (any_crop(media.crop))
-        crop = media.crop.pixel_rect(picture->width, picture->height);
-    crop.x = std::min(crop.x, picture->width);
-    crop.y = std::min(crop.y, picture->height);
-    crop.width = std::min(crop.width, picture->width - crop.x);
-    crop.height = std::min(crop.height, picture->height - crop.y);
+    const PictureRect crop = any_crop(media.crop) ? media.crop.pixel_rect(picture->width, picture->height)
+                                                  : PictureRect{0, 0, picture->width, picture->height};
     const PixelRect px = r.to_pixels(canvas.width, canvas.height);
     const layout::FitRects fit =
         layout::fit_rects(media.fit, crop.width, crop.height, px.x, px.y,

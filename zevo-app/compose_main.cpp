@@ -36,6 +36,15 @@ void draw_full_frame(RgbaImage& canvas, const NamedSource& entry, const SharedIm
         fill_opaque(canvas, entry.letterbox);
         return;
     }
+    if (entry.rotate % 4u == 0) {
+        // Unturned, the crop is only a part of the picture for the cache to
+        // cut out once while the picture stays the same.
+        const PictureRect part = any_crop(entry.crop)
+                                     ? entry.crop.pixel_rect(picture->width, picture->height)
+                                     : PictureRect{0, 0, picture->width, picture->height};
+        draw_contained(canvas, picture, part, entry.letterbox, cache);
+        return;
+    }
     const SharedImage turned =
         overlay::apply_orientation(cropped(picture, entry.crop), false, false, entry.rotate);
     draw_contained(canvas, turned, entry.letterbox, cache);

@@ -86,14 +86,26 @@ ContainedRect contained_rect(std::uint32_t canvas_width, std::uint32_t canvas_he
 }
 
 void draw_contained(RgbaImage& canvas, const SharedImage& picture, Rgb bars, scale::ResizeCache& cache) {
+    const PictureRect whole{0, 0, picture ? picture->width : 0, picture ? picture->height : 0};
+    draw_contained(canvas, picture, whole, bars, cache);
+}
+
+void draw_contained(RgbaImage& canvas, const SharedImage& picture, PictureRect part, Rgb bars,
+                    scale::ResizeCache& cache) {
     fill_opaque(canvas, bars);
     if (!picture || picture->width == 0 || picture->height == 0)
         return;
-    const ContainedRect r = contained_rect(canvas.width, canvas.height, picture->width, picture->height);
+    part.x = std::min(part.x, picture->width);
+    part.y = std::min(part.y, picture->height);
+    part.width = std::min(part.width, picture->width - part.x);
+    part.height = std::min(part.height, picture->height - part.y);
+    if (part.width == 0 || part.height == 0)
+        return;
+    const ContainedRect r = contained_rect(canvas.width, canvas.height, part.width, part.height);
     // A picture larger than the canvas could ever show is not scaled at all.
     if (static_cast<std::uint64_t>(r.width) * r.height > 4ull * canvas.width * canvas.height + 4)
         return;
-    const SharedImage scaled = scale::resize_cached(cache, picture, r.width, r.height);
+    const SharedImage scaled = scale::resize_cached(cache, picture, part, r.width, r.height);
     if (scaled)
         copy_into(canvas, *scaled, r.x, r.y);
 }

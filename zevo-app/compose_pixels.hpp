@@ -40,5 +40,9 @@ ContainedRect contained_rect(std::uint32_t canvas_width, std::uint32_t canvas_he
 // Fills the canvas with the bar colour, then copies the picture over it
 // scaled by contained_rect (bilinear, through the resize cache).
 void draw_contained(RgbaImage& canvas, const SharedImage& picture, Rgb bars, scale::ResizeCache& cache);
+// The same for a part of the picture (clamped to it); the cache keeps the
+// cut-out, so a still picture with a crop is not cut again every frame.
+void draw_contained(RgbaImage& canvas, const SharedImage& picture, PictureRect part, Rgb bars,
+                    scale::ResizeCache& cache);
 
 } // namespace zevo::publisher

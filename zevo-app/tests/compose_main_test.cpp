@@ -143,6 +143,11 @@ TEST_F(MainSource, CropAndTurnApplyBeforeTheContainedDraw) {
     EXPECT_EQ(rgb_at(canvas, 480, 540), blue);
     EXPECT_EQ(rgb_at(canvas, 1439, 540), blue);
     EXPECT_EQ(rgb_at(canvas, 1440, 540), black);
+    // The next frame of the same picture reuses the cut-out and its scaling.
+    cache.prune();
+    compose(scene);
+    EXPECT_EQ(cache.entry_count(), 1u);
+    EXPECT_EQ(rgb_at(canvas, 480, 540), blue);
 
     // A quarter turn makes the 1920x1080 picture 1080x1920: shown 608x1080.
     entry().crop = {};
