@@ -147,7 +147,8 @@ bool section_heading(std::optional<std::string_view> what, std::optional<std::st
     if (what) {
         ImGui::SameLine(0.0f, 0.0f);
         reset = small_text_button("reset", reset_label, row_height);
-        hover_tip(reset_hint(*what));
+        if (ImGui::IsItemHovered())
+            hover_tip(reset_hint(*what));
     }
     if (topic) {
         ImGui::SameLine(0.0f, what ? spacing : 0.0f);
