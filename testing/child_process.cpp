@@ -6,11 +6,15 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace zevo::testing {
 
@@ -19,20 +23,58 @@ int spawn_child(const std::vector<std::string>& argv, const std::vector<std::str
     for (const auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    // Prepared before the fork: the child only calls async-signal-safe functions.
-    std::vector<std::string> entries = env;
+    // The environment is built before the fork too: the child only calls
+    // async-signal-safe functions (putenv may allocate, and another thread
+    // may hold the allocator's lock at the fork).
+    std::vector<std::string> entries;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry(*e);
+        const auto name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const auto& given : env)
+            replaced = replaced || given.starts_with(name);
+        if (!replaced)
+            entries.emplace_back(entry);
+    }
+    entries.insert(entries.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (auto& e : entries)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        for (auto& e : entries)
-            ::putenv(e.data());
         const int null_fd = ::open("/dev/null", O_RDWR);
         ::dup2(null_fd, 0);
         ::dup2(out_fd >= 0 ? out_fd : null_fd, 1);
         ::dup2(null_fd, 2);
-        ::execvp(args[0], args.data());
+        ::execvpe(args[0], args.data(), envp.data());
         ::_exit(127);
     }
     return pid;
+}
+
+int spawn_program(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                  const std::optional<std::filesystem::path>& output) {
+    std::vector<std::string> argv_text = argv;
+    std::vector<char*> args;
+    for (auto& a : argv_text)
+        args.push_back(a.data());
+    args.push_back(nullptr);
+    std::vector<std::string> env_text = env;
+    std::vector<char*> envp;
+    for (auto& e : env_text)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output) {
+        posix_spawn_file_actions_addopen(&actions, 1, output->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : -1;
 }
 
 bool wait_until_ready(int& pid, const std::function<bool()>& ready, std::chrono::milliseconds limit,

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,12 @@ namespace zevo::testing {
 // Returns the process id, or -1 when the fork fails.
 int spawn_child(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
                 int out_fd = -1);
+
+// Starts the program with exactly the environment `env` ("NAME=value"
+// entries); standard output and error go to the file `output` when one is
+// given. Returns the process id, or -1 when it cannot start.
+int spawn_program(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                  const std::optional<std::filesystem::path>& output = std::nullopt);
 
 // Polls `ready` every `step` until it holds (true), the child has exited
 // or `limit` is over (false). A child that exited is reaped and `pid` set to -1.

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "testing/files.hpp"
+#include "testing/media_probe.hpp"
 #include "testing/scoped_env.hpp"
 #include "zevo-app/stream/tests/rtmp_server.hpp"
 
@@ -146,9 +147,10 @@ TEST(Recorder, WritesH264At1080p30WithoutSound) {
     EXPECT_EQ(streams.find("codec_type=audio"), std::string::npos) << streams;
     // Frames are timed by the clock: the file lasts as long as the recording.
     EXPECT_NEAR(probe_duration(path), *took, 0.3);
+    EXPECT_EQ(testing::video_packets(path), 60);
     // 30 a second unless this machine could not encode that fast.
     if (*took < 2.2) {
-        EXPECT_NE(streams.find("r_frame_rate=30/1"), std::string::npos) << streams;
+        EXPECT_NEAR(testing::pictures_per_second(path), 30.0, 1.5) << streams;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "testing/files.hpp"
+#include "testing/media_probe.hpp"
 
 namespace zevo {
 namespace {
@@ -181,7 +182,7 @@ TEST_F(SoundServer, RecordsOneMixedTrack) {
     EXPECT_NE(streams.find("width=1920\nheight=1080"), std::string::npos) << streams;
     // 30 a second unless this machine could not encode that fast.
     if (fps > 28.5) {
-        EXPECT_NE(streams.find("r_frame_rate=30/1"), std::string::npos) << streams;
+        EXPECT_NEAR(testing::pictures_per_second(path), 30.0, 1.5) << streams;
     }
     EXPECT_EQ(count(streams, "codec_name=aac"), 1u) << streams;
     EXPECT_NE(streams.find("sample_rate=48000\nchannels=2"), std::string::npos) << streams;

@@ -1,6 +1,8 @@
 // Real headless browsers on pages that the test serves on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "testing/browser.hpp"
 #include "testing/files.hpp"
 #include "zevo-app/tests/web_test_server.hpp"
@@ -97,9 +99,10 @@ protected:
 
     // Waits for a picture of the page's full size (the browser's very first
     // one can come before the page is sized); on failure the status says why.
-    static SharedImage full_picture(const WebWorker& worker) {
-        auto picture = zevo::testing::picture_where(
-            worker, worker.key().width, worker.key().height, [](const RgbaImage&) { return true; }, 40s);
+    static SharedImage full_picture(
+        const WebWorker& worker, std::function<bool(const RgbaImage&)> ready = [](const RgbaImage&) { return true; }) {
+        auto picture =
+            zevo::testing::picture_where(worker, worker.key().width, worker.key().height, std::move(ready), 40s);
         EXPECT_NE(picture, nullptr) << worker.state().status;
         return picture;
     }
@@ -112,7 +115,11 @@ protected:
 TEST_F(Browser, OpaquePageIsStreamedAndTheBrowserEndsWithItsWorker) {
     auto worker = spawn_webview({server_.url("/colour"), 320, 240, false});
     EXPECT_EQ(worker->state().status, status_starting);
-    const auto picture = full_picture(*worker);
+    // A loaded machine can show a black picture before the page's first paint.
+    const auto picture = full_picture(*worker, [](const RgbaImage& p) {
+        const std::uint8_t* centre = p.pixel(p.width / 2, p.height / 2);
+        return centre[0] + centre[1] + centre[2] > 0;
+    });
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->width, 320u);
     ASSERT_EQ(picture->height, 240u);

@@ -3,6 +3,7 @@
 // studio's real remote server answers its polls.
 #include "peers.hpp"
 
+#include "testing/child_process.hpp"
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
 #include "zevo-app/remote/server.hpp"
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -35,24 +34,9 @@ public:
             if (!std::string_view(*e).starts_with("APPDATA="))
                 env_text.emplace_back(*e);
         env_text.push_back("APPDATA=" + appdata.string());
-        std::vector<char*> envp;
-        for (auto& e : env_text)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> argv_text{ZEVO_STREAMDECK_PROGRAM};
-        argv_text.insert(argv_text.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : argv_text)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0)
-            pid_ = -1;
+        std::vector<std::string> argv{ZEVO_STREAMDECK_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        pid_ = zevo::testing::spawn_program(argv, env_text, output);
     }
     ~Program() {
         if (pid_ > 0 && !exit_code_) {

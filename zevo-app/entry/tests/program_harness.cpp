@@ -1,5 +1,7 @@
 #include "zevo-app/entry/tests/program_harness.hpp"
 
+#include "testing/child_process.hpp"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -8,11 +10,9 @@
 #include <cstring>
 #include <string_view>
 
-#include <fcntl.h>
 #include <net/if.h>
 #include <sched.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -33,7 +33,7 @@ Folders::Folders() {
 std::vector<std::string> Folders::environment(bool multi) const {
     // Everything that chooses a file the program uses comes from the test.
     constexpr std::string_view replaced[] = {
-        "PROGRAMDATA=", "APPDATA=", "TMPDIR=", "ZEVO_MULTI=", "ZEVO_FRAME_PATH=", "USERPROFILE="};
+        "PROGRAMDATA=", "APPDATA=", "TMPDIR=", "ZEVO_MULTI=", "ZEVO_FRAME_PATH=", "XDG_PICTURES_DIR=", "XDG_VIDEOS_DIR="};
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string_view entry(*e);
@@ -46,7 +46,8 @@ std::vector<std::string> Folders::environment(bool multi) const {
     env.push_back("PROGRAMDATA=" + data.string());
     env.push_back("APPDATA=" + app_data.string());
     env.push_back("TMPDIR=" + temp.string());
-    env.push_back("USERPROFILE=" + dir.path().string());
+    env.push_back("XDG_PICTURES_DIR=" + (dir.path() / "Pictures").string());
+    env.push_back("XDG_VIDEOS_DIR=" + (dir.path() / "Videos").string());
     if (multi)
         env.emplace_back("ZEVO_MULTI=1");
     return env;
@@ -54,25 +55,10 @@ std::vector<std::string> Folders::environment(bool multi) const {
 
 pid_t start(const std::string& program, const std::vector<std::string>& args, std::vector<std::string> env,
             const std::optional<fs::path>& output) {
-    std::vector<std::string> argv_text{program};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argv_text)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (output) {
-        posix_spawn_file_actions_addopen(&actions, 1, output->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    }
-    pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0) << program;
-    posix_spawn_file_actions_destroy(&actions);
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const pid_t pid = testing::spawn_program(argv, env, output);
+    EXPECT_GT(pid, 0) << program;
     return pid;
 }
 

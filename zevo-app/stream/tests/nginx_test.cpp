@@ -2,6 +2,7 @@
 // with ffprobe.
 #include "rtmp_server.hpp"
 #include "testing/files.hpp"
+#include "testing/media_probe.hpp"
 #include "zevo-app/stream/session.hpp"
 #include "zevo-app/tests/pulse_server.hpp"
 
@@ -33,7 +34,7 @@ template <typename Until> void push_frames(StreamSession& s, Clock::duration lim
         frames.push_back(test_frame(i));
     for (int n = 0; Clock::now() - start < limit && !until(); ++n) {
         s.push_frame(frames[static_cast<std::size_t>(n) % frames.size()]);
-        std::this_thread::sleep_until(start + n * 33333us);
+        std::this_thread::sleep_until(start + (n + 1) * 33333us);
     }
 }
 
@@ -63,20 +64,6 @@ std::string probe(const std::filesystem::path& file) {
     return testing::run_capture({"ffprobe", "-v", "error", "-show_entries",
                                  "stream=codec_name,profile,width,height,r_frame_rate,sample_rate,channels",
                                  "-of", "default=nw=1", file.string()});
-}
-
-// The first "r_frame_rate=N/D" of a probe: the video stream's.
-double video_frame_rate(const std::string& info) {
-    const auto at = info.find("r_frame_rate=");
-    if (at == std::string::npos)
-        return 0.0;
-    const char* p = info.c_str() + at + 13;
-    char* end = nullptr;
-    const double num = std::strtod(p, &end);
-    if (*end != '/')
-        return 0.0;
-    const double den = std::strtod(end + 1, nullptr);
-    return den > 0.0 ? num / den : 0.0;
 }
 
 class NginxStream : public ::testing::Test {
@@ -130,11 +117,12 @@ TEST_F(NginxStream, TwoDestinationsRecordH264MainAndAacAndASecondPublisherIsRefu
         auto info = probe(server.recording(key));
         EXPECT_NE(info.find("codec_name=h264\nprofile=Main\nwidth=1920\nheight=1080\n"), std::string::npos)
             << info;
-        // ffprobe guesses the rate from the time stamps; frames the encoder
-        // drops on a loaded machine lower the guess but never raise it.
-        const double rate = video_frame_rate(info);
+        // 30 a second at most: frames the encoder drops on a loaded machine
+        // lower the rate. The slack is the file's length, which leaves out
+        // the last picture's own time and starts at the first key frame.
+        const double rate = testing::pictures_per_second(server.recording(key));
         EXPECT_GT(rate, 10.0) << info;
-        EXPECT_LE(rate, 30.0) << info;
+        EXPECT_LE(rate, 33.0) << info;
         EXPECT_NE(info.find("codec_name=aac\nprofile=LC\nsample_rate=48000\nchannels=2"), std::string::npos)
             << info;
     }
