@@ -30,6 +30,16 @@ if(ZEVO_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The few files built on the networking library's templates take minutes
+# each to compile with the sanitizers at -O1. They move bytes over sockets
+# rather than crunch numbers, so a sanitized build compiles them unoptimised.
+# Call it in the folder whose targets list the files.
+function(zevo_template_heavy_sources)
+    if(ZEVO_SANITIZE)
+        set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O0)
+    endif()
+endfunction()
+
 # zevo_add_test(NAME SOURCES... LIBS ...) builds one GoogleTest executable and
 # registers its tests with CTest; discovery runs at test time so that a build
 # never has to start a sanitized binary.
