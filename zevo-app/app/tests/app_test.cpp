@@ -504,6 +504,8 @@ TEST_F(AppSoundTest, BreakScreensPlayTheirMusicAndStopItWhenTheyEnd) {
         << app->status();
     EXPECT_TRUE(app->publisher().shared()->countdown_running.load());
     app->stop_countdown();
+    // The thread that could not open the file ends just after it said so.
+    wait_music_threads(0);
     EXPECT_EQ(music::running_threads(), 0);
 }
 

@@ -43,9 +43,7 @@ bool destination_live(StreamSlot& slot) {
 
 class CompositorStream : public testing::RenderFixture {};
 
-// Off in the full suite for now: beside every other test on a loaded machine
-// the FLV held too few pictures to measure a rate; it passes on its own.
-TEST_F(CompositorStream, DISABLED_TheFlvCarriesEveryComposedPictureAtTheRenderRate) {
+TEST_F(CompositorStream, TheFlvCarriesEveryComposedPictureAtTheRenderRate) {
     testing::RtmpServer server;
     ASSERT_TRUE(server.start()) << "nginx did not start";
     put_scene(testing::picture_scene(testing::halves(Rgb{200, 40, 40}, Rgb{40, 40, 200})));
@@ -59,9 +57,14 @@ TEST_F(CompositorStream, DISABLED_TheFlvCarriesEveryComposedPictureAtTheRenderRa
     for (int i = 0; i < 200 && !destination_live(*shared->stream); ++i)
         std::this_thread::sleep_for(50ms);
     ASSERT_TRUE(destination_live(*shared->stream));
+    // The server records from the first key frame, which comes every 60
+    // pictures: stream until 150 were composed, so that a loaded machine
+    // composing slowly still leaves 90 or more to count.
     const auto frames_then = frames->load();
     const auto live_at = Clock::now();
-    std::this_thread::sleep_for(6s);
+    while (Clock::now() - live_at < 6s ||
+           (frames->load() - frames_then < 150 && Clock::now() - live_at < 40s))
+        std::this_thread::sleep_for(100ms);
     const double render_rate = static_cast<double>(frames->load() - frames_then) /
                                std::chrono::duration<double>(Clock::now() - live_at).count();
     stop->request();
