@@ -74,6 +74,10 @@ WeatherState& WeatherState::operator=(WeatherState&& other) noexcept {
 }
 
 WeatherState spawn_thread(Hosts hosts) {
+    // Readied here, on the caller's thread: started first on the worker,
+    // the TLS library keeps per-thread state there that a worker still
+    // ending at exit never frees.
+    net::init();
     auto shared = std::make_shared<Shared>();
     std::thread(fetch_worker, shared, std::move(hosts)).detach();
     return WeatherState(shared);
