@@ -105,6 +105,7 @@ void app_commands::save_still(App& app, App::State& s) {
         stbi_write_png(file.c_str(), static_cast<int>(picture->width), static_cast<int>(picture->height), 4,
                        picture->pixels.data(), static_cast<int>(picture->width * 4));
     if (!ok) {
+        std::filesystem::remove(file, ignored); // the name reserved for it, still empty
         s.status = "Could not save the still: could not write " + file.string();
         return;
     }
