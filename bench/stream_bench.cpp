@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "testing/child_process.hpp"
+#include "testing/media_probe.hpp"
 #include "zevo-app/render_loop.hpp"
 #include "zevo-app/stream/encode.hpp"
 #include "zevo-app/stream/session.hpp"
@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 namespace {
 
@@ -172,14 +171,7 @@ void BM_StreamBesideTheCompositor(benchmark::State& state) {
         taken->stop();
     std::this_thread::sleep_for(1s); // nginx closes the recording
 
-    std::istringstream lines(zevo::testing::run_capture({"ffprobe", "-v", "error", "-select_streams", "v:0",
-                                                         "-show_entries", "packet=pts_time", "-of", "csv=p=0",
-                                                         server.recording("bench").string()}));
-    std::vector<double> times;
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty())
-            times.push_back(std::atof(line.c_str()));
-    std::sort(times.begin(), times.end());
+    const std::vector<double> times = zevo::testing::video_packet_times(server.recording("bench"));
     const double span = times.size() > 1 ? times.back() - times.front() : 0.0;
     state.counters["compositor_fps"] = seconds > 0 ? render_frames / seconds : 0.0;
     state.counters["flv_fps"] = span > 0 ? static_cast<double>(times.size() - 1) / span : 0.0;

@@ -4,9 +4,12 @@
 
 #include "testing/child_process.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace zevo::testing {
 
@@ -23,6 +26,19 @@ inline long video_packets(const std::filesystem::path& file) {
                                          "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0",
                                          file.string()});
     return std::atol(out.c_str());
+}
+
+// The times, in seconds and in order, of the pictures of the first video
+// stream.
+inline std::vector<double> video_packet_times(const std::filesystem::path& file) {
+    std::istringstream lines(run_capture({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                          "packet=pts_time", "-of", "csv=p=0", file.string()}));
+    std::vector<double> times;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            times.push_back(std::atof(line.c_str()));
+    std::sort(times.begin(), times.end());
+    return times;
 }
 
 // Pictures a second over the whole file. ffprobe's own rate guess reads the

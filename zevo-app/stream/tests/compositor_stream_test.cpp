@@ -2,6 +2,7 @@
 // and hands every picture to a live session publishing to nginx, and the
 // recorded FLV must carry the pictures at the rate they were composed.
 #include "rtmp_server.hpp"
+#include "testing/media_probe.hpp"
 #include "zevo-app/stream/session.hpp"
 #include "zevo-app/tests/publisher_test_util.hpp"
 
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
 namespace zevo {
@@ -18,19 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// The times, in seconds, of the video packets of a media file.
-std::vector<double> video_packet_times(const std::filesystem::path& file) {
-    std::istringstream lines(
-        testing::run_capture({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
-                              "packet=pts_time", "-of", "csv=p=0", file.string()}));
-    std::vector<double> times;
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty())
-            times.push_back(std::atof(line.c_str()));
-    std::sort(times.begin(), times.end());
-    return times;
-}
 
 bool destination_live(StreamSlot& slot) {
     return slot.with([](std::optional<StreamSession>& s) {
@@ -90,7 +77,7 @@ TEST_F(CompositorStream, TheFlvCarriesEveryComposedPictureAtTheRenderRate) {
         size = ec ? 0 : now;
     }
 
-    const auto times = video_packet_times(server.recording("beside"));
+    const auto times = testing::video_packet_times(server.recording("beside"));
     std::error_code ec;
     ASSERT_GE(times.size(), 20u) << std::filesystem::file_size(server.recording("beside"), ec) << " bytes";
     const double span = times.back() - times.front();
