@@ -2,6 +2,7 @@
 // clipboard's keys while no text field has the keys or the canvas has them.
 #include "zevo-app/app/app_state.hpp"
 #include "zevo-app/canvas/edit_commands.hpp"
+#include "zevo-app/imgui_context_scope.hpp"
 
 #include <imgui.h>
 
@@ -36,25 +37,12 @@ bool widget_has_keys() {
     return ImGui::GetIO().WantTextInput || ImGui::IsAnyItemActive();
 }
 
-class CurrentContext {
-public:
-    explicit CurrentContext(ImGuiContext* context) : previous_(ImGui::GetCurrentContext()) {
-        ImGui::SetCurrentContext(context);
-    }
-    ~CurrentContext() { ImGui::SetCurrentContext(previous_); }
-    CurrentContext(const CurrentContext&) = delete;
-    CurrentContext& operator=(const CurrentContext&) = delete;
-
-private:
-    ImGuiContext* previous_;
-};
-
 } // namespace
 
 void App::handle_edit_shortcuts(ImGuiContext* context) {
     if (context == nullptr)
         return;
-    CurrentContext current(context);
+    ImGuiContextScope current(context);
     State& s = *state_;
     if (take({ImGuiKey_Z}))
         undo();

@@ -2,6 +2,7 @@
 #include "zevo-app/app/app_state.hpp"
 #include "zevo-app/app/ui_region.hpp"
 #include "zevo-app/canvas/sources_panel.hpp"
+#include "zevo-app/imgui_context_scope.hpp"
 
 #include <imgui.h>
 
@@ -16,14 +17,14 @@ void App::show_sources_panel(const UiRegion& region, Clock::time_point now) {
     }
     if (region.context == nullptr)
         return;
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(region.context);
-    ImGui::SetCursorScreenPos(ImVec2(region.x, region.y));
     bool changed = false;
-    if (ImGui::BeginChild("sources", ImVec2(region.width, region.height)))
-        changed = sources_panel::show(*this);
-    ImGui::EndChild();
-    ImGui::SetCurrentContext(previous);
+    {
+        ImGuiContextScope current(region.context);
+        ImGui::SetCursorScreenPos(ImVec2(region.x, region.y));
+        if (ImGui::BeginChild("sources", ImVec2(region.width, region.height)))
+            changed = sources_panel::show(*this);
+        ImGui::EndChild();
+    }
     if (changed) {
         publish_scene();
         save_config();

@@ -2,6 +2,7 @@
 // region that moves the native window with the pointer while it is dragged.
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/ui_region.hpp"
+#include "zevo-app/imgui_context_scope.hpp"
 #include "zevo-app/native_window.hpp"
 
 #include <imgui.h>
@@ -32,8 +33,7 @@ ScreenPoint pointer_on_desktop(const NativeWindow& window) {
 void App::drag_window(const UiRegion& region, std::string_view identifier) {
     if (region.context == nullptr)
         return;
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(region.context);
+    ImGuiContextScope current(region.context);
     ImGui::PushID(identifier.data(), identifier.data() + identifier.size());
     ImGui::PushID("drag-window");
     const Grab grab{ImGui::GetID("pointer-x"), ImGui::GetID("pointer-y"), ImGui::GetID("corner-x"),
@@ -64,7 +64,6 @@ void App::drag_window(const UiRegion& region, std::string_view identifier) {
     }
     ImGui::PopID();
     ImGui::PopID();
-    ImGui::SetCurrentContext(previous);
 }
 
 } // namespace zevo

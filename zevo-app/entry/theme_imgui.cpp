@@ -1,5 +1,7 @@
 #include "zevo-app/entry/theme_imgui.hpp"
 
+#include "zevo-app/imgui_context_scope.hpp"
+
 #include <imgui.h>
 
 namespace zevo::theme {
@@ -88,19 +90,18 @@ void fill_imgui_style(const StyleValues& v, ImGuiStyle& style) {
 void install_style(ImGuiContext* context, const Theme& table) {
     IS_LIGHT.store(table.dark ? 0 : 1);
     current() = style_for(table, reduce_motion());
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(context);
+    ImGuiContextScope scope(context);
     fill_imgui_style(current(), ImGui::GetStyle());
-    ImGui::SetCurrentContext(previous);
 }
 
 void apply(ImGuiContext* context, int mode) {
     // The window layer reports no system theme: "system" gives the dark look.
     const Theme& table = table_for_mode(mode, std::nullopt);
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(context);
-    const bool style_dark = style_is_dark(ImGui::GetStyle());
-    ImGui::SetCurrentContext(previous);
+    bool style_dark = false;
+    {
+        ImGuiContextScope scope(context);
+        style_dark = style_is_dark(ImGui::GetStyle());
+    }
     const bool flag_agrees = table.dark == (IS_LIGHT.load() == 0);
     if (flag_agrees && style_dark == table.dark) {
         return;
