@@ -13,21 +13,6 @@
 
 namespace zevo::testing {
 
-// The file's length in seconds; -1 when ffprobe cannot tell.
-inline double media_duration(const std::filesystem::path& file) {
-    const std::string out = run_capture(
-        {"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", file.string()});
-    return out.empty() ? -1.0 : std::atof(out.c_str());
-}
-
-// The number of pictures in the first video stream.
-inline long video_packets(const std::filesystem::path& file) {
-    const std::string out = run_capture({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_packets",
-                                         "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0",
-                                         file.string()});
-    return std::atol(out.c_str());
-}
-
 // The times, in seconds and in order, of the pictures of the first video
 // stream.
 inline std::vector<double> video_packet_times(const std::filesystem::path& file) {
@@ -41,12 +26,15 @@ inline std::vector<double> video_packet_times(const std::filesystem::path& file)
     return times;
 }
 
-// Pictures a second over the whole file. ffprobe's own rate guess reads the
-// gaps between time stamps, and frames stamped by the clock on a busy
-// machine make it guess 60000/1001 or 179/6 for a steady 30 a second.
+// Pictures a second of the first video stream, from its first picture to
+// its last. ffprobe's own rate guess reads the gaps between single time
+// stamps, and frames stamped by the clock on a busy machine make it guess
+// 60000/1001 or 179/6 for a steady 30 a second.
 inline double pictures_per_second(const std::filesystem::path& file) {
-    const double seconds = media_duration(file);
-    return seconds > 0.0 ? static_cast<double>(video_packets(file)) / seconds : 0.0;
+    const std::vector<double> times = video_packet_times(file);
+    if (times.size() < 2 || times.back() <= times.front())
+        return 0.0;
+    return static_cast<double>(times.size() - 1) / (times.back() - times.front());
 }
 
 } // namespace zevo::testing

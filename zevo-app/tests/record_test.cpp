@@ -147,11 +147,10 @@ TEST(Recorder, WritesH264At1080p30WithoutSound) {
     EXPECT_EQ(streams.find("codec_type=audio"), std::string::npos) << streams;
     // Frames are timed by the clock: the file lasts as long as the recording.
     EXPECT_NEAR(probe_duration(path), *took, 0.3);
-    EXPECT_EQ(testing::video_packets(path), 60);
-    // 30 a second unless this machine could not encode that fast.
-    if (*took < 2.2) {
-        EXPECT_NEAR(testing::pictures_per_second(path), 30.0, 1.5) << streams;
-    }
+    // Every picture is in the file, at the rate it was recorded: 30 a second
+    // unless this machine could not encode that fast.
+    EXPECT_EQ(testing::video_packet_times(path).size(), 60u);
+    EXPECT_NEAR(testing::pictures_per_second(path), 60.0 / *took, 1.5) << streams;
 }
 
 TEST(Recorder, AFileReadMidRecordingPlaysUpToTheLastFragment) {

@@ -180,10 +180,9 @@ TEST_F(SoundServer, RecordsOneMixedTrack) {
     auto streams = probe(path);
     EXPECT_NE(streams.find("codec_name=h264"), std::string::npos) << streams;
     EXPECT_NE(streams.find("width=1920\nheight=1080"), std::string::npos) << streams;
-    // 30 a second unless this machine could not encode that fast.
-    if (fps > 28.5) {
-        EXPECT_NEAR(testing::pictures_per_second(path), 30.0, 1.5) << streams;
-    }
+    // The file carries the pictures at the rate they were recorded: 30 a
+    // second unless this machine could not encode that fast.
+    EXPECT_NEAR(testing::pictures_per_second(path), fps, 1.5) << streams;
     EXPECT_EQ(count(streams, "codec_name=aac"), 1u) << streams;
     EXPECT_NE(streams.find("sample_rate=48000\nchannels=2"), std::string::npos) << streams;
     EXPECT_NEAR(duration_of(path), took, 0.5);

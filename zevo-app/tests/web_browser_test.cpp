@@ -151,15 +151,17 @@ TEST_F(Browser, OpaquePageIsStreamedAndTheBrowserEndsWithItsWorker) {
 TEST_F(Browser, TransparentPageKeepsItsOwnAlphaAsStraightColours) {
     auto worker = spawn_webview({server_.url("/clear"), 320, 240, true});
     // The first picture may come before the style that clears the page's
-    // own background; wait for a cleared one.
+    // own background; wait for a cleared one and check that very picture.
+    SharedImage picture;
     ASSERT_TRUE(eventually(
         [&] {
             auto p = worker->latest();
-            return p && p->width == 320 && p->height == 240 && p->pixel(300, 200)[3] == 0;
+            if (p && p->width == 320 && p->height == 240 && p->pixel(300, 200)[3] == 0)
+                picture = std::move(p);
+            return picture != nullptr;
         },
         40s))
         << worker->state().status;
-    const auto picture = worker->latest();
     const std::uint8_t* half = picture->pixel(50, 50);
     EXPECT_NEAR(half[3], 128, 2);
     EXPECT_NEAR(half[0], 100, 4);

@@ -118,11 +118,11 @@ TEST_F(NginxStream, TwoDestinationsRecordH264MainAndAacAndASecondPublisherIsRefu
         EXPECT_NE(info.find("codec_name=h264\nprofile=Main\nwidth=1920\nheight=1080\n"), std::string::npos)
             << info;
         // 30 a second at most: frames the encoder drops on a loaded machine
-        // lower the rate. The slack is the file's length, which leaves out
-        // the last picture's own time and starts at the first key frame.
+        // lower the rate, and a late frame pushed right after its
+        // predecessor raises it only a little.
         const double rate = testing::pictures_per_second(server.recording(key));
         EXPECT_GT(rate, 10.0) << info;
-        EXPECT_LE(rate, 33.0) << info;
+        EXPECT_LE(rate, 31.5) << info;
         EXPECT_NE(info.find("codec_name=aac\nprofile=LC\nsample_rate=48000\nchannels=2"), std::string::npos)
             << info;
     }
