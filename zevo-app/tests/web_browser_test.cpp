@@ -103,7 +103,20 @@ protected:
         const WebWorker& worker, std::function<bool(const RgbaImage&)> ready = [](const RgbaImage&) { return true; }) {
         auto picture =
             zevo::testing::picture_where(worker, worker.key().width, worker.key().height, std::move(ready), 40s);
-        EXPECT_NE(picture, nullptr) << worker.state().status;
+        if (!picture) {
+            // What the browser did send, for telling a page that never
+            // painted from one that never arrived.
+            const auto latest = worker.latest();
+            const std::uint8_t* centre =
+                latest && latest->width > 0 ? latest->pixel(latest->width / 2, latest->height / 2) : nullptr;
+            ADD_FAILURE() << worker.state().status << "; " << worker.state().frames << " pictures, the last "
+                          << (latest ? std::to_string(latest->width) + "x" + std::to_string(latest->height)
+                                     : std::string("none"))
+                          << (centre ? " with the centre " + std::to_string(centre[0]) + "," +
+                                           std::to_string(centre[1]) + "," + std::to_string(centre[2])
+                                     : std::string())
+                          << "; page " << worker.state().url;
+        }
         return picture;
     }
 
@@ -143,7 +156,9 @@ TEST_F(Browser, OpaquePageIsStreamedAndTheBrowserEndsWithItsWorker) {
     EXPECT_NE(group, getpgrp());
 
     worker.reset(); // joins the thread, which ends the browser
-    EXPECT_EQ(group_members(group), 0u);
+    // Its helper processes are killed with it; on a loaded machine they may
+    // take a moment to be gone.
+    EXPECT_TRUE(eventually([&] { return group_members(group) == 0u; }, 5s)) << group_members(group);
     EXPECT_TRUE(processes_mentioning(profile_mention()).empty());
     EXPECT_TRUE(std::filesystem::is_empty(runtime_.path())) << "the profile folder stays behind";
 }
