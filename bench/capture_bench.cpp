@@ -22,9 +22,9 @@
 #include <thread>
 
 #include "testing/child_process.hpp"
-#include "zevo-app/screen.hpp"
-#include "zevo-app/video.hpp"
-#include "zevo-app/window_capture.hpp"
+#include "zevo-app/capture/screen.hpp"
+#include "zevo-app/capture/video.hpp"
+#include "zevo-app/capture/window_capture.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Person segmentation: one inference of the embedded model (two intra-op
 // threads), one mask cleaning pass, and the background effects on 1080p.
-#include "zevo-app/blur.hpp"
-#include "zevo-app/segment_mask.hpp"
-#include "zevo-app/segment_model.hpp"
+#include "zevo-app/segment/blur.hpp"
+#include "zevo-app/segment/mask.hpp"
+#include "zevo-app/segment/model.hpp"
 
 #include <benchmark/benchmark.h>
 

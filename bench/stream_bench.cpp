@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "testing/media_probe.hpp"
-#include "zevo-app/render_loop.hpp"
-#include "zevo-app/stream/encode.hpp"
+#include "zevo-app/compositor/render_loop.hpp"
+#include "zevo-app/media/encode.hpp"
 #include "zevo-app/stream/session.hpp"
 #include "zevo-app/stream/tests/rtmp_server.hpp"
 

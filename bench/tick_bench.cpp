@@ -5,7 +5,7 @@
 // the playing name card and the border; and of a split screen with four
 // slots and captions. Video and web layers have no worker here and draw
 // nothing.
-#include "zevo-app/render_loop.hpp"
+#include "zevo-app/compositor/render_loop.hpp"
 #include "zevo-core/overlay/system_font.hpp"
 #include "zevo-core/shared_frame.hpp"
 #include "zevo-platform/paths.hpp"

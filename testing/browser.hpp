@@ -5,7 +5,7 @@
 
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
-#include "zevo-app/web.hpp"
+#include "zevo-app/capture/web.hpp"
 #include "zevo-core/image.hpp"
 
 #include <chrono>

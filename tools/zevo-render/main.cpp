@@ -12,9 +12,9 @@
 // The frame file is the one ZEVO_FRAME_PATH names; without it the tool
 // writes a temporary file of its own and removes it afterwards, so that it
 // never feeds a running virtual camera by accident.
-#include "zevo-app/publisher.hpp"
-#include "zevo-app/video.hpp"
-#include "zevo-app/web.hpp"
+#include "zevo-app/compositor/publisher.hpp"
+#include "zevo-app/capture/video.hpp"
+#include "zevo-app/capture/web.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/shared_frame.hpp"
 #include "zevo-platform/paths.hpp"

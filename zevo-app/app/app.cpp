@@ -1,12 +1,12 @@
 #include "zevo-app/app/app.hpp"
 
 #include "zevo-app/app/app_state.hpp"
-#include "zevo-app/crash.hpp"
-#include "zevo-app/i18n.hpp"
-#include "zevo-app/installed_fonts.hpp"
+#include "zevo-app/shell/crash.hpp"
+#include "zevo-app/shell/i18n.hpp"
+#include "zevo-app/shell/installed_fonts.hpp"
 #include "zevo-app/net/weather.hpp"
-#include "zevo-app/record_audio.hpp"
-#include "zevo-app/segment_mask.hpp"
+#include "zevo-app/media/sound.hpp"
+#include "zevo-app/segment/mask.hpp"
 #include "zevo-core/log.hpp"
 
 #include <fmt/format.h>

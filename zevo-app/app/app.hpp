@@ -5,8 +5,8 @@
 #pragma once
 
 #include "zevo-app/remote/server.hpp"
-#include "zevo-app/screen.hpp"
-#include "zevo-app/window_capture.hpp"
+#include "zevo-app/capture/screen.hpp"
+#include "zevo-app/capture/window_capture.hpp"
 #include "zevo-core/config/hotkey.hpp"
 #include "zevo-core/result.hpp"
 

@@ -2,8 +2,8 @@
 // order, with a watchdog that ends the process if a step hangs.
 #include "zevo-app/app/app_state.hpp"
 #include "zevo-app/app/app_stream_slot.hpp"
-#include "zevo-app/crash.hpp"
-#include "zevo-app/record_slot.hpp"
+#include "zevo-app/shell/crash.hpp"
+#include "zevo-app/record/recorder_slot.hpp"
 #include "zevo-core/log.hpp"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Starting and finishing the MP4 recording that the render thread feeds.
 #include "zevo-app/app/app_state.hpp"
 #include "zevo-app/net/guide.hpp"
-#include "zevo-app/record_slot.hpp"
+#include "zevo-app/record/recorder_slot.hpp"
 #include "zevo-core/log.hpp"
 
 #include <fmt/format.h>

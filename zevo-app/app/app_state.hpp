@@ -4,18 +4,18 @@
 #pragma once
 
 #include "zevo-app/app/app.hpp"
-#include "zevo-app/canvas/editing.hpp"
-#include "zevo-app/capture.hpp"
-#include "zevo-app/hotkeys.hpp"
-#include "zevo-app/music.hpp"
+#include "zevo-app/app/editing.hpp"
+#include "zevo-app/capture/camera.hpp"
+#include "zevo-app/shell/hotkeys.hpp"
+#include "zevo-app/media/music.hpp"
 #include "zevo-app/net/room_control.hpp"
 #include "zevo-app/net/support.hpp"
 #include "zevo-app/net/update.hpp"
-#include "zevo-app/publisher.hpp"
+#include "zevo-app/compositor/publisher.hpp"
 #include "zevo-app/remote/server.hpp"
-#include "zevo-app/screen.hpp"
-#include "zevo-app/undo.hpp"
-#include "zevo-app/virtual_camera.hpp"
+#include "zevo-app/capture/screen.hpp"
+#include "zevo-app/shell/undo.hpp"
+#include "zevo-app/compositor/virtual_camera.hpp"
 #include "zevo-core/config/app_config.hpp"
 
 #include <memory>

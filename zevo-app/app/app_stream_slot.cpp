@@ -1,6 +1,6 @@
 #include "zevo-app/app/app_stream_slot.hpp"
 
-#include "zevo-app/publisher_shared.hpp"
+#include "zevo-app/compositor/publisher_shared.hpp"
 #include "zevo-app/stream/session.hpp"
 
 namespace zevo::app_stream {

@@ -1,9 +1,9 @@
 #include "zevo-app/app/stream_ui.hpp"
 
 #include "zevo-app/app/app_state.hpp"
-#include "zevo-app/i18n.hpp"
-#include "zevo-app/publisher.hpp"
-#include "zevo-app/publisher_shared.hpp"
+#include "zevo-app/shell/i18n.hpp"
+#include "zevo-app/compositor/publisher.hpp"
+#include "zevo-app/compositor/publisher_shared.hpp"
 #include "zevo-app/stream/session.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/log.hpp"

@@ -1,6 +1,6 @@
 #include "zevo-app/canvas/boxes.hpp"
 
-#include "zevo-app/i18n.hpp"
+#include "zevo-app/shell/i18n.hpp"
 #include "zevo-core/config/app_config.hpp"
 
 #include <utility>

@@ -1,7 +1,7 @@
 // Split-screen boxes that arrive on a scene from the element clipboard.
 #pragma once
 
-#include "zevo-app/canvas/item.hpp"
+#include "zevo-app/app/item.hpp"
 #include "zevo-core/config/split_screen.hpp"
 #include "zevo-core/result.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/canvas/boxes.hpp"
-#include "zevo-app/i18n.hpp"
+#include "zevo-app/shell/i18n.hpp"
 #include "zevo-core/config/app_config.hpp"
 
 #include <fmt/format.h>

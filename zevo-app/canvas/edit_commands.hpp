@@ -3,9 +3,9 @@
 // scene while the program runs.
 #pragma once
 
-#include "zevo-app/canvas/clip_entry.hpp"
-#include "zevo-app/canvas/editing.hpp"
-#include "zevo-app/canvas/item.hpp"
+#include "zevo-app/app/clip_entry.hpp"
+#include "zevo-app/app/editing.hpp"
+#include "zevo-app/app/item.hpp"
 #include "zevo-core/result.hpp"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "zevo-app/entry/backend.hpp"
 
-#include "zevo-app/virtual_camera.hpp"
+#include "zevo-app/compositor/virtual_camera.hpp"
 #include "zevo-platform/paths.hpp"
 #include "zevo-platform/registry.hpp"
 

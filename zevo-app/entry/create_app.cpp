@@ -2,11 +2,11 @@
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/entry/backend.hpp"
-#include "zevo-app/entry/fonts.hpp"
+#include "zevo-app/ui/fonts.hpp"
 #include "zevo-app/entry/instance.hpp"
 #include "zevo-app/entry/start_options.hpp"
-#include "zevo-app/entry/theme_imgui.hpp"
-#include "zevo-app/i18n.hpp"
+#include "zevo-app/ui/theme_imgui.hpp"
+#include "zevo-app/shell/i18n.hpp"
 #include "zevo-core/config/app_config.hpp"
 
 #include <imgui.h>

@@ -1,6 +1,6 @@
 #include "zevo-app/entry/start_options.hpp"
 
-#include "zevo-app/i18n.hpp"
+#include "zevo-app/shell/i18n.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "zevo-app/net/guide.hpp"
 
-#include "zevo-app/i18n.hpp"
+#include "zevo-app/shell/i18n.hpp"
 #include "zevo-core/config/folder.hpp"
 #include "zevo-core/version.hpp"
 

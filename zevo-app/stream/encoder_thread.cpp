@@ -8,8 +8,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "zevo-app/record_audio.hpp"
-#include "zevo-app/stream/encode.hpp"
+#include "zevo-app/media/sound.hpp"
+#include "zevo-app/media/encode.hpp"
 #include "zevo-app/stream/flv.hpp"
 #include "zevo-app/stream/session.hpp"
 

@@ -4,12 +4,12 @@
 
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
-#include "zevo-app/app/ui_region.hpp"
+#include "zevo-app/ui/region.hpp"
 #include "zevo-app/canvas/edit_commands.hpp"
-#include "zevo-app/canvas/editing.hpp"
-#include "zevo-app/capture.hpp"
-#include "zevo-app/native_window.hpp"
-#include "zevo-app/virtual_camera.hpp"
+#include "zevo-app/app/editing.hpp"
+#include "zevo-app/capture/camera.hpp"
+#include "zevo-app/ui/native_window.hpp"
+#include "zevo-app/compositor/virtual_camera.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-platform/virtual_camera.hpp"
 

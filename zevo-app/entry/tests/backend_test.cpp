@@ -3,7 +3,7 @@
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/entry/backend.hpp"
 #include "zevo-app/entry/create_app.hpp"
-#include "zevo-app/entry/openers.hpp"
+#include "zevo-app/shell/openers.hpp"
 #include "zevo-platform/registry.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the page must load, draw the published state, follow its changes, and turn
 // a tap on one of its tiles into the right queued command.
 #include "zevo-app/remote/server.hpp"
-#include "zevo-app/web.hpp"
+#include "zevo-app/capture/web.hpp"
 
 #include "testing/browser.hpp"
 #include "testing/files.hpp"

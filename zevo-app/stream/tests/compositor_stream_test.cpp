@@ -4,7 +4,7 @@
 #include "rtmp_server.hpp"
 #include "testing/media_probe.hpp"
 #include "zevo-app/stream/session.hpp"
-#include "zevo-app/tests/publisher_test_util.hpp"
+#include "zevo-app/compositor/tests/publisher_test_util.hpp"
 
 #include <gtest/gtest.h>
 

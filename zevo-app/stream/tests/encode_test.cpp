@@ -1,4 +1,4 @@
-#include "zevo-app/stream/encode.hpp"
+#include "zevo-app/media/encode.hpp"
 #include "zevo-app/stream/flv.hpp"
 
 #include <gtest/gtest.h>

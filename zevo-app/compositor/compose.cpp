@@ -1,0 +1,144 @@
+#include "zevo-app/compositor/compose.hpp"
+
+#include "zevo-app/compositor/compose_finish.hpp"
+#include "zevo-app/compositor/compose_main.hpp"
+#include "zevo-app/net/weather.hpp"
+#include "zevo-app/segment/segmenter.hpp"
+#include "zevo-app/compositor/source_pictures.hpp"
+#include "zevo-app/compositor/worker_feed.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace zevo::publisher {
+
+namespace {
+
+WorkerFeed feed_of(const SceneRuntime& snapshot, const RenderState& state) {
+    return WorkerFeed(snapshot.workers, state.camera.get(), state.camera_segmenter.get());
+}
+
+void switch_segmenter(const SceneRuntime& snapshot, RenderState& state) {
+    segment::SegmenterHandle* segmenter = state.camera_segmenter.get();
+    if (!segmenter)
+        return;
+    segmenter->set_enabled(scene_needs_segmenter(snapshot.profile, snapshot.sources));
+    segmenter->set_stable(state.shared->stable_background.load());
+    std::optional<std::string> error = segmenter->error();
+    std::lock_guard lock(state.shared->blur_error_lock);
+    state.shared->blur_error.swap(error);
+}
+
+std::optional<screen::PointerMonitor> pointer_monitor(const Profile& scene, RenderState& state) {
+    if (!scene.halo.enabled)
+        return std::nullopt;
+    if (state.locate_pointer)
+        return state.locate_pointer();
+    if (!state.pointer)
+        state.pointer = std::make_unique<screen::PointerLocator>();
+    return state.pointer->locate();
+}
+
+bool is_stinger(TransitionKind kind) {
+    return kind == TransitionKind::StingerSweep || kind == TransitionKind::StingerBurst;
+}
+
+// Blends the first transition recorded for the slot over what the slot now
+// shows, and ends it once it is over or can no longer be blended.
+void blend_box_transition(RgbaImage& canvas, std::size_t index, const PixelRect& rect, RenderState& state,
+                          const SourceFeed& feed) {
+    PublisherShared& shared = *state.shared;
+    std::optional<BoxTransition> ended; // released after the lock
+    std::lock_guard lock(shared.box_transitions_lock);
+    auto& list = shared.box_transitions;
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const BoxTransition& box) { return box.slot == index; });
+    if (it == list.end())
+        return;
+    const auto duration = std::max<std::uint32_t>(1, it->transition.effective_duration_ms());
+    const float elapsed_ms =
+        std::chrono::duration<float, std::milli>(PublisherClock::now() - it->started).count();
+    const float progress = std::max(elapsed_ms, 0.0f) / static_cast<float>(duration);
+    if (slot_transition_over(rect, canvas.width, canvas.height, it->from, progress)) {
+        ended = std::move(*it);
+        list.erase(it);
+        return;
+    }
+    SharedImage logo;
+    if (is_stinger(it->transition.kind) && it->transition.stinger_logo_path)
+        logo = feed.image(*it->transition.stinger_logo_path);
+    blend_slot_transition(canvas, rect, it->from, it->transition, progress, logo.get());
+}
+
+std::string temperature_text(const PublisherShared& shared, const TemperatureLayer& layer) {
+    std::optional<weather::WeatherReading> reading;
+    if (shared.weather)
+        reading = weather::reading_for(*shared.weather, layer.latitude, layer.longitude, layer.unit);
+    return weather::layer_text(layer, reading);
+}
+
+void draw_card(RgbaImage& canvas, RenderState& state, std::uint64_t now_ms) {
+    PublisherShared& shared = *state.shared;
+    std::optional<PlayingLowerThird> ended; // released after the lock
+    std::lock_guard lock(shared.lower_third_lock);
+    if (!shared.lower_third)
+        return;
+    const std::uint64_t started = shared.lower_third->started_ms;
+    const std::uint64_t elapsed = now_ms > started ? now_ms - started : 0;
+    if (!draw_playing_card(canvas, shared.lower_third->card, elapsed, state.fonts))
+        ended = std::exchange(shared.lower_third, std::nullopt);
+}
+
+} // namespace
+
+void compose_scene(RgbaImage& canvas, const SceneRuntime& snapshot, RenderState& state) {
+    switch_segmenter(snapshot, state);
+    const WorkerFeed feed = feed_of(snapshot, state);
+    ScenePictureInputs in{
+        snapshot.sources,
+        feed,
+        state.fonts,
+        state.resize,
+        pointer_monitor(snapshot.profile, state),
+        [&](RgbaImage& target, std::size_t index, const PixelRect& rect) {
+            blend_box_transition(target, index, rect, state, feed);
+        },
+    };
+    draw_scene_picture(canvas, snapshot.profile, in);
+}
+
+void compose_backdrop(RgbaImage& canvas, const SceneRuntime& snapshot, RenderState& state, bool countdown) {
+    const Profile& scene = snapshot.profile;
+    const WorkerFeed feed = feed_of(snapshot, state);
+    if (countdown && !scene.countdown.use_blank_backdrop) {
+        const auto& backdrop = scene.countdown.backdrop;
+        draw_backdrop(canvas, backdrop.mode == BlankMode::Image, backdrop.color, backdrop.image_path, feed,
+                      state.resize);
+    } else {
+        draw_backdrop(canvas, scene.blank.mode == BlankMode::Image, scene.blank.color, scene.blank.image_path,
+                      feed, state.resize);
+    }
+}
+
+void draw_overlays(RgbaImage& canvas, const SceneRuntime& snapshot, RenderState& state, TickKind kind,
+                   std::uint64_t now_ms) {
+    const PublisherShared& shared = *state.shared;
+    const WorkerFeed feed = feed_of(snapshot, state);
+    LayerTick tick;
+    tick.kind = kind;
+    tick.now_ms = now_ms;
+    tick.countdown_running = shared.countdown_running.load();
+    tick.countdown_end_ms = shared.countdown_end_ms.load();
+    tick.live = shared.live.load();
+    tick.live_since_ms = shared.live_since_ms.load();
+    LayerInputs in{snapshot.sources, feed, state.fonts, state.resize,
+                   [&](const TemperatureLayer& layer) { return temperature_text(shared, layer); }};
+    draw_layers(canvas, snapshot.profile.layers, tick, in);
+    draw_card(canvas, state, now_ms);
+    draw_scene_border(canvas, snapshot.profile.border, feed);
+}
+
+} // namespace zevo::publisher

@@ -1,0 +1,187 @@
+#include "zevo-app/compositor/publisher.hpp"
+
+#include "zevo-app/compositor/handover.hpp"
+#include "zevo-core/log.hpp"
+
+#include <condition_variable>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+namespace zevo {
+
+// Set by the render thread as its very last step.
+struct Publisher::ThreadEnd {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+
+    void mark() {
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+        }
+        ended.notify_all();
+    }
+    bool wait_for(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex);
+        return ended.wait_for(lock, limit, [this] { return done; });
+    }
+};
+
+PublisherParts PublisherParts::real() {
+    return PublisherParts{screen::WorkerStarters::real(), publisher::RenderOptions::real(),
+                          std::chrono::milliseconds(2000)};
+}
+
+std::unique_ptr<Publisher> Publisher::start(std::shared_ptr<CameraFrameSlot> camera_slot,
+                                            std::shared_ptr<SharedFrame> frame_file, Profile profile,
+                                            SourceLibrary sources, LowerThirdLibrary lower_thirds,
+                                            std::shared_ptr<const weather::WeatherState> weather) {
+    return start(std::move(camera_slot), std::move(frame_file), std::move(profile), std::move(sources),
+                 std::move(lower_thirds), std::move(weather), PublisherParts::real());
+}
+
+std::unique_ptr<Publisher> Publisher::start(std::shared_ptr<CameraFrameSlot> camera_slot,
+                                            std::shared_ptr<SharedFrame> frame_file, Profile profile,
+                                            SourceLibrary sources, LowerThirdLibrary lower_thirds,
+                                            std::shared_ptr<const weather::WeatherState> weather,
+                                            PublisherParts parts) {
+    std::unique_ptr<Publisher> out(new Publisher());
+    out->starters_ = std::move(parts.workers);
+    out->stop_wait_ = parts.stop_wait;
+
+    screen::SourceWorkers workers =
+        screen::build_source_workers({}, profile, sources, {}, 3, true, out->starters_);
+    auto runtime = std::make_shared<const SceneRuntime>(
+        SceneRuntime{std::move(profile), std::move(lower_thirds), std::move(sources), std::move(workers)});
+
+    out->shared_ = std::make_shared<PublisherShared>();
+    out->shared_->weather = std::move(weather);
+    out->shared_->scene = std::move(runtime);
+    out->preview_ = std::make_shared<PreviewSlot>();
+    out->stop_ = std::make_shared<StopSignal>();
+    out->frames_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+    out->thread_end_ = std::make_shared<ThreadEnd>();
+    out->started_ = PublisherClock::now();
+
+    publisher::RenderContext context{
+        std::move(camera_slot), std::move(frame_file), out->shared_, out->preview_, out->stop_,
+        out->frames_,           out->started_};
+    try {
+        out->thread_ = std::jthread([context = std::move(context), options = std::move(parts.render),
+                                     end = out->thread_end_]() mutable {
+            publisher::render_loop(std::move(context), std::move(options));
+            end->mark();
+        });
+    } catch (const std::system_error&) {
+        throw std::runtime_error("failed to spawn thread");
+    }
+    out->fps_ = FpsMeter{PublisherClock::now(), 0, 0.0f};
+    return out;
+}
+
+Publisher::~Publisher() {
+    stop_->request();
+    if (!thread_.joinable())
+        return;
+    if (thread_end_->wait_for(stop_wait_)) {
+        thread_.join();
+    } else {
+        log::write("publisher", "the render thread did not end in time; letting it finish on its own");
+        thread_.detach();
+    }
+}
+
+void Publisher::set_scene(Profile profile, SourceLibrary sources, LowerThirdLibrary lower_thirds,
+                          bool with_transition) {
+    publisher::start_transitions(*shared_, *preview_, profile, with_transition, PublisherClock::now());
+
+    std::vector<cdp::WebKey> overlay_pages;
+    {
+        std::lock_guard lock(shared_->overlay_pages_lock);
+        overlay_pages = shared_->overlay_pages;
+    }
+
+    SharedScene old;
+    {
+        std::lock_guard lock(shared_->scene_lock);
+        const screen::SourceWorkers no_workers;
+        const screen::SourceWorkers& previous = shared_->scene ? shared_->scene->workers : no_workers;
+        screen::SourceWorkers workers = screen::build_source_workers(
+            previous, profile, sources, overlay_pages, shared_->web_view_cache.load(),
+            shared_->stable_background.load(), starters_);
+        auto next = std::make_shared<const SceneRuntime>(SceneRuntime{
+            std::move(profile), std::move(lower_thirds), std::move(sources), std::move(workers)});
+        old = std::exchange(shared_->scene, std::move(next));
+        shared_->reset_caches.store(true);
+    }
+    // The workers the new scene did not take over stop here, outside the lock.
+    old.reset();
+}
+
+float Publisher::output_fps() {
+    std::lock_guard lock(fps_lock_);
+    const auto now = PublisherClock::now();
+    const float elapsed = std::chrono::duration<float>(now - fps_.last).count();
+    if (elapsed >= 0.5f) {
+        const std::uint64_t frames = frames_->load();
+        const std::uint64_t made = frames > fps_.frames_then ? frames - fps_.frames_then : 0;
+        fps_.fps = static_cast<float>(made) / elapsed;
+        fps_.last = now;
+        fps_.frames_then = frames;
+    }
+    return fps_.fps;
+}
+
+std::uint64_t Publisher::now_ms() const {
+    return ms_since(started_, PublisherClock::now());
+}
+
+std::uint64_t Publisher::live_secs() const {
+    if (!shared_->live.load())
+        return 0;
+    const std::uint64_t now = now_ms();
+    const std::uint64_t since = shared_->live_since_ms.load();
+    return now > since ? (now - since) / 1000 : 0;
+}
+
+std::uint64_t Publisher::countdown_remaining_secs() const {
+    const std::uint64_t now = now_ms();
+    const std::uint64_t end = shared_->countdown_end_ms.load();
+    return end > now ? (end - now + 999) / 1000 : 0;
+}
+
+void Publisher::show_lower_third(LowerThird card) {
+    std::optional<PlayingLowerThird> replaced = PlayingLowerThird{std::move(card), now_ms()};
+    std::lock_guard lock(shared_->lower_third_lock);
+    shared_->lower_third.swap(replaced);
+}
+
+void Publisher::hide_lower_third() {
+    std::optional<PlayingLowerThird> hidden;
+    std::lock_guard lock(shared_->lower_third_lock);
+    shared_->lower_third.swap(hidden);
+}
+
+bool Publisher::lower_third_showing() const {
+    std::lock_guard lock(shared_->lower_third_lock);
+    return shared_->lower_third.has_value();
+}
+
+bool Publisher::transition_running() const {
+    std::lock_guard lock(shared_->transition_lock);
+    return shared_->transition.has_value();
+}
+
+std::optional<std::string> Publisher::blur_error() const {
+    std::lock_guard lock(shared_->blur_error_lock);
+    return shared_->blur_error;
+}
+
+std::optional<std::string> Publisher::ocr_error() const {
+    std::lock_guard lock(shared_->ocr_error_lock);
+    return shared_->ocr_error;
+}
+
+} // namespace zevo

@@ -1,0 +1,104 @@
+// The application's handle on the output engine. Starting it builds the
+// first scene's workers and starts the render thread; from then on the UI
+// hands scenes over, writes the live flags of the shared state and asks
+// small questions for its panels. Dropping the handle stops the render
+// thread.
+#pragma once
+
+#include "zevo-app/compositor/publisher_shared.hpp"
+#include "zevo-app/compositor/render_loop.hpp"
+#include "zevo-app/compositor/source_workers.hpp"
+#include "zevo-core/shared_frame.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace zevo {
+
+struct FpsMeter {
+    PublisherClock::time_point last;
+    std::uint64_t frames_then = 0;
+    float fps = 0.0f;
+};
+
+// What the publisher takes from the system; tests replace parts of it.
+struct PublisherParts {
+    screen::WorkerStarters workers;
+    publisher::RenderOptions render;
+    // How long dropping the publisher waits for the render thread to end.
+    std::chrono::milliseconds stop_wait{2000};
+
+    static PublisherParts real();
+};
+
+class Publisher {
+public:
+    static std::unique_ptr<Publisher> start(std::shared_ptr<CameraFrameSlot> camera_slot,
+                                            std::shared_ptr<SharedFrame> frame_file, Profile profile,
+                                            SourceLibrary sources, LowerThirdLibrary lower_thirds,
+                                            std::shared_ptr<const weather::WeatherState> weather);
+    static std::unique_ptr<Publisher> start(std::shared_ptr<CameraFrameSlot> camera_slot,
+                                            std::shared_ptr<SharedFrame> frame_file, Profile profile,
+                                            SourceLibrary sources, LowerThirdLibrary lower_thirds,
+                                            std::shared_ptr<const weather::WeatherState> weather,
+                                            PublisherParts parts);
+
+    // Sets the stop flag and waits a bounded time for the render thread;
+    // a thread that does not end in time is let go (it holds only shared
+    // state).
+    ~Publisher();
+    Publisher(const Publisher&) = delete;
+    Publisher& operator=(const Publisher&) = delete;
+
+    // Hands a scene over, with its transition or by the rules for edits.
+    void set_scene(Profile profile, SourceLibrary sources, LowerThirdLibrary lower_thirds,
+                   bool with_transition);
+
+    SharedScene scene_runtime() const { return shared_->current_scene(); }
+
+    // Measured at most twice a second; 0 until the first measurement.
+    float output_fps();
+    std::uint64_t live_secs() const;
+    std::uint64_t countdown_remaining_secs() const;
+
+    void show_lower_third(LowerThird card);
+    void hide_lower_third();
+    bool lower_third_showing() const;
+    bool transition_running() const;
+
+    std::optional<std::string> blur_error() const;
+    std::optional<std::string> ocr_error() const;
+
+    // Milliseconds since the publisher started: the clock of every time in
+    // the shared state.
+    std::uint64_t now_ms() const;
+
+    const std::shared_ptr<PublisherShared>& shared() const { return shared_; }
+    const std::shared_ptr<PreviewSlot>& preview() const { return preview_; }
+    std::uint64_t frames() const { return frames_->load(); }
+
+private:
+    struct ThreadEnd;
+
+    Publisher() = default;
+
+    std::mutex fps_lock_;
+    FpsMeter fps_;
+    std::jthread thread_;
+    std::shared_ptr<ThreadEnd> thread_end_;
+    std::shared_ptr<PublisherShared> shared_;
+    std::shared_ptr<PreviewSlot> preview_;
+    std::shared_ptr<StopSignal> stop_;
+    std::shared_ptr<std::atomic<std::uint64_t>> frames_;
+    PublisherClock::time_point started_;
+    screen::WorkerStarters starters_;
+    std::chrono::milliseconds stop_wait_{2000};
+};
+
+} // namespace zevo

@@ -1,0 +1,207 @@
+// What the UI thread and the render thread share: the scene snapshot on air,
+// the live flags, the running transitions, the name card on air, the
+// recording and the stream, and the preview picture. Every part is
+// reference-counted, so neither thread outlives what it reads.
+#pragma once
+
+#include "zevo-app/capture/slots.hpp"
+#include "zevo-app/compositor/source_workers.hpp"
+#include "zevo-app/capture/web.hpp"
+#include "zevo-core/config/profile.hpp"
+#include "zevo-core/config/source_library.hpp"
+#include "zevo-core/image.hpp"
+#include "zevo-core/lower_third/library.hpp"
+#include "zevo-core/result.hpp"
+#include "zevo-core/transition/transition.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zevo::weather {
+class WeatherState;
+}
+
+namespace zevo {
+
+class StreamSlot;
+
+using PublisherClock = std::chrono::steady_clock;
+
+// The scene the render thread draws; never changed once built, replaced
+// whole on every hand-over.
+struct SceneRuntime {
+    Profile profile;
+    LowerThirdLibrary lower_thirds;
+    SourceLibrary sources;
+    screen::SourceWorkers workers;
+};
+using SharedScene = std::shared_ptr<const SceneRuntime>;
+
+struct SceneTransition {
+    RgbaImage from; // the picture on air when the change was made
+    Transition transition;
+    PublisherClock::time_point started;
+};
+
+// The transition of one split-screen slot whose source changed.
+struct BoxTransition {
+    RgbaImage from; // the slot's rectangle cut out of the picture on air
+    Transition transition;
+    PublisherClock::time_point started;
+    std::uint64_t slot = 0;
+};
+
+struct PlayingLowerThird {
+    LowerThird card;
+    std::uint64_t started_ms = 0; // since the publisher's start
+};
+
+// What each composed picture is handed to while a recording runs; the
+// program's recorder behind it, a stand-in in tests.
+class VideoRecording {
+public:
+    virtual ~VideoRecording() = default;
+    virtual Result<void> write_video(const RgbaImage& frame) = 0;
+};
+
+// The newest composed picture: the UI's preview and the picture a scene
+// transition starts from.
+class PreviewSlot {
+public:
+    void store(RgbaImage picture) {
+        std::lock_guard lock(mutex_);
+        picture_ = std::move(picture);
+    }
+    // Copies into the kept buffer, so that no tick allocates a new one.
+    void store_copy(const RgbaImage& picture) {
+        std::lock_guard lock(mutex_);
+        if (picture_)
+            *picture_ = picture;
+        else
+            picture_ = picture;
+    }
+    std::optional<RgbaImage> copy() const {
+        std::lock_guard lock(mutex_);
+        return picture_;
+    }
+    bool has_picture() const {
+        std::lock_guard lock(mutex_);
+        return picture_.has_value();
+    }
+    template <typename F> auto with(F&& f) const {
+        std::lock_guard lock(mutex_);
+        return f(picture_);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::optional<RgbaImage> picture_;
+};
+
+// The publisher's stop request; the render thread's sleep wakes on it.
+class StopSignal {
+public:
+    void request() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+    }
+    bool requested() const {
+        std::lock_guard lock(mutex_);
+        return stop_;
+    }
+    // Sleeps for `duration` unless the stop is requested first; true when it was.
+    bool wait_for(std::chrono::nanoseconds duration) const {
+        std::unique_lock lock(mutex_);
+        return wake_.wait_for(lock, duration, [this] { return stop_; });
+    }
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable wake_;
+    bool stop_ = false;
+};
+
+// Values written by one side and read as a whole need no lock: the flags and
+// the two times. A time is stored before the flag that makes it count.
+struct PublisherShared {
+    PublisherShared();
+    ~PublisherShared();
+    PublisherShared(const PublisherShared&) = delete;
+    PublisherShared& operator=(const PublisherShared&) = delete;
+
+    std::shared_ptr<const weather::WeatherState> weather; // may be null
+
+    mutable std::mutex scene_lock;
+    SharedScene scene;
+
+    // Never null; the session itself is put in and taken out by the UI.
+    const std::unique_ptr<StreamSlot> stream;
+
+    std::atomic<std::uint64_t> countdown_end_ms{0};
+    std::atomic<std::uint64_t> live_since_ms{0};
+
+    mutable std::mutex lower_third_lock;
+    std::optional<PlayingLowerThird> lower_third;
+
+    std::atomic<std::uint64_t> sequence_command{0}; // 1 start the card sequence, 2 stop it
+
+    mutable std::mutex transition_lock;
+    std::optional<SceneTransition> transition;
+
+    mutable std::mutex box_transitions_lock;
+    std::vector<BoxTransition> box_transitions;
+
+    mutable std::mutex overlay_pages_lock;
+    std::vector<cdp::WebKey> overlay_pages;
+
+    std::atomic<std::uint64_t> web_view_cache{3};
+
+    mutable std::mutex recorder_lock;
+    std::unique_ptr<VideoRecording> recorder;
+
+    mutable std::mutex record_notice_lock;
+    std::optional<std::string> record_notice;
+
+    mutable std::mutex annotation_overlay_lock;
+    std::optional<cdp::WebKey> annotation_overlay;
+
+    mutable std::mutex blur_error_lock;
+    std::optional<std::string> blur_error;
+
+    mutable std::mutex ocr_error_lock;
+    std::optional<std::string> ocr_error;
+
+    std::atomic<bool> frozen{false};
+    std::atomic<bool> blanked{false};
+    std::atomic<bool> mirror{false};
+    std::atomic<bool> countdown_running{false};
+    std::atomic<bool> live{false};
+    std::atomic<bool> sequence_running{false};
+    std::atomic<bool> reset_caches{true};
+    std::atomic<bool> stable_background{true};
+
+    SharedScene current_scene() const {
+        std::lock_guard lock(scene_lock);
+        return scene;
+    }
+};
+
+// Whole milliseconds from `started` to `now`; 0 for a `now` before it.
+inline std::uint64_t ms_since(PublisherClock::time_point started, PublisherClock::time_point now) {
+    if (now <= started)
+        return 0;
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count());
+}
+
+} // namespace zevo

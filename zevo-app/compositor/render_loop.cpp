@@ -1,0 +1,334 @@
+#include "zevo-app/compositor/render_loop.hpp"
+
+#include "zevo-app/compositor/compose.hpp"
+#include "zevo-app/compositor/compose_pixels.hpp"
+#include "zevo-app/capture/ocr.hpp"
+#include "zevo-app/segment/segmenter.hpp"
+#include "zevo-app/stream/session.hpp"
+#include "zevo-core/log.hpp"
+#include "zevo-core/lower_third/picture_hash.hpp"
+#include "zevo-core/overlay/blend.hpp"
+#include "zevo-core/overlay/orientation.hpp"
+#include "zevo-core/transition/render.hpp"
+#include "zevo-core/utf8.hpp"
+#include "zevo-core/watermark/i420.hpp"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <utility>
+
+namespace zevo::publisher {
+
+namespace {
+
+using Clock = PublisherClock;
+
+double ms_between(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Starts one helper of the loop; a helper that cannot start is logged and
+// the loop runs without it.
+template <typename T, typename Start> std::unique_ptr<T> start_helper(const Start& start, const char* what) {
+    try {
+        return start();
+    } catch (const std::exception& error) {
+        log::write("crash", fmt::format("render thread: {} failed: {}", what, error.what()));
+    } catch (...) {
+        log::write("crash", fmt::format("render thread: {} failed", what));
+    }
+    return nullptr;
+}
+
+bool is_stinger(TransitionKind kind) {
+    return kind == TransitionKind::StingerSweep || kind == TransitionKind::StingerBurst;
+}
+
+} // namespace
+
+RenderState::RenderState() = default;
+RenderState::~RenderState() = default;
+RenderState::RenderState(RenderState&&) noexcept = default;
+RenderState& RenderState::operator=(RenderState&&) noexcept = default;
+
+RenderOptions RenderOptions::real() {
+    RenderOptions options;
+    options.start_ocr = [] { return ocr::spawn(); };
+    options.start_segmenter = [](std::shared_ptr<CameraFrameSlot> camera) {
+        return segment::spawn_camera_segmenter(std::move(camera));
+    };
+    options.time_of_day = [] { return lower_third::local_time_of_day(); };
+    return options;
+}
+
+bool profile_requested() {
+    const char* value = std::getenv("ZEVO_PROFILE");
+    return value != nullptr && utf8::is_valid(value);
+}
+
+std::string profile_line(double draw, double to_i420, double write, double preview, double total) {
+    return fmt::format(
+        "draw {:5.1f}ms  to_i420 {:5.1f}ms  write {:5.1f}ms  preview {:5.1f}ms  total {:5.1f}ms\n", draw,
+        to_i420, write, preview, total);
+}
+
+RenderLoop::RenderLoop(RenderContext context, RenderOptions options)
+    : context_(std::move(context)), options_(std::move(options)) {
+    canvas_ = RgbaImage::make(frame_width, frame_height);
+    state_.camera = context_.camera;
+    state_.shared = context_.shared;
+    state_.locate_pointer = options_.locate_pointer;
+    if (options_.start_ocr)
+        state_.ocr = start_helper<ocr::OcrWorker>(options_.start_ocr, "starting the text recogniser");
+    if (options_.start_segmenter)
+        state_.camera_segmenter = start_helper<segment::SegmenterHandle>(
+            [&] { return options_.start_segmenter(context_.camera); }, "starting the camera segmenter");
+    profile_ = options_.profile.value_or(profile_requested());
+    spare_ = RgbaImage::make(frame_width, frame_height);
+}
+
+RenderLoop::~RenderLoop() {
+    // The pictures first, then the helpers: their threads see their stop
+    // flags and end by themselves.
+    spare_ = {};
+    held_.reset();
+    state_.camera_segmenter.reset();
+    state_.ocr.reset();
+}
+
+std::uint64_t RenderLoop::now_ms() const {
+    return ms_since(context_.started, Clock::now());
+}
+
+void RenderLoop::tick() {
+    PublisherShared& shared = *context_.shared;
+    const auto tick_start = Clock::now();
+    const bool mirror = shared.mirror.load();
+    overlay::set_mirror_active(mirror);
+    if (shared.reset_caches.exchange(false))
+        state_.fonts.clear();
+    const bool frozen = shared.frozen.load();
+    if (!frozen)
+        held_.reset();
+    const SharedScene snapshot = shared.current_scene();
+
+    if (held_)
+        canvas_ = *held_;
+    else
+        compose(snapshot.get(), frozen);
+
+    poll_triggers(snapshot.get());
+    draw_annotation_overlay(snapshot.get());
+    blend_transition(snapshot.get());
+    hand_to_recorder();
+
+    const auto drawn = Clock::now();
+    const std::vector<std::uint8_t> i420 = watermark::rgba_to_i420(canvas_);
+    shared.stream->push_frame(i420);
+    std::vector<std::uint8_t> mirrored;
+    if (mirror)
+        mirrored = watermark::rgba_to_i420(overlay::mirrored_copy(canvas_));
+    const auto converted = Clock::now();
+
+    if (context_.frame_file)
+        context_.frame_file->write_i420(mirror ? mirrored : i420, canvas_.width, canvas_.height);
+    if (context_.frames)
+        context_.frames->fetch_add(1);
+    ++state_.tick;
+    const auto written = Clock::now();
+
+    if (context_.preview)
+        context_.preview->store_copy(canvas_);
+    const auto previewed = Clock::now();
+
+    if (profile_) {
+        const std::string line = profile_line(ms_between(tick_start, drawn), ms_between(drawn, converted),
+                                              ms_between(converted, written), ms_between(written, previewed),
+                                              ms_between(tick_start, previewed));
+        std::fputs(line.c_str(), stderr);
+    }
+}
+
+void RenderLoop::compose(const SceneRuntime* snapshot, bool frozen) {
+    PublisherShared& shared = *context_.shared;
+    if (!snapshot) {
+        fill_opaque(canvas_, Rgb{0, 0, 0});
+        return;
+    }
+    TickKind kind = TickKind::Scene;
+    if (shared.countdown_running.load()) {
+        kind = TickKind::Countdown;
+        compose_backdrop(canvas_, *snapshot, state_, true);
+    } else if (shared.blanked.load()) {
+        kind = TickKind::Blank;
+        compose_backdrop(canvas_, *snapshot, state_, false);
+    } else {
+        compose_scene(canvas_, *snapshot, state_);
+    }
+    cue_scan(*snapshot);
+    state_.resize.prune();
+    draw_overlays(canvas_, *snapshot, state_, kind, now_ms());
+    if (frozen)
+        held_ = canvas_;
+}
+
+void RenderLoop::cue_scan(const SceneRuntime& snapshot) {
+    bool needs_text = false;
+    bool needs_fingerprint = false;
+    for (const auto& entry : snapshot.lower_thirds.cards) {
+        const auto* cue = std::get_if<ScreenCue>(&entry.auto_trigger);
+        if (!cue)
+            continue;
+        if (cue->needs_text())
+            needs_text = true;
+        else
+            needs_fingerprint = true;
+    }
+    if (needs_fingerprint && state_.tick % 6 == 0)
+        state_.last_fingerprint = lower_third::picture_hash(canvas_);
+    if (state_.ocr) {
+        state_.ocr->set_enabled(needs_text);
+        if (needs_text)
+            state_.ocr->submit_frame(canvas_);
+    }
+}
+
+void RenderLoop::poll_triggers(const SceneRuntime* snapshot) {
+    PublisherShared& shared = *context_.shared;
+    const std::uint64_t now = now_ms();
+    static const std::vector<NamedLowerThird> no_cards;
+    const std::vector<NamedLowerThird>& cards = snapshot ? snapshot->lower_thirds.cards : no_cards;
+
+    switch (shared.sequence_command.exchange(0)) {
+    case 2:
+        LowerThirdSequence::clear(state_.triggers.sequence);
+        break;
+    case 1:
+        LowerThirdSequence::start(state_.triggers.sequence, cards, now);
+        break;
+    default:
+        break;
+    }
+    shared.sequence_running.exchange(state_.triggers.sequence.has_value());
+
+    const lower_third::TimeOfDay time =
+        options_.time_of_day ? options_.time_of_day() : lower_third::local_time_of_day();
+    std::optional<std::string> screen_text;
+    if (state_.ocr) {
+        if (const auto text = state_.ocr->result())
+            screen_text = *text;
+        auto error = state_.ocr->error();
+        std::lock_guard lock(shared.ocr_error_lock);
+        shared.ocr_error = std::move(error);
+    }
+
+    TriggerInputs inputs;
+    if (state_.tick % 6 == 0)
+        inputs.fingerprint = state_.last_fingerprint;
+    inputs.now_ms = now;
+    inputs.screen_text = std::move(screen_text);
+    inputs.day_of_year = time.day_of_year;
+    inputs.hour = time.hour;
+    inputs.minute = time.minute;
+    const std::vector<std::uint64_t> fired = lower_third::poll_triggers(state_.triggers, cards, inputs);
+
+    bool playing = false;
+    {
+        std::lock_guard lock(shared.lower_third_lock);
+        playing = shared.lower_third.has_value();
+    }
+    const auto id = lower_third::card_to_play(state_.triggers, fired, cards, playing);
+    if (!id)
+        return;
+    const NamedLowerThird* entry = LowerThirdLibrary::find(cards, *id);
+    if (!entry || !entry->card.is_showable())
+        return;
+    std::optional<PlayingLowerThird> replaced = PlayingLowerThird{entry->card, now};
+    std::lock_guard lock(shared.lower_third_lock);
+    shared.lower_third.swap(replaced);
+}
+
+void RenderLoop::draw_annotation_overlay(const SceneRuntime* snapshot) {
+    PublisherShared& shared = *context_.shared;
+    if (!snapshot || shared.blanked.load() || shared.countdown_running.load())
+        return;
+    std::optional<cdp::WebKey> key;
+    {
+        std::lock_guard lock(shared.annotation_overlay_lock);
+        key = shared.annotation_overlay;
+    }
+    if (!key)
+        return;
+    const SharedImage page = snapshot->workers.web_frame(*key);
+    if (page && page->width == canvas_.width && page->height == canvas_.height)
+        overlay::blend_image(canvas_, *page, 0, 0, 1.0f);
+}
+
+void RenderLoop::blend_transition(const SceneRuntime* snapshot) {
+    PublisherShared& shared = *context_.shared;
+    std::optional<SceneTransition> finished;
+    std::lock_guard lock(shared.transition_lock);
+    if (!shared.transition)
+        return;
+    const SceneTransition& pending = *shared.transition;
+    const auto duration = std::max<std::uint32_t>(1, pending.transition.effective_duration_ms());
+    const float elapsed_ms = std::chrono::duration<float, std::milli>(Clock::now() - pending.started).count();
+    const float progress = elapsed_ms / static_cast<float>(duration);
+    if (!(progress < 1.0f)) {
+        finished = std::exchange(shared.transition, std::nullopt);
+        return;
+    }
+    SharedImage logo;
+    if (snapshot && is_stinger(pending.transition.kind) && pending.transition.stinger_logo_path)
+        logo = snapshot->workers.image(*pending.transition.stinger_logo_path);
+    transition::render(pending.transition, pending.from, canvas_, std::max(progress, 0.0f), logo.get(),
+                       spare_);
+    std::swap(canvas_, spare_);
+}
+
+void RenderLoop::hand_to_recorder() {
+    PublisherShared& shared = *context_.shared;
+    std::lock_guard lock(shared.recorder_lock);
+    if (!shared.recorder)
+        return;
+    auto written = shared.recorder->write_video(canvas_);
+    if (written)
+        return;
+    shared.recorder.reset();
+    log::write("record", "stopped itself mid-recording: " + written.error());
+    std::lock_guard notice(shared.record_notice_lock);
+    shared.record_notice = std::move(written.error());
+}
+
+void RenderLoop::run() {
+    const StopSignal& stop = *context_.stop;
+    while (!stop.requested()) {
+        const auto started = Clock::now();
+        try {
+            tick();
+        } catch (const std::exception& error) {
+            log::write("crash", fmt::format("render tick failed: {}", error.what()));
+        } catch (...) {
+            log::write("crash", "render tick failed");
+        }
+        const auto spent = Clock::now() - started;
+        if (spent < options_.period)
+            stop.wait_for(options_.period - spent);
+    }
+}
+
+void render_loop(RenderContext context, RenderOptions options) {
+    try {
+        RenderLoop loop(std::move(context), std::move(options));
+        loop.run();
+    } catch (const std::exception& error) {
+        log::write("crash", fmt::format("render thread ended: {}", error.what()));
+    } catch (...) {
+        log::write("crash", "render thread ended");
+    }
+}
+
+} // namespace zevo::publisher

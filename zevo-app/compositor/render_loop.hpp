@@ -1,0 +1,95 @@
+// The render thread: about 30 times a second it takes the scene on air,
+// composes it (or repeats the held picture while frozen), fires name cards
+// by their triggers, blends a running scene transition and hands the picture
+// to the recording, the stream, the frame file and the preview.
+#pragma once
+
+#include "zevo-app/compositor/publisher_shared.hpp"
+#include "zevo-app/compositor/render_state.hpp"
+#include "zevo-core/image.hpp"
+#include "zevo-core/lower_third/time_of_day.hpp"
+#include "zevo-core/shared_frame.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zevo::publisher {
+
+inline constexpr std::chrono::nanoseconds tick_period{33'333'000};
+
+// The thread's arguments: everything it shares with the publisher.
+struct RenderContext {
+    std::shared_ptr<CameraFrameSlot> camera;
+    std::shared_ptr<SharedFrame> frame_file; // null: no frame file is written
+    std::shared_ptr<PublisherShared> shared;
+    std::shared_ptr<PreviewSlot> preview;
+    std::shared_ptr<StopSignal> stop;
+    std::shared_ptr<std::atomic<std::uint64_t>> frames; // pictures written to the frame file
+    PublisherClock::time_point started;
+};
+
+// What the program takes from the system and tests replace.
+struct RenderOptions {
+    std::function<std::unique_ptr<ocr::OcrWorker>()> start_ocr;
+    std::function<std::unique_ptr<segment::SegmenterHandle>(std::shared_ptr<CameraFrameSlot>)>
+        start_segmenter;
+    std::function<lower_third::TimeOfDay()> time_of_day;
+    // Where the pointer is, for the halo; null: asked of the X server.
+    std::function<std::optional<screen::PointerMonitor>()> locate_pointer;
+    std::chrono::nanoseconds period = tick_period;
+    std::optional<bool> profile; // none: on when ZEVO_PROFILE is set to valid UTF-8
+
+    // The real recogniser, camera segmenter and local clock.
+    static RenderOptions real();
+};
+
+// Whether ZEVO_PROFILE asks for the timing line.
+bool profile_requested();
+
+// The timing line of one tick, in milliseconds.
+std::string profile_line(double draw, double to_i420, double write, double preview, double total);
+
+class RenderLoop {
+public:
+    RenderLoop(RenderContext context, RenderOptions options);
+    ~RenderLoop();
+    RenderLoop(const RenderLoop&) = delete;
+    RenderLoop& operator=(const RenderLoop&) = delete;
+
+    // One whole tick without the sleep.
+    void tick();
+    // Ticks until the stop is requested. A tick that throws is logged under
+    // "crash" and the next one runs.
+    void run();
+
+    const RgbaImage& canvas() const { return canvas_; }
+    bool holding() const { return held_.has_value(); }
+    RenderState& state() { return state_; }
+
+private:
+    void compose(const SceneRuntime* snapshot, bool frozen);
+    void cue_scan(const SceneRuntime& snapshot);
+    void poll_triggers(const SceneRuntime* snapshot);
+    void draw_annotation_overlay(const SceneRuntime* snapshot);
+    void blend_transition(const SceneRuntime* snapshot);
+    void hand_to_recorder();
+    std::uint64_t now_ms() const;
+
+    RenderContext context_;
+    RenderOptions options_;
+    RenderState state_;
+    RgbaImage canvas_;
+    RgbaImage spare_;
+    std::optional<RgbaImage> held_;
+    bool profile_ = false;
+};
+
+// The thread's body: runs the loop until the stop is requested.
+void render_loop(RenderContext context, RenderOptions options);
+
+} // namespace zevo::publisher

@@ -1,0 +1,281 @@
+// The render loop tick by tick, without its thread: what reaches the
+// preview, the frame file and the recording in each kind of tick.
+#include "testing/scoped_env.hpp"
+#include "zevo-app/compositor/handover.hpp"
+#include "zevo-app/compositor/tests/publisher_test_util.hpp"
+
+#include <stdexcept>
+
+namespace zevo::publisher {
+namespace {
+
+using testing::colour_scene;
+using testing::halves;
+using testing::picture_scene;
+
+constexpr Rgb red{200, 0, 0};
+constexpr Rgb blue{0, 0, 200};
+constexpr Rgb green{0, 160, 0};
+
+class Render : public testing::RenderFixture {
+protected:
+    RenderLoop make_loop() { return RenderLoop(context(), testing::quiet_options()); }
+};
+
+TEST_F(Render, AColourSceneReachesThePreviewAndTheFrameFile) {
+    put_scene(colour_scene(green));
+    RenderLoop loop = make_loop();
+    loop.tick();
+    EXPECT_EQ(preview_pixel(0, 0), green);
+    EXPECT_EQ(preview_pixel(1919, 1079), green);
+    EXPECT_EQ(frames->load(), 1u);
+    EXPECT_EQ(frame_file->header().frame_number, 1u);
+    EXPECT_EQ(frame_file->header().width, 1920u);
+    loop.tick();
+    EXPECT_EQ(frames->load(), 2u);
+}
+
+TEST_F(Render, WithoutAMainSourceTheSceneIsOpaqueBlack) {
+    SceneRuntime scene = colour_scene(green);
+    scene.profile.source_id = 999;
+    put_scene(std::move(scene));
+    RenderLoop loop = make_loop();
+    loop.tick();
+    EXPECT_EQ(preview_pixel(500, 500), (Rgb{0, 0, 0}));
+    EXPECT_EQ(preview->copy()->pixel(500, 500)[3], 255);
+}
+
+TEST_F(Render, MirrorFlipsOnlyTheFrameFileCopy) {
+    put_scene(picture_scene(halves(red, blue)));
+    RenderLoop loop = make_loop();
+    loop.tick();
+    const std::uint8_t left = frame_luma(10, 10);
+    const std::uint8_t right = frame_luma(1900, 10);
+    ASSERT_NE(left, right);
+
+    shared->mirror = true;
+    loop.tick();
+    EXPECT_EQ(frame_luma(10, 10), right);
+    EXPECT_EQ(frame_luma(1900, 10), left);
+    EXPECT_EQ(preview_pixel(10, 10), red) << "the preview stays as composed";
+    EXPECT_EQ(preview_pixel(1900, 10), blue);
+}
+
+TEST_F(Render, FreezeHoldsTheFirstFrozenPictureUntilReleased) {
+    put_scene(colour_scene(red));
+    RenderLoop loop = make_loop();
+    shared->frozen = true;
+    loop.tick();
+    EXPECT_TRUE(loop.holding());
+    put_scene(colour_scene(blue));
+    loop.tick();
+    loop.tick();
+    EXPECT_EQ(preview_pixel(100, 100), red);
+    EXPECT_EQ(frames->load(), 3u) << "held ticks still write the frame file";
+
+    shared->frozen = false;
+    loop.tick();
+    EXPECT_FALSE(loop.holding());
+    EXPECT_EQ(preview_pixel(100, 100), blue);
+}
+
+TEST_F(Render, BlankAndCountdownScreensReplaceTheScene) {
+    SceneRuntime scene = colour_scene(red);
+    scene.profile.blank.color = Rgb{10, 20, 30};
+    scene.profile.countdown.backdrop.color = Rgb{40, 50, 60};
+    put_scene(scene);
+    RenderLoop loop = make_loop();
+
+    shared->blanked = true;
+    loop.tick();
+    EXPECT_EQ(preview_pixel(0, 0), (Rgb{10, 20, 30}));
+
+    shared->countdown_running = true; // a countdown wins over the blank screen
+    loop.tick();
+    EXPECT_EQ(preview_pixel(0, 0), (Rgb{40, 50, 60}));
+
+    scene.profile.countdown.use_blank_backdrop = true;
+    put_scene(scene);
+    loop.tick();
+    EXPECT_EQ(preview_pixel(0, 0), (Rgb{10, 20, 30}));
+
+    shared->countdown_running = false;
+    shared->blanked = false;
+    loop.tick();
+    EXPECT_EQ(preview_pixel(0, 0), red);
+}
+
+TEST_F(Render, AnImageBackdropIsFittedOverItsColour) {
+    SceneRuntime scene = colour_scene(red);
+    scene.profile.blank.mode = BlankMode::Image;
+    scene.profile.blank.color = Rgb{1, 2, 3};
+    scene.profile.blank.image_path = "square.png";
+    RgbaImage square = RgbaImage::make(10, 10);
+    for (std::size_t i = 0; i < square.pixels.size(); i += 4) {
+        square.pixels[i + 1] = 255;
+        square.pixels[i + 3] = 255;
+    }
+    scene.workers.images.emplace("square.png", std::make_shared<const RgbaImage>(std::move(square)));
+    put_scene(std::move(scene));
+    shared->blanked = true;
+    RenderLoop loop = make_loop();
+    loop.tick();
+    EXPECT_EQ(preview_pixel(960, 540), (Rgb{0, 255, 0}));
+    EXPECT_EQ(preview_pixel(100, 540), (Rgb{1, 2, 3})) << "letterboxed left of the 1080x1080 square";
+}
+
+TEST_F(Render, AFadeBlendsWhileItRunsAndIsDroppedWhenOver) {
+    put_scene(colour_scene(blue));
+    Transition fade;
+    fade.kind = TransitionKind::Fade;
+    fade.duration_ms = 500;
+    RenderLoop loop = make_loop();
+    loop.tick();
+    {
+        std::lock_guard lock(shared->transition_lock);
+        shared->transition =
+            SceneTransition{*halves(red, red), fade, PublisherClock::now() - std::chrono::milliseconds(250)};
+    }
+    loop.tick();
+    const Rgb blended = preview_pixel(100, 100);
+    EXPECT_GT(blended.r, 0);
+    EXPECT_LT(blended.r, 200);
+    EXPECT_TRUE(shared->transition.has_value());
+
+    shared->transition->started -= std::chrono::milliseconds(250);
+    loop.tick();
+    EXPECT_EQ(preview_pixel(100, 100), blue);
+    EXPECT_FALSE(shared->transition.has_value());
+}
+
+TEST_F(Render, AHandOverDuringATransitionStartsFromThePictureOnAir) {
+    put_scene(colour_scene(red));
+    RenderLoop loop = make_loop();
+    loop.tick();
+
+    SceneRuntime second = colour_scene(blue);
+    second.profile.transition.kind = TransitionKind::Fade;
+    second.profile.transition.duration_ms = 2000;
+    const auto half_way = PublisherClock::now() - std::chrono::milliseconds(1000);
+    start_transitions(*shared, *preview, second.profile, true, half_way);
+    put_scene(second);
+    loop.tick();
+    const RgbaImage on_air = *preview->copy();
+    const Rgb mid = testing::pixel_at(on_air, 50, 50);
+    ASSERT_NE(mid, red);
+    ASSERT_NE(mid, blue);
+
+    SceneRuntime third = colour_scene(green);
+    third.profile.transition = second.profile.transition;
+    start_transitions(*shared, *preview, third.profile, true, half_way);
+    put_scene(third);
+    {
+        std::lock_guard lock(shared->transition_lock);
+        ASSERT_TRUE(shared->transition.has_value());
+        EXPECT_EQ(testing::pixel_at(shared->transition->from, 50, 50), mid)
+            << "the second transition replaces the first and starts from the blend";
+    }
+    loop.tick();
+    const Rgb next = preview_pixel(50, 50);
+    EXPECT_GT(next.g, 0) << "the new scene comes in";
+}
+
+class ScriptedRecording : public VideoRecording {
+public:
+    explicit ScriptedRecording(int fail_on, bool throws = false) : fail_on_(fail_on), throws_(throws) {}
+    Result<void> write_video(const RgbaImage& frame) override {
+        ++writes_;
+        EXPECT_EQ(frame.width, 1920u);
+        if (writes_ == fail_on_) {
+            if (throws_)
+                throw std::runtime_error("encoder exploded");
+            return fail("the sink writer refused the sample");
+        }
+        return {};
+    }
+
+private:
+    int writes_ = 0;
+    int fail_on_;
+    bool throws_;
+};
+
+TEST_F(Render, ARecordingThatFailsIsDroppedWithANotice) {
+    shared->recorder = std::make_unique<ScriptedRecording>(2);
+    RenderLoop loop = make_loop();
+    loop.tick();
+    EXPECT_TRUE(shared->recorder);
+    EXPECT_FALSE(shared->record_notice);
+    loop.tick();
+    EXPECT_FALSE(shared->recorder);
+    EXPECT_EQ(shared->record_notice, "the sink writer refused the sample");
+    loop.tick();
+    EXPECT_EQ(frames->load(), 3u);
+}
+
+TEST_F(Render, ATickThatThrowsIsLoggedAndTheNextRuns) {
+    shared->recorder = std::make_unique<ScriptedRecording>(1, true);
+    RenderOptions options = testing::quiet_options();
+    options.period = std::chrono::milliseconds(1);
+    std::thread runner([&] { render_loop(context(), options); });
+    const auto deadline = PublisherClock::now() + std::chrono::seconds(2);
+    while (frames->load() < 3 && PublisherClock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    stop->request();
+    runner.join();
+    EXPECT_GE(frames->load(), 3u);
+}
+
+TEST_F(Render, NameCardsComeFromTheSequenceAndEndWhenPlayed) {
+    SceneRuntime scene = colour_scene(red);
+    LowerThird card;
+    card.in_ms = 0;
+    card.hold_ms = 200;
+    card.out_ms = 0;
+    scene.lower_thirds.add(card, "Host");
+    scene.lower_thirds.cards.back().auto_trigger = auto_trigger::InSequence{100};
+    LowerThird blank_card;
+    blank_card.title = " ";
+    blank_card.subtitle = "";
+    scene.lower_thirds.add(blank_card, "Empty");
+    scene.lower_thirds.cards.back().auto_trigger = auto_trigger::InSequence{100};
+    put_scene(std::move(scene));
+
+    RenderLoop loop = make_loop();
+    shared->sequence_command = 1;
+    loop.tick();
+    EXPECT_EQ(shared->sequence_command.load(), 0u);
+    EXPECT_TRUE(shared->sequence_running.load());
+    {
+        std::lock_guard lock(shared->lower_third_lock);
+        ASSERT_TRUE(shared->lower_third.has_value());
+        EXPECT_EQ(shared->lower_third->card, card);
+    }
+    shared->sequence_command = 2;
+    loop.tick();
+    EXPECT_FALSE(shared->sequence_running.load());
+
+    {
+        std::lock_guard lock(shared->lower_third_lock);
+        shared->lower_third->started_ms = 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    loop.tick();
+    std::lock_guard lock(shared->lower_third_lock);
+    EXPECT_FALSE(shared->lower_third.has_value()) << "a card whose play is over leaves the slot";
+}
+
+TEST(RenderProfile, TheTimingLineAndItsSwitch) {
+    EXPECT_EQ(profile_line(12.34, 1.0, 0.25, 100.0, 1234.56),
+              "draw  12.3ms  to_i420   1.0ms  write   0.2ms  preview 100.0ms  total 1234.6ms\n");
+    testing::ScopedEnv env;
+    env.set("ZEVO_PROFILE", std::nullopt);
+    EXPECT_FALSE(profile_requested());
+    env.set("ZEVO_PROFILE", "");
+    EXPECT_TRUE(profile_requested());
+    env.set("ZEVO_PROFILE", "\xff");
+    EXPECT_FALSE(profile_requested());
+}
+
+} // namespace
+} // namespace zevo::publisher

@@ -1,0 +1,276 @@
+// Which workers a scene hand-over takes over, starts and lets go, with
+// starters that capture nothing and count what they were asked for.
+#include <gtest/gtest.h>
+
+#include "zevo-app/segment/segmenter.hpp"
+#include "zevo-app/compositor/source_workers.hpp"
+#include "zevo-app/capture/video.hpp"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zevo::screen {
+namespace {
+
+class Workers : public ::testing::Test {
+protected:
+    Workers() {
+        start.screen = [this](const ScreenKey& key) {
+            ++screens_started;
+            auto owner = std::make_shared<int>(0);
+            screen_owners.push_back(owner);
+            (void)key;
+            return std::make_shared<const CaptureHandle>(
+                CaptureHandle{std::make_shared<WorkerSlots>(), std::move(owner)});
+        };
+        start.window = [this](const WindowKey& key) {
+            windows_started.push_back(key);
+            return std::make_shared<const CaptureHandle>(
+                CaptureHandle{std::make_shared<WorkerSlots>(), std::make_shared<int>(0)});
+        };
+        start.video = [this](const std::string& path) {
+            videos_started.push_back(path);
+            return video::spawn_decoder("/nonexistent/" + path); // ends at once
+        };
+        start.segmenter = [this](std::shared_ptr<video::VideoPlayer> player) {
+            ++segmenters_started;
+            return std::make_shared<segment::SegmenterHandle>(
+                [player] { return player->latest_frame(); },
+                []() -> Result<std::unique_ptr<segment::Model>> { return fail("no model in tests"); });
+        };
+        start.web = [this](const cdp::WebKey& key) {
+            pages_started.push_back(key);
+            return cdp::spawn_webview(key, {}); // no browser: the thread ends at once
+        };
+        start.image = [this](const std::string& path) -> SharedImage {
+            images_loaded.push_back(path);
+            if (path.starts_with("bad"))
+                return nullptr;
+            return std::make_shared<const RgbaImage>(RgbaImage::make(2, 2));
+        };
+        start.deck = [this](const std::string& path) -> DeckEntry {
+            decks_loaded.push_back(path);
+            return std::string("This file is not a PowerPoint deck.");
+        };
+    }
+
+    std::uint64_t add(Source source) { return library.add(std::move(source), "source"); }
+
+    SourceWorkers build(const SourceWorkers& old, const Profile& scene, std::uint64_t idle_limit = 3,
+                        bool stable = true, const std::vector<cdp::WebKey>& extra = {}) {
+        return build_source_workers(old, scene, library, extra, idle_limit, stable, start);
+    }
+
+    static Layer layer(LayerKind kind) {
+        Layer out;
+        out.kind = std::move(kind);
+        return out;
+    }
+    static Layer source_layer(std::uint64_t id) {
+        SourceLayer kind;
+        kind.source_id = id;
+        return layer(kind);
+    }
+
+    SourceLibrary library;
+    WorkerStarters start;
+    int screens_started = 0;
+    int segmenters_started = 0;
+    std::vector<std::weak_ptr<int>> screen_owners;
+    std::vector<WindowKey> windows_started;
+    std::vector<std::string> videos_started;
+    std::vector<cdp::WebKey> pages_started;
+    std::vector<std::string> images_loaded;
+    std::vector<std::string> decks_loaded;
+};
+
+TEST_F(Workers, OneScreenWorkerPerDisplayAndCursorChoice) {
+    const auto first = add(ScreenTarget{std::nullopt, true});
+    const auto second = add(ScreenTarget{std::nullopt, true});
+    const auto other = add(ScreenTarget{std::string("HDMI-1"), true});
+    Profile scene = Profile::make("Split");
+    scene.source_id = first;
+    scene.dual = SplitScreen::from_arrangement(0);
+    scene.dual->slots[0].source_id = second;
+    scene.dual->slots[1].source_id = first;
+    scene.layers.push_back(source_layer(other));
+
+    const SourceWorkers workers = build({}, scene);
+    EXPECT_EQ(screens_started, 2);
+    EXPECT_EQ(workers.screens.size(), 2u);
+    EXPECT_TRUE(workers.screens.contains(ScreenKey{std::nullopt, true}));
+    EXPECT_TRUE(workers.screens.contains(ScreenKey{std::string("HDMI-1"), true}));
+    EXPECT_FALSE(workers.screen_frame(std::nullopt, false)) << "another cursor choice is another key";
+}
+
+TEST_F(Workers, WindowKeysAreTakenAsStoredAndBlankWindowsStartNothing) {
+    const auto blank = add(WindowTarget{"  ", "\t"});
+    const auto spaced = add(WindowTarget{"  Notes ", "notes"});
+    Profile scene = Profile::make("Windows");
+    scene.source_id = blank;
+    scene.layers.push_back(source_layer(spaced));
+
+    const SourceWorkers workers = build({}, scene);
+    ASSERT_EQ(windows_started.size(), 1u);
+    EXPECT_EQ(windows_started[0], (WindowKey{"  Notes ", "notes"}));
+    EXPECT_EQ(workers.windows.size(), 1u);
+    EXPECT_FALSE(workers.window_frame("Notes", "notes"));
+}
+
+TEST_F(Workers, WebPagesAreKeyedByTrimmedAddressSizeAndTransparency) {
+    const auto page = add(WebSource{" https://example.test/a ", Orientation::Landscape});
+    Profile scene = Profile::make("Web");
+    scene.source_id = page;
+    WebLayer same;
+    same.url = "https://example.test/a  ";
+    WebLayer clear = same;
+    clear.transparent = true;
+    WebLayer tall;
+    tall.url = "https://example.test/tall";
+    tall.orientation = Orientation::Portrait;
+    WebLayer blank;
+    blank.url = "   ";
+    scene.layers = {layer(same), layer(clear), layer(tall), layer(blank)};
+
+    const SourceWorkers workers = build({}, scene);
+    EXPECT_EQ(pages_started.size(), 3u);
+    EXPECT_TRUE(workers.find_web({"https://example.test/a", 1920, 1080, false}));
+    EXPECT_TRUE(workers.find_web({"https://example.test/a", 1920, 1080, true}));
+    EXPECT_TRUE(workers.find_web({"https://example.test/tall", 1080, 1920, false}));
+    EXPECT_EQ(workers.web_order.size(), workers.webs.size());
+}
+
+TEST_F(Workers, PicturesAndVideosOfTheScene) {
+    CameraSource camera;
+    camera.blur.enabled = false;
+    camera.blur.mode = BackgroundMode::Image;
+    camera.blur.image_path = "backdrop.png";
+    const auto cam = add(camera);
+    const auto picture = add(ImageSource{std::string("slide.png")});
+    Profile scene = Profile::make("Media");
+    scene.source_id = cam;
+    scene.layers.push_back(source_layer(picture));
+    ImageLayer image;
+    image.path = "clip.mp4";
+    VideoLayer video;
+    video.path = "clip.mp4";
+    scene.layers.push_back(layer(image));
+    scene.layers.push_back(layer(video));
+
+    const SourceWorkers workers = build({}, scene);
+    EXPECT_EQ(images_loaded, (std::vector<std::string>{"backdrop.png", "slide.png"}))
+        << "a switched-off background effect still has its picture loaded; a video is no picture";
+    EXPECT_EQ(videos_started, (std::vector<std::string>{"clip.mp4"}));
+    EXPECT_TRUE(workers.image("backdrop.png"));
+}
+
+TEST_F(Workers, TheSameSceneAgainStartsNothingAndOnlyUpdatesTheSegmenters) {
+    const auto screen = add(ScreenTarget{});
+    const auto window = add(WindowTarget{"Editor", ""});
+    const auto deck = add(PowerPointSource{std::string("talk.pptx"), 0});
+    Profile scene = Profile::make("All");
+    scene.source_id = screen;
+    scene.layers.push_back(source_layer(window));
+    scene.layers.push_back(source_layer(deck));
+    VideoLayer video;
+    video.path = "person.mp4";
+    video.blur.enabled = true;
+    scene.layers.push_back(layer(video));
+    WebLayer web;
+    web.url = "https://example.test/";
+    scene.layers.push_back(layer(web));
+    ImageLayer image;
+    image.path = "logo.png";
+    scene.layers.push_back(layer(image));
+
+    const SourceWorkers first = build({}, scene, 3, true);
+    const SourceWorkers again = build(first, scene, 3, false);
+    EXPECT_EQ(screens_started, 1);
+    EXPECT_EQ(windows_started.size(), 1u);
+    EXPECT_EQ(videos_started.size(), 1u);
+    EXPECT_EQ(segmenters_started, 1);
+    EXPECT_EQ(pages_started.size(), 1u);
+    EXPECT_EQ(images_loaded.size(), 1u);
+    EXPECT_EQ(decks_loaded.size(), 1u);
+    EXPECT_EQ(again.screens.begin()->second, first.screens.begin()->second);
+    EXPECT_EQ(again.videos.at("person.mp4"), first.videos.at("person.mp4"));
+    EXPECT_EQ(again.images.at("logo.png"), first.images.at("logo.png"));
+    EXPECT_EQ(again.segmenters.at("person.mp4"), first.segmenters.at("person.mp4"));
+}
+
+TEST_F(Workers, WorkersTheNextSceneDoesNotNeedStopWithTheOldSet) {
+    const auto screen = add(ScreenTarget{});
+    Profile with_screen = Profile::make("Screen");
+    with_screen.source_id = screen;
+    Profile empty = Profile::make("Empty");
+
+    auto first = std::make_unique<SourceWorkers>(build({}, with_screen));
+    const SourceWorkers next = build(*first, empty);
+    ASSERT_EQ(screen_owners.size(), 1u);
+    EXPECT_FALSE(screen_owners[0].expired()) << "the old set still holds it";
+    first.reset();
+    EXPECT_TRUE(screen_owners[0].expired());
+    EXPECT_TRUE(next.screens.empty());
+}
+
+TEST_F(Workers, AFailedPictureStaysMissingUntilASceneWithoutItWasOnAir) {
+    Profile uses = Profile::make("Uses");
+    ImageLayer image;
+    image.path = "bad.png";
+    uses.layers.push_back(layer(image));
+    Profile other = Profile::make("Other");
+
+    SourceWorkers workers = build({}, uses);
+    workers = build(workers, uses);
+    EXPECT_EQ(images_loaded.size(), 1u) << "no retry while the path stays in use";
+    ASSERT_TRUE(workers.images.contains("bad.png"));
+    EXPECT_FALSE(workers.image("bad.png"));
+    workers = build(workers, other);
+    workers = build(workers, uses);
+    EXPECT_EQ(images_loaded.size(), 2u);
+}
+
+TEST_F(Workers, AFailedDeckGivesItsMessageAndNoSlides) {
+    const auto deck = add(PowerPointSource{std::string("broken.pptx"), 2});
+    const auto unset = add(PowerPointSource{std::string("  "), 0});
+    Profile scene = Profile::make("Deck");
+    scene.source_id = deck;
+    scene.layers.push_back(source_layer(unset));
+
+    const SourceWorkers workers = build({}, scene);
+    EXPECT_EQ(decks_loaded, (std::vector<std::string>{"broken.pptx"}));
+    EXPECT_EQ(workers.deck_error("broken.pptx"), "This file is not a PowerPoint deck.");
+    EXPECT_FALSE(workers.deck_slide_count("broken.pptx"));
+    EXPECT_FALSE(workers.slide_image("broken.pptx", 0));
+    EXPECT_FALSE(workers.deck_error("other.pptx"));
+}
+
+TEST_F(Workers, IdlePagesUpToTheLimitKeepRunningAcrossScenes) {
+    std::vector<Profile> scenes;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        Profile scene = Profile::make(name);
+        scene.source_id = add(WebSource{std::string("https://example.test/") + name, Orientation::Landscape});
+        scenes.push_back(scene);
+    }
+    const cdp::WebKey overlay{"https://draw.example.test/view", 1920, 1080, true};
+    SourceWorkers workers;
+    std::weak_ptr<cdp::WebWorker> page_a;
+    for (const auto& scene : scenes) {
+        workers = build(workers, scene, 3, true, {overlay});
+        if (scene.name == "a")
+            page_a = workers.find_web({"https://example.test/a", 1920, 1080, false});
+    }
+    EXPECT_TRUE(page_a.expired());
+    EXPECT_EQ(workers.webs.size(), 5u) << "the overlay, E's page and three idle pages";
+    EXPECT_TRUE(workers.find_web(overlay));
+    const auto started = pages_started.size();
+    workers = build(workers, scenes[3], 3, true, {overlay});
+    EXPECT_EQ(pages_started.size(), started) << "back to D takes its page over";
+
+    workers = build(workers, scenes[0], 0, true, {overlay});
+    EXPECT_EQ(workers.webs.size(), 2u) << "limit 0 keeps only what the scene shows";
+}
+
+} // namespace
+} // namespace zevo::screen

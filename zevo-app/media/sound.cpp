@@ -1,0 +1,228 @@
+#include "zevo-app/media/sound.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include <fmt/format.h>
+#include <pthread.h>
+
+namespace zevo {
+
+std::string_view display_name(AudioSource source) {
+    return source == AudioSource::Microphone ? "Microphone" : "Desktop";
+}
+
+namespace {
+
+std::string open_failure_text(AudioSource source, const platform::AudioError& e) {
+    std::string_view context;
+    switch (e.kind) {
+    case platform::AudioFailure::NoDevice:
+        context = source == AudioSource::Microphone ? "no microphone" : "no playback device to record";
+        break;
+    case platform::AudioFailure::FormatRefused:
+        context = "the audio device refused 48 kHz stereo";
+        break;
+    case platform::AudioFailure::OpenFailed:
+        context = "open the audio device";
+        break;
+    case platform::AudioFailure::StreamFailed:
+        context = "start capture";
+        break;
+    }
+    return fmt::format("{}: {}", context, e.cause);
+}
+
+void set_error(AudioCaptureShared& shared, std::string text) {
+    std::lock_guard lock(shared.error_mutex);
+    shared.error = std::move(text);
+}
+
+// Runs until the stop flag is set; a failure goes to the error slot and ends
+// the thread.
+void capture_thread(AudioSource source, AudioCapture::Opener open,
+                    std::shared_ptr<AudioCaptureShared> shared) {
+    // Thread names are limited to 15 bytes.
+    std::string name = fmt::format("zevo-audio-{}", display_name(source)).substr(0, 15);
+    pthread_setname_np(pthread_self(), name.c_str());
+
+    auto input = open();
+    if (!input) {
+        set_error(*shared, open_failure_text(source, input.error()));
+        return;
+    }
+    std::vector<std::int16_t> packet(48'000 / 100 * 2 * 4);
+    while (!shared->stop.load()) {
+        auto got = (*input)->read(packet);
+        if (!got) {
+            // The sound server has gone or the device was removed; the
+            // stream does not come back by itself.
+            set_error(*shared, fmt::format("the audio device stopped: {}", got.error().cause));
+            return;
+        }
+        if (got->frames == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        std::size_t frames = std::min(got->frames, packet.size() / 2);
+        std::lock_guard lock(shared->buffer_mutex);
+        record_audio::append_packet(shared->buffer, packet, frames, got->silent);
+    }
+}
+
+} // namespace
+
+AudioCapture::AudioCapture(AudioSource source, Opener open)
+    : source_(source), shared_(std::make_shared<AudioCaptureShared>()) {
+    try {
+        thread_ = std::thread(capture_thread, source, std::move(open), shared_);
+    } catch (const std::system_error&) {
+        // No thread: the capture stays silent and reports nothing.
+    }
+}
+
+AudioCapture& AudioCapture::operator=(AudioCapture&& other) noexcept {
+    if (this != &other) {
+        stop_and_join();
+        source_ = other.source_;
+        shared_ = std::move(other.shared_);
+        thread_ = std::move(other.thread_);
+    }
+    return *this;
+}
+
+AudioCapture::~AudioCapture() {
+    stop_and_join();
+}
+
+void AudioCapture::stop_and_join() {
+    if (shared_)
+        shared_->stop.store(true);
+    if (thread_.joinable())
+        thread_.join();
+}
+
+std::vector<std::int16_t> AudioCapture::take_samples() {
+    std::vector<std::int16_t> out;
+    if (!shared_)
+        return out;
+    std::lock_guard lock(shared_->buffer_mutex);
+    out.swap(shared_->buffer);
+    return out;
+}
+
+std::optional<std::string> AudioCapture::error_text() const {
+    if (!shared_)
+        return std::nullopt;
+    std::lock_guard lock(shared_->error_mutex);
+    return shared_->error;
+}
+
+AudioMix::AudioMix(std::optional<AudioCapture> mic, std::optional<AudioCapture> desk)
+    : microphone(std::move(mic)), desktop(std::move(desk)) {}
+
+std::optional<AudioMix> AudioMix::start(bool mic, bool desk) {
+    if (!mic && !desk)
+        return std::nullopt;
+    std::optional<AudioCapture> m, d;
+    if (mic)
+        m.emplace(record_audio::spawn_capture(AudioSource::Microphone));
+    if (desk)
+        d.emplace(record_audio::spawn_capture(AudioSource::Desktop));
+    return AudioMix(std::move(m), std::move(d));
+}
+
+namespace record_audio {
+
+AudioCapture spawn_capture(AudioSource source) {
+    auto kind = source == AudioSource::Microphone ? platform::CaptureSourceKind::DefaultMicrophone
+                                                  : platform::CaptureSourceKind::DefaultOutputMonitor;
+    return AudioCapture(source, [kind] { return platform::open_audio_input(kind); });
+}
+
+void append_packet(std::vector<std::int16_t>& buffer, std::span<const std::int16_t> data, std::size_t frames,
+                   bool silent) {
+    const std::size_t n = frames * 2;
+    if (silent || data.size() < n)
+        buffer.insert(buffer.end(), n, 0);
+    else
+        buffer.insert(buffer.end(), data.begin(), data.begin() + static_cast<std::ptrdiff_t>(n));
+    if (buffer.size() > buffer_limit) {
+        const auto drop = static_cast<std::ptrdiff_t>(buffer.size() - buffer_limit);
+        buffer.erase(buffer.begin(), buffer.begin() + drop);
+    }
+}
+
+void add_saturating(std::span<const std::int16_t> a, std::span<const std::int16_t> b,
+                    std::span<std::int16_t> out) {
+    // Plain element loop over 32-bit sums: the compiler vectorises it.
+    const std::size_t n = out.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::int32_t s = std::int32_t{a[i]} + std::int32_t{b[i]};
+        out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(s, -32768, 32767));
+    }
+}
+
+std::vector<std::int16_t> mix_pending(std::vector<std::int16_t>& mic, std::vector<std::int16_t>& desk) {
+    std::size_t n = std::min(mic.size(), desk.size());
+    const std::size_t longest = std::max(mic.size(), desk.size());
+    if (longest > n + drift_limit) {
+        mic.resize(longest, 0);
+        desk.resize(longest, 0);
+        n = longest;
+    }
+    if (n == 0)
+        return {};
+    std::vector<std::int16_t> out(n);
+    add_saturating(std::span(mic).first(n), std::span(desk).first(n), out);
+    mic.erase(mic.begin(), mic.begin() + static_cast<std::ptrdiff_t>(n));
+    desk.erase(desk.begin(), desk.begin() + static_cast<std::ptrdiff_t>(n));
+    return out;
+}
+
+std::vector<std::int16_t> mix(AudioMix& m) {
+    auto take_into = [](std::optional<AudioCapture>& capture, std::vector<std::int16_t>& pending) {
+        if (!capture)
+            return;
+        auto got = capture->take_samples();
+        if (pending.empty())
+            pending = std::move(got);
+        else
+            pending.insert(pending.end(), got.begin(), got.end());
+    };
+    take_into(m.microphone, m.pending_microphone);
+    take_into(m.desktop, m.pending_desktop);
+    if (m.microphone && m.desktop)
+        return mix_pending(m.pending_microphone, m.pending_desktop);
+    if (m.microphone)
+        return std::exchange(m.pending_microphone, {});
+    if (m.desktop)
+        return std::exchange(m.pending_desktop, {});
+    return {};
+}
+
+namespace {
+std::string mute_failure_text(std::string_view context, const platform::AudioError& e) {
+    if (e.kind == platform::AudioFailure::NoDevice)
+        context = "no default microphone";
+    return fmt::format("{}: {}", context, e.cause);
+}
+} // namespace
+
+Result<bool> mic_muted() {
+    auto r = platform::default_microphone_muted();
+    if (!r)
+        return fail(mute_failure_text("GetMute", r.error()));
+    return *r;
+}
+
+Result<void> set_mic_muted(bool muted) {
+    auto r = platform::set_default_microphone_muted(muted);
+    if (!r)
+        return fail(mute_failure_text("SetMute", r.error()));
+    return {};
+}
+
+} // namespace record_audio
+} // namespace zevo

@@ -1,0 +1,85 @@
+#include "zevo-app/record/recorder_slot.hpp"
+
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace zevo::record {
+
+namespace {
+constexpr std::uint32_t output_width = 1920;
+constexpr std::uint32_t output_height = 1080;
+} // namespace
+
+SoundOptions sound_options(const RecordingSettings& settings) {
+    return SoundOptions{settings.microphone, settings.desktop, settings.separate_tracks};
+}
+
+Result<StartedRecording> start_for_publisher(PublisherShared& shared, const RecordingSettings& settings) {
+    if (recording_running(shared))
+        return fail("a recording is already running");
+    return start_for_publisher_at(shared, settings, new_recording_path());
+}
+
+Result<StartedRecording> start_for_publisher_at(PublisherShared& shared, const RecordingSettings& settings,
+                                                const std::filesystem::path& path) {
+    if (recording_running(shared))
+        return fail("a recording is already running");
+    auto recorder = Recorder::start(path, output_width, output_height, sound_options(settings));
+    if (!recorder)
+        return fail(recorder.error());
+    StartedRecording started{recorder->path(), recorder->take_audio_error()};
+    const bool sound = (settings.microphone || settings.desktop) && !started.audio_error;
+    auto recording = std::make_unique<SlotRecording>(std::move(*recorder), sound);
+    std::unique_ptr<VideoRecording> displaced;
+    {
+        std::lock_guard lock(shared.recorder_lock);
+        if (shared.recorder)
+            displaced = std::move(recording); // another start won the race: keep that one
+        else
+            shared.recorder = std::move(recording);
+    }
+    if (displaced)
+        return fail("a recording is already running");
+    return started;
+}
+
+std::optional<StoppedRecording> stop_for_publisher(PublisherShared& shared) {
+    std::unique_ptr<VideoRecording> taken;
+    {
+        std::lock_guard lock(shared.recorder_lock);
+        taken = std::move(shared.recorder);
+    }
+    if (!taken)
+        return std::nullopt;
+    StoppedRecording stopped;
+    if (auto* recording = dynamic_cast<SlotRecording*>(taken.get())) {
+        stopped.path = recording->recorder().path();
+        stopped.sound = recording->has_sound();
+    }
+    taken.reset(); // completes the file, outside the lock
+    return stopped;
+}
+
+std::optional<std::chrono::steady_clock::duration> recording_elapsed(const PublisherShared& shared) {
+    std::lock_guard lock(shared.recorder_lock);
+    const auto* recording = dynamic_cast<const SlotRecording*>(shared.recorder.get());
+    if (!recording)
+        return std::nullopt;
+    return std::chrono::steady_clock::now() - recording->started();
+}
+
+bool recording_running(const PublisherShared& shared) {
+    std::lock_guard lock(shared.recorder_lock);
+    return shared.recorder != nullptr;
+}
+
+std::optional<std::string> take_audio_error(PublisherShared& shared) {
+    std::lock_guard lock(shared.recorder_lock);
+    auto* recording = dynamic_cast<SlotRecording*>(shared.recorder.get());
+    if (!recording)
+        return std::nullopt;
+    return recording->recorder().take_audio_error();
+}
+
+} // namespace zevo::record

@@ -1,0 +1,60 @@
+#include "zevo-app/shell/i18n.hpp"
+
+#include "zevo-app/shell/i18n_catalogue.hpp"
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+
+namespace zevo::i18n {
+
+std::atomic<unsigned> LANGUAGE{0};
+
+namespace {
+
+using Map = std::unordered_map<std::string_view, std::string_view>;
+
+// One map per translated language (1 to 15), built on the first lookup in a
+// language other than English; both sides point into the catalogue.
+const std::array<Map, language_count - 1>& maps() {
+    static std::array<Map, language_count - 1> built;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const auto table : catalogue_tables()) {
+            for (const CatalogueRow& row : table) {
+                for (std::size_t column = 1; column < language_count; ++column) {
+                    built[column - 1][row[0]] = row[column];
+                }
+            }
+        }
+    });
+    return built;
+}
+
+} // namespace
+
+unsigned language_index(std::string_view code) {
+    const auto found = std::find(LANGUAGE_CODES.begin(), LANGUAGE_CODES.end(), code);
+    return found == LANGUAGE_CODES.end() ? 0 : static_cast<unsigned>(found - LANGUAGE_CODES.begin());
+}
+
+std::string_view tr(std::string_view english) {
+    const unsigned language =
+        std::min<unsigned>(LANGUAGE.load(std::memory_order_relaxed), language_count - 1);
+    if (language == 0) {
+        return english;
+    }
+    const Map& map = maps()[language - 1];
+    const auto found = map.find(english);
+    return found == map.end() ? english : found->second;
+}
+
+std::string tr_fill(std::string_view english, std::string_view argument) {
+    std::string text(tr(english));
+    if (const auto at = text.find("{}"); at != std::string::npos) {
+        text.replace(at, 2, argument);
+    }
+    return text;
+}
+
+} // namespace zevo::i18n

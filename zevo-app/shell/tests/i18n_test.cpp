@@ -1,0 +1,89 @@
+#include "zevo-app/shell/i18n.hpp"
+
+#include "zevo-app/shell/i18n_catalogue.hpp"
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+using namespace zevo::i18n;
+
+namespace {
+
+class LanguageTest : public ::testing::Test {
+protected:
+    void TearDown() override { LANGUAGE = 0; }
+    static void use(std::string_view code) { LANGUAGE = language_index(code); }
+};
+
+} // namespace
+
+TEST_F(LanguageTest, TranslatesTheQuotedRows) {
+    const struct {
+        std::string_view code, english, expected;
+    } cases[] = {
+        {"es", "Scene", "Escena"},     {"fr", "Scene", "Scène"},       {"de", "Scene", "Szene"},
+        {"ja", "Scene", "シーン"},     {"es", "Name:", "Nombre:"},     {"fr", "Name:", "Nom :"},
+        {"de", "Name:", "Name:"},      {"ja", "Name:", "名前:"},       {"de", "Close", "Schließen"},
+        {"fr", "Close", "Fermer"},     {"es", "{}s ago", "hace {} s"}, {"fr", "{}s ago", "il y a {} s"},
+        {"de", "{}s ago", "vor {} s"}, {"ja", "{}s ago", "{} 秒前"},   {"ko", "PowerPoint", "PowerPoint"},
+    };
+    for (const auto& c : cases) {
+        use(c.code);
+        EXPECT_EQ(tr(c.english), c.expected) << c.code << " " << c.english;
+    }
+}
+
+TEST_F(LanguageTest, EnglishAndUnknownTextsComeBackUnchanged) {
+    EXPECT_EQ(tr("Scene"), "Scene");
+    const std::string key = "Scene";
+    EXPECT_EQ(tr(key).data(), key.data()); // the argument itself, not a copy
+    use("de");
+    EXPECT_EQ(tr("Scene "), "Scene ");
+    EXPECT_EQ(tr("scene"), "scene");
+    EXPECT_EQ(tr("Not in the catalogue"), "Not in the catalogue");
+}
+
+TEST_F(LanguageTest, LanguageCodesAreMatchedExactly) {
+    EXPECT_EQ(language_index("de"), 3u);
+    EXPECT_EQ(language_index("zh"), 15u);
+    for (std::string_view code : {"EN", "eng", "xx", "", "De", "de "}) {
+        EXPECT_EQ(language_index(code), 0u) << code;
+    }
+}
+
+TEST_F(LanguageTest, SwitchingLanguageTakesEffectAtOnce) {
+    use("ja");
+    EXPECT_EQ(tr("Close"), "閉じる");
+    use("ko");
+    EXPECT_EQ(tr("Close"), "닫기");
+    LANGUAGE = 99; // an out-of-range index reads as the last language
+    EXPECT_EQ(tr("Close"), "关闭");
+}
+
+TEST_F(LanguageTest, FillReplacesOnlyTheFirstPlaceholder) {
+    EXPECT_EQ(tr_fill("Moved “{}” to {}.", "Intro"), "Moved “Intro” to {}.");
+    EXPECT_EQ(tr_fill("No placeholder", "x"), "No placeholder");
+    use("fr");
+    EXPECT_EQ(tr_fill("{}s ago", "12"), "il y a 12 s");
+}
+
+TEST(Catalogue, RowsAreCompleteUniqueAndKeepTheirPlaceholders) {
+    std::set<std::string_view> keys;
+    for (const auto table : catalogue_tables()) {
+        for (const CatalogueRow& row : table) {
+            EXPECT_TRUE(keys.insert(row[0]).second) << "duplicate key " << row[0];
+            const auto placeholders = [](std::string_view s) {
+                std::size_t n = 0;
+                for (auto at = s.find("{}"); at != std::string_view::npos; at = s.find("{}", at + 2)) {
+                    ++n;
+                }
+                return n;
+            };
+            for (const std::string_view cell : row) {
+                EXPECT_FALSE(cell.empty()) << row[0];
+                EXPECT_EQ(placeholders(cell), placeholders(row[0])) << row[0] << " / " << cell;
+            }
+        }
+    }
+}

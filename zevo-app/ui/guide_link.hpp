@@ -1,0 +1,17 @@
+// The "Learn more" link that panels place beside their headings: a click
+// opens the built-in guide at one section.
+#pragma once
+
+#include "zevo-app/ui/response.hpp"
+#include "zevo-app/net/guide.hpp"
+
+#include <string_view>
+
+namespace zevo::help_doc {
+
+// Draws the link into the current window (as tall as a button, the text in
+// the link colour). A click opens the guide at `topic` through `opener`; a
+// failure goes to the failure slot that the status line empties.
+Response learn_more_link(std::string_view topic, const Opener& opener = open_with_xdg);
+
+} // namespace zevo::help_doc
