@@ -5,7 +5,7 @@
 // picture during which the word stayed even and unchanged. No lock is shared.
 #pragma once
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 #include "zevo-platform/mapped_file.hpp"
 
 #include <atomic>

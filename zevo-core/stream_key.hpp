@@ -3,7 +3,7 @@
 // An empty key is stored as an empty text.
 #pragma once
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <string>
 #include <string_view>

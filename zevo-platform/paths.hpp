@@ -3,7 +3,7 @@
 // the temporary folder, plus the machine's name for support reports.
 #pragma once
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <filesystem>
 #include <string>

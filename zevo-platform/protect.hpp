@@ -4,7 +4,7 @@
 // under a key that was replaced, does not open.
 #pragma once
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <cstdint>
 #include <filesystem>

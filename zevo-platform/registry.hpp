@@ -6,7 +6,7 @@
 // value). Results are Win32 error codes: 0 for success.
 #pragma once
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <cstdint>
 #include <filesystem>

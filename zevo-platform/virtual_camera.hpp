@@ -9,7 +9,7 @@
 // is pulled.
 #pragma once
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 #include "zevo-platform/com.hpp"
 
 #include <cstdint>

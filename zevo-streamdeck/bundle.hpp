@@ -3,7 +3,7 @@
 #pragma once
 
 #include "zevo-core/json/value.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <filesystem>
 #include <span>

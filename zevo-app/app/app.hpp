@@ -8,7 +8,7 @@
 #include "zevo-app/capture/screen.hpp"
 #include "zevo-app/capture/window_capture.hpp"
 #include "zevo-core/config/hotkey.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <chrono>
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include "zevo-app/app/item.hpp"
 #include "zevo-core/config/split_screen.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <cstddef>
 #include <cstdint>

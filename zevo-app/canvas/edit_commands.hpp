@@ -6,7 +6,7 @@
 #include "zevo-app/app/clip_entry.hpp"
 #include "zevo-app/app/editing.hpp"
 #include "zevo-app/app/item.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <cstddef>
 #include <optional>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "zevo-app/capture/slots.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <atomic>
 #include <chrono>

@@ -11,7 +11,7 @@
 #include "zevo-core/config/source_library.hpp"
 #include "zevo-core/image.hpp"
 #include "zevo-core/lower_third/library.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 #include "zevo-core/transition/transition.hpp"
 
 #include <atomic>

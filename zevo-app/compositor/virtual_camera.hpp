@@ -3,7 +3,7 @@
 // system is still settling, the sentences for its errors, and removal.
 #pragma once
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 #include "zevo-platform/com.hpp"
 
 #include <cstdint>

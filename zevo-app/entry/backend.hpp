@@ -4,7 +4,7 @@
 // text in a small file for the running instance to show on Refresh.
 #pragma once
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <filesystem>
 #include <optional>

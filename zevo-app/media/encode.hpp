@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 namespace zevo {
 

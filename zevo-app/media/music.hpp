@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "zevo-app/stream/channel.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 namespace zevo {
 

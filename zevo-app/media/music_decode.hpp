@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 namespace zevo::music {
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "zevo-app/media/music_decode.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 #include "zevo-platform/audio_device.hpp"
 
 namespace zevo::music {

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 #include "zevo-platform/audio_device.hpp"
 
 namespace zevo {

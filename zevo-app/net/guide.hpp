@@ -3,7 +3,7 @@
 // section.
 #pragma once
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <filesystem>
 #include <functional>

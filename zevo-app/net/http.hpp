@@ -3,7 +3,7 @@
 // http.cpp.
 #pragma once
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <chrono>
 #include <cstdint>

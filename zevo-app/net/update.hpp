@@ -5,7 +5,7 @@
 
 #include "zevo-app/net/locked.hpp"
 #include "zevo-app/net/update_manifest.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include "zevo-app/net/locked.hpp"
 #include "zevo-core/config/layer.hpp"
 #include "zevo-core/json/value.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <atomic>
 #include <chrono>

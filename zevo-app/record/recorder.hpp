@@ -14,7 +14,7 @@
 #include <string>
 
 #include "zevo-core/image.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 namespace zevo {
 

@@ -6,7 +6,7 @@
 #include "zevo-app/compositor/publisher_shared.hpp"
 #include "zevo-app/record/recorder.hpp"
 #include "zevo-core/config/recording.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <chrono>
 #include <filesystem>

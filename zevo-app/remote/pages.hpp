@@ -4,7 +4,7 @@
 #pragma once
 
 #include "zevo-core/image.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <cstdint>
 #include <string>

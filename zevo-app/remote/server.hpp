@@ -7,7 +7,7 @@
 
 #include "zevo-app/remote/api.hpp"
 #include "zevo-app/remote/preview.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <chrono>
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 #include "zevo-app/segment/ort.hpp"
 #include "zevo-core/image.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <filesystem>
 #include <memory>

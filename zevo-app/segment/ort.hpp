@@ -5,7 +5,7 @@
 // against its observable behaviour.
 #pragma once
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <cstddef>
 #include <cstdint>

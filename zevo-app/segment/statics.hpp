@@ -3,7 +3,7 @@
 // colour-conversion tables of the background effects.
 #pragma once
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // files that lie next to the program (Stream Deck files, the licences).
 #pragma once
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <filesystem>
 #include <optional>

@@ -15,7 +15,7 @@
 
 #include "zevo-app/stream/amf.hpp"
 #include "zevo-app/stream/io_error.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 namespace zevo {
 

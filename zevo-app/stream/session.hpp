@@ -20,7 +20,7 @@
 
 #include "zevo-app/stream/channel.hpp"
 #include "zevo-core/config/streaming.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 namespace zevo {
 

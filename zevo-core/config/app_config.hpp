@@ -16,7 +16,7 @@
 #include "zevo-core/config/streaming.hpp"
 #include "zevo-core/json/error.hpp"
 #include "zevo-core/lower_third/library.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <cstddef>
 #include <cstdint>

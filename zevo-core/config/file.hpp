@@ -4,7 +4,7 @@
 // for the user alone (0700) and every file written here is 0600.
 #pragma once
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <cstddef>
 #include <cstdint>

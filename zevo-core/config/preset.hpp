@@ -8,7 +8,7 @@
 #include "zevo-core/config/profile.hpp"
 #include "zevo-core/config/source_library.hpp"
 #include "zevo-core/lower_third/library.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "zevo-core/config/preset.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "zevo-core/config/profile.hpp"
 #include "zevo-core/json/value.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <cstddef>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // operating system's error text comes back unchanged.
 #pragma once
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <filesystem>
 #include <string>

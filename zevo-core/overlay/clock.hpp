@@ -2,7 +2,7 @@
 // the zone picker.
 #pragma once
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 // allocate without bound.
 #pragma once
 
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "zevo-core/color.hpp"
-#include "zevo-core/result.hpp"
+#include "zevo-base/result.hpp"
 
 #include <cstdint>
 #include <optional>
