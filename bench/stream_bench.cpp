@@ -10,7 +10,7 @@
 #include "zevo-app/compositor/render_loop.hpp"
 #include "zevo-app/media/encode.hpp"
 #include "zevo-app/stream/session.hpp"
-#include "zevo-app/stream/tests/rtmp_server.hpp"
+#include "testing/rtmp_server.hpp"
 
 #include <algorithm>
 #include <cstdlib>

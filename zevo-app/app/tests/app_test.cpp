@@ -8,7 +8,7 @@
 #include "zevo-app/capture/camera.hpp"
 #include "zevo-app/media/music.hpp"
 #include "zevo-app/compositor/publisher.hpp"
-#include "zevo-app/media/tests/pulse_server.hpp"
+#include "testing/pulse_server.hpp"
 #include "zevo-app/compositor/virtual_camera.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/log.hpp"

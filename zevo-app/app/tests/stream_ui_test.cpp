@@ -11,7 +11,7 @@
 #include "zevo-app/compositor/publisher.hpp"
 #include "zevo-app/compositor/publisher_shared.hpp"
 #include "zevo-app/stream/session.hpp"
-#include "zevo-app/stream/tests/rtmp_server.hpp"
+#include "testing/rtmp_server.hpp"
 #include "zevo-app/compositor/virtual_camera.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/log.hpp"

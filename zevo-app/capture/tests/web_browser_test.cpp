@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "testing/browser.hpp"
+#include "zevo-app/capture/tests/browser.hpp"
 #include "testing/files.hpp"
 #include "zevo-app/capture/tests/web_test_server.hpp"
 #include "zevo-app/capture/web.hpp"

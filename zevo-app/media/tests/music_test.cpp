@@ -14,7 +14,7 @@
 #include "pulse_server.hpp"
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
-#include "zevo-app/stream/tests/rtmp_server.hpp"
+#include "testing/rtmp_server.hpp"
 
 namespace zevo {
 namespace {

@@ -14,7 +14,7 @@
 #include "testing/files.hpp"
 #include "testing/media_probe.hpp"
 #include "testing/scoped_env.hpp"
-#include "zevo-app/stream/tests/rtmp_server.hpp"
+#include "testing/rtmp_server.hpp"
 
 namespace zevo {
 namespace {

@@ -4,7 +4,7 @@
 #include "zevo-app/remote/server.hpp"
 #include "zevo-app/capture/web.hpp"
 
-#include "testing/browser.hpp"
+#include "zevo-app/capture/tests/browser.hpp"
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
 

@@ -4,7 +4,7 @@
 #include "testing/files.hpp"
 #include "testing/media_probe.hpp"
 #include "zevo-app/stream/session.hpp"
-#include "zevo-app/media/tests/pulse_server.hpp"
+#include "testing/pulse_server.hpp"
 
 #include <gtest/gtest.h>
 

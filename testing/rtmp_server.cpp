@@ -1,4 +1,4 @@
-#include "rtmp_server.hpp"
+#include "testing/rtmp_server.hpp"
 
 #include <fstream>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include "zevo-app/media/music.hpp"
 #include "zevo-app/record/recorder.hpp"
 #include "zevo-app/media/sound.hpp"
-#include "zevo-app/stream/tests/rtmp_server.hpp"
+#include "testing/rtmp_server.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pulse_server.hpp"
+#include "testing/pulse_server.hpp"
 
 #include <cmath>
 #include <csignal>
