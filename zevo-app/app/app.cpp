@@ -84,9 +84,11 @@ std::unique_ptr<App> App::make(AppParts parts) {
     s.config = std::move(config);
     const Profile& active = s.config.active_profile_ref();
     s.tour_step = (!s.config.ui.tour_done && s.config.sources.sources.empty() && !active.source_id) ? 0 : 6;
-    (void)config::backup_config(s.config);
+    if (auto backup = config::backup_config(s.config); !backup)
+        log::write("config", "the settings backup could not be written: " + backup.error());
+    // A migrated file is written back at once; a failure shows like any other save.
     if (std::holds_alternative<load_status::Migrated>(outcome))
-        (void)s.config.save();
+        app->save_config();
 
     s.cameras = capture::list_cameras(*s.parts.cameras);
     s.camera = capture::spawn_camera(s.parts.cameras, s.cameras, s.config.source_camera_index);
