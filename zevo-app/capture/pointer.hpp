@@ -2,7 +2,7 @@
 // monitor it is on, read from the X server for the pointer halo.
 #pragma once
 
-#include "zevo-app/capture/x11_errors.hpp"
+#include "zevo-platform/x11.hpp"
 
 #include <cstdint>
 #include <optional>

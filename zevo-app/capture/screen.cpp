@@ -1,7 +1,7 @@
 #include "zevo-app/capture/screen.hpp"
 
 #include "zevo-app/shell/crash.hpp"
-#include "zevo-app/capture/x11_errors.hpp"
+#include "zevo-platform/x11.hpp"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,8 +1,8 @@
 #include "zevo-app/capture/window_capture.hpp"
 
 #include "zevo-app/shell/crash.hpp"
-#include "zevo-app/capture/x11_errors.hpp"
 #include "zevo-core/text.hpp"
+#include "zevo-platform/x11.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,6 +1,6 @@
 #include "zevo-app/shell/hotkeys.hpp"
 
-#include "zevo-app/capture/x11_errors.hpp"
+#include "zevo-platform/x11.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "zevo-app/capture/x11_errors.hpp"
+#include "zevo-platform/x11.hpp"
 
 #include <X11/Xlib.h>
 
