@@ -31,7 +31,7 @@ public:
     std::optional<PointerMonitor> locate();
 
 private:
-    x11::DisplayPtr display_;
+    platform::x11::DisplayPtr display_;
     std::uint32_t failed_opens_ = 0;
 };
 

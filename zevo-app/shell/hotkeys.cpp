@@ -21,6 +21,8 @@
 
 namespace zevo::hotkeys {
 
+namespace x11 = platform::x11;
+
 struct Event {
     std::variant<HotkeyAction, std::vector<Failure>> payload;
 };
