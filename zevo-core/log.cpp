@@ -1,6 +1,6 @@
 #include "zevo-core/log.hpp"
 
-#include "zevo-core/config/folder.hpp"
+#include "zevo-core/settings_folder.hpp"
 #include "zevo-core/utf8.hpp"
 
 #include <atomic>

@@ -61,7 +61,7 @@ void on_global_settings(Plugin& plugin, const json::JsonValue& message) {
     if (link == plugin.remote_link)
         return;
     plugin.remote_link = link;
-    plugin.to_poller.send(poller_request::Link{std::move(link)});
+    plugin.to_poller.try_send(poller_request::Link{std::move(link)});
 }
 
 } // namespace
@@ -76,12 +76,12 @@ void handle_message(Plugin& plugin, const json::JsonValue& message, Clock::time_
     if (event == "willAppear") {
         plugin.keys[context] = KeyEntry{action, {}, std::nullopt, std::nullopt, settings};
         if (plugin.keys.size() == 1)
-            plugin.to_poller.send(poller_request::Visible{true});
+            plugin.to_poller.try_send(poller_request::Visible{true});
         render_key(plugin, context);
     } else if (event == "willDisappear") {
         plugin.keys.erase(context);
         if (plugin.keys.empty())
-            plugin.to_poller.send(poller_request::Visible{false});
+            plugin.to_poller.try_send(poller_request::Visible{false});
     } else if (event == "keyDown") {
         on_key_down(plugin, context, action, settings, now);
     } else if (event == "keyUp") {
@@ -99,7 +99,7 @@ void handle_message(Plugin& plugin, const json::JsonValue& message, Clock::time_
     } else if (event == "didReceiveGlobalSettings") {
         on_global_settings(plugin, message);
     } else if (event == "applicationDidLaunch" || event == "systemDidWakeUp") {
-        plugin.to_poller.send(poller_request::Link{plugin.remote_link});
+        plugin.to_poller.try_send(poller_request::Link{plugin.remote_link});
     } else if (event == "sendToPlugin") {
         if (const std::string* e = message["payload"]["event"].as_string(); e && *e == "getStatus") {
             plugin.inspector_context = context;

@@ -285,7 +285,7 @@ void send_command(Plugin& plugin, const std::string& context, const std::string&
         send_json(plugin, message);
         return;
     }
-    plugin.to_poller.send(poller_request::Command{command});
+    plugin.to_poller.try_send(poller_request::Command{command});
 }
 
 } // namespace zevo::plugin

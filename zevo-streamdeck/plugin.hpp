@@ -3,8 +3,8 @@
 // messages the plugin writes to the Stream Deck application.
 #pragma once
 
+#include "zevo-base/sync/channel.hpp"
 #include "zevo-core/json/value.hpp"
-#include "zevo-streamdeck/channel.hpp"
 #include "zevo-streamdeck/endpoint.hpp"
 #include "zevo-streamdeck/poller.hpp"
 
@@ -43,7 +43,7 @@ struct KeyEntry {
 
 struct Plugin {
     std::unique_ptr<plugin::MessageSink> socket;
-    plugin::Sender<PollerRequest> to_poller;
+    ChannelSender<PollerRequest> to_poller;
     std::string plugin_uuid;
     std::optional<Endpoint> endpoint;
     std::optional<std::string> link_error;

@@ -56,10 +56,10 @@ bool post_command(HttpClient& http, const std::optional<std::string>& link, cons
 
 } // namespace
 
-void poller_thread(Receiver<PollerRequest> requests, Sender<PollerEvent> events) {
+void poller_thread(ChannelReceiver<PollerRequest> requests, ChannelSender<PollerEvent> events) {
     // A request still running when the main thread closes the channel is
     // cut short, so that the program's exit does not wait for it.
-    HttpClient http([&requests] { return requests.sender_gone(); });
+    HttpClient http([&requests] { return requests.senders_gone(); });
     bool active = false;
     std::optional<std::string> link;
     Clock::time_point last_poll = Clock::now() - period;
@@ -69,19 +69,19 @@ void poller_thread(Receiver<PollerRequest> requests, Sender<PollerEvent> events)
         const Received got = requests.receive_for(request_wait, request);
         if (got == Received::Closed)
             return;
-        if (got == Received::Value) {
+        if (got == Received::Item) {
             if (auto* v = std::get_if<poller_request::Visible>(&*request)) {
                 active = v->visible;
             } else if (auto* l = std::get_if<poller_request::Link>(&*request)) {
                 link = l->link && !text::trim(*l->link).empty() ? l->link : std::nullopt;
             } else if (auto* c = std::get_if<poller_request::Command>(&*request)) {
-                events.send(poller_event::CommandDone{post_command(http, link, c->command)});
+                events.try_send(poller_event::CommandDone{post_command(http, link, c->command)});
             }
             last_poll = Clock::now() - period;
         }
         if (active && Clock::now() - last_poll >= period) {
             last_poll = Clock::now();
-            events.send(poll_once(http, link));
+            events.try_send(poll_once(http, link));
         }
     }
 }

@@ -4,8 +4,8 @@
 // short sentences. It shares nothing with the main thread but two channels.
 #pragma once
 
+#include "zevo-base/sync/channel.hpp"
 #include "zevo-core/json/value.hpp"
-#include "zevo-streamdeck/channel.hpp"
 #include "zevo-streamdeck/endpoint.hpp"
 
 #include <optional>
@@ -52,7 +52,7 @@ inline constexpr std::string_view error_not_state = "Zevo answered, but not with
 
 // Returns when the request channel is closed; a request under way then is
 // abandoned.
-void poller_thread(Receiver<PollerRequest> requests, Sender<PollerEvent> events);
+void poller_thread(ChannelReceiver<PollerRequest> requests, ChannelSender<PollerEvent> events);
 
 } // namespace plugin
 } // namespace zevo

@@ -25,7 +25,7 @@ std::optional<std::string> argument(const std::vector<std::string>& args, std::s
     return std::nullopt;
 }
 
-void run_loop(Plugin& plugin, DeckSocket& socket, Receiver<PollerEvent>& events) {
+void run_loop(Plugin& plugin, DeckSocket& socket, ChannelReceiver<PollerEvent>& events) {
     while (true) {
         DeckSocket::ReadResult got = socket.read(read_wait);
         if (got.status == DeckSocket::ReadStatus::Closed || got.status == DeckSocket::ReadStatus::Failed)
@@ -35,7 +35,7 @@ void run_loop(Plugin& plugin, DeckSocket& socket, Receiver<PollerEvent>& events)
                 handle_message(plugin, *message, Clock::now());
         }
         std::optional<PollerEvent> event;
-        while (events.try_receive(event) == Received::Value) {
+        while (events.try_receive(event) == Received::Item) {
             apply_poller_event(plugin, std::move(*event));
             event.reset();
         }
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     send_json(plugin, log);
 
     run_loop(plugin, socket, events);
-    plugin.to_poller = Sender<PollerRequest>{};
+    plugin.to_poller = ChannelSender<PollerRequest>{};
     poller.join();
     return 0;
 }

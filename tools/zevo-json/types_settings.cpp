@@ -1,6 +1,5 @@
 #include "tools/zevo-json/types.hpp"
 
-#include "zevo-core/color_json.hpp"
 #include "zevo-core/config/app_config_json.hpp"
 #include "zevo-core/config/hotkey_json.hpp"
 #include "zevo-core/config/prefs_json.hpp"
@@ -9,6 +8,7 @@
 #include "zevo-core/config/scene_sets_json.hpp"
 #include "zevo-core/config/source_json.hpp"
 #include "zevo-core/config/streaming_json.hpp"
+#include "zevo-core/json/color_json.hpp"
 
 namespace zevo::tools {
 

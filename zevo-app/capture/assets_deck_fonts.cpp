@@ -2,7 +2,7 @@
 // slides name.
 #include "zevo-app/capture/assets.hpp"
 
-#include "zevo-core/fontmatch.hpp"
+#include "zevo-core/overlay/fontmatch.hpp"
 
 namespace zevo {
 

@@ -2,7 +2,7 @@
 // monitor it is on, read from the X server for the pointer halo.
 #pragma once
 
-#include "zevo-app/capture/x11_errors.hpp"
+#include "zevo-platform/x11.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -31,7 +31,7 @@ public:
     std::optional<PointerMonitor> locate();
 
 private:
-    x11::DisplayPtr display_;
+    platform::x11::DisplayPtr display_;
     std::uint32_t failed_opens_ = 0;
 };
 

@@ -1,13 +1,12 @@
 #include "zevo-app/capture/screen.hpp"
 
 #include "zevo-app/shell/crash.hpp"
-#include "zevo-app/capture/x11_errors.hpp"
+#include "zevo-platform/x11.hpp"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xfixes.h>
-#include <X11/extensions/Xrandr.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -23,45 +22,20 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+namespace x11 = platform::x11;
 using x11::DisplayPtr;
 using x11::open_display;
 
 std::vector<DisplayInfo> query_displays(Display* display) {
     std::vector<DisplayInfo> out;
-    const Window root = DefaultRootWindow(display);
-    int event_base = 0, error_base = 0;
-    if (XRRQueryExtension(display, &event_base, &error_base)) {
-        int count = 0;
-        XRRMonitorInfo* monitors = XRRGetMonitors(display, root, True, &count);
-        for (int i = 0; i < count; ++i) {
-            const XRRMonitorInfo& m = monitors[i];
-            DisplayInfo info;
-            if (char* name = XGetAtomName(display, m.name)) {
-                info.device = name;
-                XFree(name);
-            }
-            info.x = m.x;
-            info.y = m.y;
-            info.width = static_cast<std::uint32_t>(std::max(m.width, 0));
-            info.height = static_cast<std::uint32_t>(std::max(m.height, 0));
-            info.primary = m.primary != 0;
-            out.push_back(std::move(info));
-        }
-        if (monitors)
-            XRRFreeMonitors(monitors);
-        // X servers often name no primary output; the first monitor then
-        // serves as the primary display, as it does for the server itself.
-        if (!out.empty() &&
-            std::none_of(out.begin(), out.end(), [](const DisplayInfo& d) { return d.primary; }))
-            out.front().primary = true;
-    }
-    if (out.empty()) {
-        // A server without monitor information still has its one screen.
+    for (const x11::Monitor& m : x11::monitors(display)) {
         DisplayInfo info;
-        info.device = "screen";
-        info.width = static_cast<std::uint32_t>(DisplayWidth(display, DefaultScreen(display)));
-        info.height = static_cast<std::uint32_t>(DisplayHeight(display, DefaultScreen(display)));
-        info.primary = true;
+        info.device = m.device;
+        info.x = m.x;
+        info.y = m.y;
+        info.width = static_cast<std::uint32_t>(std::max(m.width, 0));
+        info.height = static_cast<std::uint32_t>(std::max(m.height, 0));
+        info.primary = m.primary;
         out.push_back(std::move(info));
     }
     sort_and_label(out);

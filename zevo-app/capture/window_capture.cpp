@@ -1,8 +1,8 @@
 #include "zevo-app/capture/window_capture.hpp"
 
 #include "zevo-app/shell/crash.hpp"
-#include "zevo-app/capture/x11_errors.hpp"
 #include "zevo-core/text.hpp"
+#include "zevo-platform/x11.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -20,51 +20,11 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+namespace x11 = platform::x11;
 using x11::DisplayPtr;
+using x11::long_property;
 using x11::open_display;
-
-// Reads a property of 32-bit items (windows, atoms, cardinals) as longs.
-std::vector<unsigned long> long_property(Display* display, Window window, Atom property, Atom type) {
-    Atom actual = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> out;
-    if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actual, &format, &count, &after,
-                           &data) == Success &&
-        data && format == 32) {
-        const auto* items = reinterpret_cast<const unsigned long*>(data);
-        out.assign(items, items + count);
-    }
-    if (data)
-        XFree(data);
-    return out;
-}
-
-std::string window_title(Display* display, Window window) {
-    const Atom net_name = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom actual = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, net_name, 0, 4096, False, utf8, &actual, &format, &count, &after,
-                           &data) == Success &&
-        data && format == 8) {
-        title.assign(reinterpret_cast<const char*>(data), count);
-    }
-    if (data)
-        XFree(data);
-    if (title.empty()) {
-        char* name = nullptr;
-        if (XFetchName(display, window, &name) && name) {
-            title = name;
-            XFree(name);
-        }
-    }
-    return title;
-}
+using x11::window_title;
 
 std::string program_of(Display* display, Window window) {
     const auto pid = long_property(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL);
@@ -109,13 +69,8 @@ std::vector<Candidate> enumerate(Display* display) {
     const bool managed = !windows.empty();
     if (!managed) {
         // No window manager: the root's children are the top-level windows.
-        Window root_return = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, root, &root_return, &parent, &children, &count) && children) {
-            windows.assign(children, children + count);
-            XFree(children);
-        }
+        for (x11::WindowId w : x11::child_windows(display, root))
+            windows.push_back(static_cast<Window>(w));
     }
     const Atom wm_state = XInternAtom(display, "_NET_WM_STATE", False);
     const Atom wm_type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);

@@ -7,7 +7,7 @@
 #include "zevo-core/config/layer.hpp"
 #include "zevo-core/config/source_library.hpp"
 #include "zevo-core/image.hpp"
-#include "zevo-core/scale.hpp"
+#include "zevo-core/overlay/scale.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -4,13 +4,13 @@
 // source's flips.
 #pragma once
 
-#include "zevo-app/compositor/compose_slots.hpp"
 #include "zevo-app/capture/pointer.hpp"
+#include "zevo-app/compositor/compose_slots.hpp"
 #include "zevo-app/compositor/source_feed.hpp"
 #include "zevo-core/config/profile.hpp"
 #include "zevo-core/config/source_library.hpp"
 #include "zevo-core/image.hpp"
-#include "zevo-core/scale.hpp"
+#include "zevo-core/overlay/scale.hpp"
 
 #include <optional>
 

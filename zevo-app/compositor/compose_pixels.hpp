@@ -4,9 +4,9 @@
 #pragma once
 
 #include "zevo-core/color.hpp"
-#include "zevo-core/config/pixel_rect.hpp"
 #include "zevo-core/image.hpp"
-#include "zevo-core/scale.hpp"
+#include "zevo-core/overlay/scale.hpp"
+#include "zevo-core/pixel_rect.hpp"
 
 #include <cstdint>
 

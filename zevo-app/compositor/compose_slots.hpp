@@ -5,11 +5,11 @@
 
 #include "zevo-app/compositor/font_cache.hpp"
 #include "zevo-app/compositor/source_feed.hpp"
-#include "zevo-core/config/pixel_rect.hpp"
 #include "zevo-core/config/source_library.hpp"
 #include "zevo-core/config/split_screen.hpp"
 #include "zevo-core/image.hpp"
-#include "zevo-core/scale.hpp"
+#include "zevo-core/overlay/scale.hpp"
+#include "zevo-core/pixel_rect.hpp"
 #include "zevo-core/transition/transition.hpp"
 
 #include <cstddef>

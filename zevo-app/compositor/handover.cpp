@@ -1,6 +1,6 @@
 #include "zevo-app/compositor/handover.hpp"
 
-#include "zevo-core/scale.hpp"
+#include "zevo-core/overlay/scale.hpp"
 
 namespace zevo::publisher {
 

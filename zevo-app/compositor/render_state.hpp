@@ -4,11 +4,11 @@
 // shared state it reads.
 #pragma once
 
-#include "zevo-app/compositor/font_cache.hpp"
 #include "zevo-app/capture/pointer.hpp"
+#include "zevo-app/compositor/font_cache.hpp"
 #include "zevo-app/compositor/publisher_shared.hpp"
 #include "zevo-core/lower_third/triggers.hpp"
-#include "zevo-core/scale.hpp"
+#include "zevo-core/overlay/scale.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -3,12 +3,12 @@
 // background effect behind the person in a camera or video picture.
 #pragma once
 
-#include "zevo-app/compositor/source_feed.hpp"
 #include "zevo-app/capture/web.hpp"
+#include "zevo-app/compositor/source_feed.hpp"
 #include "zevo-core/config/layer.hpp"
 #include "zevo-core/config/source.hpp"
 #include "zevo-core/image.hpp"
-#include "zevo-core/scale.hpp"
+#include "zevo-core/overlay/scale.hpp"
 
 #include <optional>
 #include <string>

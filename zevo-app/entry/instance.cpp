@@ -1,6 +1,7 @@
 #include "zevo-app/entry/instance.hpp"
 
 #include "zevo-platform/paths.hpp"
+#include "zevo-platform/x11.hpp"
 
 #include <cerrno>
 
@@ -8,13 +9,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <memory>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zevo::instance {
 
@@ -39,76 +40,28 @@ bool acquire() {
 
 namespace {
 
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
-
-std::optional<std::string> window_name(Display* display, Window window) {
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    const Atom net_name = XInternAtom(display, "_NET_WM_NAME", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, net_name, 0, 1024, False, utf8, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr) {
-        std::string name(reinterpret_cast<const char*>(data), count);
-        XFree(data);
-        if (type == utf8) {
-            return name;
-        }
-    }
-    char* plain = nullptr;
-    if (XFetchName(display, window, &plain) != 0 && plain != nullptr) {
-        std::string name(plain);
-        XFree(plain);
-        return name;
-    }
-    return std::nullopt;
-}
+namespace x11 = platform::x11;
 
 // Depth-first over the window tree: a window manager puts the program's
 // window inside its own frame, so top-level children are not enough.
 std::optional<Window> find_titled(Display* display, Window parent, int depth) {
-    Window root = 0;
-    Window up = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) {
-        return std::nullopt;
-    }
+    const std::vector<x11::WindowId> children = x11::child_windows(display, parent);
     std::optional<Window> found;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        if (window_name(display, children[i]) == std::string(window_title)) {
+    for (std::size_t i = 0; i < children.size() && !found; ++i) {
+        if (x11::window_title(display, children[i]) == window_title) {
             found = children[i];
         }
     }
-    for (unsigned int i = 0; i < count && !found && depth < 3; ++i) {
+    for (std::size_t i = 0; i < children.size() && !found && depth < 3; ++i) {
         found = find_titled(display, children[i], depth + 1);
-    }
-    if (children != nullptr) {
-        XFree(children);
     }
     return found;
 }
 
 bool is_minimised(Display* display, Window window) {
     const Atom wm_state = XInternAtom(display, "WM_STATE", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool iconic = false;
-    if (XGetWindowProperty(display, window, wm_state, 0, 2, False, wm_state, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr) {
-        iconic = format == 32 && count >= 1 && reinterpret_cast<long*>(data)[0] == IconicState;
-        XFree(data);
-    }
+    const std::vector<unsigned long> state = x11::long_property(display, window, wm_state, wm_state);
+    bool iconic = !state.empty() && state[0] == IconicState;
     if (!iconic) {
         XWindowAttributes attributes{};
         iconic =
@@ -120,7 +73,7 @@ bool is_minimised(Display* display, Window window) {
 } // namespace
 
 void activate_existing_window() {
-    DisplayPtr display(XOpenDisplay(nullptr));
+    x11::DisplayPtr display(XOpenDisplay(nullptr));
     if (!display) {
         return;
     }

@@ -68,8 +68,7 @@ Result<std::unique_ptr<MusicSink>> open_sink(const Playback& p) {
     return sink;
 }
 
-void playback_thread(stream::ChannelSender<StartReply> reply, stream::ChannelReceiver<MusicCommand> commands,
-                     Playback p) {
+void playback_thread(ChannelSender<StartReply> reply, ChannelReceiver<MusicCommand> commands, Playback p) {
     auto sink = open_sink(p);
     if (!sink) {
         reply.try_send(sink.error());
@@ -87,7 +86,7 @@ void playback_thread(stream::ChannelSender<StartReply> reply, stream::ChannelRec
     for (;;) {
         std::optional<MusicCommand> cmd;
         auto got = commands.receive_for(std::chrono::milliseconds(turn_ms), cmd);
-        if (got == stream::Received::Timeout) {
+        if (got == Received::Empty) {
             if (faded < p.fade_in_ms) {
                 faded = std::min(p.fade_in_ms, faded + turn_ms);
                 s.set_volume(fade_in_volume(faded, p.fade_in_ms, target));
@@ -96,7 +95,7 @@ void playback_thread(stream::ChannelSender<StartReply> reply, stream::ChannelRec
             }
             continue;
         }
-        if (got == stream::Received::Item && cmd->fade_out_ms > 0) {
+        if (got == Received::Item && cmd->fade_out_ms > 0) {
             for (float v : fade_out_steps(s.volume(), cmd->fade_out_ms)) {
                 s.set_volume(v);
                 std::this_thread::sleep_for(std::chrono::milliseconds(turn_ms));
@@ -137,8 +136,8 @@ Result<void> start_playback(MusicPlayer& player, const std::string& path,
                             const std::optional<std::string>& device, float volume, std::uint32_t fade_in_ms,
                             bool repeat) {
     stop_playback(player, 0);
-    auto [commands_tx, commands_rx] = stream::make_channel<MusicCommand>(8);
-    auto [reply_tx, reply_rx] = stream::make_channel<StartReply>(1);
+    auto [commands_tx, commands_rx] = make_channel<MusicCommand>(8);
+    auto [reply_tx, reply_rx] = make_channel<StartReply>(1);
     ++running;
     try {
         std::thread(playback_thread, std::move(reply_tx), std::move(commands_rx),
@@ -151,9 +150,9 @@ Result<void> start_playback(MusicPlayer& player, const std::string& path,
     for (;;) {
         std::optional<StartReply> reply;
         auto got = reply_rx.receive_for(std::chrono::milliseconds(100), reply);
-        if (got == stream::Received::Timeout)
+        if (got == Received::Empty)
             continue;
-        if (got == stream::Received::Closed)
+        if (got == Received::Closed)
             return fail("audio thread failed to start");
         if (*reply)
             return fail(**reply);
@@ -164,7 +163,7 @@ Result<void> start_playback(MusicPlayer& player, const std::string& path,
 }
 
 void stop_playback(MusicPlayer& player, std::uint32_t fade_out_ms) {
-    std::optional<stream::ChannelSender<MusicCommand>> sender;
+    std::optional<ChannelSender<MusicCommand>> sender;
     {
         std::lock_guard lock(player.mutex);
         sender = std::move(player.sender);

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "zevo-app/stream/channel.hpp"
 #include "zevo-base/result.hpp"
+#include "zevo-base/sync/channel.hpp"
 
 namespace zevo {
 
@@ -28,7 +28,7 @@ struct MusicCommand {
 class MusicPlayer {
 public:
     std::mutex mutex;
-    std::optional<stream::ChannelSender<MusicCommand>> sender;
+    std::optional<ChannelSender<MusicCommand>> sender;
 };
 
 struct OutputDevice {

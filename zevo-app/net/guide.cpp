@@ -1,7 +1,7 @@
 #include "zevo-app/net/guide.hpp"
 
 #include "zevo-app/shell/i18n.hpp"
-#include "zevo-core/config/folder.hpp"
+#include "zevo-core/settings_folder.hpp"
 #include "zevo-core/version.hpp"
 
 #include <fmt/format.h>

@@ -25,8 +25,8 @@ std::string without_trailing_slashes(std::string_view s) {
 
 SupportState SupportState::make() {
     SupportState s;
-    s.probe = std::make_shared<net::Locked<ProbeStatus>>(ProbeStatus::Unknown);
-    s.send_result = std::make_shared<net::Locked<SendResult>>();
+    s.probe = std::make_shared<Locked<ProbeStatus>>(ProbeStatus::Unknown);
+    s.send_result = std::make_shared<Locked<SendResult>>();
     return s;
 }
 
@@ -51,7 +51,7 @@ void spawn_probe(const SupportState& state, std::string_view server_url) {
     std::thread(probe_thread, health_url(server_url), state.probe).detach();
 }
 
-void probe_thread(std::string url, net::Shared<ProbeStatus> probe) {
+void probe_thread(std::string url, SharedLocked<ProbeStatus> probe) {
     ProbeStatus result = ProbeStatus::Unreachable;
     if (auto agent = net::agent(6)) {
         // Any answer below 400 counts, even one whose body cannot be read.
@@ -94,7 +94,7 @@ Result<void> send_report(std::string_view url, const json::JsonValue& body) {
     return fail("the server did not accept the report");
 }
 
-void report_thread(std::string url, json::JsonValue body, net::Shared<SendResult> result) {
+void report_thread(std::string url, json::JsonValue body, SharedLocked<SendResult> result) {
     auto outcome = send_report(url, body);
     log::write("support", outcome ? std::string("report sent") : "report failed: " + outcome.error());
     result->set(std::move(outcome));

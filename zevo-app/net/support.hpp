@@ -2,9 +2,9 @@
 // thread of its own; results reach the support window through SupportState.
 #pragma once
 
-#include "zevo-app/net/locked.hpp"
-#include "zevo-core/json/value.hpp"
 #include "zevo-base/result.hpp"
+#include "zevo-base/sync/locked.hpp"
+#include "zevo-core/json/value.hpp"
 
 #include <optional>
 #include <string>
@@ -24,8 +24,8 @@ struct SupportState {
     std::optional<std::string> window_notice;
     std::optional<std::string> window_detail;
     bool window_last_ok = false;
-    net::Shared<ProbeStatus> probe;
-    net::Shared<SendResult> send_result;
+    SharedLocked<ProbeStatus> probe;
+    SharedLocked<SendResult> send_result;
     bool window_open = false;
     bool include_diagnostics = true;
     bool sending = false;
@@ -42,8 +42,8 @@ std::string report_url(std::string_view server_url);
 json::JsonValue report_body(const SupportState& state, std::string_view diagnostics);
 
 void spawn_probe(const SupportState& state, std::string_view server_url);
-void probe_thread(std::string url, net::Shared<ProbeStatus> probe);
+void probe_thread(std::string url, SharedLocked<ProbeStatus> probe);
 Result<void> send_report(std::string_view url, const json::JsonValue& body);
-void report_thread(std::string url, json::JsonValue body, net::Shared<SendResult> result);
+void report_thread(std::string url, json::JsonValue body, SharedLocked<SendResult> result);
 
 } // namespace zevo::support

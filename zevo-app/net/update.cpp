@@ -78,8 +78,8 @@ Result<void> start_detached(const std::filesystem::path& program) {
 } // namespace
 
 UpdateState UpdateState::make() {
-    return UpdateState{std::make_shared<net::Locked<UpdateStatus>>(Idle{}),
-                       std::make_shared<net::Locked<std::vector<std::string>>>()};
+    return UpdateState{std::make_shared<Locked<UpdateStatus>>(Idle{}),
+                       std::make_shared<Locked<std::vector<std::string>>>()};
 }
 
 std::string manifest_url(std::string_view server_url) {
@@ -118,7 +118,7 @@ Result<UpdateStatus> fetch_manifest(std::string_view url, const update_manifest:
     return UpToDate{};
 }
 
-void check_thread(std::string url, net::Shared<UpdateStatus> status, update_manifest::PublicKey key) {
+void check_thread(std::string url, SharedLocked<UpdateStatus> status, update_manifest::PublicKey key) {
     auto result = fetch_manifest(url, key);
     if (!result) {
         log::write("update", "check failed: " + result.error());

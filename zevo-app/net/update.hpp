@@ -3,9 +3,9 @@
 // only through `UpdateState`.
 #pragma once
 
-#include "zevo-app/net/locked.hpp"
 #include "zevo-app/net/update_manifest.hpp"
 #include "zevo-base/result.hpp"
+#include "zevo-base/sync/locked.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -34,10 +34,10 @@ struct Failed {
 };
 using UpdateStatus = std::variant<Idle, UpToDate, Available, Failed>;
 
-using ProgressList = net::Shared<std::vector<std::string>>;
+using ProgressList = SharedLocked<std::vector<std::string>>;
 
 struct UpdateState {
-    net::Shared<UpdateStatus> status;
+    SharedLocked<UpdateStatus> status;
     ProgressList progress;
 
     // Status Idle, no progress lines.
@@ -54,7 +54,7 @@ UpdateState spawn_check(std::string_view server_url);
 // the given one.
 Result<UpdateStatus> fetch_manifest(std::string_view url);
 Result<UpdateStatus> fetch_manifest(std::string_view url, const update_manifest::PublicKey& key);
-void check_thread(std::string url, net::Shared<UpdateStatus> status, update_manifest::PublicKey key);
+void check_thread(std::string url, SharedLocked<UpdateStatus> status, update_manifest::PublicKey key);
 
 void push_progress(const ProgressList& progress, std::string text);
 void run_installer(const UpdateState& state, UpdateManifest manifest);

@@ -213,8 +213,8 @@ std::optional<Result<std::vector<Place>>> PlaceSearch::try_take() const {
 }
 
 PlaceSearch spawn_place_search(std::string query, Hosts hosts) {
-    PlaceSearch search{std::make_shared<net::Locked<std::optional<Result<std::vector<Place>>>>>()};
-    std::weak_ptr<net::Locked<std::optional<Result<std::vector<Place>>>>> receiver = search.slot;
+    PlaceSearch search{std::make_shared<Locked<std::optional<Result<std::vector<Place>>>>>()};
+    std::weak_ptr<Locked<std::optional<Result<std::vector<Place>>>>> receiver = search.slot;
     try {
         std::thread([receiver, query = std::move(query), hosts = std::move(hosts)] {
             name_thread("geocode");

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "zevo-app/net/http.hpp"
-#include "zevo-app/net/locked.hpp"
+#include "zevo-base/result.hpp"
+#include "zevo-base/sync/locked.hpp"
 #include "zevo-core/config/layer.hpp"
 #include "zevo-core/json/value.hpp"
-#include "zevo-base/result.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -73,7 +73,7 @@ struct Hosts {
 struct Shared {
     std::shared_mutex readings_mutex;
     std::unordered_map<WeatherKey, WeatherEntry, WeatherKeyHash> readings;
-    net::Locked<std::vector<TrackedPlace>> tracked;
+    Locked<std::vector<TrackedPlace>> tracked;
     std::atomic<bool> stop{false};
 };
 
@@ -101,7 +101,7 @@ std::string_view weather_word(std::uint8_t code);
 
 // The result of one place search, filled once by its thread.
 struct PlaceSearch {
-    std::shared_ptr<net::Locked<std::optional<Result<std::vector<Place>>>>> slot;
+    std::shared_ptr<Locked<std::optional<Result<std::vector<Place>>>>> slot;
     // The result, once it has arrived (taken only once).
     std::optional<Result<std::vector<Place>>> try_take() const;
 };

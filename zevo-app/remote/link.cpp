@@ -1,8 +1,8 @@
 #include "zevo-app/remote/link.hpp"
 
 #include "zevo-core/config/file.hpp"
-#include "zevo-core/config/folder.hpp"
 #include "zevo-core/random.hpp"
+#include "zevo-core/settings_folder.hpp"
 #include "zevo-core/text.hpp"
 #include "zevo-core/utf8.hpp"
 #include "zevo-platform/paths.hpp"

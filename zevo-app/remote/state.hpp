@@ -7,47 +7,27 @@
 #include "zevo-app/remote/lockout.hpp"
 #include "zevo-app/remote/preview.hpp"
 #include "zevo-app/remote/server.hpp"
+#include "zevo-base/sync/locked.hpp"
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace zevo::remote {
 
-template <typename T> class Guarded {
-public:
-    void set(T v) {
-        std::lock_guard lock(mutex_);
-        value_ = std::move(v);
-    }
-    T get() const {
-        std::lock_guard lock(mutex_);
-        return value_;
-    }
-    template <typename F> auto with(F f) {
-        std::lock_guard lock(mutex_);
-        return f(value_);
-    }
-
-private:
-    mutable std::mutex mutex_;
-    T value_{};
-};
-
 struct RemoteState {
     std::string session_token;
     std::string drawing_token;
     std::shared_ptr<PreviewSlot> preview;
     ServerLimits limits;
-    Guarded<std::string> instance_name;
-    Guarded<RemoteSnapshot> snapshot;
-    Guarded<std::vector<RemoteCommand>> commands;
-    Guarded<ClientStats> clients;
-    Guarded<std::string> annotate_url;
-    Guarded<std::string> sketchpad_url;
+    Locked<std::string> instance_name;
+    Locked<RemoteSnapshot> snapshot;
+    Locked<std::vector<RemoteCommand>> commands;
+    Locked<ClientStats> clients;
+    Locked<std::string> annotate_url;
+    Locked<std::string> sketchpad_url;
     WrongTokenLog wrong_tokens;
     std::atomic<bool> shutdown{false};
     std::atomic<unsigned> connections{0};

@@ -1,7 +1,7 @@
 #include "zevo-app/shell/crash.hpp"
 
-#include "zevo-core/config/folder.hpp"
 #include "zevo-core/log.hpp"
+#include "zevo-core/settings_folder.hpp"
 #include "zevo-core/text.hpp"
 #include "zevo-core/utf8.hpp"
 #include "zevo-core/version.hpp"

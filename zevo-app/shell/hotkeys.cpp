@@ -1,6 +1,6 @@
 #include "zevo-app/shell/hotkeys.hpp"
 
-#include "zevo-app/capture/x11_errors.hpp"
+#include "zevo-platform/x11.hpp"
 
 #include <algorithm>
 #include <array>
@@ -20,6 +20,8 @@
 #include <unistd.h>
 
 namespace zevo::hotkeys {
+
+namespace x11 = platform::x11;
 
 struct Event {
     std::variant<HotkeyAction, std::vector<Failure>> payload;

@@ -1,7 +1,7 @@
 #include "zevo-app/shell/installed_fonts.hpp"
 
-#include "zevo-core/fontmatch.hpp"
 #include "zevo-core/lower_case.hpp"
+#include "zevo-core/overlay/fontmatch.hpp"
 #include "zevo-core/text.hpp"
 #include "zevo-platform/font_registry.hpp"
 

@@ -84,13 +84,13 @@ std::string loss_reason(const IoError& e) {
 
 } // namespace
 
-void sender_thread(stream::ChannelReceiver<SharedPacket> queue, std::shared_ptr<std::atomic<bool>> overflowed,
+void sender_thread(ChannelReceiver<SharedPacket> queue, std::shared_ptr<std::atomic<bool>> overflowed,
                    StreamTarget target, std::shared_ptr<StreamShared> shared, std::size_t index) {
     sender_thread_with_clock(std::move(queue), std::move(overflowed), std::move(target), std::move(shared),
                              index, {});
 }
 
-void sender_thread_with_clock(stream::ChannelReceiver<SharedPacket> queue,
+void sender_thread_with_clock(ChannelReceiver<SharedPacket> queue,
                               std::shared_ptr<std::atomic<bool>> overflowed, StreamTarget target,
                               std::shared_ptr<StreamShared> shared, std::size_t index, SenderClock clock) {
     Sender s(std::move(target), std::move(shared), index, std::move(clock));
@@ -176,9 +176,9 @@ void sender_thread_with_clock(stream::ChannelReceiver<SharedPacket> queue,
             }
             std::optional<SharedPacket> item;
             auto got = queue.receive_for(200ms, item);
-            if (got == stream::Received::Closed)
+            if (got == Received::Closed)
                 break;
-            if (got == stream::Received::Timeout)
+            if (got == Received::Empty)
                 continue;
             const FlvPacket& p = **item;
             const bool lagged = overflowed->exchange(false);

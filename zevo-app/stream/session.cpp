@@ -138,7 +138,7 @@ Result<StreamSession> start(const std::vector<StreamTarget>& targets, StreamQual
 
 } // namespace stream
 
-StreamSession::StreamSession(stream::ChannelSender<StreamFrame> frames, std::vector<std::thread> threads,
+StreamSession::StreamSession(ChannelSender<StreamFrame> frames, std::vector<std::thread> threads,
                              std::shared_ptr<StreamShared> shared)
     : frames_(std::move(frames)), threads_(std::move(threads)), shared_(std::move(shared)) {}
 

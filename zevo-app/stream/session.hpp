@@ -18,9 +18,9 @@
 #include <variant>
 #include <vector>
 
-#include "zevo-app/stream/channel.hpp"
-#include "zevo-core/config/streaming.hpp"
 #include "zevo-base/result.hpp"
+#include "zevo-base/sync/channel.hpp"
+#include "zevo-core/config/streaming.hpp"
 
 namespace zevo {
 
@@ -98,7 +98,7 @@ struct StreamShared {
 };
 
 struct DestinationLink {
-    stream::ChannelSender<SharedPacket> packets;
+    ChannelSender<SharedPacket> packets;
     std::shared_ptr<std::atomic<bool>> overflowed;
 };
 
@@ -109,7 +109,7 @@ struct StreamFrame {
 
 class StreamSession {
 public:
-    StreamSession(stream::ChannelSender<StreamFrame> frames, std::vector<std::thread> threads,
+    StreamSession(ChannelSender<StreamFrame> frames, std::vector<std::thread> threads,
                   std::shared_ptr<StreamShared> shared);
     StreamSession(StreamSession&&) noexcept = default;
     StreamSession& operator=(StreamSession&&) noexcept;
@@ -128,7 +128,7 @@ public:
     const std::shared_ptr<StreamShared>& shared() const { return shared_; }
 
 private:
-    std::optional<stream::ChannelSender<StreamFrame>> frames_;
+    std::optional<ChannelSender<StreamFrame>> frames_;
     std::vector<std::thread> threads_;
     std::shared_ptr<StreamShared> shared_;
 };
@@ -180,9 +180,9 @@ struct SenderClock {
     std::function<void(std::chrono::steady_clock::duration)> sleep;
 };
 
-void sender_thread(stream::ChannelReceiver<SharedPacket> queue, std::shared_ptr<std::atomic<bool>> overflowed,
+void sender_thread(ChannelReceiver<SharedPacket> queue, std::shared_ptr<std::atomic<bool>> overflowed,
                    StreamTarget target, std::shared_ptr<StreamShared> shared, std::size_t index);
-void sender_thread_with_clock(stream::ChannelReceiver<SharedPacket> queue,
+void sender_thread_with_clock(ChannelReceiver<SharedPacket> queue,
                               std::shared_ptr<std::atomic<bool>> overflowed, StreamTarget target,
                               std::shared_ptr<StreamShared> shared, std::size_t index, SenderClock clock);
 } // namespace rtmp

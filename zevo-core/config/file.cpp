@@ -1,7 +1,7 @@
 #include "zevo-core/config/file.hpp"
 
-#include "zevo-core/config/folder.hpp"
 #include "zevo-core/config/time_stamp.hpp"
+#include "zevo-core/settings_folder.hpp"
 
 #include <algorithm>
 #include <cerrno>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "zevo-core/config/layer.hpp"
-#include "zevo-core/config/pixel_rect.hpp"
+#include "zevo-core/pixel_rect.hpp"
 
 #include <cstdint>
 

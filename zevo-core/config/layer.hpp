@@ -3,33 +3,16 @@
 #pragma once
 
 #include "zevo-core/color.hpp"
-#include "zevo-core/config/pixel_rect.hpp"
 #include "zevo-core/overlay/anchor.hpp"
 #include "zevo-core/overlay/style.hpp"
+#include "zevo-core/pixel_rect.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <variant>
 
 namespace zevo {
-
-struct Placement {
-    Anchor anchor = Anchor::BottomRight;
-    float offset_x = 0.0f; // share of the frame width
-    float offset_y = 0.0f; // share of the frame height
-    bool flip_h = false;
-    bool flip_v = false;
-    std::uint8_t rotate = 0; // quarter turns clockwise, modulo 4; turned before mirrored
-
-    // The field that a stored key names: 0 to 5 in declaration order, 6 for
-    // any other key (exact bytes, case-sensitive). Every reader of a
-    // placement identifies its keys through this.
-    static std::uint8_t field_from_str(std::string_view key);
-
-    bool operator==(const Placement&) const = default;
-};
 
 // A box on the frame in shares of its width and height.
 struct LayerRect {

@@ -3,11 +3,11 @@
 // records inside it.
 #pragma once
 
-#include "zevo-core/color_json.hpp"
 #include "zevo-core/config/layer.hpp"
 #include "zevo-core/config/layer_rect_json.hpp"
-#include "zevo-core/json/enum.hpp"
+#include "zevo-core/json/color_json.hpp"
 #include "zevo-core/json/compiled.hpp"
+#include "zevo-core/json/enum.hpp"
 #include "zevo-core/json/record.hpp"
 #include "zevo-core/json/tagged.hpp"
 #include "zevo-core/overlay/style_json.hpp"

@@ -3,8 +3,8 @@
 // records (border, backdrop, music) keep their own rules when present.
 #pragma once
 
-#include "zevo-core/color_json.hpp"
 #include "zevo-core/config/legacy_v1.hpp"
+#include "zevo-core/json/color_json.hpp"
 #include "zevo-core/json/compiled.hpp"
 #include "zevo-core/json/record.hpp"
 #include "zevo-core/overlay/border_json.hpp"

@@ -2,7 +2,6 @@
 #include "zevo-core/config/app_config.hpp"
 
 #include "zevo-core/config/file.hpp"
-#include "zevo-core/config/folder.hpp"
 #include "zevo-core/config/migrate.hpp"
 #include "zevo-core/config/mojibake.hpp"
 #include "zevo-core/config/next_ids.hpp"
@@ -10,6 +9,7 @@
 #include "zevo-core/config/time_stamp.hpp"
 #include "zevo-core/json/json.hpp"
 #include "zevo-core/log.hpp"
+#include "zevo-core/settings_folder.hpp"
 #include "zevo-core/text.hpp"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "zevo-core/config/migrate.hpp"
 
 #include "zevo-core/config/file.hpp"
-#include "zevo-core/config/folder.hpp"
 #include "zevo-core/config/hotkey_json.hpp"
 #include "zevo-core/config/legacy_v1_json.hpp"
 #include "zevo-core/config/next_ids.hpp"
@@ -10,6 +9,7 @@
 #include "zevo-core/config/time_stamp.hpp"
 #include "zevo-core/json/json.hpp"
 #include "zevo-core/log.hpp"
+#include "zevo-core/settings_folder.hpp"
 
 #include <algorithm>
 #include <string>

@@ -2,9 +2,9 @@
 // four take the values of a note stored before they existed.
 #pragma once
 
-#include "zevo-core/color_json.hpp"
 #include "zevo-core/config/layer_rect_json.hpp"
 #include "zevo-core/config/note.hpp"
+#include "zevo-core/json/color_json.hpp"
 #include "zevo-core/json/enum.hpp"
 #include "zevo-core/json/record.hpp"
 

@@ -4,10 +4,10 @@
 // own object.
 #pragma once
 
-#include "zevo-core/color_json.hpp"
 #include "zevo-core/config/layer_json.hpp"
 #include "zevo-core/config/source.hpp"
 #include "zevo-core/config/source_library.hpp"
+#include "zevo-core/json/color_json.hpp"
 #include "zevo-core/json/compiled.hpp"
 #include "zevo-core/json/record.hpp"
 #include "zevo-core/json/tagged.hpp"

@@ -4,9 +4,9 @@
 // what the load must).
 #pragma once
 
-#include "zevo-core/color_json.hpp"
 #include "zevo-core/config/layer_rect_json.hpp"
 #include "zevo-core/config/split_screen.hpp"
+#include "zevo-core/json/color_json.hpp"
 #include "zevo-core/json/enum.hpp"
 #include "zevo-core/json/record.hpp"
 #include "zevo-core/overlay/style_json.hpp"

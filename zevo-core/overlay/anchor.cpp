@@ -2,7 +2,29 @@
 
 #include "zevo-core/overlay/numeric.hpp"
 
-namespace zevo::overlay {
+namespace zevo {
+
+std::uint8_t Placement::field_from_str(std::string_view key) {
+    // Compared by length first: only two lengths can name a field.
+    if (key.size() == 8) {
+        if (key == "offset_x")
+            return 1;
+        if (key == "offset_y")
+            return 2;
+    } else if (key.size() == 6) {
+        if (key == "anchor")
+            return 0;
+        if (key == "flip_h")
+            return 3;
+        if (key == "flip_v")
+            return 4;
+        if (key == "rotate")
+            return 5;
+    }
+    return 6;
+}
+
+namespace overlay {
 
 using detail::saturate_i32;
 
@@ -36,4 +58,5 @@ AnchoredPosition anchored_position(Anchor anchor, std::uint32_t canvas_width, st
     return at;
 }
 
-} // namespace zevo::overlay
+} // namespace overlay
+} // namespace zevo

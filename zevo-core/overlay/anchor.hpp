@@ -1,12 +1,30 @@
 // The corner or centre of the frame that text, pictures and name cards are
-// placed from. The order is the stored variant index.
+// placed from, and a layer's placement from it. The order of Anchor is the
+// stored variant index.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace zevo {
 
 enum class Anchor { TopLeft, TopRight, BottomLeft, BottomRight, Center };
+
+struct Placement {
+    Anchor anchor = Anchor::BottomRight;
+    float offset_x = 0.0f; // share of the frame width
+    float offset_y = 0.0f; // share of the frame height
+    bool flip_h = false;
+    bool flip_v = false;
+    std::uint8_t rotate = 0; // quarter turns clockwise, modulo 4; turned before mirrored
+
+    // The field that a stored key names: 0 to 5 in declaration order, 6 for
+    // any other key (exact bytes, case-sensitive). Every reader of a
+    // placement identifies its keys through this.
+    static std::uint8_t field_from_str(std::string_view key);
+
+    bool operator==(const Placement&) const = default;
+};
 
 namespace overlay {
 

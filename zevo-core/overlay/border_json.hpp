@@ -1,7 +1,7 @@
 // JSON form of the frame border.
 #pragma once
 
-#include "zevo-core/color_json.hpp"
+#include "zevo-core/json/color_json.hpp"
 #include "zevo-core/json/enum.hpp"
 #include "zevo-core/json/record.hpp"
 #include "zevo-core/overlay/border.hpp"

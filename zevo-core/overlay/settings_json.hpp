@@ -2,7 +2,7 @@
 // music.
 #pragma once
 
-#include "zevo-core/color_json.hpp"
+#include "zevo-core/json/color_json.hpp"
 #include "zevo-core/json/enum.hpp"
 #include "zevo-core/json/record.hpp"
 #include "zevo-core/overlay/settings.hpp"

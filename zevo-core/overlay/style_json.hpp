@@ -1,7 +1,7 @@
 // JSON forms of the text look, the anchor names and the pointer halo.
 #pragma once
 
-#include "zevo-core/color_json.hpp"
+#include "zevo-core/json/color_json.hpp"
 #include "zevo-core/json/enum.hpp"
 #include "zevo-core/json/record.hpp"
 #include "zevo-core/overlay/anchor.hpp"

@@ -1,6 +1,6 @@
 #include "zevo-core/overlay/system_font.hpp"
 
-#include "zevo-core/fontmatch.hpp"
+#include "zevo-core/overlay/fontmatch.hpp"
 
 namespace zevo::overlay {
 

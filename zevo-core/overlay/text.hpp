@@ -2,8 +2,8 @@
 // every font metric is scaled by size / (ascent - descent).
 #pragma once
 
-#include "zevo-core/config/layer.hpp"
 #include "zevo-core/image.hpp"
+#include "zevo-core/overlay/anchor.hpp"
 #include "zevo-core/overlay/font.hpp"
 #include "zevo-core/overlay/raster.hpp"
 #include "zevo-core/overlay/style.hpp"

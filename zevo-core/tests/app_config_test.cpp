@@ -3,8 +3,8 @@
 // settings folder.
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/file.hpp"
-#include "zevo-core/config/folder.hpp"
 #include "zevo-core/config/sketchpad.hpp"
+#include "zevo-core/settings_folder.hpp"
 
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"

@@ -1,7 +1,7 @@
 // The settings file on disk: atomic save, backups and their pruning, the
 // listings, the folder and file modes, and saves that fail part-way.
 #include "zevo-core/config/file.hpp"
-#include "zevo-core/config/folder.hpp"
+#include "zevo-core/settings_folder.hpp"
 
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"

@@ -2,10 +2,10 @@
 // current document, the repairs of every document and when they save, and
 // a settings file that cannot be read as text is moved out of harm's way.
 #include "zevo-core/config/app_config.hpp"
-#include "zevo-core/config/folder.hpp"
 #include "zevo-core/config/service_urls.hpp"
 #include "zevo-core/json/json.hpp"
 #include "zevo-core/lower_third/lower_third_json.hpp"
+#include "zevo-core/settings_folder.hpp"
 
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"

@@ -1,4 +1,4 @@
-#include "zevo-core/fontmatch.hpp"
+#include "zevo-core/overlay/fontmatch.hpp"
 #include "zevo-core/overlay/system_font.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "zevo-core/scale.hpp"
+#include "zevo-core/overlay/scale.hpp"
 
 #include <gtest/gtest.h>
 

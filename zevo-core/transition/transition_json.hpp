@@ -2,7 +2,7 @@
 // (`bars_colours`, `stinger_colour`), unlike the `color` keys elsewhere.
 #pragma once
 
-#include "zevo-core/color_json.hpp"
+#include "zevo-core/json/color_json.hpp"
 #include "zevo-core/json/enum.hpp"
 #include "zevo-core/json/record.hpp"
 #include "zevo-core/transition/transition.hpp"

@@ -62,7 +62,7 @@ protected:
     std::vector<PollerRequest> take_requests() {
         std::vector<PollerRequest> out;
         std::optional<PollerRequest> r;
-        while (requests_->try_receive(r) == Received::Value) {
+        while (requests_->try_receive(r) == Received::Item) {
             out.push_back(std::move(*r));
             r.reset();
         }
@@ -90,7 +90,7 @@ protected:
     }
 
     std::shared_ptr<std::vector<std::string>> sent_ = std::make_shared<std::vector<std::string>>();
-    std::optional<Receiver<PollerRequest>> requests_;
+    std::optional<ChannelReceiver<PollerRequest>> requests_;
     Plugin plugin_;
 };
 

@@ -35,7 +35,7 @@ protected:
         thread_.join();
     }
 
-    void request(PollerRequest r) { to_poller_->send(std::move(r)); }
+    void request(PollerRequest r) { to_poller_->try_send(std::move(r)); }
     std::optional<PollerEvent> event(std::chrono::milliseconds wait = 6s) {
         std::optional<PollerEvent> e;
         events_->receive_for(wait, e);
@@ -81,7 +81,7 @@ protected:
         request(poller_request::Visible{false});
         std::this_thread::sleep_for(100ms);
         std::optional<PollerEvent> extra;
-        while (events_->try_receive(extra) == Received::Value)
+        while (events_->try_receive(extra) == Received::Item)
             extra.reset();
         return e;
     }
@@ -96,8 +96,8 @@ protected:
 
     zevo::testing::TempDir dir_;
     zevo::testing::ScopedEnv env_;
-    std::optional<Sender<PollerRequest>> to_poller_;
-    std::optional<Receiver<PollerEvent>> events_;
+    std::optional<ChannelSender<PollerRequest>> to_poller_;
+    std::optional<ChannelReceiver<PollerEvent>> events_;
     std::thread thread_;
 };
 

@@ -14,7 +14,7 @@ TEST(EncoderThread, VideoTimesStrictlyIncreaseEvenWithinOneMillisecond) {
     auto shared = std::make_shared<StreamShared>();
     shared->started = std::chrono::steady_clock::now();
     shared->quality = StreamQuality::Hd720; // the smaller picture keeps the test quick
-    auto [packets_tx, packets_rx] = stream::make_channel<SharedPacket>(800);
+    auto [packets_tx, packets_rx] = make_channel<SharedPacket>(800);
     std::vector<DestinationLink> links{{std::move(packets_tx), std::make_shared<std::atomic<bool>>(false)}};
 
     struct Case {
@@ -28,7 +28,7 @@ TEST(EncoderThread, VideoTimesStrictlyIncreaseEvenWithinOneMillisecond) {
         {-1s, 504},                         // before the start: 0, still after the previous
         {520ms, 520},                       // later again: its own time
     };
-    auto [frames_tx, frames_rx] = stream::make_channel<StreamFrame>(cases.size());
+    auto [frames_tx, frames_rx] = make_channel<StreamFrame>(cases.size());
     std::vector<std::uint8_t> picture(stream::frame_bytes, 100);
     for (const auto& c : cases)
         ASSERT_TRUE(frames_tx.try_send(StreamFrame{picture, shared->started + c.at}));
@@ -39,7 +39,7 @@ TEST(EncoderThread, VideoTimesStrictlyIncreaseEvenWithinOneMillisecond) {
 
     std::vector<std::uint32_t> times;
     std::optional<SharedPacket> p;
-    while (packets_rx.receive_for(0ms, p) == stream::Received::Item) {
+    while (packets_rx.receive_for(0ms, p) == Received::Item) {
         if ((*p)->kind == FlvPacket::Kind::Video)
             times.push_back((*p)->timestamp);
         p.reset();

@@ -174,7 +174,7 @@ TEST(SenderThread, AnnouncesThenForwardsFromAKeyFrameWithRelativeTimes) {
     shared->quality = StreamQuality::Hd720;
     shared->destinations.list = {{destination::Connecting{}, "Custom RTMP"}};
     shared->parameter_sets.value = std::pair{Bytes{0x67, 0x4D, 0x40, 0x1F}, Bytes{0x68, 0xEE}};
-    auto [tx, rx] = stream::make_channel<SharedPacket>(800);
+    auto [tx, rx] = make_channel<SharedPacket>(800);
     auto overflowed = std::make_shared<std::atomic<bool>>(false);
     std::thread sender(rtmp::sender_thread, std::move(rx), overflowed,
                        StreamTarget{"Custom RTMP", server.url(), "k"}, shared, 0);
@@ -255,7 +255,7 @@ TEST(SenderThread, DropsRightAfterGoingLiveGrowTheBackOff) {
     auto shared = std::make_shared<StreamShared>();
     shared->destinations.list = {{destination::Connecting{}, "Custom RTMP"}};
     shared->parameter_sets.value = std::pair{Bytes{0x67}, Bytes{0x68}};
-    auto [tx, rx] = stream::make_channel<SharedPacket>(800);
+    auto [tx, rx] = make_channel<SharedPacket>(800);
     const auto real_start = std::chrono::steady_clock::now();
     std::thread sender([&, rx = std::move(rx)]() mutable {
         rtmp::sender_thread_with_clock(std::move(rx), std::make_shared<std::atomic<bool>>(false),

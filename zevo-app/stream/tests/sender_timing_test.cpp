@@ -99,7 +99,7 @@ TEST(SenderBackOff, RefusedConnectionsWaitTwoFourEightThenFifteenSeconds) {
     FakeTime time;
     auto shared = one_destination();
     AttemptLog log(time, shared, 6);
-    auto [tx, rx] = stream::make_channel<SharedPacket>(800);
+    auto [tx, rx] = make_channel<SharedPacket>(800);
     const auto real_start = Clock::now();
     std::thread sender([&, rx = std::move(rx)]() mutable {
         rtmp::sender_thread_with_clock(std::move(rx), std::make_shared<std::atomic<bool>>(false), down,
@@ -130,7 +130,7 @@ TEST(SenderBackOff, StopDuringTheFifteenSecondPauseEndsItWithinOneStep) {
     FakeTime time(50);
     auto shared = one_destination();
     AttemptLog log(time, shared);
-    auto [tx, rx] = stream::make_channel<SharedPacket>(800);
+    auto [tx, rx] = make_channel<SharedPacket>(800);
     std::thread sender([&, rx = std::move(rx)]() mutable {
         rtmp::sender_thread_with_clock(std::move(rx), std::make_shared<std::atomic<bool>>(false), down,
                                        shared, 0, time.clock());

@@ -34,7 +34,7 @@ TEST(StreamStart, ValidatesTargetsInOrder) {
 
 TEST(StreamSessionTest, AllEndedAndRowTexts) {
     auto shared = std::make_shared<StreamShared>();
-    StreamSession session(stream::make_channel<StreamFrame>(2).first, {}, shared);
+    StreamSession session(make_channel<StreamFrame>(2).first, {}, shared);
     EXPECT_FALSE(session.all_ended()); // empty list
     shared->destinations.list = {{destination::Refused{"x"}, "A"}, {destination::Retrying{"y"}, "B"}};
     EXPECT_FALSE(session.all_ended());
@@ -56,8 +56,8 @@ TEST(StreamSessionTest, AllEndedAndRowTexts) {
 }
 
 TEST(StreamSessionTest, BroadcastSkipsOnlyTheFullDestination) {
-    auto [tx1, rx1] = stream::make_channel<SharedPacket>(1);
-    auto [tx2, rx2] = stream::make_channel<SharedPacket>(3);
+    auto [tx1, rx1] = make_channel<SharedPacket>(1);
+    auto [tx2, rx2] = make_channel<SharedPacket>(3);
     std::vector<DestinationLink> links{{tx1, std::make_shared<std::atomic<bool>>(false)},
                                        {tx2, std::make_shared<std::atomic<bool>>(false)}};
     for (std::uint32_t i = 0; i < 3; ++i)
@@ -65,8 +65,8 @@ TEST(StreamSessionTest, BroadcastSkipsOnlyTheFullDestination) {
     EXPECT_TRUE(links[0].overflowed->load());
     EXPECT_FALSE(links[1].overflowed->load());
     std::optional<SharedPacket> a, b;
-    ASSERT_EQ(rx1.receive_for(0ms, a), stream::Received::Item);
-    ASSERT_EQ(rx2.receive_for(0ms, b), stream::Received::Item);
+    ASSERT_EQ(rx1.receive_for(0ms, a), Received::Item);
+    ASSERT_EQ(rx2.receive_for(0ms, b), Received::Item);
     EXPECT_EQ(a->get(), b->get()); // one shared object, never copied per destination
 }
 

@@ -3,9 +3,9 @@
 // that an unchanged picture drawn at the same size is scaled only once.
 #pragma once
 
-#include "zevo-core/config/pixel_rect.hpp"
 #include "zevo-core/image.hpp"
 #include "zevo-core/overlay/resize.hpp"
+#include "zevo-core/pixel_rect.hpp"
 
 #include <compare>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "zevo-core/fontmatch.hpp"
+#include "zevo-core/overlay/fontmatch.hpp"
 
 #include "zevo-platform/font_registry.hpp"
 

@@ -1,4 +1,4 @@
-#include "zevo-core/config/folder.hpp"
+#include "zevo-core/settings_folder.hpp"
 
 #include "zevo-platform/paths.hpp"
 
