@@ -11,10 +11,10 @@
 #include <limits>
 #include <thread>
 
-#include "pulse_server.hpp"
 #include "testing/files.hpp"
-#include "testing/scoped_env.hpp"
+#include "testing/pulse_server.hpp"
 #include "testing/rtmp_server.hpp"
+#include "testing/scoped_env.hpp"
 
 namespace zevo {
 namespace {
