@@ -11,7 +11,7 @@
 #include <limits>
 #include <thread>
 
-#include "pulse_server.hpp"
+#include "testing/pulse_server.hpp"
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
 #include "testing/rtmp_server.hpp"

@@ -3,7 +3,7 @@
 // the application does.
 #include "zevo-app/record/recorder_slot.hpp"
 
-#include "publisher_test_util.hpp"
+#include "zevo-app/compositor/tests/publisher_test_util.hpp"
 #include "testing/child_process.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Sound against a real PulseAudio daemon of the test's own: paplay plays a
 // 440 Hz tone into what the microphone hears and a 1 kHz tone as desktop sound.
 // Recordings are checked with ffprobe and by decoding their tracks.
-#include "pulse_server.hpp"
+#include "testing/pulse_server.hpp"
 #include "zevo-app/media/music.hpp"
 #include "zevo-app/record/recorder.hpp"
 #include "zevo-app/media/sound.hpp"

@@ -1,6 +1,6 @@
 // Publishing to a real RTMP server on loopback; what it recorded is checked
 // with ffprobe.
-#include "rtmp_server.hpp"
+#include "testing/rtmp_server.hpp"
 #include "testing/files.hpp"
 #include "testing/media_probe.hpp"
 #include "zevo-app/stream/session.hpp"

@@ -1,6 +1,6 @@
 // RTMPS: a TLS tunnel (stunnel) in front of the loopback RTMP server, with a
 // test CA made here; the client must verify the chain and the host name.
-#include "rtmp_server.hpp"
+#include "testing/rtmp_server.hpp"
 #include "zevo-app/stream/rtmp.hpp"
 #include "zevo-app/stream/session.hpp"
 
