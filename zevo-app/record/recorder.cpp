@@ -17,7 +17,7 @@ extern "C" {
 #include "zevo-app/shell/new_file.hpp"
 #include "zevo-app/media/sound.hpp"
 #include "zevo-app/media/encode.hpp"
-#include "zevo-app/stream/flv.hpp"
+#include "zevo-app/media/codec_config.hpp"
 #include "zevo-core/watermark/i420.hpp"
 #include "zevo-platform/paths.hpp"
 

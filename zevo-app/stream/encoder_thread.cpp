@@ -10,7 +10,7 @@ extern "C" {
 
 #include "zevo-app/media/sound.hpp"
 #include "zevo-app/media/encode.hpp"
-#include "zevo-app/stream/flv.hpp"
+#include "zevo-app/media/codec_config.hpp"
 #include "zevo-app/stream/session.hpp"
 
 namespace zevo::stream {

@@ -1,5 +1,5 @@
 #include "zevo-app/media/encode.hpp"
-#include "zevo-app/stream/flv.hpp"
+#include "zevo-app/media/codec_config.hpp"
 
 #include <gtest/gtest.h>
 

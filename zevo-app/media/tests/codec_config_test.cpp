@@ -1,4 +1,4 @@
-#include "zevo-app/stream/flv.hpp"
+#include "zevo-app/media/codec_config.hpp"
 
 #include <gtest/gtest.h>
 
