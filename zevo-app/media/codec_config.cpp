@@ -1,8 +1,6 @@
 #include "zevo-app/media/codec_config.hpp"
 
-#include <algorithm>
-
-namespace zevo::flv {
+namespace zevo::codec_config {
 namespace {
 
 void put_u16(Bytes& out, std::size_t v) {
@@ -80,38 +78,8 @@ Bytes avc_decoder_config(std::span<const std::uint8_t> sps, std::span<const std:
     return out;
 }
 
-Bytes avc_sequence_header(std::span<const std::uint8_t> sps, std::span<const std::uint8_t> pps) {
-    Bytes out{0x17, 0x00, 0x00, 0x00, 0x00};
-    auto config = avc_decoder_config(sps, pps);
-    out.insert(out.end(), config.begin(), config.end());
-    return out;
-}
-
 Bytes aac_audio_specific_config() {
     return {0x11, 0x90}; // AAC-LC, 48 kHz, stereo
 }
 
-Bytes aac_sequence_header() {
-    Bytes out{0xAF, 0x00};
-    auto config = aac_audio_specific_config();
-    out.insert(out.end(), config.begin(), config.end());
-    return out;
-}
-
-Bytes video_body(bool keyframe, std::span<const std::uint8_t> avcc) {
-    Bytes out(5 + avcc.size());
-    out[0] = keyframe ? 0x17 : 0x27;
-    out[1] = 0x01;
-    std::copy(avcc.begin(), avcc.end(), out.begin() + 5);
-    return out;
-}
-
-Bytes audio_body(std::span<const std::uint8_t> aac_frame) {
-    Bytes out(2 + aac_frame.size());
-    out[0] = 0xAF;
-    out[1] = 0x01;
-    std::copy(aac_frame.begin(), aac_frame.end(), out.begin() + 2);
-    return out;
-}
-
-} // namespace zevo::flv
+} // namespace zevo::codec_config

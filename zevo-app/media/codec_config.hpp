@@ -1,6 +1,7 @@
-// FLV tag bodies for RTMP media messages: the H.264 byte stream cut into
-// length-prefixed NAL units, and the two sequence headers a server needs
-// before any media.
+// What the encoders' output needs before a container takes it: the H.264
+// byte stream cut into length-prefixed NAL units with its parameter sets
+// picked out, and the decoder configuration records that FLV sequence
+// headers and MP4 sample descriptions carry.
 #pragma once
 
 #include <cstdint>
@@ -19,17 +20,13 @@ struct AvcAccessUnit {
     bool keyframe = false;
 };
 
-namespace flv {
+namespace codec_config {
 
 AvcAccessUnit split_annexb(std::span<const std::uint8_t> data);
 // The H.264 decoder configuration record (avcC) and the AAC decoder
-// configuration that FLV sequence headers and MP4 sample descriptions carry.
+// configuration (AAC-LC, 48 kHz, stereo).
 Bytes avc_decoder_config(std::span<const std::uint8_t> sps, std::span<const std::uint8_t> pps);
 Bytes aac_audio_specific_config();
-Bytes avc_sequence_header(std::span<const std::uint8_t> sps, std::span<const std::uint8_t> pps);
-Bytes aac_sequence_header();
-Bytes video_body(bool keyframe, std::span<const std::uint8_t> avcc);
-Bytes audio_body(std::span<const std::uint8_t> aac_frame);
 
-} // namespace flv
+} // namespace codec_config
 } // namespace zevo

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "zevo-app/media/codec_config.hpp"
+#include "zevo-app/stream/flv.hpp"
 #include "zevo-app/stream/rtmp.hpp"
 #include "zevo-app/stream/session.hpp"
 

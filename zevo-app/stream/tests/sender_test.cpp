@@ -1,6 +1,6 @@
 // The sender thread against a small scripted RTMP server on loopback that
 // accepts one publisher and records every message it receives.
-#include "zevo-app/media/codec_config.hpp"
+#include "zevo-app/stream/flv.hpp"
 #include "zevo-app/stream/rtmp.hpp"
 #include "zevo-app/stream/session.hpp"
 
