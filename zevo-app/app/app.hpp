@@ -4,11 +4,11 @@
 // the system through App's commands on the UI thread.
 #pragma once
 
-#include "zevo-app/remote/server.hpp"
 #include "zevo-app/capture/screen.hpp"
 #include "zevo-app/capture/window_capture.hpp"
-#include "zevo-core/config/hotkey.hpp"
+#include "zevo-app/remote/server.hpp"
 #include "zevo-base/result.hpp"
+#include "zevo-core/config/hotkey.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -26,6 +26,7 @@ namespace zevo {
 
 struct AppConfig;
 class Publisher;
+class StreamSlot;
 class VirtualCamera;
 struct CanvasEditing;
 struct UiRegion;
@@ -192,6 +193,8 @@ public:
     // The canvas's selection, drag and element clipboard.
     CanvasEditing& editing();
     const CanvasEditing& editing() const;
+    // The slot of the running stream's session, which the publisher feeds.
+    StreamSlot& stream_slot();
     // The streaming window: shown, and the last reason a stream failed to
     // start or ended by itself.
     bool stream_window_open() const;

@@ -43,7 +43,7 @@ void App::update(const UpdateInputs& in) {
                 std::lock_guard lock(shared.recorder_lock);
                 recording = shared.recorder != nullptr;
             }
-            needs_confirmation = s.virtual_camera.has_value() || recording || app_stream::active(shared);
+            needs_confirmation = s.virtual_camera.has_value() || recording || app_stream::active(*s.stream);
         }
         if (needs_confirmation &&
             (!s.last_close_request || in.now - *s.last_close_request >= std::chrono::seconds(5))) {
