@@ -212,6 +212,33 @@ std::optional<std::uint16_t> App::remote_port() const {
 Publisher& App::publisher() {
     return *state_->publisher;
 }
+void App::set_status(std::string text) {
+    state_->status = std::move(text);
+}
+CanvasEditing& App::editing() {
+    return state_->editing;
+}
+const CanvasEditing& App::editing() const {
+    return state_->editing;
+}
+
+void App::refresh_source_lists(Clock::time_point now) {
+    State& s = *state_;
+    if (now - s.lists_refreshed > std::chrono::seconds(2)) {
+        s.displays = s.parts.list_displays();
+        s.windows = s.parts.list_windows();
+        s.lists_refreshed = now;
+    }
+}
+const std::vector<std::pair<std::string, std::string>>& App::installed_fonts() const {
+    return state_->installed_fonts;
+}
+const std::vector<screen::DisplayInfo>& App::displays() const {
+    return state_->displays;
+}
+const std::vector<window_capture::WindowInfo>& App::windows() const {
+    return state_->windows;
+}
 const std::optional<std::string>& App::pending_dll_crash() const {
     return state_->pending_dll_crash;
 }

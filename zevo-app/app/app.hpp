@@ -20,8 +20,6 @@
 #include <utility>
 #include <vector>
 
-struct ImGuiContext;
-
 namespace zevo {
 
 struct AppConfig;
@@ -29,7 +27,6 @@ class Publisher;
 class StreamSlot;
 class VirtualCamera;
 struct CanvasEditing;
-struct UiRegion;
 namespace capture {
 class CameraBackend;
 }
@@ -147,11 +144,6 @@ public:
     std::optional<bool> item_visibility(int kind, std::uint64_t id) const;
     void set_item_visibility(int kind, std::uint64_t id, bool on);
     void dismiss_dll_crash();
-    // Undo, redo and the element clipboard's keys for one window's frame.
-    void handle_edit_shortcuts(ImGuiContext* context);
-    // Moves the native window while the region is dragged (for windows
-    // without a system title bar).
-    void drag_window(const UiRegion& region, std::string_view identifier);
     void set_status(std::string text);
 
     // Remote, rebind and the drawing overlay.
@@ -159,9 +151,9 @@ public:
     void begin_rebind(RebindTarget target);
     void cancel_rebind();
     void set_annotation_overlay(bool on);
-    // The sources panel; the display and window lists are refreshed when
-    // more than 2 s have passed since the last refresh.
-    void show_sources_panel(const UiRegion& region, Clock::time_point now = Clock::now());
+    // Reads the display and window lists again when more than 2 s have
+    // passed since the last time.
+    void refresh_source_lists(Clock::time_point now = Clock::now());
 
     // One queued remote command or hotkey press, as the update pass runs
     // them; the state document the remote serves.
