@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "testing/media_probe.hpp"
+#include "testing/rtmp_server.hpp"
 #include "zevo-app/compositor/render_loop.hpp"
 #include "zevo-app/media/encode.hpp"
 #include "zevo-app/stream/session.hpp"
-#include "testing/rtmp_server.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -154,7 +154,9 @@ void BM_StreamBesideTheCompositor(benchmark::State& state) {
         return;
     }
     auto stream_shared = session->shared();
-    shared->stream->put(std::move(*session));
+    auto slot = std::make_shared<StreamSlot>();
+    slot->put(std::move(*session));
+    shared->stream = slot;
     std::jthread render([&] { publisher::render_loop(context, options); });
     std::this_thread::sleep_for(2s); // connected and past the first key frame
     double render_frames = 0, seconds = 0;
@@ -167,7 +169,7 @@ void BM_StreamBesideTheCompositor(benchmark::State& state) {
     }
     stop->request();
     render.join();
-    if (auto taken = shared->stream->take())
+    if (auto taken = slot->take())
         taken->stop();
     std::this_thread::sleep_for(1s); // nginx closes the recording
 

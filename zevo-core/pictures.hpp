@@ -1,10 +1,12 @@
-// Decoding of picture files. The format is recognised from the content, not
-// from a file name: PNG, JPEG and BMP are read; anything else is refused.
+// Decoding of picture files, and writing a picture as a PNG file. The format
+// of a file read is recognised from the content, not from a file name: PNG,
+// JPEG and BMP are read; anything else is refused.
 #pragma once
 
 #include "zevo-core/image.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 
@@ -20,5 +22,9 @@ std::optional<Format> sniff_format(std::span<const std::uint8_t> bytes);
 // The picture at its own size, converted to 8-bit RGBA; none when the bytes
 // are not one of the three formats, are damaged, or exceed `max_pixels`.
 std::optional<RgbaImage> decode(std::span<const std::uint8_t> bytes);
+
+// Writes the picture, alpha included, as a PNG file; false when the file
+// cannot be written.
+bool write_png(const std::filesystem::path& file, const RgbaImage& picture);
 
 } // namespace zevo::pictures

@@ -138,4 +138,16 @@ std::string computer_name() {
     return name;
 }
 
+Result<std::filesystem::path> program_dir() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return fail(error.message());
+    }
+    if (!program.has_parent_path()) {
+        return fail("no exe dir");
+    }
+    return program.parent_path();
+}
+
 } // namespace zevo::platform

@@ -1,6 +1,7 @@
 // Where the system keeps its files: the user's settings folder, the folder
-// shared with the camera library, the user's Videos and Pictures folders and
-// the temporary folder, plus the machine's name for support reports.
+// shared with the camera library, the user's Videos and Pictures folders,
+// the temporary folder and the running program's own folder, plus the
+// machine's name for support reports.
 #pragma once
 
 #include "zevo-base/result.hpp"
@@ -34,5 +35,9 @@ std::string computer_name();
 
 // The user's home folder: $HOME, else the password database entry.
 std::filesystem::path home_dir();
+
+// The folder of the running program; fails with the system's text when its
+// path cannot be read.
+Result<std::filesystem::path> program_dir();
 
 } // namespace zevo::platform

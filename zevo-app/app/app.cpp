@@ -1,12 +1,13 @@
 #include "zevo-app/app/app.hpp"
 
 #include "zevo-app/app/app_state.hpp"
+#include "zevo-app/app/app_stream_slot.hpp"
+#include "zevo-app/media/sound.hpp"
+#include "zevo-app/net/weather.hpp"
+#include "zevo-app/segment/mask.hpp"
 #include "zevo-app/shell/crash.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/shell/installed_fonts.hpp"
-#include "zevo-app/net/weather.hpp"
-#include "zevo-app/media/sound.hpp"
-#include "zevo-app/segment/mask.hpp"
 #include "zevo-core/log.hpp"
 
 #include <fmt/format.h>
@@ -103,8 +104,11 @@ std::unique_ptr<App> App::make(AppParts parts) {
 
     auto weather = std::make_shared<const weather::WeatherState>(weather::spawn_thread());
     weather::track_layers(*weather, s.config.active_profile_ref().layers);
-    s.publisher = Publisher::start(s.camera->frame(), s.shared_frame, s.config.active_profile_ref(),
-                                   s.config.sources, s.config.lower_thirds, weather);
+    PublisherParts publisher_parts = PublisherParts::real();
+    s.stream = app_stream::plug_new_slot(publisher_parts);
+    s.publisher =
+        Publisher::start(s.camera->frame(), s.shared_frame, s.config.active_profile_ref(), s.config.sources,
+                         s.config.lower_thirds, weather, std::move(publisher_parts));
     s.publisher->shared()->web_view_cache.store(s.config.web_view_cache);
     s.publisher->shared()->stable_background.store(s.config.stable_background_removal);
     segment::set_threshold(s.config.background_threshold);
@@ -209,6 +213,33 @@ std::optional<std::uint16_t> App::remote_port() const {
 }
 Publisher& App::publisher() {
     return *state_->publisher;
+}
+void App::set_status(std::string text) {
+    state_->status = std::move(text);
+}
+CanvasEditing& App::editing() {
+    return state_->editing;
+}
+const CanvasEditing& App::editing() const {
+    return state_->editing;
+}
+
+void App::refresh_source_lists(Clock::time_point now) {
+    State& s = *state_;
+    if (now - s.lists_refreshed > std::chrono::seconds(2)) {
+        s.displays = s.parts.list_displays();
+        s.windows = s.parts.list_windows();
+        s.lists_refreshed = now;
+    }
+}
+const std::vector<std::pair<std::string, std::string>>& App::installed_fonts() const {
+    return state_->installed_fonts;
+}
+const std::vector<screen::DisplayInfo>& App::displays() const {
+    return state_->displays;
+}
+const std::vector<window_capture::WindowInfo>& App::windows() const {
+    return state_->windows;
 }
 const std::optional<std::string>& App::pending_dll_crash() const {
     return state_->pending_dll_crash;

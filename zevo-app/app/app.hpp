@@ -4,11 +4,11 @@
 // the system through App's commands on the UI thread.
 #pragma once
 
-#include "zevo-app/remote/server.hpp"
 #include "zevo-app/capture/screen.hpp"
 #include "zevo-app/capture/window_capture.hpp"
-#include "zevo-core/config/hotkey.hpp"
+#include "zevo-app/remote/server.hpp"
 #include "zevo-base/result.hpp"
+#include "zevo-core/config/hotkey.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -20,15 +20,13 @@
 #include <utility>
 #include <vector>
 
-struct ImGuiContext;
-
 namespace zevo {
 
 struct AppConfig;
 class Publisher;
+class StreamSlot;
 class VirtualCamera;
 struct CanvasEditing;
-struct UiRegion;
 namespace capture {
 class CameraBackend;
 }
@@ -146,11 +144,6 @@ public:
     std::optional<bool> item_visibility(int kind, std::uint64_t id) const;
     void set_item_visibility(int kind, std::uint64_t id, bool on);
     void dismiss_dll_crash();
-    // Undo, redo and the element clipboard's keys for one window's frame.
-    void handle_edit_shortcuts(ImGuiContext* context);
-    // Moves the native window while the region is dragged (for windows
-    // without a system title bar).
-    void drag_window(const UiRegion& region, std::string_view identifier);
     void set_status(std::string text);
 
     // Remote, rebind and the drawing overlay.
@@ -158,9 +151,9 @@ public:
     void begin_rebind(RebindTarget target);
     void cancel_rebind();
     void set_annotation_overlay(bool on);
-    // The sources panel; the display and window lists are refreshed when
-    // more than 2 s have passed since the last refresh.
-    void show_sources_panel(const UiRegion& region, Clock::time_point now = Clock::now());
+    // Reads the display and window lists again when more than 2 s have
+    // passed since the last time.
+    void refresh_source_lists(Clock::time_point now = Clock::now());
 
     // One queued remote command or hotkey press, as the update pass runs
     // them; the state document the remote serves.
@@ -192,6 +185,8 @@ public:
     // The canvas's selection, drag and element clipboard.
     CanvasEditing& editing();
     const CanvasEditing& editing() const;
+    // The slot of the running stream's session, which the publisher feeds.
+    StreamSlot& stream_slot();
     // The streaming window: shown, and the last reason a stream failed to
     // start or ended by itself.
     bool stream_window_open() const;

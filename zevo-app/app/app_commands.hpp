@@ -20,7 +20,4 @@ void run_hotkey(App& app, App::State& s, const HotkeyAction& action);
 void hotkey_pass(App& app, App::State& s);
 void capture_chord(App& app, App::State& s, const UpdateInputs& in);
 
-// SipHash-1-3 with both keys 0 over the bytes and then the byte 0xFF.
-std::uint64_t settings_hash(std::string_view bytes);
-
 } // namespace zevo::app_commands

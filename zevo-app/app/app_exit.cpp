@@ -2,8 +2,8 @@
 // order, with a watchdog that ends the process if a step hangs.
 #include "zevo-app/app/app_state.hpp"
 #include "zevo-app/app/app_stream_slot.hpp"
-#include "zevo-app/shell/crash.hpp"
 #include "zevo-app/record/recorder_slot.hpp"
+#include "zevo-app/shell/crash.hpp"
 #include "zevo-core/log.hpp"
 
 #include <cstdlib>
@@ -35,7 +35,7 @@ void App::on_exit() {
     save_config();
     auto& shared = *s.publisher->shared();
     (void)record::stop_for_publisher(shared); // completes the file
-    app_stream::stop(shared);
+    app_stream::stop(*s.stream);
     if (auto camera = std::exchange(s.virtual_camera, std::nullopt)) {
         camera.reset();
         log::write("exit", "virtual camera removed");

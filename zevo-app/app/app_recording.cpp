@@ -1,11 +1,10 @@
 // Starting and finishing the MP4 recording that the render thread feeds.
 #include "zevo-app/app/app_state.hpp"
-#include "zevo-app/net/guide.hpp"
 #include "zevo-app/record/recorder_slot.hpp"
+#include "zevo-app/shell/openers.hpp"
 #include "zevo-core/log.hpp"
 
 #include <fmt/format.h>
-
 
 namespace zevo {
 
@@ -24,10 +23,7 @@ std::string_view mode_text(const RecordingSettings& settings) {
 // Shows the saved file's folder in the file manager; not awaited, failures
 // ignored.
 void show_in_folder(const std::filesystem::path& file) {
-    const std::string folder = file.parent_path().string();
-    if (folder.empty() || folder.front() == '-')
-        return;
-    (void)help_doc::open_with_xdg(folder);
+    (void)app_paths::open_with_shell(file.parent_path().string());
 }
 
 } // namespace

@@ -3,19 +3,16 @@
 #include "zevo-app/app/app_commands.hpp"
 #include "zevo-app/app/app_state.hpp"
 #include "zevo-app/app/stream_ui.hpp"
+#include "zevo-app/remote/link.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/shell/new_file.hpp"
-#include "zevo-app/remote/link.hpp"
 #include "zevo-core/config/sketchpad.hpp"
 #include "zevo-core/log.hpp"
+#include "zevo-core/pictures.hpp"
 #include "zevo-core/text.hpp"
 #include "zevo-platform/paths.hpp"
 
 #include <fmt/format.h>
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <ctime>
@@ -101,10 +98,7 @@ void app_commands::save_still(App& app, App::State& s) {
     std::filesystem::create_directories(folder, ignored);
     const auto seconds = std::max<std::time_t>(std::time(nullptr), 0);
     const std::filesystem::path file = reserve_new_file(folder, fmt::format("Still-{}", seconds), "png");
-    const int ok =
-        stbi_write_png(file.c_str(), static_cast<int>(picture->width), static_cast<int>(picture->height), 4,
-                       picture->pixels.data(), static_cast<int>(picture->width * 4));
-    if (!ok) {
+    if (!pictures::write_png(file, *picture)) {
         std::filesystem::remove(file, ignored); // the name reserved for it, still empty
         s.status = "Could not save the still: could not write " + file.string();
         return;

@@ -6,16 +6,16 @@
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/editing.hpp"
 #include "zevo-app/capture/camera.hpp"
-#include "zevo-app/shell/hotkeys.hpp"
+#include "zevo-app/capture/screen.hpp"
+#include "zevo-app/compositor/publisher.hpp"
+#include "zevo-app/compositor/virtual_camera.hpp"
 #include "zevo-app/media/music.hpp"
 #include "zevo-app/net/room_control.hpp"
 #include "zevo-app/net/support.hpp"
 #include "zevo-app/net/update.hpp"
-#include "zevo-app/compositor/publisher.hpp"
 #include "zevo-app/remote/server.hpp"
-#include "zevo-app/capture/screen.hpp"
+#include "zevo-app/shell/hotkeys.hpp"
 #include "zevo-app/shell/undo.hpp"
-#include "zevo-app/compositor/virtual_camera.hpp"
 #include "zevo-core/config/app_config.hpp"
 
 #include <memory>
@@ -40,6 +40,8 @@ struct App::State {
     AppConfig config;
     std::vector<capture::CameraEntry> cameras;
     std::unique_ptr<capture::CameraWorker> camera;
+    // The streaming window's session slot, which the publisher feeds.
+    std::shared_ptr<StreamSlot> stream;
     std::unique_ptr<Publisher> publisher;
     std::shared_ptr<SharedFrame> shared_frame;
     std::optional<hotkeys::HotkeyThread> hotkeys;

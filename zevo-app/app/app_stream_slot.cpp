@@ -1,16 +1,22 @@
 #include "zevo-app/app/app_stream_slot.hpp"
 
-#include "zevo-app/compositor/publisher_shared.hpp"
+#include "zevo-app/compositor/publisher.hpp"
 #include "zevo-app/stream/session.hpp"
 
 namespace zevo::app_stream {
 
-bool active(PublisherShared& shared) {
-    return shared.stream->active();
+std::shared_ptr<StreamSlot> plug_new_slot(PublisherParts& parts) {
+    auto slot = std::make_shared<StreamSlot>();
+    parts.stream = slot;
+    return slot;
 }
 
-void stop(PublisherShared& shared) {
-    auto session = shared.stream->take();
+bool active(const StreamSlot& slot) {
+    return slot.active();
+}
+
+void stop(StreamSlot& slot) {
+    auto session = slot.take();
     session.reset(); // stops the stream
 }
 

@@ -1,13 +1,20 @@
-// The two questions the application object asks of the publisher's stream
-// slot, kept apart so that the stream module's header stays out of the
+// The application object's side of the stream slot: making it and plugging
+// it into the publisher, and the two questions the application object asks
+// of it, kept apart so that the stream module's header stays out of the
 // settings-heavy files.
 #pragma once
 
+#include <memory>
+
 namespace zevo {
-struct PublisherShared;
+class StreamSlot;
+struct PublisherParts;
 namespace app_stream {
-bool active(PublisherShared& shared);
+// A new empty slot for the streaming window's session, also set in `parts`
+// as the stream output that the render thread hands every picture to.
+std::shared_ptr<StreamSlot> plug_new_slot(PublisherParts& parts);
+bool active(const StreamSlot& slot);
 // Takes the session out of its slot and ends it.
-void stop(PublisherShared& shared);
+void stop(StreamSlot& slot);
 } // namespace app_stream
 } // namespace zevo

@@ -4,9 +4,9 @@
 #include "zevo-app/app/app_commands.hpp"
 #include "zevo-app/app/app_stream_slot.hpp"
 #include "zevo-app/app/stream_ui.hpp"
+#include "zevo-core/json/hash.hpp"
 #include "zevo-core/text.hpp"
 
-#include <bit>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -15,65 +15,11 @@ namespace zevo {
 
 namespace {
 
-struct SipState {
-    std::uint64_t v0 = 0x736f6d6570736575ULL;
-    std::uint64_t v1 = 0x646f72616e646f6dULL;
-    std::uint64_t v2 = 0x6c7967656e657261ULL;
-    std::uint64_t v3 = 0x7465646279746573ULL;
-
-    void round() {
-        v0 += v1;
-        v1 = std::rotl(v1, 13);
-        v1 ^= v0;
-        v0 = std::rotl(v0, 32);
-        v2 += v3;
-        v3 = std::rotl(v3, 16);
-        v3 ^= v2;
-        v0 += v3;
-        v3 = std::rotl(v3, 21);
-        v3 ^= v0;
-        v2 += v1;
-        v1 = std::rotl(v1, 17);
-        v1 ^= v2;
-        v2 = std::rotl(v2, 32);
-    }
-    void block(std::uint64_t m) {
-        v3 ^= m;
-        round();
-        v0 ^= m;
-    }
-};
-
 bool starts_with_quiet_prefix(std::string_view text) {
     return text.starts_with("Switched to") || text.starts_with("Moved") || text.starts_with("New scene");
 }
 
 } // namespace
-
-std::uint64_t app_commands::settings_hash(std::string_view bytes) {
-    // The keys are 0, so the initial state is the bare constants.
-    SipState st;
-    const std::uint64_t length = bytes.size() + 1;
-    std::uint64_t word = 0;
-    int filled = 0;
-    auto feed = [&](unsigned char byte) {
-        word |= std::uint64_t{byte} << (8 * filled);
-        if (++filled == 8) {
-            st.block(word);
-            word = 0;
-            filled = 0;
-        }
-    };
-    for (char c : bytes)
-        feed(static_cast<unsigned char>(c));
-    feed(0xFF);
-    st.block(word | (length << 56));
-    st.v2 ^= 0xFF;
-    st.round();
-    st.round();
-    st.round();
-    return st.v0 ^ st.v1 ^ st.v2 ^ st.v3;
-}
 
 void App::run_remote_command(const RemoteCommand& command) {
     app_commands::run_remote(*this, *state_, command);
@@ -97,7 +43,7 @@ void App::update(const UpdateInputs& in) {
                 std::lock_guard lock(shared.recorder_lock);
                 recording = shared.recorder != nullptr;
             }
-            needs_confirmation = s.virtual_camera.has_value() || recording || app_stream::active(shared);
+            needs_confirmation = s.virtual_camera.has_value() || recording || app_stream::active(*s.stream);
         }
         if (needs_confirmation &&
             (!s.last_close_request || in.now - *s.last_close_request >= std::chrono::seconds(5))) {
@@ -131,7 +77,7 @@ void App::update(const UpdateInputs& in) {
         std::string bytes;
         bytes.reserve(128);
         s.config.serialize_compact(bytes);
-        const std::uint64_t hash = app_commands::settings_hash(bytes);
+        const std::uint64_t hash = json::settings_hash(bytes);
         // A failed save keeps the old hash, so the next check tries again
         // instead of losing the change until the next edit.
         if (hash != s.saved_hash) {

@@ -2,8 +2,6 @@
 
 #include "zevo-app/app/app_state.hpp"
 #include "zevo-app/shell/i18n.hpp"
-#include "zevo-app/compositor/publisher.hpp"
-#include "zevo-app/compositor/publisher_shared.hpp"
 #include "zevo-app/stream/session.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/log.hpp"
@@ -19,7 +17,7 @@ namespace zevo::stream_ui {
 namespace {
 
 StreamSlot& slot(App& app) {
-    return *app.publisher().shared()->stream;
+    return app.stream_slot();
 }
 
 // The stream's own threads log what happens to each destination; their
@@ -149,6 +147,9 @@ void check_stream_end(App& app) {
 
 namespace zevo {
 
+StreamSlot& App::stream_slot() {
+    return *state_->stream;
+}
 bool App::stream_window_open() const {
     return state_->stream_window_open;
 }

@@ -1,6 +1,7 @@
-// The editor's keyboard shortcuts: undo and redo everywhere, and the element
-// clipboard's keys while no text field has the keys or the canvas has them.
-#include "zevo-app/app/app_state.hpp"
+#include "zevo-app/canvas/edit_shortcuts.hpp"
+
+#include "zevo-app/app/app.hpp"
+#include "zevo-app/app/editing.hpp"
 #include "zevo-app/canvas/edit_commands.hpp"
 #include "zevo-app/ui/context_scope.hpp"
 
@@ -8,7 +9,7 @@
 
 #include <cfloat>
 
-namespace zevo {
+namespace zevo::canvas {
 
 namespace {
 
@@ -39,37 +40,26 @@ bool widget_has_keys() {
 
 } // namespace
 
-void App::handle_edit_shortcuts(ImGuiContext* context) {
+void handle_edit_shortcuts(App& app, ImGuiContext* context) {
     if (context == nullptr)
         return;
     ImGuiContextScope current(context);
-    State& s = *state_;
     if (take({ImGuiKey_Z}))
-        undo();
+        app.undo();
     else if (take({ImGuiKey_Y}) || take({ImGuiKey_Z, true}))
-        redo();
+        app.redo();
 
-    if (widget_has_keys() && !s.editing.canvas_active)
+    const CanvasEditing& editing = app.editing();
+    if (widget_has_keys() && !editing.canvas_active)
         return;
-    const bool selected = !s.editing.selected.is_none();
-    const bool clipboard = s.editing.element_clipboard && !s.editing.element_clipboard->empty();
+    const bool selected = !editing.selected.is_none();
+    const bool clipboard = editing.element_clipboard && !editing.element_clipboard->empty();
     if (selected && take({ImGuiKey_C}))
-        canvas::copy_selected(*this);
+        copy_selected(app);
     else if (selected && take({ImGuiKey_X}))
-        canvas::delete_selected(*this);
+        delete_selected(app);
     else if (clipboard && take({ImGuiKey_V}))
-        canvas::paste(*this);
+        paste(app);
 }
 
-void App::set_status(std::string text) {
-    state_->status = std::move(text);
-}
-
-CanvasEditing& App::editing() {
-    return state_->editing;
-}
-const CanvasEditing& App::editing() const {
-    return state_->editing;
-}
-
-} // namespace zevo
+} // namespace zevo::canvas

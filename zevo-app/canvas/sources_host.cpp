@@ -1,20 +1,17 @@
-// The sources panel's host and the lists it shows.
-#include "zevo-app/app/app_state.hpp"
-#include "zevo-app/ui/region.hpp"
+// The sources panel's host: the region it is drawn into, and what follows a
+// change.
+#include "zevo-app/canvas/sources_host.hpp"
+
 #include "zevo-app/canvas/sources_panel.hpp"
 #include "zevo-app/ui/context_scope.hpp"
+#include "zevo-app/ui/region.hpp"
 
 #include <imgui.h>
 
-namespace zevo {
+namespace zevo::canvas {
 
-void App::show_sources_panel(const UiRegion& region, Clock::time_point now) {
-    State& s = *state_;
-    if (now - s.lists_refreshed > std::chrono::seconds(2)) {
-        s.displays = s.parts.list_displays();
-        s.windows = s.parts.list_windows();
-        s.lists_refreshed = now;
-    }
+void show_sources_panel(App& app, const UiRegion& region, App::Clock::time_point now) {
+    app.refresh_source_lists(now);
     if (region.context == nullptr)
         return;
     bool changed = false;
@@ -22,23 +19,13 @@ void App::show_sources_panel(const UiRegion& region, Clock::time_point now) {
         ImGuiContextScope current(region.context);
         ImGui::SetCursorScreenPos(ImVec2(region.x, region.y));
         if (ImGui::BeginChild("sources", ImVec2(region.width, region.height)))
-            changed = sources_panel::show(*this);
+            changed = sources_panel::show(app);
         ImGui::EndChild();
     }
     if (changed) {
-        publish_scene();
-        save_config();
+        app.publish_scene();
+        app.save_config();
     }
 }
 
-const std::vector<std::pair<std::string, std::string>>& App::installed_fonts() const {
-    return state_->installed_fonts;
-}
-const std::vector<screen::DisplayInfo>& App::displays() const {
-    return state_->displays;
-}
-const std::vector<window_capture::WindowInfo>& App::windows() const {
-    return state_->windows;
-}
-
-} // namespace zevo
+} // namespace zevo::canvas

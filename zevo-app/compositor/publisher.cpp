@@ -31,7 +31,7 @@ struct Publisher::ThreadEnd {
 
 PublisherParts PublisherParts::real() {
     return PublisherParts{screen::WorkerStarters::real(), publisher::RenderOptions::real(),
-                          std::chrono::milliseconds(2000)};
+                          std::chrono::milliseconds(2000), nullptr};
 }
 
 std::unique_ptr<Publisher> Publisher::start(std::shared_ptr<CameraFrameSlot> camera_slot,
@@ -58,6 +58,7 @@ std::unique_ptr<Publisher> Publisher::start(std::shared_ptr<CameraFrameSlot> cam
 
     out->shared_ = std::make_shared<PublisherShared>();
     out->shared_->weather = std::move(weather);
+    out->shared_->stream = std::move(parts.stream);
     out->shared_->scene = std::move(runtime);
     out->preview_ = std::make_shared<PreviewSlot>();
     out->stop_ = std::make_shared<StopSignal>();

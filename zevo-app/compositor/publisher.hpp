@@ -33,6 +33,8 @@ struct PublisherParts {
     publisher::RenderOptions render;
     // How long dropping the publisher waits for the render thread to end.
     std::chrono::milliseconds stop_wait{2000};
+    // The stream output the render thread feeds; null: none.
+    std::shared_ptr<StreamOutput> stream;
 
     static PublisherParts real();
 };

@@ -5,13 +5,13 @@
 #pragma once
 
 #include "zevo-app/capture/slots.hpp"
-#include "zevo-app/compositor/source_workers.hpp"
 #include "zevo-app/capture/web.hpp"
+#include "zevo-app/compositor/source_workers.hpp"
+#include "zevo-base/result.hpp"
 #include "zevo-core/config/profile.hpp"
 #include "zevo-core/config/source_library.hpp"
 #include "zevo-core/image.hpp"
 #include "zevo-core/lower_third/library.hpp"
-#include "zevo-base/result.hpp"
 #include "zevo-core/transition/transition.hpp"
 
 #include <atomic>
@@ -30,7 +30,7 @@ class WeatherState;
 
 namespace zevo {
 
-class StreamSlot;
+class StreamOutput;
 
 using PublisherClock = std::chrono::steady_clock;
 
@@ -134,8 +134,7 @@ private:
 // Values written by one side and read as a whole need no lock: the flags and
 // the two times. A time is stored before the flag that makes it count.
 struct PublisherShared {
-    PublisherShared();
-    ~PublisherShared();
+    PublisherShared() = default;
     PublisherShared(const PublisherShared&) = delete;
     PublisherShared& operator=(const PublisherShared&) = delete;
 
@@ -144,8 +143,9 @@ struct PublisherShared {
     mutable std::mutex scene_lock;
     SharedScene scene;
 
-    // Never null; the session itself is put in and taken out by the UI.
-    const std::unique_ptr<StreamSlot> stream;
+    // Where every composed picture goes for the stream; may be null. Set
+    // before the render thread starts and not changed while it runs.
+    std::shared_ptr<StreamOutput> stream;
 
     std::atomic<std::uint64_t> countdown_end_ms{0};
     std::atomic<std::uint64_t> live_since_ms{0};

@@ -1,10 +1,10 @@
 #include "zevo-app/compositor/render_loop.hpp"
 
+#include "zevo-app/capture/ocr.hpp"
 #include "zevo-app/compositor/compose.hpp"
 #include "zevo-app/compositor/compose_pixels.hpp"
-#include "zevo-app/capture/ocr.hpp"
+#include "zevo-app/compositor/stream_output.hpp"
 #include "zevo-app/segment/segmenter.hpp"
-#include "zevo-app/stream/session.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/lower_third/picture_hash.hpp"
 #include "zevo-core/overlay/blend.hpp"
@@ -127,7 +127,8 @@ void RenderLoop::tick() {
 
     const auto drawn = Clock::now();
     const std::vector<std::uint8_t> i420 = watermark::rgba_to_i420(canvas_);
-    shared.stream->push_frame(i420);
+    if (shared.stream)
+        shared.stream->push_frame(i420);
     std::vector<std::uint8_t> mirrored;
     if (mirror)
         mirrored = watermark::rgba_to_i420(overlay::mirrored_copy(canvas_));

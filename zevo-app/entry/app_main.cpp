@@ -1,14 +1,15 @@
 #include "zevo-app/entry/app_main.hpp"
 
 #include "zevo-app/app/app.hpp"
-#include "zevo-app/shell/crash.hpp"
+#include "zevo-app/canvas/edit_shortcuts.hpp"
 #include "zevo-app/entry/backend.hpp"
 #include "zevo-app/entry/create_app.hpp"
-#include "zevo-app/ui/icon.hpp"
 #include "zevo-app/entry/instance.hpp"
 #include "zevo-app/entry/start_options.hpp"
-#include "zevo-app/ui/theme.hpp"
 #include "zevo-app/net/http.hpp"
+#include "zevo-app/shell/crash.hpp"
+#include "zevo-app/ui/icon.hpp"
+#include "zevo-app/ui/theme.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/version.hpp"
 
@@ -101,7 +102,7 @@ int run_window() {
         ImGui::NewFrame();
         UpdateInputs inputs = frame_inputs(window);
         app->update(inputs);
-        app->handle_edit_shortcuts(context);
+        canvas::handle_edit_shortcuts(*app, context);
         if (inputs.close_requested) {
             if (app->wants_close()) {
                 ImGui::EndFrame();

@@ -1,6 +1,7 @@
 #include "zevo-app/entry/backend.hpp"
 
 #include "zevo-app/compositor/virtual_camera.hpp"
+#include "zevo-app/shell/openers.hpp"
 #include "zevo-platform/paths.hpp"
 #include "zevo-platform/registry.hpp"
 
@@ -12,16 +13,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace zevo::backend {
 
@@ -181,24 +177,6 @@ struct LibraryCloser {
     void operator()(void* handle) const { ::dlclose(handle); }
 };
 
-Result<void> spawn_detached(const fs::path& program, std::string_view argument) {
-    std::string path = program.string();
-    std::string arg(argument);
-    char* argv[] = {path.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ);
-    if (error != 0) {
-        return fail(fmt::format("Could not start the elevated installer (code {}).", error));
-    }
-    // Only the process id is held: the child is reaped whenever it ends.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return {};
-}
-
 } // namespace
 
 Result<fs::path> install_dir() {
@@ -217,20 +195,8 @@ Result<fs::path> installed_library() {
     return *folder / library_file_name;
 }
 
-Result<fs::path> exe_dir() {
-    std::error_code error;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (error) {
-        return fail(error.message());
-    }
-    if (!exe.has_parent_path()) {
-        return fail("no exe dir");
-    }
-    return exe.parent_path();
-}
-
 Result<void> install() {
-    const auto folder = exe_dir();
+    const auto folder = platform::program_dir();
     if (!folder) {
         return fail(folder.error());
     }
@@ -304,7 +270,11 @@ Result<void> run_elevated(std::string_view argument) {
     if (error) {
         return fail(error.message());
     }
-    return spawn_detached(exe, argument);
+    if (auto started = app_paths::spawn_detached(exe.string(), {std::string(argument)}); !started) {
+        return fail(
+            fmt::format("Could not start the elevated installer (code {}).", started.error().value()));
+    }
+    return {};
 }
 
 bool is_registered() {
@@ -313,7 +283,7 @@ bool is_registered() {
 }
 
 BackendState install_state() {
-    const auto folder = exe_dir();
+    const auto folder = platform::program_dir();
     return folder ? install_state_for(*folder) : BackendState::Unknown;
 }
 

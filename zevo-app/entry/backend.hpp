@@ -23,9 +23,6 @@ enum class BackendState { NotInstalled, Current, Stale, Unknown };
 Result<std::filesystem::path> install_dir();
 // The installed library's path inside install_dir().
 Result<std::filesystem::path> installed_library();
-// The folder of the running program; fails with the system's text when its
-// path cannot be read.
-Result<std::filesystem::path> exe_dir();
 
 // The whole install, taking the library from the program's own folder.
 Result<void> install();

@@ -1,6 +1,7 @@
 #include "zevo-app/net/guide.hpp"
 
 #include "zevo-app/shell/i18n.hpp"
+#include "zevo-app/shell/openers.hpp"
 #include "zevo-core/settings_folder.hpp"
 #include "zevo-core/version.hpp"
 
@@ -10,12 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace zevo::help_doc {
 
@@ -61,24 +57,8 @@ std::filesystem::path guide_path(std::string_view code) {
     return config::config_dir() / "guide" / fmt::format("zevox-guide-{}-{}.html", version_text, code);
 }
 
-Result<void> open_with_xdg(const std::string& address) {
-    std::string program = "xdg-open";
-    std::string arg = address;
-    char* argv[] = {program.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (err != 0)
-        return fail(std::strerror(err));
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return {};
-}
-
 Result<void> open_guide(std::string_view anchor) {
-    return open_guide(anchor, open_with_xdg);
+    return open_guide(anchor, app_paths::open_with_shell);
 }
 
 Result<void> open_guide(std::string_view anchor, const Opener& opener) {

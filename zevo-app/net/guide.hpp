@@ -27,9 +27,9 @@ std::string document(std::string_view code);
 // Where the guide of a language is written: a folder of this user's own.
 std::filesystem::path guide_path(std::string_view code);
 
-// Starts the browser on an address; the default runs xdg-open.
+// Starts the browser on an address; the default is the user's default
+// program for it (app_paths::open_with_shell).
 using Opener = std::function<Result<void>(const std::string& address)>;
-Result<void> open_with_xdg(const std::string& address);
 
 // Makes sure the guide of the current language exists and opens it at the
 // anchor ("" opens the top of the page).

@@ -14,10 +14,10 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
-#include "zevo-app/shell/new_file.hpp"
-#include "zevo-app/media/sound.hpp"
+#include "zevo-app/media/codec_config.hpp"
 #include "zevo-app/media/encode.hpp"
-#include "zevo-app/stream/flv.hpp"
+#include "zevo-app/media/sound.hpp"
+#include "zevo-app/shell/new_file.hpp"
 #include "zevo-core/watermark/i420.hpp"
 #include "zevo-platform/paths.hpp"
 
@@ -158,7 +158,8 @@ struct Recorder::Impl {
 
     Result<void> write_header(const std::pair<Bytes, Bytes>& parameter_sets) {
         auto* par = oc->streams[video_index]->codecpar;
-        if (!set_extradata(par, flv::avc_decoder_config(parameter_sets.first, parameter_sets.second)))
+        if (!set_extradata(par,
+                           codec_config::avc_decoder_config(parameter_sets.first, parameter_sets.second)))
             return fail("begin writing: out of memory");
         AVDictionary* options = nullptr;
         // One fragment per key frame; the index at the front stays empty, so
@@ -268,7 +269,7 @@ struct Recorder::Impl {
         av_channel_layout_default(&par->ch_layout, 2);
         par->bit_rate = 128'000;
         par->frame_size = 1024;
-        if (!set_extradata(par, flv::aac_audio_specific_config()))
+        if (!set_extradata(par, codec_config::aac_audio_specific_config()))
             return fail("add the audio stream: out of memory");
         st->time_base = audio_time_base;
         return AudioTrack{{}, std::move(*encoder), st->index, 0};
@@ -416,7 +417,7 @@ Result<void> Recorder::write_video(const RgbaImage& frame) {
     if (!pictures)
         return fail(pictures.error());
     for (const auto& p : *pictures) {
-        auto au = flv::split_annexb(p.bytes);
+        auto au = codec_config::split_annexb(p.bytes);
         if (!s.header_written) {
             // The file's header needs the parameter sets of the first key frame.
             if (!au.parameter_sets)

@@ -1,7 +1,6 @@
 #include "zevo-app/segment/blur.hpp"
 
 #include "zevo-app/segment/mask.hpp"
-#include "zevo-app/segment/statics.hpp"
 #include "zevo-core/overlay/resize.hpp"
 
 #include <algorithm>
@@ -69,7 +68,7 @@ std::uint8_t encode(float linear) {
     if (!(index > 0.0f)) {
         index = 0.0f;
     }
-    return statics::linear_to_srgb()[static_cast<std::size_t>(std::min(index, 4095.0f))];
+    return linear_to_srgb()[static_cast<std::size_t>(std::min(index, 4095.0f))];
 }
 
 std::uint32_t round_half_away(float v) {
@@ -138,7 +137,7 @@ void box_sum(float* values, std::uint32_t lines, std::uint32_t length, std::size
 template <typename Row>
 void composite(RgbaImage& picture, Row background_row, std::size_t step, std::span<const float> soft,
                std::uint32_t n) {
-    const auto& decode = statics::srgb_to_linear();
+    const auto& decode = srgb_to_linear();
     MaskSampler sampler(soft, n, picture.width, picture.height);
     for (std::uint32_t y = 0; y < picture.height; ++y) {
         const std::vector<float>& m_row = sampler.row(y);
@@ -316,7 +315,7 @@ void blur_background(RgbaImage& picture, std::span<const float> mask, std::uint3
     float* green = red + count;
     float* blue = green + count;
     float* weight = blue + count;
-    const auto& decode = statics::srgb_to_linear();
+    const auto& decode = srgb_to_linear();
     MaskSampler sampler(soft, n, sw, sh);
     for (std::uint32_t y = 0; y < sh; ++y) {
         const std::vector<float>& m_row = sampler.row(y);
@@ -389,6 +388,31 @@ void replace_background(RgbaImage& picture, std::span<const float> mask, std::ui
     const std::vector<float> soft =
         refine_mask(mask, n, picture.width, picture.height, std::clamp(feather, 0.0f, 1.0f) * 24.0f);
     composite(picture, *prepared, soft, n);
+}
+
+const std::array<float, 256>& srgb_to_linear() {
+    static const auto table = [] {
+        std::array<float, 256> t{};
+        for (std::size_t c = 0; c < t.size(); ++c) {
+            const float f = static_cast<float>(c) / 255.0f;
+            t[c] = f <= 0.04045f ? f / 12.92f : std::pow((f + 0.055f) / 1.055f, 2.4f);
+        }
+        return t;
+    }();
+    return table;
+}
+
+const std::array<std::uint8_t, 4096>& linear_to_srgb() {
+    static const auto table = [] {
+        std::array<std::uint8_t, 4096> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const float x = static_cast<float>(i) / 4095.0f;
+            const float s = x <= 0.0031308f ? x * 12.92f : 1.055f * std::pow(x, 1.0f / 2.4f) - 0.055f;
+            t[i] = static_cast<std::uint8_t>(std::clamp(s * 255.0f + 0.5f, 0.0f, 255.0f));
+        }
+        return t;
+    }();
+    return table;
 }
 
 } // namespace zevo::blur

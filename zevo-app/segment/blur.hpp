@@ -6,6 +6,7 @@
 #include "zevo-core/color.hpp"
 #include "zevo-core/image.hpp"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <variant>
@@ -39,5 +40,11 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 Rect cover_crop(std::uint32_t bw, std::uint32_t bh, std::uint32_t width, std::uint32_t height);
+
+// The colour conversions of the mixing, built once on first use: the
+// linear value of each 8-bit sRGB code, and the 8-bit sRGB code of each
+// linear value i / 4095.
+const std::array<float, 256>& srgb_to_linear();
+const std::array<std::uint8_t, 4096>& linear_to_srgb();
 
 } // namespace zevo::blur

@@ -1,6 +1,5 @@
 #include "zevo-app/segment/model.hpp"
 
-#include "zevo-app/segment/statics.hpp"
 #include "zevo-core/utf8.hpp"
 
 #include <fmt/format.h>
@@ -72,6 +71,11 @@ Result<std::filesystem::path> runtime_lookup(std::optional<std::filesystem::path
         return fail(runtime_missing_text);
     }
     return *found;
+}
+
+const Result<std::filesystem::path>& ort_library() {
+    static const Result<std::filesystem::path> library = runtime_lookup(find_onnxruntime());
+    return library;
 }
 
 void fill_input_planes(const RgbaImage& picture, std::span<float> planes) {
@@ -159,7 +163,7 @@ Result<std::unique_ptr<Model>> load_model_from(const Result<std::filesystem::pat
 }
 
 Result<std::unique_ptr<Model>> load_model() {
-    return load_model_from(statics::ort_library(), embedded_model());
+    return load_model_from(ort_library(), embedded_model());
 }
 
 } // namespace zevo::segment

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "zevo-app/segment/ort.hpp"
-#include "zevo-core/image.hpp"
 #include "zevo-base/result.hpp"
+#include "zevo-core/image.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -31,6 +31,11 @@ std::optional<std::filesystem::path> find_onnxruntime_in(const std::filesystem::
 
 // The outcome of the one lookup of the process, kept for its whole life.
 Result<std::filesystem::path> runtime_lookup(std::optional<std::filesystem::path> found);
+
+// The ONNX Runtime library file, looked up once on the first model load:
+// its path, or the text the segmenters report while it is missing. The path
+// is handed to the loader directly; the environment is never changed.
+const Result<std::filesystem::path>& ort_library();
 
 // The embedded model's attribution, for the about text.
 inline constexpr const char* model_attribution =

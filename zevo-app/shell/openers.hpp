@@ -1,5 +1,6 @@
-// Opening files and links with the user's default programs, and the few
-// files that lie next to the program (Stream Deck files, the licences).
+// Starting programs without waiting for them, opening files and links with
+// the user's default programs, and the few files that lie next to the
+// program (Stream Deck files, the licences).
 #pragma once
 
 #include "zevo-base/result.hpp"
@@ -8,8 +9,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace zevo::app_paths {
+
+// Starts `program` with `arguments` and does not wait for it; the child is
+// reaped whenever it ends. A program without "/" is looked up on PATH. Fails
+// with the system's error when the program cannot be started.
+std::expected<void, std::error_code> spawn_detached(const std::string& program,
+                                                    const std::vector<std::string>& arguments);
 
 // Starts xdg-open with `target` as its one argument and does not wait for
 // it. A target beginning with "-" (which the opener would read as an

@@ -8,8 +8,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "zevo-app/media/sound.hpp"
+#include "zevo-app/media/codec_config.hpp"
 #include "zevo-app/media/encode.hpp"
+#include "zevo-app/media/sound.hpp"
 #include "zevo-app/stream/flv.hpp"
 #include "zevo-app/stream/session.hpp"
 
@@ -120,7 +121,7 @@ void encoder_thread(ChannelReceiver<StreamFrame> frames, std::shared_ptr<StreamS
                 break;
             }
             for (const auto& p : *pictures) {
-                auto au = flv::split_annexb(p.bytes);
+                auto au = codec_config::split_annexb(p.bytes);
                 if (au.parameter_sets) {
                     std::lock_guard lock(shared->parameter_sets.mutex);
                     auto& stored = shared->parameter_sets.value;

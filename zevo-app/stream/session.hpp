@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "zevo-app/compositor/stream_output.hpp"
 #include "zevo-base/result.hpp"
 #include "zevo-base/sync/channel.hpp"
 #include "zevo-core/config/streaming.hpp"
@@ -133,14 +134,15 @@ private:
     std::shared_ptr<StreamShared> shared_;
 };
 
-// The application's stream slot: the UI thread puts the session in and takes
-// it out, the render thread hands frames to whatever session is there.
-class StreamSlot {
+// The application's stream slot, the compositor's stream output: the UI
+// thread puts the session in and takes it out, the render thread hands
+// frames to whatever session is there.
+class StreamSlot final : public StreamOutput {
 public:
     void put(std::optional<StreamSession> session);
     std::optional<StreamSession> take();
-    bool active() const;
-    void push_frame(std::span<const std::uint8_t> frame);
+    bool active() const override;
+    void push_frame(std::span<const std::uint8_t> frame) override;
     template <typename F> auto with(F&& f) {
         std::lock_guard lock(mutex_);
         return f(session_);

@@ -1,5 +1,7 @@
 #include "zevo-app/ui/contrast.hpp"
 
+#include "zevo-app/ui/theme.hpp"
+
 #include <algorithm>
 #include <cmath>
 

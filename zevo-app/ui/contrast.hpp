@@ -4,7 +4,9 @@
 // stands out enough.
 #pragma once
 
-#include "zevo-app/ui/theme.hpp"
+namespace zevo::theme {
+struct Color32;
+}
 
 namespace zevo::contrast {
 

@@ -1,7 +1,7 @@
 #include "zevo-app/ui/fonts.hpp"
 
-#include "zevo-app/entry/backend.hpp"
 #include "zevo-core/log.hpp"
+#include "zevo-platform/paths.hpp"
 
 #include <imgui.h>
 
@@ -98,7 +98,7 @@ FontLoader installed_fonts() {
             }
             std::filesystem::path path(file.path);
             if (path.is_relative()) {
-                const auto folder = backend::exe_dir();
+                const auto folder = platform::program_dir();
                 if (!folder) {
                     return std::nullopt;
                 }

@@ -1,15 +1,16 @@
 // Moving a window without a system title bar: an invisible area over a
 // region that moves the native window with the pointer while it is dragged.
-#include "zevo-app/app/app.hpp"
-#include "zevo-app/ui/region.hpp"
+#include "zevo-app/ui/window_drag.hpp"
+
 #include "zevo-app/ui/context_scope.hpp"
 #include "zevo-app/ui/native_window.hpp"
+#include "zevo-app/ui/region.hpp"
 
 #include <imgui.h>
 
 #include <algorithm>
 
-namespace zevo {
+namespace zevo::ui {
 
 namespace {
 
@@ -30,7 +31,7 @@ ScreenPoint pointer_on_desktop(const NativeWindow& window) {
 
 } // namespace
 
-void App::drag_window(const UiRegion& region, std::string_view identifier) {
+void drag_window(const UiRegion& region, std::string_view identifier) {
     if (region.context == nullptr)
         return;
     ImGuiContextScope current(region.context);
@@ -66,4 +67,4 @@ void App::drag_window(const UiRegion& region, std::string_view identifier) {
     ImGui::PopID();
 }
 
-} // namespace zevo
+} // namespace zevo::ui

@@ -103,3 +103,10 @@ TEST(Paths, ComputerNameIsTheHostName) {
     EXPECT_EQ(computer_name(), expected);
     EXPECT_FALSE(computer_name().empty());
 }
+
+TEST(Paths, ProgramDirIsTheFolderOfTheRunningProgram) {
+    const auto folder = program_dir();
+    ASSERT_TRUE(folder.has_value()) << folder.error();
+    EXPECT_TRUE(folder->is_absolute());
+    EXPECT_TRUE(fs::is_regular_file(*folder / "zevo-platform-tests"));
+}

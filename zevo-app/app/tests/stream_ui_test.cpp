@@ -5,14 +5,12 @@
 #include "zevo-app/app/tests/app_fixture.hpp"
 
 #include "testing/files.hpp"
+#include "testing/rtmp_server.hpp"
 #include "testing/scoped_env.hpp"
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/capture/camera.hpp"
-#include "zevo-app/compositor/publisher.hpp"
-#include "zevo-app/compositor/publisher_shared.hpp"
-#include "zevo-app/stream/session.hpp"
-#include "testing/rtmp_server.hpp"
 #include "zevo-app/compositor/virtual_camera.hpp"
+#include "zevo-app/stream/session.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/stream_key.hpp"
@@ -55,7 +53,7 @@ protected:
     }
 
     static std::vector<DestinationStatus> statuses(App& app) {
-        return app.publisher().shared()->stream->with([](std::optional<StreamSession>& session) {
+        return app.stream_slot().with([](std::optional<StreamSession>& session) {
             return session ? session->destinations() : std::vector<DestinationStatus>{};
         });
     }

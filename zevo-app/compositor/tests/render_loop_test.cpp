@@ -1,7 +1,9 @@
 // The render loop tick by tick, without its thread: what reaches the
-// preview, the frame file and the recording in each kind of tick.
+// preview, the frame file, the recording and the stream in each kind of
+// tick.
 #include "testing/scoped_env.hpp"
 #include "zevo-app/compositor/handover.hpp"
+#include "zevo-app/compositor/stream_output.hpp"
 #include "zevo-app/compositor/tests/publisher_test_util.hpp"
 
 #include <stdexcept>
@@ -211,6 +213,31 @@ TEST_F(Render, ARecordingThatFailsIsDroppedWithANotice) {
     EXPECT_EQ(shared->record_notice, "the sink writer refused the sample");
     loop.tick();
     EXPECT_EQ(frames->load(), 3u);
+}
+
+// Keeps the luma of the first pixel of every picture it is handed.
+class CountingStream final : public StreamOutput {
+public:
+    bool active() const override { return true; }
+    void push_frame(std::span<const std::uint8_t> frame) override {
+        EXPECT_EQ(frame.size(), 1920u * 1080u * 3u / 2u);
+        first_luma.push_back(frame.empty() ? 0 : frame[0]);
+    }
+    std::vector<std::uint8_t> first_luma;
+};
+
+TEST_F(Render, EveryTickHandsTheStreamOutputOneI420Picture) {
+    put_scene(colour_scene(Rgb{255, 255, 255}));
+    auto stream = std::make_shared<CountingStream>();
+    shared->stream = stream;
+    RenderLoop loop = make_loop();
+    loop.tick();
+    put_scene(colour_scene(Rgb{0, 0, 0}));
+    loop.tick();
+    ASSERT_EQ(stream->first_luma.size(), 2u);
+    EXPECT_GT(stream->first_luma[0], 200);
+    EXPECT_LT(stream->first_luma[1], 30);
+    EXPECT_EQ(frames->load(), 2u);
 }
 
 TEST_F(Render, ATickThatThrowsIsLoggedAndTheNextRuns) {

@@ -3,7 +3,6 @@
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/entry/backend.hpp"
 #include "zevo-app/entry/create_app.hpp"
-#include "zevo-app/shell/openers.hpp"
 #include "zevo-platform/registry.hpp"
 
 #include <gtest/gtest.h>
@@ -171,20 +170,6 @@ TEST_F(InstallFixture, TheProgramsPartsAskThisMachine) {
     EXPECT_TRUE(parts.backend_registered());
     write(temp / "zevo-crash-9.txt", "report");
     EXPECT_EQ(parts.unseen_dll_crash(), (temp / "zevo-crash-9.txt").string());
-}
-
-TEST(Openers, StreamDeckPageAndRefusedTargets) {
-    using namespace zevo::app_paths;
-    EXPECT_EQ(streamdeck_page_url("https://example.test///"), "https://example.test/streamdeck");
-    EXPECT_EQ(streamdeck_page_url("https://example.test"), "https://example.test/streamdeck");
-    EXPECT_FALSE(open_with_shell("--help"));
-    EXPECT_FALSE(open_with_shell(""));
-    EXPECT_FALSE(stream_deck_file(std::nullopt, "com.meridune.zevo.streamDeckPlugin"));
-    zevo::testing::TempDir dir;
-    EXPECT_FALSE(stream_deck_file(dir.path(), "com.meridune.zevo.streamDeckPlugin"));
-    write(dir.path() / "streamdeck" / "com.meridune.zevo.streamDeckPlugin", "x");
-    EXPECT_EQ(stream_deck_file(dir.path(), "com.meridune.zevo.streamDeckPlugin"),
-              dir.path() / "streamdeck" / "com.meridune.zevo.streamDeckPlugin");
 }
 
 } // namespace

@@ -222,3 +222,20 @@ TEST(Blur, PreparedBackgroundFollowsTheFrameSizeAndThePicture) {
         EXPECT_EQ(picture.pixel(0, 0)[2], 255 - r) << w << "x" << h;
     }
 }
+
+TEST(Blur, ColourTablesFollowTheSrgbCurve) {
+    const auto& to_linear = srgb_to_linear();
+    EXPECT_FLOAT_EQ(to_linear[0], 0.0f);
+    EXPECT_FLOAT_EQ(to_linear[255], 1.0f);
+    EXPECT_NEAR(to_linear[10], 10.0f / 255.0f / 12.92f, 1e-7); // the linear segment
+    EXPECT_NEAR(to_linear[128], 0.2158605f, 1e-6);
+
+    const auto& to_srgb = linear_to_srgb();
+    EXPECT_EQ(to_srgb[0], 0);
+    EXPECT_EQ(to_srgb[4095], 255);
+    // Round trip through both tables stays within one code.
+    for (int c = 0; c < 256; ++c) {
+        const int back = to_srgb[static_cast<std::size_t>(to_linear[c] * 4095.0f + 0.5f)];
+        EXPECT_NEAR(back, c, 1) << c;
+    }
+}

@@ -1,8 +1,8 @@
 // The stream beside the running compositor: the real render thread composes
 // and hands every picture to a live session publishing to nginx, and the
 // recorded FLV must carry the pictures at the rate they were composed.
-#include "testing/media_probe.hpp"
 #include "testing/rtmp_server.hpp"
+#include "testing/media_probe.hpp"
 #include "zevo-app/compositor/tests/publisher_test_util.hpp"
 #include "zevo-app/stream/session.hpp"
 
@@ -38,12 +38,14 @@ TEST_F(CompositorStream, TheFlvCarriesEveryComposedPictureAtTheRenderRate) {
         stream::start({{"Custom RTMP", server.url(), "beside"}}, StreamQuality::Hd1080, false, false);
     ASSERT_TRUE(session.has_value()) << session.error();
     const auto stream_shared = session->shared();
-    shared->stream->put(std::move(*session));
+    auto slot = std::make_shared<StreamSlot>();
+    slot->put(std::move(*session));
+    shared->stream = slot;
 
     std::jthread render([ctx = context()] { publisher::render_loop(ctx, testing::quiet_options()); });
-    for (int i = 0; i < 200 && !destination_live(*shared->stream); ++i)
+    for (int i = 0; i < 200 && !destination_live(*slot); ++i)
         std::this_thread::sleep_for(50ms);
-    ASSERT_TRUE(destination_live(*shared->stream));
+    ASSERT_TRUE(destination_live(*slot));
     // The server records from the first key frame, which comes every 60
     // pictures: stream until 150 were composed, so that a loaded machine
     // composing slowly still leaves 90 or more to count.
@@ -57,7 +59,7 @@ TEST_F(CompositorStream, TheFlvCarriesEveryComposedPictureAtTheRenderRate) {
     stop->request();
     render.join();
 
-    auto taken = shared->stream->take();
+    auto taken = slot->take();
     ASSERT_TRUE(taken.has_value());
     taken->stop();
     for (int i = 0; i < 100; ++i) {

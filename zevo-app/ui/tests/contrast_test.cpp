@@ -1,4 +1,5 @@
 #include "zevo-app/ui/contrast.hpp"
+#include "zevo-app/ui/theme.hpp"
 
 #include <gtest/gtest.h>
 

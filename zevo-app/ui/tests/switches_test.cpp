@@ -1,10 +1,10 @@
-#include "zevo-app/segment/statics.hpp"
+#include "zevo-app/ui/switches.hpp"
 
 #include <gtest/gtest.h>
 
-using namespace zevo::statics;
+using namespace zevo::ui;
 
-TEST(Statics, SwitchesAreOnOnlyForExactlyOne) {
+TEST(Switches, SwitchesAreOnOnlyForExactlyOne) {
     EXPECT_TRUE(switch_is_on("1"));
     for (const char* value : {"true", "1 ", " 1", "0", "", "11"}) {
         EXPECT_FALSE(switch_is_on(value)) << value;
@@ -12,7 +12,7 @@ TEST(Statics, SwitchesAreOnOnlyForExactlyOne) {
     EXPECT_FALSE(switch_is_on(nullptr));
 }
 
-TEST(Statics, UiScaleIsValidStrictlyBetweenTheBounds) {
+TEST(Switches, UiScaleIsValidStrictlyBetweenTheBounds) {
     const struct {
         const char* value;
         bool valid;
@@ -28,21 +28,4 @@ TEST(Statics, UiScaleIsValidStrictlyBetweenTheBounds) {
         EXPECT_FALSE(parse_ui_scale(value).valid) << value;
     }
     EXPECT_FALSE(parse_ui_scale(nullptr).valid);
-}
-
-TEST(Statics, ColourTablesFollowTheSrgbCurve) {
-    const auto& to_linear = srgb_to_linear();
-    EXPECT_FLOAT_EQ(to_linear[0], 0.0f);
-    EXPECT_FLOAT_EQ(to_linear[255], 1.0f);
-    EXPECT_NEAR(to_linear[10], 10.0f / 255.0f / 12.92f, 1e-7); // the linear segment
-    EXPECT_NEAR(to_linear[128], 0.2158605f, 1e-6);
-
-    const auto& to_srgb = linear_to_srgb();
-    EXPECT_EQ(to_srgb[0], 0);
-    EXPECT_EQ(to_srgb[4095], 255);
-    // Round trip through both tables stays within one code.
-    for (int c = 0; c < 256; ++c) {
-        const int back = to_srgb[static_cast<std::size_t>(to_linear[c] * 4095.0f + 0.5f)];
-        EXPECT_NEAR(back, c, 1) << c;
-    }
 }

@@ -1,123 +1,25 @@
-#include "zevo-app/app/app.hpp"
+// Editing on the application object: the element clipboard's commands, the
+// edit shortcuts in a UI context without a window, and the sources panel's
+// refresh of its lists.
+#include "zevo-app/canvas/edit_commands.hpp"
+#include "zevo-app/canvas/edit_shortcuts.hpp"
+#include "zevo-app/canvas/sources_host.hpp"
 
 #include "zevo-app/app/tests/app_fixture.hpp"
+#include "zevo-app/ui/tests/headless_ui.hpp"
 
-#include "testing/files.hpp"
-#include "testing/scoped_env.hpp"
-#include "zevo-app/ui/region.hpp"
-#include "zevo-app/canvas/edit_commands.hpp"
+#include "zevo-app/app/app.hpp"
 #include "zevo-app/app/editing.hpp"
-#include "zevo-app/capture/camera.hpp"
-#include "zevo-app/ui/native_window.hpp"
-#include "zevo-app/compositor/virtual_camera.hpp"
+#include "zevo-app/ui/region.hpp"
 #include "zevo-core/config/app_config.hpp"
-#include "zevo-platform/virtual_camera.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
-
-#include <functional>
-#include <initializer_list>
 
 namespace zevo {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A UI context without a window: frames are run by hand with the keys and
-// the pointer set as a window layer would set them.
-class HeadlessUi {
-public:
-    HeadlessUi() : context_(ImGui::CreateContext()) {
-        ImGui::SetCurrentContext(context_);
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(800, 600);
-        io.DeltaTime = 1.0f / 60.0f;
-        unsigned char* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-        for (ImGuiKey key : {ImGuiKey_A, ImGuiKey_C, ImGuiKey_V, ImGuiKey_X, ImGuiKey_Y, ImGuiKey_Z})
-            io.KeyMap[key] = letter(key);
-    }
-    ~HeadlessUi() { ImGui::DestroyContext(context_); }
-    HeadlessUi(const HeadlessUi&) = delete;
-    HeadlessUi& operator=(const HeadlessUi&) = delete;
-
-    ImGuiContext* context() const { return context_; }
-
-    struct Keys {
-        std::string letters; // pressed in this frame, e.g. "ZY"
-        bool ctrl = true;
-        bool shift = false;
-    };
-
-    // One frame with the keys down (after a frame of the same body with
-    // every key up, so that each press is a new one); `body` runs inside a
-    // window.
-    void frame(const Keys& keys, const std::function<void()>& body) {
-        run({"", false, false}, body);
-        run(keys, body);
-    }
-
-    // One frame with the pointer at (x, y) in the context's coordinates.
-    void pointer_frame(float x, float y, bool down, const std::function<void()>& body) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = ImVec2(x, y);
-        io.MouseDown[0] = down;
-        run({"", false, false}, body);
-    }
-
-private:
-    static char letter(ImGuiKey key) {
-        switch (key) {
-        case ImGuiKey_A:
-            return 'A';
-        case ImGuiKey_C:
-            return 'C';
-        case ImGuiKey_V:
-            return 'V';
-        case ImGuiKey_X:
-            return 'X';
-        case ImGuiKey_Y:
-            return 'Y';
-        default:
-            return 'Z';
-        }
-    }
-
-    void run(const Keys& keys, const std::function<void()>& body) {
-        ImGui::SetCurrentContext(context_);
-        ImGuiIO& io = ImGui::GetIO();
-        for (bool& down : io.KeysDown)
-            down = false;
-        for (char c : keys.letters)
-            io.KeysDown[static_cast<unsigned char>(c)] = true;
-        io.KeyCtrl = keys.ctrl && !keys.letters.empty();
-        io.KeyShift = keys.shift;
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(800, 600));
-        ImGui::Begin("main", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoDecoration);
-        body();
-        ImGui::End();
-        ImGui::EndFrame();
-    }
-
-    ImGuiContext* context_;
-};
-
-class FakeWindow final : public NativeWindow {
-public:
-    ScreenPoint position() const override { return corner; }
-    void move_to(ScreenPoint to) override {
-        corner = to;
-        ++moves;
-    }
-    ScreenPoint corner{100, 100};
-    int moves = 0;
-};
 
 class AppEditingTest : public testing::AppFixture {
 protected:
@@ -291,8 +193,8 @@ TEST_F(AppEditingTest, DeletingKeepsGroupsOnTheBoxesAndLayersTheyNamed) {
 TEST_F(AppEditingTest, EditShortcuts) {
     config.profiles[0].layers = {text_layer(1, "Logo")};
     auto app = start();
-    HeadlessUi ui;
-    const auto shortcuts = [&] { app->handle_edit_shortcuts(ui.context()); };
+    testing::HeadlessUi ui;
+    const auto shortcuts = [&] { canvas::handle_edit_shortcuts(*app, ui.context()); };
     CanvasEditing& editing = app->editing();
     const auto layers = [&] { return app->config().profiles[0].layers.size(); };
 
@@ -301,7 +203,7 @@ TEST_F(AppEditingTest, EditShortcuts) {
     app->push_undo("edit");
     app->config_mut().profiles[0].name = "Edited";
     struct Case {
-        HeadlessUi::Keys keys;
+        testing::HeadlessUi::Keys keys;
         std::string name;
         std::string status;
     };
@@ -345,12 +247,12 @@ TEST_F(AppEditingTest, EditShortcuts) {
 TEST_F(AppEditingTest, AFocusedTextFieldKeepsTheClipboardKeysUnlessTheCanvasIsActive) {
     config.profiles[0].layers = {text_layer(1, "Logo")};
     auto app = start();
-    HeadlessUi ui;
+    testing::HeadlessUi ui;
     CanvasEditing& editing = app->editing();
     char text[32] = "typed";
     bool focus = true;
     const auto with_field = [&] {
-        app->handle_edit_shortcuts(ui.context());
+        canvas::handle_edit_shortcuts(*app, ui.context());
         if (focus)
             ImGui::SetKeyboardFocusHere();
         focus = false;
@@ -373,113 +275,29 @@ TEST_F(AppEditingTest, AFocusedTextFieldKeepsTheClipboardKeysUnlessTheCanvasIsAc
     EXPECT_TRUE(app->config().profiles[0].layers.empty());
 }
 
-TEST_F(AppEditingTest, SwitchingSceneOrUndoingClearsTheSelectionAndKeepsTheClipboard) {
-    auto app = start();
-    CanvasEditing& editing = app->editing();
-    const auto select_all = [&] {
-        canvas::select_items(editing, {{CanvasKind::Border, 0}, {CanvasKind::Layer, 4}});
-        editing.drag_state = std::vector<DraggedItem>{{{CanvasKind::Layer, 4}, {}}};
-        editing.fill_target = {CanvasKind::Box, 1};
-        editing.gesture = {CanvasItem{CanvasKind::Layer, 4}, CanvasItem{CanvasKind::Border, 0},
-                           CanvasItem{CanvasKind::Note, 1}, 12};
-        editing.element_clipboard = std::vector<ClipEntry>{BorderSettings{}};
-    };
-
-    select_all();
-    app->switch_scene(2);
-    EXPECT_TRUE(editing.selected.is_none());
-    EXPECT_TRUE(editing.multi_selection.empty());
-    EXPECT_FALSE(editing.drag_state);
-    EXPECT_TRUE(editing.fill_target.is_none());
-    EXPECT_FALSE(editing.gesture.pressed);
-    EXPECT_EQ(editing.gesture.frames, 0u);
-    EXPECT_TRUE(editing.gesture.hovered);
-    EXPECT_TRUE(editing.element_clipboard);
-
-    // A snapshot with fewer scenes than the active one: the canvas lands on
-    // its last scene with nothing selected.
-    app->config_mut().profiles.push_back(Profile::make("D"));
-    app->switch_scene(3);
-    AppConfig fewer = app->config();
-    fewer.profiles.resize(2);
-    select_all();
-    app->restore_snapshot(fewer);
-    EXPECT_EQ(app->config().active_profile, 1u);
-    EXPECT_TRUE(editing.selected.is_none());
-    EXPECT_TRUE(editing.multi_selection.empty());
-    EXPECT_FALSE(editing.drag_state);
-    EXPECT_FALSE(editing.gesture.pressed || editing.gesture.hovered || editing.gesture.menu_target);
-    EXPECT_EQ(editing.gesture.frames, 0u);
-    EXPECT_TRUE(editing.element_clipboard);
-
-    // Undo goes through the same restore.
-    app->push_undo("rename");
-    app->config_mut().profiles[1].name = "Renamed";
-    select_all();
-    app->undo();
-    EXPECT_EQ(app->status(), "Undone.");
-    EXPECT_EQ(app->config().profiles[1].name, "B");
-    EXPECT_TRUE(editing.selected.is_none());
-    EXPECT_FALSE(editing.drag_state);
-}
-
-TEST_F(AppEditingTest, DraggingTheRegionMovesTheWindowWithThePointerOnTheDesktop) {
-    auto app = start();
-    HeadlessUi ui;
-    FakeWindow window;
-    const UiRegion bar{ui.context(), 0, 0, 800, 40, &window};
-    const auto drag = [&] { app->drag_window(bar, "main"); };
-
-    // A press below the region moves nothing.
-    ui.pointer_frame(50, 300, false, drag);
-    ui.pointer_frame(50, 300, true, drag);
-    ui.pointer_frame(150, 350, true, drag);
-    EXPECT_EQ(window.moves, 0);
-    ui.pointer_frame(150, 350, false, drag);
-
-    ui.pointer_frame(50, 20, false, drag);
-    ui.pointer_frame(50, 20, true, drag);
-    EXPECT_EQ(window.moves, 0);
-    // The pointer moves 30 right and 15 down on the desktop: inside the
-    // window it is at (80, 35) until the window follows it.
-    ui.pointer_frame(80, 35, true, drag);
-    EXPECT_EQ(window.corner, (ScreenPoint{130, 115}));
-    // The window moved under the still pointer: it stays where it is.
-    ui.pointer_frame(50, 20, true, drag);
-    ui.pointer_frame(50, 20, true, drag);
-    EXPECT_EQ(window.corner, (ScreenPoint{130, 115}));
-    EXPECT_EQ(window.moves, 1);
-    // Back by 60 on the desktop.
-    ui.pointer_frame(-10, 20, true, drag);
-    EXPECT_EQ(window.corner, (ScreenPoint{70, 115}));
-    ui.pointer_frame(50, 20, false, drag);
-    ui.pointer_frame(200, 30, false, drag);
-    EXPECT_EQ(window.corner, (ScreenPoint{70, 115}));
-}
-
 TEST_F(AppEditingTest, TheSourcesPanelRefreshesItsListsAfterTwoSeconds) {
     const auto started = App::Clock::now();
     auto app = start();
-    HeadlessUi ui;
+    testing::HeadlessUi ui;
     const UiRegion area{ui.context(), 0, 0, 400, 300, nullptr};
     ASSERT_EQ(app->displays().size(), 1u);
     EXPECT_EQ(app->displays()[0].label, "Display 1");
     EXPECT_TRUE(app->windows().empty());
 
-    ui.frame({""}, [&] { app->show_sources_panel(area, started + 1s); });
+    ui.frame({""}, [&] { canvas::show_sources_panel(*app, area, started + 1s); });
     EXPECT_EQ(app->displays()[0].label, "Display 1");
     EXPECT_TRUE(app->windows().empty());
 
     const auto later = App::Clock::now() + 2100ms;
-    ui.frame({""}, [&] { app->show_sources_panel(area, later); });
+    ui.frame({""}, [&] { canvas::show_sources_panel(*app, area, later); });
     EXPECT_EQ(app->displays()[0].label, "Display 2");
     ASSERT_EQ(app->windows().size(), 1u);
     EXPECT_EQ(app->windows()[0].title, "Window 2");
 
     // Not again within 2 s of that refresh.
-    ui.frame({""}, [&] { app->show_sources_panel(area, later + 1900ms); });
+    ui.frame({""}, [&] { canvas::show_sources_panel(*app, area, later + 1900ms); });
     EXPECT_EQ(app->displays()[0].label, "Display 2");
-    ui.frame({""}, [&] { app->show_sources_panel(area, later + 2100ms); });
+    ui.frame({""}, [&] { canvas::show_sources_panel(*app, area, later + 2100ms); });
     EXPECT_EQ(app->displays()[0].label, "Display 3");
 }
 
