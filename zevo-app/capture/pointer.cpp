@@ -2,7 +2,7 @@
 
 #include <X11/Xlib.h>
 
-namespace zevo::screen {
+namespace zevo::capture {
 
 namespace x11 = platform::x11;
 
@@ -42,4 +42,4 @@ std::optional<PointerMonitor> PointerLocator::locate() {
     return std::nullopt;
 }
 
-} // namespace zevo::screen
+} // namespace zevo::capture

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace zevo::screen {
+namespace zevo::capture {
 
 struct PointerMonitor {
     std::int64_t cursor_x = 0; // desktop pixels
@@ -35,4 +35,4 @@ private:
     std::uint32_t failed_opens_ = 0;
 };
 
-} // namespace zevo::screen
+} // namespace zevo::capture

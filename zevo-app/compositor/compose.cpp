@@ -32,13 +32,13 @@ void switch_segmenter(const SceneRuntime& snapshot, RenderState& state) {
     state.shared->blur_error.swap(error);
 }
 
-std::optional<screen::PointerMonitor> pointer_monitor(const Profile& scene, RenderState& state) {
+std::optional<capture::PointerMonitor> pointer_monitor(const Profile& scene, RenderState& state) {
     if (!scene.halo.enabled)
         return std::nullopt;
     if (state.locate_pointer)
         return state.locate_pointer();
     if (!state.pointer)
-        state.pointer = std::make_unique<screen::PointerLocator>();
+        state.pointer = std::make_unique<capture::PointerLocator>();
     return state.pointer->locate();
 }
 

@@ -10,7 +10,7 @@
 
 namespace zevo::publisher {
 
-bool screen_matches(const ScreenTarget& target, const screen::PointerMonitor& monitor) {
+bool screen_matches(const ScreenTarget& target, const capture::PointerMonitor& monitor) {
     if (target.device)
         return *target.device == monitor.device;
     return monitor.primary;
@@ -25,7 +25,7 @@ const ScreenTarget* screen_of(const SourceLibrary& library, std::optional<std::u
 
 } // namespace
 
-std::optional<HaloPoint> halo_position(const screen::PointerMonitor& monitor, std::uint32_t canvas_width,
+std::optional<HaloPoint> halo_position(const capture::PointerMonitor& monitor, std::uint32_t canvas_width,
                                        std::uint32_t canvas_height, const Profile& scene,
                                        const SourceLibrary& library) {
     const std::int64_t mw = monitor.right - monitor.left;
@@ -75,7 +75,7 @@ std::optional<HaloPoint> halo_position(const screen::PointerMonitor& monitor, st
 }
 
 void draw_pointer_halo(RgbaImage& canvas, const Profile& scene, const SourceLibrary& library,
-                       const std::optional<screen::PointerMonitor>& monitor) {
+                       const std::optional<capture::PointerMonitor>& monitor) {
     const PointerHalo halo = scene.halo.clamped();
     if (!halo.enabled || !monitor)
         return;

@@ -22,15 +22,15 @@ struct HaloPoint {
 
 // Whether a screen source shows that monitor: the same device name, or the
 // primary monitor for a source without one.
-bool screen_matches(const ScreenTarget& target, const screen::PointerMonitor& monitor);
+bool screen_matches(const ScreenTarget& target, const capture::PointerMonitor& monitor);
 
 // The halo's centre in canvas pixels; none for a monitor without area.
-std::optional<HaloPoint> halo_position(const screen::PointerMonitor& monitor, std::uint32_t canvas_width,
+std::optional<HaloPoint> halo_position(const capture::PointerMonitor& monitor, std::uint32_t canvas_width,
                                        std::uint32_t canvas_height, const Profile& scene,
                                        const SourceLibrary& library);
 
 // Draws the scene's halo when it is on and the pointer's monitor is known.
 void draw_pointer_halo(RgbaImage& canvas, const Profile& scene, const SourceLibrary& library,
-                       const std::optional<screen::PointerMonitor>& monitor);
+                       const std::optional<capture::PointerMonitor>& monitor);
 
 } // namespace zevo::publisher

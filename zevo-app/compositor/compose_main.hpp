@@ -43,7 +43,7 @@ struct ScenePictureInputs {
     const SourceFeed& feed;
     FontCache& fonts;
     scale::ResizeCache& cache;
-    std::optional<screen::PointerMonitor> pointer;
+    std::optional<capture::PointerMonitor> pointer;
     SlotTransitionStep slot_transition; // null: no slot transitions
 };
 

@@ -40,7 +40,7 @@ struct RenderOptions {
         start_segmenter;
     std::function<lower_third::TimeOfDay()> time_of_day;
     // Where the pointer is, for the halo; null: asked of the X server.
-    std::function<std::optional<screen::PointerMonitor>()> locate_pointer;
+    std::function<std::optional<capture::PointerMonitor>()> locate_pointer;
     std::chrono::nanoseconds period = tick_period;
     std::optional<bool> profile; // none: on when ZEVO_PROFILE is set to valid UTF-8
 

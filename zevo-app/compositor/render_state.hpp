@@ -33,8 +33,8 @@ struct RenderState {
     std::unique_ptr<ocr::OcrWorker> ocr;                        // null when none could start
     // Where the pointer is, asked only on ticks whose scene shows the halo.
     // Null: a connection of the thread's own to the X server, opened then.
-    std::function<std::optional<screen::PointerMonitor>()> locate_pointer;
-    std::unique_ptr<screen::PointerLocator> pointer;
+    std::function<std::optional<capture::PointerMonitor>()> locate_pointer;
+    std::unique_ptr<capture::PointerLocator> pointer;
     LowerThirdTriggers triggers;
     std::optional<std::uint64_t> last_fingerprint;
     std::uint64_t tick = 0; // frame-file writes so far

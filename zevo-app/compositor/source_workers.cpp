@@ -252,7 +252,7 @@ SourceWorkers build_source_workers(const SourceWorkers& old, const Profile& scen
         }
     }
 
-    WebPages carried = carry_web_pages(WebPages{old.web_order, old.webs}, pages, idle_page_limit, start.web);
+    compositor::WebPages carried = compositor::carry_web_pages(compositor::WebPages{old.web_order, old.webs}, pages, idle_page_limit, start.web);
     out.web_order = std::move(carried.order);
     out.webs = std::move(carried.webs);
     return out;

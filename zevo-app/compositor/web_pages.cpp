@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-namespace zevo::screen {
+namespace zevo::compositor {
 
 WebPages carry_web_pages(const WebPages& old, const std::vector<cdp::WebKey>& wanted,
                          std::uint64_t idle_page_limit, const WebSpawner& spawn) {
@@ -48,4 +48,4 @@ WebPages carry_web_pages(const WebPages& old, const std::vector<cdp::WebKey>& wa
                            [](const cdp::WebKey& key) { return cdp::spawn_webview(key); });
 }
 
-} // namespace zevo::screen
+} // namespace zevo::compositor

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace zevo::screen {
+namespace zevo::compositor {
 
 struct WebPages {
     // The keys of `webs`, from least to most recently needed.
@@ -31,4 +31,4 @@ WebPages carry_web_pages(const WebPages& old, const std::vector<cdp::WebKey>& wa
 WebPages carry_web_pages(const WebPages& old, const std::vector<cdp::WebKey>& wanted,
                          std::uint64_t idle_page_limit);
 
-} // namespace zevo::screen
+} // namespace zevo::compositor

@@ -27,7 +27,7 @@ AppParts system_parts() {
 
 std::unique_ptr<App> create_app(ImGuiContext* context) {
     ImGui::SetCurrentContext(context);
-    fonts::install(ImGui::GetIO(), fonts::build_definitions(fonts::installed_fonts()));
+    ui::install(ImGui::GetIO(), ui::build_definitions(ui::installed_fonts()));
     theme::install_style(context, theme::DARK);
     std::unique_ptr<App> app = App::make(system_parts());
     i18n::LANGUAGE.store(ui_language(app->config().language));

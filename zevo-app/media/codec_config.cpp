@@ -1,6 +1,6 @@
 #include "zevo-app/media/codec_config.hpp"
 
-namespace zevo::codec_config {
+namespace zevo::media {
 namespace {
 
 void put_u16(Bytes& out, std::size_t v) {
@@ -82,4 +82,4 @@ Bytes aac_audio_specific_config() {
     return {0x11, 0x90}; // AAC-LC, 48 kHz, stereo
 }
 
-} // namespace zevo::codec_config
+} // namespace zevo::media

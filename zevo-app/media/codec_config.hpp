@@ -20,7 +20,7 @@ struct AvcAccessUnit {
     bool keyframe = false;
 };
 
-namespace codec_config {
+namespace media {
 
 AvcAccessUnit split_annexb(std::span<const std::uint8_t> data);
 // The H.264 decoder configuration record (avcC) and the AAC decoder
@@ -28,5 +28,5 @@ AvcAccessUnit split_annexb(std::span<const std::uint8_t> data);
 Bytes avc_decoder_config(std::span<const std::uint8_t> sps, std::span<const std::uint8_t> pps);
 Bytes aac_audio_specific_config();
 
-} // namespace codec_config
+} // namespace media
 } // namespace zevo

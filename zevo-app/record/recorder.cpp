@@ -159,7 +159,7 @@ struct Recorder::Impl {
     Result<void> write_header(const std::pair<Bytes, Bytes>& parameter_sets) {
         auto* par = oc->streams[video_index]->codecpar;
         if (!set_extradata(par,
-                           codec_config::avc_decoder_config(parameter_sets.first, parameter_sets.second)))
+                           media::avc_decoder_config(parameter_sets.first, parameter_sets.second)))
             return fail("begin writing: out of memory");
         AVDictionary* options = nullptr;
         // One fragment per key frame; the index at the front stays empty, so
@@ -269,7 +269,7 @@ struct Recorder::Impl {
         av_channel_layout_default(&par->ch_layout, 2);
         par->bit_rate = 128'000;
         par->frame_size = 1024;
-        if (!set_extradata(par, codec_config::aac_audio_specific_config()))
+        if (!set_extradata(par, media::aac_audio_specific_config()))
             return fail("add the audio stream: out of memory");
         st->time_base = audio_time_base;
         return AudioTrack{{}, std::move(*encoder), st->index, 0};
@@ -417,7 +417,7 @@ Result<void> Recorder::write_video(const RgbaImage& frame) {
     if (!pictures)
         return fail(pictures.error());
     for (const auto& p : *pictures) {
-        auto au = codec_config::split_annexb(p.bytes);
+        auto au = media::split_annexb(p.bytes);
         if (!s.header_written) {
             // The file's header needs the parameter sets of the first key frame.
             if (!au.parameter_sets)

@@ -32,15 +32,15 @@ std::optional<std::filesystem::path> program_file() {
 
 // The library stays loaded once it has been opened: every session of every
 // segmenter shares it, and it is never unloaded while the program runs.
-Result<std::shared_ptr<const ort::Library>> shared_library(const std::filesystem::path& file) {
+Result<std::shared_ptr<const segment::Library>> shared_library(const std::filesystem::path& file) {
     static std::mutex mutex;
     // Never destroyed: unloading the runtime at exit gains nothing.
-    static auto* opened = new std::map<std::filesystem::path, std::shared_ptr<const ort::Library>>;
+    static auto* opened = new std::map<std::filesystem::path, std::shared_ptr<const segment::Library>>;
     std::lock_guard lock(mutex);
     if (auto it = opened->find(file); it != opened->end()) {
         return it->second;
     }
-    auto library = ort::Library::open(file);
+    auto library = segment::Library::open(file);
     if (library) {
         opened->emplace(file, *library);
     }
@@ -107,7 +107,7 @@ std::string debug_line(std::size_t outputs, std::span<const std::int64_t> shape,
                        fmt::format("[{}]", fmt::join(shape, ", ")), values.size(), min, max, mean);
 }
 
-Segmenter::Segmenter(ort::InferenceSession session, std::string input_name)
+Segmenter::Segmenter(segment::InferenceSession session, std::string input_name)
     : session_(std::move(session)), input_name_(std::move(input_name)), input_planes_(3 * plane, 0.0f) {}
 
 Result<std::vector<float>> Segmenter::run(const RgbaImage& picture) {
@@ -144,14 +144,14 @@ Result<std::unique_ptr<Model>> load_model_from(const Result<std::filesystem::pat
     if (!library) {
         return fail("could not create an inference session: " + library.error());
     }
-    auto session = ort::InferenceSession::make(std::move(*library), model, session_threads);
+    auto session = segment::InferenceSession::make(std::move(*library), model, session_threads);
     if (!session) {
         switch (session.error().step) {
-        case ort::SessionStep::Builder:
+        case segment::SessionStep::Builder:
             return fail("could not create an inference session: " + session.error().text);
-        case ort::SessionStep::Threads:
+        case segment::SessionStep::Threads:
             return fail(session.error().text);
-        case ort::SessionStep::Model:
+        case segment::SessionStep::Model:
             return fail("could not load the segmentation model: " + session.error().text);
         }
     }

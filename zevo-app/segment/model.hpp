@@ -53,13 +53,13 @@ public:
 // planes reused for every picture.
 class Segmenter final : public Model {
 public:
-    Segmenter(ort::InferenceSession session, std::string input_name);
+    Segmenter(segment::InferenceSession session, std::string input_name);
     Result<std::vector<float>> run(const RgbaImage& picture) override;
 
     const std::string& input_name() const { return input_name_; }
 
 private:
-    ort::InferenceSession session_;
+    segment::InferenceSession session_;
     std::string input_name_;
     std::vector<float> input_planes_;
 };

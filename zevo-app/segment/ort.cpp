@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-namespace zevo::ort {
+namespace zevo::segment {
 
 namespace {
 
@@ -414,4 +414,4 @@ std::expected<RunOutput, InferenceSession::RunError> InferenceSession::run(const
     return out;
 }
 
-} // namespace zevo::ort
+} // namespace zevo::segment

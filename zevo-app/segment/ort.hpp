@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace zevo::ort {
+namespace zevo::segment {
 
 // The version of the interface table the program was written against.
 inline constexpr std::uint32_t api_version = 30;
@@ -163,4 +163,4 @@ private:
     std::vector<std::string> output_names_;
 };
 
-} // namespace zevo::ort
+} // namespace zevo::segment

@@ -121,7 +121,7 @@ void encoder_thread(ChannelReceiver<StreamFrame> frames, std::shared_ptr<StreamS
                 break;
             }
             for (const auto& p : *pictures) {
-                auto au = codec_config::split_annexb(p.bytes);
+                auto au = media::split_annexb(p.bytes);
                 if (au.parameter_sets) {
                     std::lock_guard lock(shared->parameter_sets.mutex);
                     auto& stored = shared->parameter_sets.value;

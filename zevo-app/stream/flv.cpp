@@ -6,14 +6,14 @@ namespace zevo::flv {
 
 Bytes avc_sequence_header(std::span<const std::uint8_t> sps, std::span<const std::uint8_t> pps) {
     Bytes out{0x17, 0x00, 0x00, 0x00, 0x00};
-    auto config = codec_config::avc_decoder_config(sps, pps);
+    auto config = media::avc_decoder_config(sps, pps);
     out.insert(out.end(), config.begin(), config.end());
     return out;
 }
 
 Bytes aac_sequence_header() {
     Bytes out{0xAF, 0x00};
-    auto config = codec_config::aac_audio_specific_config();
+    auto config = media::aac_audio_specific_config();
     out.insert(out.end(), config.begin(), config.end());
     return out;
 }

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <utility>
 
-namespace zevo::fonts {
+namespace zevo::ui {
 
 const std::vector<FontFile> FONT_FILES = {
     {"inter", "/usr/share/fonts/opentype/inter/Inter-Regular.otf"},
@@ -183,4 +183,4 @@ ImFont* get(std::string_view family, float size) {
     return nullptr;
 }
 
-} // namespace zevo::fonts
+} // namespace zevo::ui

@@ -14,7 +14,7 @@
 struct ImFont;
 struct ImGuiIO;
 
-namespace zevo::fonts {
+namespace zevo::ui {
 
 using FontBytes = std::shared_ptr<const std::vector<unsigned char>>;
 
@@ -52,4 +52,4 @@ void install(ImGuiIO& io, FontDefinitions definitions);
 // The baked font of a family at a size, or null.
 ImFont* get(std::string_view family, float size);
 
-} // namespace zevo::fonts
+} // namespace zevo::ui

@@ -20,7 +20,7 @@ std::uint32_t draw_colour(Color32 premultiplied) {
 }
 
 ImFont* font_or_current(std::string_view family, float size) {
-    if (ImFont* font = fonts::get(family, size)) {
+    if (ImFont* font = ui::get(family, size)) {
         return font;
     }
     return ImGui::GetFont();

@@ -5,16 +5,16 @@
 
 #include <X11/Xlib.h>
 
-namespace zevo::screen {
+namespace zevo::capture {
 namespace {
 
 // Moves the test display's pointer and reads it back with its monitor.
 TEST(PointerLocator, FindsThePointerAndItsMonitor) {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "tests need the test display";
-    const std::vector<DisplayInfo> displays = list_displays();
+    const std::vector<screen::DisplayInfo> displays = screen::list_displays();
     ASSERT_FALSE(displays.empty());
-    const DisplayInfo& first = displays.front();
+    const screen::DisplayInfo& first = displays.front();
 
     const int x = first.x + static_cast<int>(first.width) / 4;
     const int y = first.y + static_cast<int>(first.height) / 3;
@@ -39,4 +39,4 @@ TEST(PointerLocator, FindsThePointerAndItsMonitor) {
 }
 
 } // namespace
-} // namespace zevo::screen
+} // namespace zevo::capture

@@ -7,7 +7,7 @@
 namespace zevo::publisher {
 namespace {
 
-using screen::PointerMonitor;
+using capture::PointerMonitor;
 using testing::FakeFeed;
 using testing::shared;
 using testing::solid;

@@ -40,7 +40,7 @@ protected:
         return scene;
     }
     NamedSource& entry() { return library.sources.back(); }
-    void compose(const Profile& scene, std::optional<screen::PointerMonitor> pointer = std::nullopt) {
+    void compose(const Profile& scene, std::optional<capture::PointerMonitor> pointer = std::nullopt) {
         ScenePictureInputs in{library, feed, fonts, cache, pointer, nullptr};
         draw_scene_picture(canvas, scene, in);
     }

@@ -190,9 +190,9 @@ TEST_F(Compose, TheHaloAsksForThePointerOnlyWhileItIsOn) {
     put_scene(scene);
     std::atomic<int> asked{0};
     RenderOptions options = testing::quiet_options();
-    options.locate_pointer = [&]() -> std::optional<screen::PointerMonitor> {
+    options.locate_pointer = [&]() -> std::optional<capture::PointerMonitor> {
         ++asked;
-        screen::PointerMonitor monitor;
+        capture::PointerMonitor monitor;
         monitor.cursor_x = 1280 + 320; // a quarter across the second monitor
         monitor.cursor_y = 540;
         monitor.left = 1280;

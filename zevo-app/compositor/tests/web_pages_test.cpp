@@ -3,7 +3,7 @@
 
 #include "zevo-app/compositor/web_pages.hpp"
 
-namespace zevo::screen {
+namespace zevo::compositor {
 namespace {
 
 using cdp::WebKey;
@@ -77,4 +77,4 @@ TEST_F(CarryPages, EqualKeysShareOnePageAndTransparencyMakesAnother) {
 }
 
 } // namespace
-} // namespace zevo::screen
+} // namespace zevo::compositor

@@ -51,7 +51,7 @@ TEST(SegmentationModel, EmbeddedModelKeepsTheContract) {
     ASSERT_GT(embedded_model().size(), 100'000u);
     auto lib = zevo::testing::runtime();
     ASSERT_TRUE(lib);
-    auto session = ort::InferenceSession::make(lib, embedded_model(), 2);
+    auto session = segment::InferenceSession::make(lib, embedded_model(), 2);
     ASSERT_TRUE(session) << session.error().text;
     EXPECT_EQ(session->input_names(), std::vector<std::string>{"input"});
     EXPECT_EQ(session->output_names(), std::vector<std::string>{"output"});
@@ -70,7 +70,7 @@ TEST(SegmentationModel, ConversionAgreesWithTheReferenceInterpreter) {
     ASSERT_EQ(inputs.size(), 2u * 3 * 65536);
     ASSERT_EQ(expected.size(), 2u * 65536);
 
-    auto session = ort::InferenceSession::make(zevo::testing::runtime(), embedded_model(), 2);
+    auto session = segment::InferenceSession::make(zevo::testing::runtime(), embedded_model(), 2);
     ASSERT_TRUE(session);
     for (std::size_t k = 0; k < 2; ++k) {
         const std::int64_t shape[] = {1, 3, 256, 256};

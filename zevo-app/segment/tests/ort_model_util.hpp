@@ -24,13 +24,13 @@ inline std::vector<std::uint8_t> make_model(const TempDir& dir, const std::strin
     return {bytes.begin(), bytes.end()};
 }
 
-inline std::shared_ptr<const ort::Library> runtime() {
+inline std::shared_ptr<const segment::Library> runtime() {
     const auto file = segment::find_onnxruntime();
     if (!file) {
         ADD_FAILURE() << "no " << segment::runtime_file_name << " beside the test program";
         return nullptr;
     }
-    auto library = ort::Library::open(*file);
+    auto library = segment::Library::open(*file);
     if (!library) {
         ADD_FAILURE() << library.error();
         return nullptr;

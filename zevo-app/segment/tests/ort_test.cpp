@@ -6,7 +6,7 @@
 #include <filesystem>
 
 using namespace zevo;
-using namespace zevo::ort;
+using namespace zevo::segment;
 
 namespace {
 

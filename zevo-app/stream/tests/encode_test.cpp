@@ -25,7 +25,7 @@ TEST(H264Encoder, MainProfileKeyFramesEveryTwoSecondsWithParameterSets) {
         auto out = encode::encode_video(*enc, picture(320, 180, i), i * 333'333LL);
         ASSERT_TRUE(out) << out.error();
         for (const auto& p : *out) {
-            auto au = codec_config::split_annexb(p.bytes);
+            auto au = media::split_annexb(p.bytes);
             EXPECT_GT(p.time, last_time); // no B-frames: output in input order
             last_time = p.time;
             if (au.keyframe) {

@@ -5,7 +5,7 @@
 
 namespace {
 
-using namespace zevo::fonts;
+using namespace zevo::ui;
 using Names = std::vector<std::string>;
 
 FontLoader only(std::vector<std::string_view> present) {

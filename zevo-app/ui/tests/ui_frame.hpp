@@ -58,7 +58,7 @@ protected:
         static ImFontAtlas* shared = [] {
             auto* made = new ImFontAtlas;
             ImGuiContext* baking = ImGui::CreateContext(made);
-            fonts::install(ImGui::GetIO(), fonts::build_definitions(fonts::installed_fonts()));
+            ui::install(ImGui::GetIO(), ui::build_definitions(ui::installed_fonts()));
             ImGui::DestroyContext(baking);
             return made;
         }();
