@@ -21,9 +21,8 @@ const zevo::RgbaImage& frame() {
     static const zevo::RgbaImage picture = [] {
         zevo::RgbaImage img = zevo::RgbaImage::make(width, height);
         std::mt19937 rng(1);
-        for (auto& b : img.pixels) {
+        for (auto& b : img.pixels)
             b = static_cast<std::uint8_t>(rng());
-        }
         return img;
     }();
     return picture;

@@ -32,21 +32,16 @@ inline Box painted(const RgbaImage& img) {
     Box b;
     for (std::uint32_t y = 0; y < img.height; ++y) {
         for (std::uint32_t x = 0; x < img.width; ++x) {
-            if (img.pixel(x, y)[0] == 0) {
+            if (img.pixel(x, y)[0] == 0)
                 continue;
-            }
-            if (b.x0 < 0 || x < b.x0) {
+            if (b.x0 < 0 || x < b.x0)
                 b.x0 = x;
-            }
-            if (b.y0 < 0 || y < b.y0) {
+            if (b.y0 < 0 || y < b.y0)
                 b.y0 = y;
-            }
-            if (x > b.x1) {
+            if (x > b.x1)
                 b.x1 = x;
-            }
-            if (y > b.y1) {
+            if (y > b.y1)
                 b.y1 = y;
-            }
         }
     }
     return b;

@@ -14,9 +14,8 @@ public:
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
     ~ScopedEnv() {
-        for (const auto& [name, value] : saved_) {
+        for (const auto& [name, value] : saved_)
             apply(name, value);
-        }
     }
 
     // Sets (or with std::nullopt unsets) one variable until the scope ends.
@@ -30,11 +29,10 @@ public:
 
 private:
     static void apply(const std::string& name, const std::optional<std::string>& value) {
-        if (value) {
+        if (value)
             setenv(name.c_str(), value->c_str(), 1);
-        } else {
+        else
             unsetenv(name.c_str());
-        }
     }
 
     std::map<std::string, std::optional<std::string>> saved_;

@@ -10,9 +10,8 @@ constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmno
 constexpr std::array<std::int8_t, 256> make_table() {
     std::array<std::int8_t, 256> table{};
     table.fill(-1);
-    for (std::size_t i = 0; i < alphabet.size(); ++i) {
+    for (std::size_t i = 0; i < alphabet.size(); ++i)
         table[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
-    }
     return table;
 }
 constexpr auto symbol_value = make_table();
@@ -47,9 +46,8 @@ std::string encode(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<std::vector<std::uint8_t>> decode(std::string_view text) {
-    if (text.size() % 4 != 0) {
+    if (text.size() % 4 != 0)
         return std::nullopt;
-    }
     std::vector<std::uint8_t> out;
     out.reserve(text.size() / 4 * 3);
     for (std::size_t i = 0; i < text.size(); i += 4) {
@@ -63,23 +61,19 @@ std::optional<std::vector<std::uint8_t>> decode(std::string_view text) {
                 continue;
             }
             const std::int8_t value = symbol_value[static_cast<unsigned char>(c)];
-            if (value < 0) {
+            if (value < 0)
                 return std::nullopt;
-            }
             n = (n << 6) | static_cast<std::uint32_t>(value);
         }
         // The bits under the padding must be zero: otherwise two texts
         // would decode to the same bytes.
-        if ((padding == 1 && (n & 0xFF) != 0) || (padding == 2 && (n & 0xFFFF) != 0)) {
+        if ((padding == 1 && (n & 0xFF) != 0) || (padding == 2 && (n & 0xFFFF) != 0))
             return std::nullopt;
-        }
         out.push_back(static_cast<std::uint8_t>(n >> 16));
-        if (padding < 2) {
+        if (padding < 2)
             out.push_back(static_cast<std::uint8_t>(n >> 8));
-        }
-        if (padding < 1) {
+        if (padding < 1)
             out.push_back(static_cast<std::uint8_t>(n));
-        }
     }
     return out;
 }

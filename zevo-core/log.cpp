@@ -54,9 +54,8 @@ void rotate(Logger& logger) {
     logger.fd = -1;
     std::error_code ec;
     std::filesystem::remove(rotated(logger.path, 2), ec);
-    if (std::filesystem::exists(rotated(logger.path, 1), ec)) {
+    if (std::filesystem::exists(rotated(logger.path, 1), ec))
         std::filesystem::rename(rotated(logger.path, 1), rotated(logger.path, 2), ec);
-    }
     std::filesystem::rename(logger.path, rotated(logger.path, 1), ec);
     logger.fd = open_for_append(logger.path);
 }
@@ -81,65 +80,55 @@ const std::filesystem::path& log_file_path() {
 
 void write(std::string_view category, std::string_view message) {
     Logger* logger = built.load(std::memory_order_acquire);
-    if (logger == nullptr) {
+    if (logger == nullptr)
         return;
-    }
     std::lock_guard lock(logger->file_lock);
-    if (logger->fd < 0) {
+    if (logger->fd < 0)
         return;
-    }
     struct stat info {};
     if (fstat(logger->fd, &info) == 0 && info.st_size > rotate_above) {
         rotate(*logger);
-        if (logger->fd < 0) {
+        if (logger->fd < 0)
             return;
-        }
     }
     const std::string line = fmt::format("[{}] {}: {}\n", unix_seconds(), category, message);
     std::size_t done = 0;
     while (done < line.size()) {
         const ssize_t n = ::write(logger->fd, line.data() + done, line.size() - done);
-        if (n <= 0) {
+        if (n <= 0)
             return;
-        }
         done += static_cast<std::size_t>(n);
     }
 }
 
 std::string recent_lines(std::size_t n) {
     Logger* logger = built.load(std::memory_order_acquire);
-    if (logger == nullptr || n == 0) {
+    if (logger == nullptr || n == 0)
         return {};
-    }
     std::ifstream file(logger->path, std::ios::binary);
-    if (!file) {
+    if (!file)
         return {};
-    }
     std::ostringstream content;
     content << file.rdbuf();
     const std::string text = std::move(content).str();
-    if (!utf8::is_valid(text)) {
+    if (!utf8::is_valid(text))
         return {};
-    }
     std::deque<std::string_view> lines;
     std::string_view rest = text;
     while (!rest.empty()) {
         const auto end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (end != std::string_view::npos && line.ends_with('\r')) {
+        if (end != std::string_view::npos && line.ends_with('\r'))
             line.remove_suffix(1);
-        }
         lines.push_back(line);
-        if (lines.size() > n) {
+        if (lines.size() > n)
             lines.pop_front();
-        }
     }
     std::string joined;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
+        if (i > 0)
             joined += '\n';
-        }
         joined += lines[i];
     }
     return joined;

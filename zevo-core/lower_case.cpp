@@ -111,15 +111,14 @@ std::string to_lower(std::string_view s) {
     out.reserve(s.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
-        if (!item.c) {
+        if (!item.c)
             out += item.bytes;
-        } else if (*item.c == U'\u0130') {
+        else if (*item.c == U'\u0130')
             out += "i\u0307";
-        } else if (*item.c == U'\u03A3') {
+        else if (*item.c == U'\u03A3')
             append_utf8(out, ends_word(items, i) ? U'\u03C2' : U'\u03C3');
-        } else {
+        else
             append_utf8(out, lower_char(*item.c));
-        }
     }
     return out;
 }

@@ -10,11 +10,10 @@ void fill(std::span<std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = getrandom(bytes.data() + done, bytes.size() - done, 0);
-        if (n > 0) {
+        if (n > 0)
             done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno != EINTR) {
+        else if (n < 0 && errno != EINTR)
             break;
-        }
     }
     if (done < bytes.size()) {
         // Only without getrandom (very old kernels): the library's own
@@ -37,10 +36,9 @@ std::string pick_text(std::string_view alphabet, std::size_t length) {
     std::uint8_t buffer[64];
     while (out.size() < length) {
         fill(buffer);
-        for (std::uint8_t b : buffer) {
+        for (std::uint8_t b : buffer)
             if (b < limit && out.size() < length)
                 out.push_back(alphabet[b % n]);
-        }
     }
     return out;
 }

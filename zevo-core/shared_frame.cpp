@@ -48,20 +48,17 @@ bool valid_utf8(std::string_view text) {
         } else {
             return false;
         }
-        if (i + extra >= text.size()) {
+        if (i + extra >= text.size())
             return false;
-        }
         for (std::size_t k = 1; k <= extra; ++k) {
             const auto d = static_cast<unsigned char>(text[i + k]);
-            if ((d & 0xC0) != 0x80) {
+            if ((d & 0xC0) != 0x80)
                 return false;
-            }
             cp = (cp << 6) | (d & 0x3F);
         }
         constexpr std::uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        if (cp < smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
-        }
         i += extra + 1;
     }
     return true;
@@ -78,13 +75,11 @@ inline void spin_hint() {
 namespace shared_frame {
 
 Result<std::filesystem::path> frame_path() {
-    if (const char* value = std::getenv("ZEVO_FRAME_PATH"); value != nullptr && valid_utf8(value)) {
+    if (const char* value = std::getenv("ZEVO_FRAME_PATH"); value != nullptr && valid_utf8(value))
         return std::filesystem::path(value);
-    }
     auto base = platform::program_data_dir();
-    if (!base) {
+    if (!base)
         return fail(base.error());
-    }
     return *base / "Zevox" / "frame.bin";
 }
 
@@ -105,18 +100,16 @@ SharedFrame::open(const std::filesystem::path& path) {
         std::filesystem::create_directories(path.parent_path(), ignored);
     }
     auto file = platform::MappedFile::open(path, frame_file_size);
-    if (!file) {
+    if (!file)
         return std::unexpected(file.error());
-    }
     return std::make_shared<SharedFrame>(std::move(*file));
 }
 
 void SharedFrame::write_i420(std::span<const std::uint8_t> picture, std::uint32_t width,
                              std::uint32_t height) {
     const std::uint64_t size = shared_frame::picture_size(width, height);
-    if (!shared_frame::valid_size(size) || picture.size() < size) {
+    if (!shared_frame::valid_size(size) || picture.size() < size)
         return;
-    }
     std::uint8_t* base = file_.data();
     const std::uint64_t number = counter_.fetch_add(1, std::memory_order_relaxed) + 1;
 
@@ -150,15 +143,13 @@ std::optional<FramePicture> SharedFrame::read_latest(std::vector<std::uint8_t>& 
         }
         const auto magic = field<std::uint32_t>(base, magic_offset).load(std::memory_order_relaxed);
         const auto ready = field<std::uint32_t>(base, ready_offset).load(std::memory_order_relaxed);
-        if (magic != frame_magic || ready == 0) {
+        if (magic != frame_magic || ready == 0)
             return std::nullopt;
-        }
         const std::uint32_t width = width_field.load(std::memory_order_relaxed);
         const std::uint32_t height = height_field.load(std::memory_order_relaxed);
         const std::uint64_t size = shared_frame::picture_size(width, height);
-        if (!shared_frame::valid_size(size)) {
+        if (!shared_frame::valid_size(size))
             return std::nullopt;
-        }
         buffer.resize(size);
         std::memcpy(buffer.data(), base + frame_header_size, size);
         std::atomic_thread_fence(std::memory_order_acquire);

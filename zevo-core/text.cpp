@@ -17,9 +17,8 @@ std::string_view trim_start(std::string_view s) {
     std::size_t pos = 0;
     while (pos < s.size()) {
         const auto d = decode_at(s, pos);
-        if (!d || !is_white_space(d->c)) {
+        if (!d || !is_white_space(d->c))
             break;
-        }
         pos += d->size;
     }
     return s.substr(pos);
@@ -30,13 +29,11 @@ std::string_view trim_end(std::string_view s) {
     while (end > 0) {
         // Step back over continuation bytes to the start of the last character.
         std::size_t start = end - 1;
-        while (start > 0 && end - start < 4 && (static_cast<std::uint8_t>(s[start]) & 0xC0) == 0x80) {
+        while (start > 0 && end - start < 4 && (static_cast<std::uint8_t>(s[start]) & 0xC0) == 0x80)
             --start;
-        }
         const auto d = decode_at(s, start);
-        if (!d || start + d->size != end || !is_white_space(d->c)) {
+        if (!d || start + d->size != end || !is_white_space(d->c))
             break;
-        }
         end = start;
     }
     return s.substr(0, end);

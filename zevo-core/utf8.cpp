@@ -6,43 +6,37 @@ namespace zevo::utf8 {
 
 std::optional<Decoded> decode_at(std::string_view s, std::size_t pos) {
     const auto lead = static_cast<std::uint8_t>(s[pos]);
-    if (lead < 0x80) {
+    if (lead < 0x80)
         return Decoded{lead, 1};
-    }
     std::size_t size = 0;
     char32_t min = 0;
-    if ((lead & 0xE0) == 0xC0) {
+    if ((lead & 0xE0) == 0xC0)
         size = 2, min = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
+    else if ((lead & 0xF0) == 0xE0)
         size = 3, min = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
+    else if ((lead & 0xF8) == 0xF0)
         size = 4, min = 0x10000;
-    } else {
+    else
         return std::nullopt;
-    }
-    if (s.size() - pos < size) {
+    if (s.size() - pos < size)
         return std::nullopt;
-    }
     char32_t c = lead & (0x7F >> size);
     for (std::size_t k = 1; k < size; ++k) {
         const auto next = static_cast<std::uint8_t>(s[pos + k]);
-        if ((next & 0xC0) != 0x80) {
+        if ((next & 0xC0) != 0x80)
             return std::nullopt;
-        }
         c = (c << 6) | (next & 0x3F);
     }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
         return std::nullopt;
-    }
     return Decoded{c, size};
 }
 
 bool is_valid(std::string_view s) {
     for (std::size_t pos = 0; pos < s.size();) {
         const auto d = decode_at(s, pos);
-        if (!d) {
+        if (!d)
             return false;
-        }
         pos += d->size;
     }
     return true;

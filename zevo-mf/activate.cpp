@@ -6,9 +6,8 @@ namespace zevo::mf {
 
 com::HResult MfActivate::make(com::Ptr<MfActivate>* out) {
     com::Ptr<mfp::IMFAttributes> store;
-    if (const auto hr = mfp::MFCreateAttributes(store.put(), 4); !com::succeeded(hr)) {
+    if (const auto hr = mfp::MFCreateAttributes(store.put(), 4); !com::succeeded(hr))
         return hr;
-    }
     auto* activate = new MfActivate();
     activate->store_ = std::move(store);
     *out = com::Ptr<MfActivate>::adopt(activate);
@@ -16,9 +15,8 @@ com::HResult MfActivate::make(com::Ptr<MfActivate>* out) {
 }
 
 com::HResult MfActivate::QueryInterface(const com::Guid& iid, void** out) noexcept {
-    if (out == nullptr) {
+    if (out == nullptr)
         return com::e_pointer;
-    }
     if (iid == com::iid_iunknown || iid == mfp::iid_imfattributes || iid == mfp::iid_imfactivate) {
         AddRef();
         *out = static_cast<mfp::IMFActivate*>(this);
@@ -48,18 +46,16 @@ std::uint32_t MfActivate::Release() noexcept {
 }
 
 com::HResult MfActivate::ActivateObject(const com::Guid& iid, void** out) noexcept {
-    if (out == nullptr) {
+    if (out == nullptr)
         return com::e_pointer;
-    }
     *out = nullptr;
     diag::trace("MfActivate::ActivateObject riid=" + diag::id_text(iid));
     com::Ptr<MediaSource> source;
     {
         std::lock_guard lock(mutex_);
         if (!source_) {
-            if (const auto hr = MediaSource::make(&source_); !com::succeeded(hr)) {
+            if (const auto hr = MediaSource::make(&source_); !com::succeeded(hr))
                 return hr;
-            }
         }
         source = source_;
     }

@@ -12,9 +12,8 @@ ClassFactory& ClassFactory::instance() {
 }
 
 com::HResult ClassFactory::QueryInterface(const com::Guid& iid, void** out) noexcept {
-    if (out == nullptr) {
+    if (out == nullptr)
         return com::e_pointer;
-    }
     if (iid == com::iid_iunknown || iid == com::iid_iclassfactory) {
         AddRef();
         *out = static_cast<com::IClassFactory*>(this);
@@ -30,37 +29,31 @@ std::uint32_t ClassFactory::AddRef() noexcept {
 
 std::uint32_t ClassFactory::Release() noexcept {
     std::uint32_t count = refs_.load(std::memory_order_relaxed);
-    while (count != 0) {
-        if (refs_.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel)) {
+    while (count != 0)
+        if (refs_.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel))
             return count - 1;
-        }
-    }
     return 0;
 }
 
 com::HResult ClassFactory::CreateInstance(com::IUnknown* outer, const com::Guid& iid, void** out) noexcept {
-    if (out == nullptr) {
+    if (out == nullptr)
         return com::e_pointer;
-    }
     *out = nullptr;
-    if (outer != nullptr) {
+    if (outer != nullptr)
         return com::class_e_noaggregation;
-    }
     diag::trace("ClassFactory::CreateInstance riid=" + diag::id_text(iid));
     if (iid == com::iid_iunknown || iid == mfp::iid_imfattributes || iid == mfp::iid_imfactivate) {
         com::Ptr<MfActivate> activate;
-        if (const auto hr = MfActivate::make(&activate); !com::succeeded(hr)) {
+        if (const auto hr = MfActivate::make(&activate); !com::succeeded(hr))
             return hr;
-        }
         *out = static_cast<mfp::IMFActivate*>(activate.detach());
         return com::s_ok;
     }
     if (iid == mfp::iid_imfmediasource || iid == mfp::iid_imfmediaeventgenerator ||
         iid == mfp::iid_imfmediasourceex) {
         com::Ptr<MediaSource> source;
-        if (const auto hr = MediaSource::make(&source); !com::succeeded(hr)) {
+        if (const auto hr = MediaSource::make(&source); !com::succeeded(hr))
             return hr;
-        }
         *out = source.detach()->primary();
         return com::s_ok;
     }

@@ -24,9 +24,8 @@ int open_no_follow(const std::filesystem::path& path, int flags) {
 void write_all(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n <= 0) {
+        if (n <= 0)
             return;
-        }
         text.remove_prefix(static_cast<std::size_t>(n));
     }
 }
@@ -51,14 +50,12 @@ void write_all(int fd, std::string_view text) {
 const std::optional<std::filesystem::path>& tracing_enabled() {
     static const std::optional<std::filesystem::path> state = []() -> std::optional<std::filesystem::path> {
         auto base = platform::program_data_dir();
-        if (!base) {
+        if (!base)
             return std::nullopt;
-        }
         const std::filesystem::path folder = *base / "Zevox";
         struct stat info {};
-        if (::stat((folder / "debug.txt").c_str(), &info) != 0) {
+        if (::stat((folder / "debug.txt").c_str(), &info) != 0)
             return std::nullopt;
-        }
         return folder;
     }();
     return state;
@@ -66,13 +63,11 @@ const std::optional<std::filesystem::path>& tracing_enabled() {
 
 void trace(std::string_view message) {
     const auto& folder = tracing_enabled();
-    if (!folder) {
+    if (!folder)
         return;
-    }
     const int fd = open_no_follow(*folder / "zevo_trace.log", O_APPEND);
-    if (fd < 0) {
+    if (fd < 0)
         return;
-    }
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
         static_cast<std::uint64_t>(info.st_size) < trace_cap_bytes) {
@@ -86,9 +81,8 @@ std::string id_text(const com::Guid& guid) {
 }
 
 void com_trace_qi_rejected(std::string_view object, const com::Guid* iid) {
-    if (iid != nullptr) {
+    if (iid != nullptr)
         trace(std::string(object) + " REJECTED QI " + id_text(*iid));
-    }
 }
 
 void write_crash_file(std::string_view failure) {

@@ -19,9 +19,8 @@ using zevo::com::HResult;
 // The library's own path, found from one of its addresses.
 std::string module_path() {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&module_path), &info) == 0 || info.dli_fname == nullptr) {
+    if (dladdr(reinterpret_cast<void*>(&module_path), &info) == 0 || info.dli_fname == nullptr)
         return {};
-    }
     std::error_code error;
     const auto absolute = std::filesystem::absolute(info.dli_fname, error);
     return error ? std::string(info.dli_fname) : absolute.string();
@@ -38,18 +37,15 @@ std::string module_path() {
 
 ZEVO_EXPORT HResult DllGetClassObject(const Guid* rclsid, const Guid* riid, void** ppv) noexcept {
     zevo::mf::diag::install_crash_hook();
-    if (ppv == nullptr) {
+    if (ppv == nullptr)
         return zevo::com::e_pointer;
-    }
     *ppv = nullptr;
     zevo::mf::diag::trace("DllGetClassObject clsid=" + (rclsid ? zevo::mf::diag::id_text(*rclsid) : "null") +
                           " riid=" + (riid ? zevo::mf::diag::id_text(*riid) : "null"));
-    if (rclsid == nullptr || *rclsid != zevo::mf::class_id) {
+    if (rclsid == nullptr || *rclsid != zevo::mf::class_id)
         return zevo::com::class_e_classnotavailable;
-    }
-    if (riid == nullptr) {
+    if (riid == nullptr)
         return zevo::com::e_pointer;
-    }
     return zevo::mf::ClassFactory::instance().QueryInterface(*riid, ppv);
 }
 
@@ -59,9 +55,8 @@ ZEVO_EXPORT HResult DllCanUnloadNow() noexcept {
 
 ZEVO_EXPORT HResult DllRegisterServer() noexcept {
     const std::string path = module_path();
-    if (path.empty()) {
+    if (path.empty())
         return zevo::com::e_fail;
-    }
     return zevo::mf::registration::register_class(path);
 }
 

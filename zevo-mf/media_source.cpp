@@ -16,9 +16,8 @@ constexpr std::uint64_t pair64(std::uint32_t high, std::uint32_t low) {
 
 com::HResult make_i420_1080p30(mfp::IMFMediaType** out) {
     com::Ptr<mfp::IMFMediaType> type;
-    if (const auto hr = mfp::MFCreateMediaType(type.put()); !com::succeeded(hr)) {
+    if (const auto hr = mfp::MFCreateMediaType(type.put()); !com::succeeded(hr))
         return hr;
-    }
     type->SetGUID(mf_mt_major_type, mf_mediatype_video);
     type->SetGUID(mf_mt_subtype, mf_videoformat_i420);
     type->SetUINT64(mf_mt_frame_size, pair64(1920, 1080));
@@ -35,25 +34,20 @@ com::HResult make_i420_1080p30(mfp::IMFMediaType** out) {
 
 com::HResult MediaSource::make(com::Ptr<MediaSource>* out) {
     com::Ptr<mfp::IMFMediaEventQueue> queue;
-    if (const auto hr = mfp::MFCreateEventQueue(queue.put()); !com::succeeded(hr)) {
+    if (const auto hr = mfp::MFCreateEventQueue(queue.put()); !com::succeeded(hr))
         return hr;
-    }
     com::Ptr<mfp::IMFMediaType> type;
-    if (const auto hr = make_i420_1080p30(type.put()); !com::succeeded(hr)) {
+    if (const auto hr = make_i420_1080p30(type.put()); !com::succeeded(hr))
         return hr;
-    }
     com::Ptr<mfp::IMFStreamDescriptor> descriptor;
     mfp::IMFMediaType* types[] = {type.get()};
-    if (const auto hr = mfp::MFCreateStreamDescriptor(0, 1, types, descriptor.put()); !com::succeeded(hr)) {
+    if (const auto hr = mfp::MFCreateStreamDescriptor(0, 1, types, descriptor.put()); !com::succeeded(hr))
         return hr;
-    }
     com::Ptr<mfp::IMFMediaTypeHandler> handler;
-    if (const auto hr = descriptor->GetMediaTypeHandler(handler.put()); !com::succeeded(hr)) {
+    if (const auto hr = descriptor->GetMediaTypeHandler(handler.put()); !com::succeeded(hr))
         return hr;
-    }
-    if (const auto hr = handler->SetCurrentMediaType(type.get()); !com::succeeded(hr)) {
+    if (const auto hr = handler->SetCurrentMediaType(type.get()); !com::succeeded(hr))
         return hr;
-    }
     com::Ptr<mfp::IMFPresentationDescriptor> presentation;
     mfp::IMFStreamDescriptor* streams[] = {descriptor.get()};
     if (const auto hr = mfp::MFCreatePresentationDescriptor(1, streams, presentation.put());
@@ -76,13 +70,11 @@ com::HResult MediaSource::make(com::Ptr<MediaSource>* out) {
     diag::trace("frame buffer opened OK");
 
     com::Ptr<mfp::IMFAttributes> source_attributes;
-    if (const auto hr = mfp::MFCreateAttributes(source_attributes.put(), 2); !com::succeeded(hr)) {
+    if (const auto hr = mfp::MFCreateAttributes(source_attributes.put(), 2); !com::succeeded(hr))
         return hr;
-    }
     com::Ptr<mfp::IMFAttributes> stream_attributes;
-    if (const auto hr = mfp::MFCreateAttributes(stream_attributes.put(), 4); !com::succeeded(hr)) {
+    if (const auto hr = mfp::MFCreateAttributes(stream_attributes.put(), 4); !com::succeeded(hr))
         return hr;
-    }
     stream_attributes->SetUINT32(mf_devicestream_stream_id, 0);
     stream_attributes->SetGUID(mf_devicestream_stream_category, pinname_video_capture);
     stream_attributes->SetUINT32(mf_devicestream_attribute_framesource_types, 1);
@@ -102,25 +94,21 @@ com::HResult MediaSource::make(com::Ptr<MediaSource>* out) {
 }
 
 MediaSource::~MediaSource() {
-    if (stream_) {
+    if (stream_)
         stream_->clear_source();
-    }
 }
 
 bool MediaSource::try_add_ref() {
     std::uint32_t count = refs_.load(std::memory_order_relaxed);
-    while (count != 0) {
-        if (refs_.compare_exchange_weak(count, count + 1, std::memory_order_relaxed)) {
+    while (count != 0)
+        if (refs_.compare_exchange_weak(count, count + 1, std::memory_order_relaxed))
             return true;
-        }
-    }
     return false;
 }
 
 com::HResult MediaSource::QueryInterface(const com::Guid& iid, void** out) noexcept {
-    if (out == nullptr) {
+    if (out == nullptr)
         return com::e_pointer;
-    }
     if (iid == com::iid_iunknown || iid == mfp::iid_imfmediaeventgenerator ||
         iid == mfp::iid_imfmediasource || iid == mfp::iid_imfmediasourceex ||
         iid == mfp::iid_imfmediasource2) {
@@ -148,9 +136,8 @@ std::uint32_t MediaSource::AddRef() noexcept {
 
 std::uint32_t MediaSource::Release() noexcept {
     const std::uint32_t left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0) {
+    if (left == 0)
         delete this;
-    }
     return left;
 }
 
@@ -170,17 +157,15 @@ com::HResult MediaSource::QueueEvent(std::uint32_t type, const com::Guid& extend
 
 com::HResult MediaSource::GetCharacteristics(std::uint32_t* characteristics) noexcept {
     diag::trace("source::GetCharacteristics");
-    if (characteristics == nullptr) {
+    if (characteristics == nullptr)
         return com::e_pointer;
-    }
     *characteristics = mfp::source_is_live;
     return com::s_ok;
 }
 
 com::HResult MediaSource::CreatePresentationDescriptor(mfp::IMFPresentationDescriptor** descriptor) noexcept {
-    if (descriptor == nullptr) {
+    if (descriptor == nullptr)
         return com::e_pointer;
-    }
     diag::trace("source::CreatePresentationDescriptor");
     *descriptor = com::Ptr<mfp::IMFPresentationDescriptor>(presentation_).detach();
     return com::s_ok;
@@ -213,18 +198,16 @@ com::HResult MediaSource::Shutdown() noexcept {
 
 com::HResult MediaSource::GetSourceAttributes(mfp::IMFAttributes** attributes) noexcept {
     diag::trace("source::GetSourceAttributes");
-    if (attributes == nullptr) {
+    if (attributes == nullptr)
         return com::e_pointer;
-    }
     *attributes = com::Ptr<mfp::IMFAttributes>(source_attributes_).detach();
     return com::s_ok;
 }
 
 com::HResult MediaSource::GetStreamAttributes(std::uint32_t, mfp::IMFAttributes** attributes) noexcept {
     diag::trace("source::GetStreamAttributes");
-    if (attributes == nullptr) {
+    if (attributes == nullptr)
         return com::e_pointer;
-    }
     *attributes = com::Ptr<mfp::IMFAttributes>(stream_attributes_).detach();
     return com::s_ok;
 }
@@ -272,9 +255,8 @@ com::HResult MediaSource::GetExtendedCameraControl(std::uint32_t stream_index, s
                                                    com::IUnknown** control) noexcept {
     diag::trace("source::GetExtendedCameraControl stream=" + std::to_string(stream_index) +
                 " property=" + std::to_string(property_id));
-    if (control == nullptr) {
+    if (control == nullptr)
         return com::e_pointer;
-    }
     *control = nullptr;
     return com::e_notimpl;
 }

@@ -19,18 +19,16 @@ std::vector<std::uint8_t> black_picture() {
 }
 
 com::HResult ks_not_found(std::uint32_t* bytes_returned) {
-    if (bytes_returned != nullptr) {
+    if (bytes_returned != nullptr)
         *bytes_returned = 0;
-    }
     return com::hresult_from_win32(com::error_not_found);
 }
 
 com::HResult MediaStream::make(MediaSource* source, mfp::IMFStreamDescriptor* descriptor,
                                std::shared_ptr<SharedFrame> frame, com::Ptr<MediaStream>* out) {
     com::Ptr<mfp::IMFMediaEventQueue> queue;
-    if (const auto hr = mfp::MFCreateEventQueue(queue.put()); !com::succeeded(hr)) {
+    if (const auto hr = mfp::MFCreateEventQueue(queue.put()); !com::succeeded(hr))
         return hr;
-    }
     auto* stream = new MediaStream();
     stream->queue_ = std::move(queue);
     stream->descriptor_ = com::Ptr<mfp::IMFStreamDescriptor>::share(descriptor);
@@ -41,9 +39,8 @@ com::HResult MediaStream::make(MediaSource* source, mfp::IMFStreamDescriptor* de
 }
 
 com::HResult MediaStream::QueryInterface(const com::Guid& iid, void** out) noexcept {
-    if (out == nullptr) {
+    if (out == nullptr)
         return com::e_pointer;
-    }
     if (iid == com::iid_iunknown || iid == mfp::iid_imfmediaeventgenerator ||
         iid == mfp::iid_imfmediastream || iid == mfp::iid_imfmediastream2) {
         *out = static_cast<mfp::IMFMediaStream2*>(this);
@@ -64,9 +61,8 @@ std::uint32_t MediaStream::AddRef() noexcept {
 
 std::uint32_t MediaStream::Release() noexcept {
     const std::uint32_t left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0) {
+    if (left == 0)
         delete this;
-    }
     return left;
 }
 
@@ -85,9 +81,8 @@ com::HResult MediaStream::QueueEvent(std::uint32_t type, const com::Guid& extend
 }
 
 com::HResult MediaStream::GetMediaSource(mfp::IMFMediaSource** source) noexcept {
-    if (source == nullptr) {
+    if (source == nullptr)
         return com::e_pointer;
-    }
     std::lock_guard lock(source_mutex_);
     if (source_ == nullptr || !source_->try_add_ref()) {
         *source = nullptr;
@@ -103,9 +98,8 @@ void MediaStream::clear_source() {
 }
 
 com::HResult MediaStream::GetStreamDescriptor(mfp::IMFStreamDescriptor** descriptor) noexcept {
-    if (descriptor == nullptr) {
+    if (descriptor == nullptr)
         return com::e_pointer;
-    }
     *descriptor = com::Ptr<mfp::IMFStreamDescriptor>(descriptor_).detach();
     return com::s_ok;
 }
@@ -126,9 +120,8 @@ com::HResult MediaStream::SetStreamState(std::uint32_t state) noexcept {
 }
 
 com::HResult MediaStream::GetStreamState(std::uint32_t* state) noexcept {
-    if (state == nullptr) {
+    if (state == nullptr)
         return com::e_pointer;
-    }
     *state = state_.load();
     return com::s_ok;
 }
@@ -166,32 +159,26 @@ com::HResult MediaStream::RequestSample(com::IUnknown* token) noexcept {
         }
 
         com::Ptr<mfp::IMFMediaBuffer> buffer;
-        if (const auto hr = mfp::MFCreateMemoryBuffer(sample_size, buffer.put()); !com::succeeded(hr)) {
+        if (const auto hr = mfp::MFCreateMemoryBuffer(sample_size, buffer.put()); !com::succeeded(hr))
             return hr;
-        }
         std::uint8_t* data = nullptr;
-        if (!com::succeeded(buffer->Lock(&data, nullptr, nullptr)) || data == nullptr) {
+        if (!com::succeeded(buffer->Lock(&data, nullptr, nullptr)) || data == nullptr)
             return com::e_fail;
-        }
         std::memcpy(data, payload, length);
         buffer->Unlock();
-        if (!com::succeeded(buffer->SetCurrentLength(length))) {
+        if (!com::succeeded(buffer->SetCurrentLength(length)))
             return com::e_fail;
-        }
-        if (const auto hr = mfp::MFCreateSample(sample.put()); !com::succeeded(hr)) {
+        if (const auto hr = mfp::MFCreateSample(sample.put()); !com::succeeded(hr))
             return hr;
-        }
-        if (!com::succeeded(sample->AddBuffer(buffer.get()))) {
+        if (!com::succeeded(sample->AddBuffer(buffer.get())))
             return com::e_fail;
-        }
         const std::int64_t now = mfp::MFGetSystemTime();
         sample->SetSampleTime(now);
         sample->SetSampleDuration(frame_period);
         last_sample_time_.store(now);
     }
-    if (token != nullptr) {
+    if (token != nullptr)
         sample->SetUnknown(mf_sample_extension_token, token);
-    }
     return queue_->QueueEventParamUnk(mfp::me_media_sample, com::guid_null, com::s_ok, sample.get());
 }
 

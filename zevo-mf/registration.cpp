@@ -17,18 +17,14 @@ com::HResult write_class_keys(Hive hive, const std::string& dll_path) {
     const std::string server = key + "\\InprocServer32";
     // Stops at the first failing step; keys written before it stay.
     std::uint32_t error = reg::create_key(hive, key);
-    if (error == 0) {
+    if (error == 0)
         error = reg::set_string(hive, key, "", "Zevox Media Foundation Source");
-    }
-    if (error == 0) {
+    if (error == 0)
         error = reg::create_key(hive, server);
-    }
-    if (error == 0) {
+    if (error == 0)
         error = reg::set_string(hive, server, "", dll_path);
-    }
-    if (error == 0) {
+    if (error == 0)
         error = reg::set_string(hive, server, "ThreadingModel", "Both");
-    }
     return com::hresult_from_win32(error);
 }
 

@@ -8,38 +8,31 @@ namespace zevo::com {
 namespace {
 
 int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
+    if (c >= '0' && c <= '9')
         return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
+    if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
+    if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
-    }
     return -1;
 }
 
 } // namespace
 
 std::optional<Guid> guid_from_text(std::string_view text) {
-    if (text.size() == 38 && text.front() == '{' && text.back() == '}') {
+    if (text.size() == 38 && text.front() == '{' && text.back() == '}')
         text = text.substr(1, 36);
-    }
-    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') {
+    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
         return std::nullopt;
-    }
     std::array<std::uint8_t, 16> bytes{};
     std::size_t n = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
+        if (i == 8 || i == 13 || i == 18 || i == 23)
             continue;
-        }
         const int hi = hex_value(text[i]);
         const int lo = hex_value(text[i + 1]);
-        if (hi < 0 || lo < 0) {
+        if (hi < 0 || lo < 0)
             return std::nullopt;
-        }
         bytes[n++] = static_cast<std::uint8_t>(hi * 16 + lo);
         ++i;
     }

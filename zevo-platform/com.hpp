@@ -101,15 +101,13 @@ public:
     }
     // Adds a reference of its own.
     static Ptr share(T* raw) {
-        if (raw != nullptr) {
+        if (raw != nullptr)
             raw->AddRef();
-        }
         return adopt(raw);
     }
     Ptr(const Ptr& other) : raw_(other.raw_) {
-        if (raw_ != nullptr) {
+        if (raw_ != nullptr)
             raw_->AddRef();
-        }
     }
     Ptr(Ptr&& other) noexcept : raw_(std::exchange(other.raw_, nullptr)) {}
     Ptr& operator=(Ptr other) noexcept {
@@ -118,9 +116,8 @@ public:
     }
     ~Ptr() { reset(); }
     void reset() {
-        if (T* old = std::exchange(raw_, nullptr)) {
+        if (T* old = std::exchange(raw_, nullptr))
             old->Release();
-        }
     }
     T* get() const { return raw_; }
     bool operator==(const Ptr& other) const { return raw_ == other.raw_; }

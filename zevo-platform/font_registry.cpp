@@ -26,9 +26,8 @@ struct FontSetDeleter {
 
 std::string text_of(FcPattern* p, const char* object) {
     FcChar8* value = nullptr;
-    if (FcPatternGetString(p, object, 0, &value) != FcResultMatch || value == nullptr) {
+    if (FcPatternGetString(p, object, 0, &value) != FcResultMatch || value == nullptr)
         return {};
-    }
     return reinterpret_cast<const char*>(value);
 }
 
@@ -40,19 +39,16 @@ bool is_regular(const std::string& style) {
 
 std::vector<std::pair<std::string, std::string>> installed_fonts() {
     std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
-    if (!config) {
+    if (!config)
         return {};
-    }
     std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
     std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
         FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_FONTFORMAT, FC_INDEX, nullptr));
-    if (!pattern || !objects) {
+    if (!pattern || !objects)
         return {};
-    }
     std::unique_ptr<FcFontSet, FontSetDeleter> set(FcFontList(config.get(), pattern.get(), objects.get()));
-    if (!set) {
+    if (!set)
         return {};
-    }
     const std::string home = home_dir().string();
     std::vector<std::pair<std::string, std::string>> system;
     std::vector<std::pair<std::string, std::string>> user;
@@ -60,21 +56,18 @@ std::vector<std::pair<std::string, std::string>> installed_fonts() {
         FcPattern* font = set->fonts[i];
         int index = 0;
         // Only the first face of a file is ever loaded, so only it is listed.
-        if (FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch || index != 0) {
+        if (FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch || index != 0)
             continue;
-        }
         const std::string format = text_of(font, FC_FONTFORMAT);
         const char* kind = format == "TrueType" ? "TrueType" : format == "CFF" ? "OpenType" : nullptr;
         const std::string family = text_of(font, FC_FAMILY);
         const std::string file = text_of(font, FC_FILE);
-        if (kind == nullptr || family.empty() || file.empty()) {
+        if (kind == nullptr || family.empty() || file.empty())
             continue;
-        }
         const std::string style = text_of(font, FC_STYLE);
         std::string name = family;
-        if (!is_regular(style)) {
+        if (!is_regular(style))
             name += " " + style;
-        }
         name += std::string(" (") + kind + ")";
         const bool mine = !home.empty() && home != "/" && file.starts_with(home + "/");
         (mine ? user : system).emplace_back(std::move(name), file);

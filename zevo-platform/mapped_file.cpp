@@ -22,9 +22,8 @@ std::unexpected<OsError> os_failure(const char* step, const std::filesystem::pat
 
 std::expected<MappedFile, OsError> MappedFile::open(const std::filesystem::path& path, std::size_t size) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    if (fd < 0)
         return os_failure("Could not open", path);
-    }
     struct stat info {};
     if (fstat(fd, &info) != 0) {
         auto error = os_failure("Could not read", path);

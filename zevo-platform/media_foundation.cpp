@@ -16,9 +16,8 @@ namespace {
 template <typename Primary> class Object : public Primary {
 public:
     HResult QueryInterface(const Guid& iid, void** out) override {
-        if (out == nullptr) {
+        if (out == nullptr)
             return com::e_pointer;
-        }
         for (const Guid& id : ids()) {
             if (id == iid) {
                 this->AddRef();
@@ -32,9 +31,8 @@ public:
     std::uint32_t AddRef() override { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
     std::uint32_t Release() override {
         const std::uint32_t left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-        if (left == 0) {
+        if (left == 0)
             delete this;
-        }
         return left;
     }
     virtual ~Object() = default;
@@ -52,30 +50,25 @@ public:
     HResult GetItem(const Guid& key, PropValue* value) override {
         std::lock_guard lock(mutex_);
         const PropValue* found = find(key);
-        if (found == nullptr) {
+        if (found == nullptr)
             return mf_e_attributenotfound;
-        }
-        if (value != nullptr) {
+        if (value != nullptr)
             *value = *found;
-        }
         return com::s_ok;
     }
     HResult GetItemType(const Guid& key, AttributeType* type) override {
-        if (type == nullptr) {
+        if (type == nullptr)
             return com::e_pointer;
-        }
         std::lock_guard lock(mutex_);
         const PropValue* found = find(key);
-        if (found == nullptr) {
+        if (found == nullptr)
             return mf_e_attributenotfound;
-        }
         *type = static_cast<AttributeType>(found->value.index());
         return com::s_ok;
     }
     HResult CompareItem(const Guid& key, const PropValue& value, bool* equal) override {
-        if (equal == nullptr) {
+        if (equal == nullptr)
             return com::e_pointer;
-        }
         std::lock_guard lock(mutex_);
         const PropValue* found = find(key);
         *equal = found != nullptr && found->value == value.value;
@@ -90,38 +83,33 @@ public:
     HResult GetStringLength(const Guid& key, std::uint32_t* length) override {
         std::string text;
         const HResult hr = get_as(key, &text);
-        if (com::succeeded(hr) && length != nullptr) {
+        if (com::succeeded(hr) && length != nullptr)
             *length = static_cast<std::uint32_t>(text.size());
-        }
         return hr;
     }
     HResult GetBlobSize(const Guid& key, std::uint32_t* size) override {
         std::vector<std::uint8_t> blob;
         const HResult hr = get_as(key, &blob);
-        if (com::succeeded(hr) && size != nullptr) {
+        if (com::succeeded(hr) && size != nullptr)
             *size = static_cast<std::uint32_t>(blob.size());
-        }
         return hr;
     }
     HResult GetUnknown(const Guid& key, const Guid& iid, void** out) override {
-        if (out == nullptr) {
+        if (out == nullptr)
             return com::e_pointer;
-        }
         *out = nullptr;
         com::Ptr<IUnknown> object;
         const HResult hr = get_as(key, &object);
-        if (!com::succeeded(hr)) {
+        if (!com::succeeded(hr))
             return hr;
-        }
         return object ? object->QueryInterface(iid, out) : com::e_nointerface;
     }
     HResult SetItem(const Guid& key, const PropValue& value) override {
         std::lock_guard lock(mutex_);
-        if (PropValue* found = find(key)) {
+        if (PropValue* found = find(key))
             *found = value;
-        } else {
+        else
             items_.emplace_back(key, value);
-        }
         return com::s_ok;
     }
     HResult DeleteItem(const Guid& key) override {
@@ -160,64 +148,53 @@ public:
         return com::s_ok;
     }
     HResult GetCount(std::uint32_t* count) override {
-        if (count == nullptr) {
+        if (count == nullptr)
             return com::e_pointer;
-        }
         std::lock_guard lock(mutex_);
         *count = static_cast<std::uint32_t>(items_.size());
         return com::s_ok;
     }
     HResult GetItemByIndex(std::uint32_t index, Guid* key, PropValue* value) override {
         std::lock_guard lock(mutex_);
-        if (index >= items_.size()) {
+        if (index >= items_.size())
             return com::e_invalidarg;
-        }
-        if (key != nullptr) {
+        if (key != nullptr)
             *key = items_[index].first;
-        }
-        if (value != nullptr) {
+        if (value != nullptr)
             *value = items_[index].second;
-        }
         return com::s_ok;
     }
     HResult CopyAllItems(IMFAttributes* destination) override {
-        if (destination == nullptr) {
+        if (destination == nullptr)
             return com::e_pointer;
-        }
         std::vector<std::pair<Guid, PropValue>> copy;
         {
             std::lock_guard lock(mutex_);
             copy = items_;
         }
         destination->DeleteAllItems();
-        for (const auto& [key, value] : copy) {
+        for (const auto& [key, value] : copy)
             destination->SetItem(key, value);
-        }
         return com::s_ok;
     }
 
 private:
     PropValue* find(const Guid& key) {
-        for (auto& item : items_) {
-            if (item.first == key) {
+        for (auto& item : items_)
+            if (item.first == key)
                 return &item.second;
-            }
-        }
         return nullptr;
     }
     template <typename T> HResult get_as(const Guid& key, T* value) {
-        if (value == nullptr) {
+        if (value == nullptr)
             return com::e_pointer;
-        }
         std::lock_guard lock(mutex_);
         const PropValue* found = find(key);
-        if (found == nullptr) {
+        if (found == nullptr)
             return mf_e_attributenotfound;
-        }
         const T* typed = std::get_if<T>(&found->value);
-        if (typed == nullptr) {
+        if (typed == nullptr)
             return mf_e_invalidtype;
-        }
         *value = *typed;
         return com::s_ok;
     }
@@ -244,16 +221,14 @@ class MediaTypeHandler final : public Object<IMFMediaTypeHandler> {
 public:
     explicit MediaTypeHandler(std::vector<com::Ptr<IMFMediaType>> types) : types_(std::move(types)) {}
     HResult GetMediaTypeCount(std::uint32_t* count) override {
-        if (count == nullptr) {
+        if (count == nullptr)
             return com::e_pointer;
-        }
         *count = static_cast<std::uint32_t>(types_.size());
         return com::s_ok;
     }
     HResult GetMediaTypeByIndex(std::uint32_t index, IMFMediaType** type) override {
-        if (type == nullptr) {
+        if (type == nullptr)
             return com::e_pointer;
-        }
         if (index >= types_.size()) {
             *type = nullptr;
             return com::e_invalidarg;
@@ -262,17 +237,15 @@ public:
         return com::s_ok;
     }
     HResult SetCurrentMediaType(IMFMediaType* type) override {
-        if (type == nullptr) {
+        if (type == nullptr)
             return com::e_pointer;
-        }
         std::lock_guard lock(mutex_);
         current_ = com::Ptr<IMFMediaType>::share(type);
         return com::s_ok;
     }
     HResult GetCurrentMediaType(IMFMediaType** type) override {
-        if (type == nullptr) {
+        if (type == nullptr)
             return com::e_pointer;
-        }
         std::lock_guard lock(mutex_);
         *type = com::Ptr<IMFMediaType>(current_).detach();
         return current_ ? com::s_ok : mf_e_invalidrequest;
@@ -293,16 +266,14 @@ public:
     StreamDescriptor(std::uint32_t id, com::Ptr<MediaTypeHandler> handler)
         : id_(id), handler_(std::move(handler)) {}
     HResult GetStreamIdentifier(std::uint32_t* id) override {
-        if (id == nullptr) {
+        if (id == nullptr)
             return com::e_pointer;
-        }
         *id = id_;
         return com::s_ok;
     }
     HResult GetMediaTypeHandler(IMFMediaTypeHandler** handler) override {
-        if (handler == nullptr) {
+        if (handler == nullptr)
             return com::e_pointer;
-        }
         *handler = com::Ptr<MediaTypeHandler>(handler_).detach();
         return com::s_ok;
     }
@@ -321,20 +292,17 @@ public:
     explicit PresentationDescriptor(std::vector<com::Ptr<IMFStreamDescriptor>> streams)
         : streams_(std::move(streams)), selected_(streams_.size(), false) {}
     HResult GetStreamDescriptorCount(std::uint32_t* count) override {
-        if (count == nullptr) {
+        if (count == nullptr)
             return com::e_pointer;
-        }
         *count = static_cast<std::uint32_t>(streams_.size());
         return com::s_ok;
     }
     HResult GetStreamDescriptorByIndex(std::uint32_t index, bool* selected,
                                        IMFStreamDescriptor** descriptor) override {
-        if (selected == nullptr || descriptor == nullptr) {
+        if (selected == nullptr || descriptor == nullptr)
             return com::e_pointer;
-        }
-        if (index >= streams_.size()) {
+        if (index >= streams_.size())
             return com::e_invalidarg;
-        }
         std::lock_guard lock(mutex_);
         *selected = selected_[index];
         *descriptor = com::Ptr<IMFStreamDescriptor>(streams_[index]).detach();
@@ -345,9 +313,8 @@ public:
 
 private:
     HResult select(std::uint32_t index, bool on) {
-        if (index >= streams_.size()) {
+        if (index >= streams_.size())
             return com::e_invalidarg;
-        }
         std::lock_guard lock(mutex_);
         selected_[index] = on;
         return com::s_ok;
@@ -372,9 +339,8 @@ public:
 
 private:
     template <typename T> static HResult out(T* target, const T& value) {
-        if (target == nullptr) {
+        if (target == nullptr)
             return com::e_pointer;
-        }
         *target = value;
         return com::s_ok;
     }
@@ -393,17 +359,15 @@ public:
     AsyncResult(com::Ptr<IUnknown> state, HResult status, com::Ptr<IUnknown> object)
         : state_(std::move(state)), status_(status), object_(std::move(object)) {}
     HResult GetState(IUnknown** state) override {
-        if (state == nullptr) {
+        if (state == nullptr)
             return com::e_pointer;
-        }
         *state = com::Ptr<IUnknown>(state_).detach();
         return state_ ? com::s_ok : com::e_pointer;
     }
     HResult GetStatus() override { return status_; }
     HResult GetObject(IUnknown** object) override {
-        if (object == nullptr) {
+        if (object == nullptr)
             return com::e_pointer;
-        }
         *object = com::Ptr<IUnknown>(object_).detach();
         return object_ ? com::s_ok : com::e_pointer;
     }
@@ -421,41 +385,33 @@ private:
 class EventQueue final : public Object<IMFMediaEventQueue> {
 public:
     HResult GetEvent(std::uint32_t flags, IMFMediaEvent** event) override {
-        if (event == nullptr) {
+        if (event == nullptr)
             return com::e_pointer;
-        }
         *event = nullptr;
         std::unique_lock lock(mutex_);
-        if (shut_down_) {
+        if (shut_down_)
             return mf_e_shutdown;
-        }
-        if (waiting_callback_) {
+        if (waiting_callback_)
             return mf_e_invalidrequest; // a callback already waits for the next event
-        }
-        if ((flags & event_flag_no_wait) != 0 && events_.empty()) {
+        if ((flags & event_flag_no_wait) != 0 && events_.empty())
             return mf_e_no_events_available;
-        }
         changed_.wait(lock, [&] { return shut_down_ || !events_.empty(); });
-        if (shut_down_) {
+        if (shut_down_)
             return mf_e_shutdown;
-        }
         *event = events_.front().detach();
         events_.pop_front();
         return com::s_ok;
     }
 
     HResult BeginGetEvent(IMFAsyncCallback* callback, IUnknown* state) override {
-        if (callback == nullptr) {
+        if (callback == nullptr)
             return com::e_pointer;
-        }
         {
             std::lock_guard lock(mutex_);
-            if (shut_down_) {
+            if (shut_down_)
                 return mf_e_shutdown;
-            }
-            if (waiting_callback_) {
+            if (waiting_callback_)
                 return mf_e_invalidrequest;
-            }
             waiting_callback_ = com::Ptr<IMFAsyncCallback>::share(callback);
             waiting_state_ = com::Ptr<IUnknown>::share(state);
         }
@@ -464,32 +420,27 @@ public:
     }
 
     HResult EndGetEvent(IMFAsyncResult* result, IMFMediaEvent** event) override {
-        if (result == nullptr || event == nullptr) {
+        if (result == nullptr || event == nullptr)
             return com::e_pointer;
-        }
         *event = nullptr;
         {
             std::lock_guard lock(mutex_);
-            if (shut_down_) {
+            if (shut_down_)
                 return mf_e_shutdown;
-            }
         }
         com::Ptr<IUnknown> object;
-        if (!com::succeeded(result->GetObject(object.put()))) {
+        if (!com::succeeded(result->GetObject(object.put())))
             return com::e_invalidarg;
-        }
         return object->QueryInterface(iid_imfmediaevent, reinterpret_cast<void**>(event));
     }
 
     HResult QueueEvent(IMFMediaEvent* event) override {
-        if (event == nullptr) {
+        if (event == nullptr)
             return com::e_pointer;
-        }
         {
             std::lock_guard lock(mutex_);
-            if (shut_down_) {
+            if (shut_down_)
                 return mf_e_shutdown;
-            }
             events_.push_back(com::Ptr<IMFMediaEvent>::share(event));
         }
         changed_.notify_all();
@@ -516,9 +467,8 @@ public:
         com::Ptr<IUnknown> state;
         {
             std::lock_guard lock(mutex_);
-            if (shut_down_) {
+            if (shut_down_)
                 return mf_e_shutdown;
-            }
             shut_down_ = true;
             dropped.swap(events_);
             callback = std::move(waiting_callback_);
@@ -537,9 +487,8 @@ private:
         com::Ptr<IMFMediaEvent> event;
         {
             std::lock_guard lock(mutex_);
-            if (!waiting_callback_ || events_.empty() || shut_down_) {
+            if (!waiting_callback_ || events_.empty() || shut_down_)
                 return;
-            }
             callback = std::move(waiting_callback_);
             state = std::move(waiting_state_);
             event = std::move(events_.front());
@@ -569,37 +518,31 @@ class MemoryBuffer final : public Object<IMFMediaBuffer> {
 public:
     explicit MemoryBuffer(std::uint32_t max) : bytes_(max) {}
     HResult Lock(std::uint8_t** data, std::uint32_t* max_length, std::uint32_t* current_length) override {
-        if (data == nullptr) {
+        if (data == nullptr)
             return com::e_pointer;
-        }
         *data = bytes_.data();
-        if (max_length != nullptr) {
+        if (max_length != nullptr)
             *max_length = static_cast<std::uint32_t>(bytes_.size());
-        }
-        if (current_length != nullptr) {
+        if (current_length != nullptr)
             *current_length = current_;
-        }
         return com::s_ok;
     }
     HResult Unlock() override { return com::s_ok; }
     HResult GetCurrentLength(std::uint32_t* length) override {
-        if (length == nullptr) {
+        if (length == nullptr)
             return com::e_pointer;
-        }
         *length = current_;
         return com::s_ok;
     }
     HResult SetCurrentLength(std::uint32_t length) override {
-        if (length > bytes_.size()) {
+        if (length > bytes_.size())
             return com::e_invalidarg;
-        }
         current_ = length;
         return com::s_ok;
     }
     HResult GetMaxLength(std::uint32_t* length) override {
-        if (length == nullptr) {
+        if (length == nullptr)
             return com::e_pointer;
-        }
         *length = static_cast<std::uint32_t>(bytes_.size());
         return com::s_ok;
     }
@@ -626,17 +569,15 @@ public:
         return com::s_ok;
     }
     HResult GetBufferCount(std::uint32_t* count) override {
-        if (count == nullptr) {
+        if (count == nullptr)
             return com::e_pointer;
-        }
         std::lock_guard lock(mutex_);
         *count = static_cast<std::uint32_t>(buffers_.size());
         return com::s_ok;
     }
     HResult GetBufferByIndex(std::uint32_t index, IMFMediaBuffer** buffer) override {
-        if (buffer == nullptr) {
+        if (buffer == nullptr)
             return com::e_pointer;
-        }
         std::lock_guard lock(mutex_);
         if (index >= buffers_.size()) {
             *buffer = nullptr;
@@ -646,9 +587,8 @@ public:
         return com::s_ok;
     }
     HResult AddBuffer(IMFMediaBuffer* buffer) override {
-        if (buffer == nullptr) {
+        if (buffer == nullptr)
             return com::e_pointer;
-        }
         std::lock_guard lock(mutex_);
         buffers_.push_back(com::Ptr<IMFMediaBuffer>::share(buffer));
         return com::s_ok;
@@ -656,9 +596,8 @@ public:
 
 private:
     static HResult get(std::int64_t* out, const std::atomic<std::int64_t>& value) {
-        if (out == nullptr) {
+        if (out == nullptr)
             return com::e_pointer;
-        }
         *out = value.load();
         return com::s_ok;
     }
@@ -673,9 +612,8 @@ private:
 };
 
 template <typename T, typename Interface> HResult hand_out(T* object, Interface** out) {
-    if (object == nullptr) {
+    if (object == nullptr)
         return com::e_outofmemory;
-    }
     if (out == nullptr) {
         object->Release();
         return com::e_pointer;
@@ -696,16 +634,13 @@ HResult MFCreateMediaType(IMFMediaType** out) {
 
 HResult MFCreateStreamDescriptor(std::uint32_t stream_id, std::uint32_t type_count, IMFMediaType** types,
                                  IMFStreamDescriptor** out) {
-    if (out == nullptr || (type_count > 0 && types == nullptr)) {
+    if (out == nullptr || (type_count > 0 && types == nullptr))
         return com::e_pointer;
-    }
-    if (type_count == 0) {
+    if (type_count == 0)
         return com::e_invalidarg;
-    }
     std::vector<com::Ptr<IMFMediaType>> list;
-    for (std::uint32_t i = 0; i < type_count; ++i) {
+    for (std::uint32_t i = 0; i < type_count; ++i)
         list.push_back(com::Ptr<IMFMediaType>::share(types[i]));
-    }
     auto handler = com::Ptr<MediaTypeHandler>::adopt(new MediaTypeHandler(std::move(list)));
     *out = new StreamDescriptor(stream_id, std::move(handler));
     return com::s_ok;
@@ -713,14 +648,12 @@ HResult MFCreateStreamDescriptor(std::uint32_t stream_id, std::uint32_t type_cou
 
 HResult MFCreatePresentationDescriptor(std::uint32_t count, IMFStreamDescriptor** descriptors,
                                        IMFPresentationDescriptor** out) {
-    if (out == nullptr || (count > 0 && descriptors == nullptr)) {
+    if (out == nullptr || (count > 0 && descriptors == nullptr))
         return com::e_pointer;
-    }
     std::vector<com::Ptr<IMFStreamDescriptor>> list;
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (descriptors[i] == nullptr) {
+        if (descriptors[i] == nullptr)
             return com::e_pointer;
-        }
         list.push_back(com::Ptr<IMFStreamDescriptor>::share(descriptors[i]));
     }
     *out = new PresentationDescriptor(std::move(list));

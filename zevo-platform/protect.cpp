@@ -34,9 +34,8 @@ struct Fd {
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     ~Fd() {
-        if (fd >= 0) {
+        if (fd >= 0)
             close(fd);
-        }
     }
 };
 
@@ -46,20 +45,16 @@ std::string errno_text(const std::string& what, const std::filesystem::path& pat
 
 Result<Key> read_key(const std::filesystem::path& path) {
     Fd file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (file.fd < 0) {
+    if (file.fd < 0)
         return fail(errno_text("Could not open the protection key", path));
-    }
     struct stat info {};
-    if (fstat(file.fd, &info) != 0) {
+    if (fstat(file.fd, &info) != 0)
         return fail(errno_text("Could not read the protection key", path));
-    }
-    if (!S_ISREG(info.st_mode) || info.st_uid != getuid() || (info.st_mode & 0077) != 0) {
+    if (!S_ISREG(info.st_mode) || info.st_uid != getuid() || (info.st_mode & 0077) != 0)
         return fail(fmt::format("The protection key {} is not a private file of this user", path.string()));
-    }
     Key key{};
-    if (read(file.fd, key.data(), key.size()) != static_cast<ssize_t>(key.size())) {
+    if (read(file.fd, key.data(), key.size()) != static_cast<ssize_t>(key.size()))
         return fail(fmt::format("The protection key {} is damaged", path.string()));
-    }
     return key;
 }
 
@@ -68,19 +63,16 @@ Result<Key> read_key(const std::filesystem::path& path) {
 Result<void> create_key(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec) {
+    if (ec)
         return fail(fmt::format("Could not create {}: {}", path.parent_path().string(), ec.message()));
-    }
     Key key{};
-    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) {
+    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
         return fail("Could not make a protection key: no random bytes");
-    }
     const std::filesystem::path temp = path.string() + fmt::format(".{}.tmp", getpid());
     {
         Fd file(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (file.fd < 0) {
+        if (file.fd < 0)
             return fail(errno_text("Could not create the protection key", temp));
-        }
         if (write(file.fd, key.data(), key.size()) != static_cast<ssize_t>(key.size()) ||
             fsync(file.fd) != 0) {
             unlink(temp.c_str());
@@ -100,12 +92,10 @@ Result<void> create_key(const std::filesystem::path& path) {
 Result<Key> user_key(bool create) {
     const auto path = protect_key_path();
     if (access(path.c_str(), F_OK) != 0) {
-        if (!create) {
+        if (!create)
             return fail("No protection key exists for this user");
-        }
-        if (auto made = create_key(path); !made) {
+        if (auto made = create_key(path); !made)
             return fail(made.error());
-        }
     }
     return read_key(path);
 }
@@ -123,17 +113,15 @@ std::filesystem::path protect_key_path() {
 
 Result<std::vector<std::uint8_t>> protect(std::span<const std::uint8_t> plain) {
     auto key = user_key(true);
-    if (!key) {
+    if (!key)
         return fail(key.error());
-    }
     std::vector<std::uint8_t> blob(overhead + plain.size());
     std::copy(magic.begin(), magic.end(), blob.begin());
     std::uint8_t* nonce = blob.data() + magic.size();
     std::uint8_t* body = nonce + nonce_size;
     std::uint8_t* tag = body + plain.size();
-    if (RAND_bytes(nonce, nonce_size) != 1) {
+    if (RAND_bytes(nonce, nonce_size) != 1)
         return fail("Could not protect the data: no random bytes");
-    }
     Cipher ctx(EVP_CIPHER_CTX_new());
     int len = 0;
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key->data(), nonce) != 1 ||
@@ -147,13 +135,11 @@ Result<std::vector<std::uint8_t>> protect(std::span<const std::uint8_t> plain) {
 }
 
 Result<std::vector<std::uint8_t>> unprotect(std::span<const std::uint8_t> blob) {
-    if (blob.size() < overhead || !std::equal(magic.begin(), magic.end(), blob.begin())) {
+    if (blob.size() < overhead || !std::equal(magic.begin(), magic.end(), blob.begin()))
         return fail("The data is not protected data of this system");
-    }
     auto key = user_key(false);
-    if (!key) {
+    if (!key)
         return fail(key.error());
-    }
     const std::uint8_t* nonce = blob.data() + magic.size();
     const std::uint8_t* body = nonce + nonce_size;
     const std::size_t body_size = blob.size() - overhead;

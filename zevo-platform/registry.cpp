@@ -48,9 +48,8 @@ public:
                 Values values;
                 if (!object([&](std::string name) {
                         auto value = string();
-                        if (!value) {
+                        if (!value)
                             return false;
-                        }
                         values[std::move(name)] = std::move(*value);
                         return true;
                     })) {
@@ -81,47 +80,39 @@ private:
         return false;
     }
     template <typename Member> bool object(Member member) {
-        if (!take('{')) {
+        if (!take('{'))
             return false;
-        }
-        if (take('}')) {
+        if (take('}'))
             return true;
-        }
         do {
             auto key = string();
-            if (!key || !take(':') || !member(std::move(*key))) {
+            if (!key || !take(':') || !member(std::move(*key)))
                 return false;
-            }
         } while (take(','));
         return take('}');
     }
     std::optional<std::string> string() {
-        if (!take('"')) {
+        if (!take('"'))
             return std::nullopt;
-        }
         std::string out;
         while (pos_ < text_.size()) {
             const char c = text_[pos_++];
-            if (c == '"') {
+            if (c == '"')
                 return out;
-            }
             if (c != '\\') {
                 out += c;
                 continue;
             }
-            if (pos_ >= text_.size()) {
+            if (pos_ >= text_.size())
                 return std::nullopt;
-            }
             const char e = text_[pos_++];
             if (e == 'u') {
-                if (pos_ + 4 > text_.size()) {
+                if (pos_ + 4 > text_.size())
                     return std::nullopt;
-                }
                 const unsigned long code = std::stoul(std::string(text_.substr(pos_, 4)), nullptr, 16);
                 pos_ += 4;
-                if (code >= 0x80) {
+                if (code >= 0x80)
                     return std::nullopt; // only control characters are escaped this way
-                }
                 out += static_cast<char>(code);
             } else if (e == '"' || e == '\\' || e == '/') {
                 out += e;
@@ -158,18 +149,16 @@ std::string serialise(const Store& store) {
 std::optional<Store> load(const std::filesystem::path& file, std::uint32_t& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        if (errno == ENOENT) {
+        if (errno == ENOENT)
             return Store{};
-        }
         error = com::win32_from_errno(errno);
         return std::nullopt;
     }
     std::stringstream text;
     text << in.rdbuf();
     auto store = Reader(text.str()).store();
-    if (!store) {
+    if (!store)
         error = com::error_invalid_data;
-    }
     return store;
 }
 
@@ -178,9 +167,8 @@ std::uint32_t save(const std::filesystem::path& file, const Store& store) {
     std::filesystem::create_directories(file.parent_path(), ignored);
     const std::filesystem::path temp = file.string() + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    if (fd < 0)
         return com::win32_from_errno(errno);
-    }
     const std::string text = serialise(store);
     const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     const int write_errno = errno;
@@ -200,14 +188,12 @@ std::uint32_t save(const std::filesystem::path& file, const Store& store) {
 // Loads the scope, lets `change` edit it and saves it when it says so.
 template <typename Change> std::uint32_t update(Hive hive, Change change) {
     auto file = hive_file(hive);
-    if (!file) {
+    if (!file)
         return com::error_access_denied;
-    }
     std::uint32_t error = 0;
     auto store = load(*file, error);
-    if (!store) {
+    if (!store)
         return error;
-    }
     const std::uint32_t result = change(*store);
     return result != 0 ? result : save(*file, *store);
 }
@@ -215,13 +201,11 @@ template <typename Change> std::uint32_t update(Hive hive, Change change) {
 } // namespace
 
 Result<std::filesystem::path> hive_file(Hive hive) {
-    if (hive == Hive::CurrentUser) {
+    if (hive == Hive::CurrentUser)
         return app_data_dir() / "Zevox2" / "registry.json";
-    }
     auto base = program_data_dir();
-    if (!base) {
+    if (!base)
         return fail(base.error());
-    }
     return *base / "Zevox" / "registry.json";
 }
 
@@ -235,9 +219,8 @@ std::uint32_t create_key(Hive hive, std::string_view key) {
 std::uint32_t set_string(Hive hive, std::string_view key, std::string_view name, std::string_view value) {
     return update(hive, [&](Store& store) {
         auto found = store.find(std::string(key));
-        if (found == store.end()) {
+        if (found == store.end())
             return com::error_file_not_found;
-        }
         found->second[std::string(name)] = std::string(value);
         return 0u;
     });
@@ -245,18 +228,15 @@ std::uint32_t set_string(Hive hive, std::string_view key, std::string_view name,
 
 std::optional<std::string> get_string(Hive hive, std::string_view key, std::string_view name) {
     auto file = hive_file(hive);
-    if (!file) {
+    if (!file)
         return std::nullopt;
-    }
     std::uint32_t error = 0;
     auto store = load(*file, error);
-    if (!store) {
+    if (!store)
         return std::nullopt;
-    }
     const auto found = store->find(std::string(key));
-    if (found == store->end()) {
+    if (found == store->end())
         return std::nullopt;
-    }
     const auto value = found->second.find(std::string(name));
     return value == found->second.end() ? std::nullopt : std::optional(value->second);
 }

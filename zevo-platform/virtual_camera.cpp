@@ -41,14 +41,12 @@ Result<Ptr<mf::IMFMediaEvent>> wait_event(mf::IMFMediaEventGenerator* generator,
     for (;;) {
         Ptr<mf::IMFMediaEvent> event;
         const com::HResult hr = generator->GetEvent(mf::event_flag_no_wait, event.put());
-        if (!com::succeeded(hr)) {
+        if (!com::succeeded(hr))
             return failed("GetEvent", hr);
-        }
         std::uint32_t got = 0;
         event->GetType(&got);
-        if (got == type) {
+        if (got == type)
             return event;
-        }
     }
 }
 
@@ -57,9 +55,8 @@ template <typename T> Result<Ptr<T>> event_object(mf::IMFMediaEvent* event, cons
     event->GetValue(&value);
     const auto* object = std::get_if<Ptr<com::IUnknown>>(&value.value);
     Ptr<T> typed;
-    if (object == nullptr || !*object || !com::succeeded((*object)->QueryInterface(iid, typed.put_void()))) {
+    if (object == nullptr || !*object || !com::succeeded((*object)->QueryInterface(iid, typed.put_void())))
         return fail("The event carries no object of the expected kind");
-    }
     return typed;
 }
 
@@ -74,11 +71,9 @@ struct OpenedCamera::Parts {
 
 std::optional<std::filesystem::path> find_class_server(const com::Guid& clsid) {
     const std::string key = class_key(clsid) + "\\InprocServer32";
-    for (const auto hive : {registry::Hive::LocalMachine, registry::Hive::CurrentUser}) {
-        if (auto path = registry::get_string(hive, key, ""); path && !path->empty()) {
+    for (const auto hive : {registry::Hive::LocalMachine, registry::Hive::CurrentUser})
+        if (auto path = registry::get_string(hive, key, ""); path && !path->empty())
             return std::filesystem::path(*path);
-        }
-    }
     return std::nullopt;
 }
 
@@ -86,21 +81,18 @@ std::optional<std::filesystem::path> find_loopback_device() {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/dev", error)) {
         const std::string name = entry.path().filename().string();
-        if (!name.starts_with("video")) {
+        if (!name.starts_with("video"))
             continue;
-        }
         const int fd = ::open(entry.path().c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
+        if (fd < 0)
             continue;
-        }
         v4l2_capability caps{};
         const bool loopback =
             ioctl(fd, VIDIOC_QUERYCAP, &caps) == 0 &&
             std::strncmp(reinterpret_cast<const char*>(caps.driver), "v4l2 loopback", 13) == 0;
         ::close(fd);
-        if (loopback) {
+        if (loopback)
             return entry.path();
-        }
     }
     return std::nullopt;
 }
@@ -109,19 +101,16 @@ OpenedCamera::OpenedCamera(std::unique_ptr<Parts> parts) : parts_(std::move(part
 
 Result<std::unique_ptr<OpenedCamera>> OpenedCamera::open(const com::Guid& clsid) {
     const auto library = find_class_server(clsid);
-    if (!library) {
+    if (!library)
         return fail("No camera library is registered for " + com::guid_to_text(clsid));
-    }
     // The library stays loaded for the life of the process: it never agrees
     // to be unloaded, and objects it made may outlive this camera.
     void* handle = dlopen(library->c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
+    if (handle == nullptr)
         return fail("Could not load " + library->string() + ": " + dlerror());
-    }
     auto get_class_object = reinterpret_cast<GetClassObject>(dlsym(handle, "DllGetClassObject"));
-    if (get_class_object == nullptr) {
+    if (get_class_object == nullptr)
         return fail(library->string() + " has no DllGetClassObject");
-    }
     auto parts = std::make_unique<Parts>();
     if (const auto hr = get_class_object(&clsid, &com::iid_iclassfactory, parts->factory.put_void());
         !com::succeeded(hr)) {
@@ -137,51 +126,41 @@ Result<std::unique_ptr<OpenedCamera>> OpenedCamera::open(const com::Guid& clsid)
         return failed("ActivateObject", hr);
     }
     Ptr<mf::IMFPresentationDescriptor> descriptor;
-    if (const auto hr = parts->source->CreatePresentationDescriptor(descriptor.put()); !com::succeeded(hr)) {
+    if (const auto hr = parts->source->CreatePresentationDescriptor(descriptor.put()); !com::succeeded(hr))
         return failed("CreatePresentationDescriptor", hr);
-    }
-    if (const auto hr = parts->source->Start(descriptor.get(), nullptr, nullptr); !com::succeeded(hr)) {
+    if (const auto hr = parts->source->Start(descriptor.get(), nullptr, nullptr); !com::succeeded(hr))
         return failed("Start", hr);
-    }
     auto new_stream = wait_event(parts->source.get(), mf::me_new_stream);
-    if (!new_stream) {
+    if (!new_stream)
         return fail(new_stream.error());
-    }
     auto stream = event_object<mf::IMFMediaStream>(new_stream->get(), mf::iid_imfmediastream);
-    if (!stream) {
+    if (!stream)
         return fail(stream.error());
-    }
     parts->stream = std::move(*stream);
-    if (auto started = wait_event(parts->source.get(), mf::me_source_started); !started) {
+    if (auto started = wait_event(parts->source.get(), mf::me_source_started); !started)
         return fail(started.error());
-    }
     return std::make_unique<OpenedCamera>(std::move(parts));
 }
 
 Result<Sample> OpenedCamera::next_sample() {
-    if (const auto hr = parts_->stream->RequestSample(nullptr); !com::succeeded(hr)) {
+    if (const auto hr = parts_->stream->RequestSample(nullptr); !com::succeeded(hr))
         return failed("RequestSample", hr);
-    }
     auto event = wait_event(parts_->stream.get(), mf::me_media_sample);
-    if (!event) {
+    if (!event)
         return fail(event.error());
-    }
     auto sample = event_object<mf::IMFSample>(event->get(), mf::iid_imfsample);
-    if (!sample) {
+    if (!sample)
         return fail(sample.error());
-    }
     Sample out;
     (*sample)->GetSampleTime(&out.time);
     (*sample)->GetSampleDuration(&out.duration);
     Ptr<mf::IMFMediaBuffer> buffer;
-    if (const auto hr = (*sample)->GetBufferByIndex(0, buffer.put()); !com::succeeded(hr)) {
+    if (const auto hr = (*sample)->GetBufferByIndex(0, buffer.put()); !com::succeeded(hr))
         return failed("GetBufferByIndex", hr);
-    }
     std::uint8_t* data = nullptr;
     std::uint32_t length = 0;
-    if (const auto hr = buffer->Lock(&data, nullptr, &length); !com::succeeded(hr)) {
+    if (const auto hr = buffer->Lock(&data, nullptr, &length); !com::succeeded(hr))
         return failed("Lock", hr);
-    }
     out.bytes.assign(data, data + length);
     buffer->Unlock();
     return out;
@@ -194,9 +173,8 @@ OpenedCamera::~OpenedCamera() {
     }
     parts_->stream.reset();
     parts_->source.reset();
-    if (parts_->activate) {
+    if (parts_->activate)
         parts_->activate->ShutdownObject();
-    }
 }
 
 // Pulls samples on its own thread and writes them to the loopback device.
@@ -208,9 +186,8 @@ namespace {
 
 void feed(std::stop_token stop, com::Guid clsid, std::filesystem::path device) {
     const int fd = ::open(device.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
+    if (fd < 0)
         return;
-    }
     v4l2_format format{};
     format.type = V4L2_BUF_TYPE_VIDEO_OUTPUT;
     format.fmt.pix.width = 1920;
@@ -224,9 +201,8 @@ void feed(std::stop_token stop, com::Guid clsid, std::filesystem::path device) {
         if (auto camera = OpenedCamera::open(clsid)) {
             while (!stop.stop_requested()) {
                 auto sample = (*camera)->next_sample();
-                if (!sample || ::write(fd, sample->bytes.data(), sample->bytes.size()) < 0) {
+                if (!sample || ::write(fd, sample->bytes.data(), sample->bytes.size()) < 0)
                     break;
-                }
             }
         }
     }
@@ -240,12 +216,10 @@ Camera::Camera(std::string name, com::Guid clsid) : name_(std::move(name)), clsi
 std::expected<std::unique_ptr<Camera>, com::HResult> Camera::create(const std::string& friendly_name,
                                                                     const std::string& source_id) {
     const auto clsid = com::guid_from_text(source_id);
-    if (!clsid) {
+    if (!clsid)
         return std::unexpected(com::e_invalidarg);
-    }
-    if (!find_class_server(*clsid)) {
+    if (!find_class_server(*clsid))
         return std::unexpected(com::hresult_from_win32(com::error_path_not_found));
-    }
     const std::string key = camera_key(*clsid);
     if (registry::create_key(registry::Hive::CurrentUser, key) != 0 ||
         registry::set_string(registry::Hive::CurrentUser, key, "FriendlyName", friendly_name) != 0) {
@@ -255,9 +229,8 @@ std::expected<std::unique_ptr<Camera>, com::HResult> Camera::create(const std::s
 }
 
 com::HResult Camera::start() {
-    if (!find_class_server(clsid_)) {
+    if (!find_class_server(clsid_))
         return com::hresult_from_win32(com::error_path_not_found);
-    }
     if (!feeder_) {
         if (auto device = find_loopback_device()) {
             feeder_ = std::make_unique<Feeder>();

@@ -70,13 +70,12 @@ void poller_thread(ChannelReceiver<PollerRequest> requests, ChannelSender<Poller
         if (got == Received::Closed)
             return;
         if (got == Received::Item) {
-            if (auto* v = std::get_if<poller_request::Visible>(&*request)) {
+            if (auto* v = std::get_if<poller_request::Visible>(&*request))
                 active = v->visible;
-            } else if (auto* l = std::get_if<poller_request::Link>(&*request)) {
+            else if (auto* l = std::get_if<poller_request::Link>(&*request))
                 link = l->link && !text::trim(*l->link).empty() ? l->link : std::nullopt;
-            } else if (auto* c = std::get_if<poller_request::Command>(&*request)) {
+            else if (auto* c = std::get_if<poller_request::Command>(&*request))
                 events.try_send(poller_event::CommandDone{post_command(http, link, c->command)});
-            }
             last_poll = Clock::now() - period;
         }
         if (active && Clock::now() - last_poll >= period) {

@@ -54,9 +54,8 @@ std::shared_ptr<zevo::SharedFrame> open_frame(std::string& failure) {
 int info() {
     std::string failure;
     auto frame = open_frame(failure);
-    if (!frame) {
+    if (!frame)
         return error(failure);
-    }
     const zevo::FrameHeader h = frame->header();
     fmt::print(
         "path: {}\nmagic: 0x{:08X}\nversion: {}\nsequence: {}\nwidth: {}\nheight: {}\nframe number: {}\n"
@@ -94,16 +93,14 @@ RgbaImage scale(const std::uint8_t* src, int w, int h, std::uint32_t tw, std::ui
 int write(const char* picture) {
     int w = 0, h = 0, channels = 0;
     std::uint8_t* pixels = stbi_load(picture, &w, &h, &channels, 4);
-    if (pixels == nullptr) {
+    if (pixels == nullptr)
         return error(fmt::format("cannot read {}: {}", picture, stbi_failure_reason()));
-    }
     RgbaImage frame = scale(pixels, w, h, 1920, 1080);
     stbi_image_free(pixels);
     std::string failure;
     auto file = open_frame(failure);
-    if (!file) {
+    if (!file)
         return error(failure);
-    }
     const auto i420 = zevo::watermark::rgba_to_i420(frame);
     file->write_i420(i420, frame.width, frame.height);
     fmt::print("wrote {}x{} from {} ({}x{})\n", frame.width, frame.height, picture, w, h);
@@ -112,13 +109,11 @@ int write(const char* picture) {
 
 int call_entry(const char* name) {
     void* library = dlopen(ZEVO_MF_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
+    if (library == nullptr)
         return error(fmt::format("cannot load {}: {}", ZEVO_MF_LIBRARY, dlerror()));
-    }
     auto entry = reinterpret_cast<zevo::com::HResult (*)()>(dlsym(library, name));
-    if (entry == nullptr) {
+    if (entry == nullptr)
         return error(fmt::format("{} has no {}", ZEVO_MF_LIBRARY, name));
-    }
     const zevo::com::HResult hr = entry();
     fmt::print("{}: {}\n", name, zevo::com::hresult_text(hr));
     return zevo::com::succeeded(hr) ? 0 : 1;
@@ -127,24 +122,20 @@ int call_entry(const char* name) {
 int camera(const char* count_text, const char* out_path) {
     char* end = nullptr;
     const long count = std::strtol(count_text, &end, 10);
-    if (end == count_text || *end != '\0' || count < 1 || count > 10'000) {
+    if (end == count_text || *end != '\0' || count < 1 || count > 10'000)
         return error(fmt::format("not a sample count: {}", count_text));
-    }
     auto opened =
         zevo::platform::virtual_camera::OpenedCamera::open(*zevo::com::guid_from_text(camera_class));
-    if (!opened) {
+    if (!opened)
         return error(opened.error());
-    }
     std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
-    if (!out) {
+    if (!out)
         return error(fmt::format("cannot write {}", out_path));
-    }
     out << "YUV4MPEG2 W1920 H1080 F30:1 Ip A1:1 C420jpeg XCOLORRANGE=LIMITED\n";
     for (long i = 0; i < count; ++i) {
         auto sample = (*opened)->next_sample();
-        if (!sample) {
+        if (!sample)
             return error(sample.error());
-        }
         out << "FRAME\n";
         out.write(reinterpret_cast<const char*>(sample->bytes.data()),
                   static_cast<std::streamsize>(sample->bytes.size()));
@@ -157,24 +148,18 @@ int camera(const char* count_text, const char* out_path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    if (argc < 2)
         return usage();
-    }
     const std::string_view command = argv[1];
-    if (command == "info" && argc == 2) {
+    if (command == "info" && argc == 2)
         return info();
-    }
-    if (command == "write" && argc == 3) {
+    if (command == "write" && argc == 3)
         return write(argv[2]);
-    }
-    if (command == "register" && argc == 2) {
+    if (command == "register" && argc == 2)
         return call_entry("DllRegisterServer");
-    }
-    if (command == "unregister" && argc == 2) {
+    if (command == "unregister" && argc == 2)
         return call_entry("DllUnregisterServer");
-    }
-    if (command == "camera" && argc == 4) {
+    if (command == "camera" && argc == 4)
         return camera(argv[2], argv[3]);
-    }
     return usage();
 }

@@ -12,9 +12,9 @@
 // The frame file is the one ZEVO_FRAME_PATH names; without it the tool
 // writes a temporary file of its own and removes it afterwards, so that it
 // never feeds a running virtual camera by accident.
-#include "zevo-app/compositor/publisher.hpp"
 #include "zevo-app/capture/video.hpp"
 #include "zevo-app/capture/web.hpp"
+#include "zevo-app/compositor/publisher.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/shared_frame.hpp"
 #include "zevo-platform/paths.hpp"
@@ -128,10 +128,9 @@ bool first_pictures_in(const screen::SourceWorkers& workers) {
     for (const auto& [path, player] : workers.videos)
         if (!player->latest_frame() && !player->error())
             return false;
-    for (const auto& [key, page] : workers.webs) {
+    for (const auto& [key, page] : workers.webs)
         if (!page->latest() && page->state().status != cdp::status_no_browser)
             return false;
-    }
     return true;
 }
 

@@ -255,9 +255,8 @@ RemoteSnapshot app_commands::snapshot(App& app, App::State& s) {
     if (auto elapsed = stream_ui::streaming_elapsed(app))
         out.stream_secs = static_cast<std::uint64_t>(elapsed->count());
     const std::string active = SceneSets::active_name(config);
-    for (const std::string& name : SceneSets::ordered_names(config)) {
+    for (const std::string& name : SceneSets::ordered_names(config))
         out.sets.push_back(RemoteSetEntry{name, SceneSets::scene_names_of(config, name), name == active});
-    }
     out.preview = config.ui.preview_open;
     for (const Layer& layer : config.active_profile_ref().layers)
         out.layers.push_back({layer.name, layer.enabled});

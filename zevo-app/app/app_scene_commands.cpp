@@ -1,8 +1,8 @@
 // Commands that change what goes out: the scene on air, going live, blank
 // and countdown screens, name cards, the microphone and the drawing overlay.
 #include "zevo-app/app/app_state.hpp"
-#include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/net/weather.hpp"
+#include "zevo-app/shell/i18n.hpp"
 #include "zevo-core/config/sketchpad.hpp"
 #include "zevo-core/log.hpp"
 

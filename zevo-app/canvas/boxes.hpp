@@ -2,8 +2,8 @@
 #pragma once
 
 #include "zevo-app/app/item.hpp"
-#include "zevo-core/config/split_screen.hpp"
 #include "zevo-base/result.hpp"
+#include "zevo-core/config/split_screen.hpp"
 
 #include <cstddef>
 #include <cstdint>

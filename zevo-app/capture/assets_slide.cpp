@@ -122,14 +122,13 @@ SharedImage LoadedDeck::slide_picture(std::size_t requested) const {
     } else {
         const Slide& slide = deck.slides[index];
         fill_opaque(picture, slide.background.value_or(Rgb{255, 255, 255}));
-        for (const SlideItem& item : slide.items) {
+        for (const SlideItem& item : slide.items)
             if (const auto* box = std::get_if<TextBox>(&item))
                 draw_text_box(picture, *box, *this, scale);
             else if (const auto* image = std::get_if<Picture>(&item))
                 draw_picture(picture, *image, scale);
             else
                 draw_fill(picture, std::get<Shape>(item), scale);
-        }
     }
     last_slide_ = LastSlide{index, std::make_shared<const RgbaImage>(std::move(picture))};
     return last_slide_.picture;

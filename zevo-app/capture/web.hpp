@@ -5,8 +5,8 @@
 #pragma once
 
 #include "zevo-app/capture/slots.hpp"
-#include "zevo-core/json/value.hpp"
 #include "zevo-base/result.hpp"
+#include "zevo-core/json/value.hpp"
 
 #include <cstdint>
 #include <filesystem>

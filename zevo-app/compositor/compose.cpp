@@ -2,10 +2,10 @@
 
 #include "zevo-app/compositor/compose_finish.hpp"
 #include "zevo-app/compositor/compose_main.hpp"
-#include "zevo-app/net/weather.hpp"
-#include "zevo-app/segment/segmenter.hpp"
 #include "zevo-app/compositor/source_pictures.hpp"
 #include "zevo-app/compositor/worker_feed.hpp"
+#include "zevo-app/net/weather.hpp"
+#include "zevo-app/segment/segmenter.hpp"
 
 #include <algorithm>
 #include <chrono>

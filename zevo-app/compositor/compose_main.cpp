@@ -39,9 +39,8 @@ void draw_full_frame(RgbaImage& canvas, const NamedSource& entry, const SharedIm
     if (entry.rotate % 4u == 0) {
         // Unturned, the crop is only a part of the picture for the cache to
         // cut out once while the picture stays the same.
-        const PictureRect part = any_crop(entry.crop)
-                                     ? entry.crop.pixel_rect(picture->width, picture->height)
-                                     : PictureRect{0, 0, picture->width, picture->height};
+        const PictureRect part = any_crop(entry.crop) ? entry.crop.pixel_rect(picture->width, picture->height)
+                                                      : PictureRect{0, 0, picture->width, picture->height};
         draw_contained(canvas, picture, part, entry.letterbox, cache);
         return;
     }

@@ -4,8 +4,8 @@
 // worker set through this; tests hand in fixed pictures.
 #pragma once
 
-#include "zevo-app/segment/mask.hpp"
 #include "zevo-app/capture/web.hpp"
+#include "zevo-app/segment/mask.hpp"
 #include "zevo-core/image.hpp"
 
 #include <cstddef>

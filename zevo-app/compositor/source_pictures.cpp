@@ -1,7 +1,7 @@
 #include "zevo-app/compositor/source_pictures.hpp"
 
-#include "zevo-app/segment/blur.hpp"
 #include "zevo-app/compositor/compose_pixels.hpp"
+#include "zevo-app/segment/blur.hpp"
 #include "zevo-core/overlay/orientation.hpp"
 #include "zevo-core/text.hpp"
 

@@ -1,10 +1,10 @@
 #include "zevo-app/compositor/source_workers.hpp"
 
 #include "zevo-app/capture/screen.hpp"
-#include "zevo-app/segment/segmenter.hpp"
 #include "zevo-app/capture/video.hpp"
-#include "zevo-app/compositor/web_pages.hpp"
 #include "zevo-app/capture/window_capture.hpp"
+#include "zevo-app/compositor/web_pages.hpp"
+#include "zevo-app/segment/segmenter.hpp"
 #include "zevo-core/text.hpp"
 
 #include <algorithm>
@@ -252,7 +252,8 @@ SourceWorkers build_source_workers(const SourceWorkers& old, const Profile& scen
         }
     }
 
-    compositor::WebPages carried = compositor::carry_web_pages(compositor::WebPages{old.web_order, old.webs}, pages, idle_page_limit, start.web);
+    compositor::WebPages carried = compositor::carry_web_pages(compositor::WebPages{old.web_order, old.webs},
+                                                               pages, idle_page_limit, start.web);
     out.web_order = std::move(carried.order);
     out.webs = std::move(carried.webs);
     return out;

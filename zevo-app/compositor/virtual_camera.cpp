@@ -44,20 +44,17 @@ std::string camera_error_text(std::string_view step, com::HResult error) {
                                    "Camera\" to register it "
                                    "(needs administrator approval).";
     }
-    if (bits == 0x80070005) {
+    if (bits == 0x80070005)
         return std::string(step) + " was denied. Try running the installer again as administrator.";
-    }
     return std::string(step) + " failed: " + com::hresult_text(error);
 }
 
 Result<VirtualCamera> create_virtual_camera(const std::string& name) {
     auto camera = platform::virtual_camera::Camera::create(name, camera_source_id);
-    if (!camera) {
+    if (!camera)
         return fail(camera_error_text("MFCreateVirtualCamera", camera.error()));
-    }
-    if (const com::HResult hr = (*camera)->start(); !com::succeeded(hr)) {
+    if (const com::HResult hr = (*camera)->start(); !com::succeeded(hr))
         return fail(camera_error_text("Start", hr));
-    }
     return VirtualCamera(name, std::move(*camera));
 }
 
@@ -66,13 +63,11 @@ Result<VirtualCamera> start_virtual_camera(const std::string& name, std::uint64_
     auto result = attempt(name);
     std::uint64_t waited = 0;
     for (const std::uint64_t delay : {120, 250, 500, 900}) {
-        if (result || result.error().find(settling_marker) == std::string::npos) {
+        if (result || result.error().find(settling_marker) == std::string::npos)
             return result;
-        }
         waited += delay;
-        if (waited > budget_ms) {
+        if (waited > budget_ms)
             return result;
-        }
         sleep(delay);
         result = attempt(name);
     }

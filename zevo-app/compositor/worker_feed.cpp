@@ -1,8 +1,8 @@
 #include "zevo-app/compositor/worker_feed.hpp"
 
-#include "zevo-app/segment/segmenter.hpp"
 #include "zevo-app/capture/slots.hpp"
 #include "zevo-app/compositor/source_workers.hpp"
+#include "zevo-app/segment/segmenter.hpp"
 
 namespace zevo::publisher {
 

@@ -67,18 +67,16 @@ UpdateInputs frame_inputs(GLFWwindow* window) {
 
 // The native window and the toolkit's event loop; 1 when it cannot start.
 int run_window() {
-    if (glfwInit() != GLFW_TRUE) {
+    if (glfwInit() != GLFW_TRUE)
         return 1;
-    }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     // The program draws its own title bar and handles moving and resizing.
     glfwWindowHint(GLFW_DECORATED, GLFW_FALSE);
     GLFWwindow* window = glfwCreateWindow(1600, 1000, app_name, nullptr, nullptr);
-    if (window == nullptr) {
+    if (window == nullptr)
         return 1;
-    }
     glfwSetWindowSizeLimits(window, 1010, 656, GLFW_DONT_CARE, GLFW_DONT_CARE);
     RgbaImage icon = draw_icon();
     GLFWimage image{static_cast<int>(icon.width), static_cast<int>(icon.height), icon.pixels.data()};

@@ -27,13 +27,11 @@ namespace {
 
 std::optional<std::string> read_whole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!in)
         return std::nullopt;
-    }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    if (in.bad())
         return std::nullopt;
-    }
     return bytes;
 }
 
@@ -42,15 +40,13 @@ std::optional<std::string> read_whole(const fs::path& path) {
 Result<void> replace_file(const fs::path& target, const std::string& bytes) {
     const fs::path temporary = target.parent_path() / (".install-" + std::to_string(::getpid()) + ".tmp");
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
-    if (fd < 0) {
+    if (fd < 0)
         return fail(std::strerror(errno));
-    }
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) {
+        if (n < 0 && errno == EINTR)
             continue;
-        }
         if (n <= 0) {
             const int error = errno;
             ::close(fd);
@@ -77,13 +73,11 @@ Result<void> replace_file(const fs::path& target, const std::string& bytes) {
 
 // The installed library must be byte for byte the one beside the program.
 Result<void> copy_checked(const std::string& source_bytes, const fs::path& target) {
-    if (auto replaced = replace_file(target, source_bytes); !replaced) {
+    if (auto replaced = replace_file(target, source_bytes); !replaced)
         return replaced;
-    }
     const auto installed = read_whole(target);
-    if (!installed || *installed != source_bytes) {
+    if (!installed || *installed != source_bytes)
         return fail("the installed copy differs from the program's library");
-    }
     return {};
 }
 
@@ -105,12 +99,10 @@ void delete_leftovers(const fs::path& folder) {
 
 Result<void> install_library(const fs::path& source, const fs::path& installed) {
     const auto source_bytes = read_whole(source);
-    if (!source_bytes) {
+    if (!source_bytes)
         return fail(fmt::format("{} could not be read", source.string()));
-    }
-    if (copy_checked(*source_bytes, installed)) {
+    if (copy_checked(*source_bytes, installed))
         return {};
-    }
     // The library's place is taken by something that cannot be replaced in
     // one step: move it aside under the first free backup name.
     std::string last_error;
@@ -118,9 +110,8 @@ Result<void> install_library(const fs::path& source, const fs::path& installed) 
         fs::path backup = installed;
         backup.replace_extension("old" + std::to_string(i));
         std::error_code error;
-        if (fs::symlink_status(backup, error).type() != fs::file_type::not_found) {
+        if (fs::symlink_status(backup, error).type() != fs::file_type::not_found)
             continue;
-        }
         fs::rename(installed, backup, error);
         if (error) {
             last_error = error.message();
@@ -140,9 +131,8 @@ Result<void> install_library(const fs::path& source, const fs::path& installed) 
 Result<void> create_folder(const fs::path& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error) {
+    if (error)
         return fail(fmt::format("create {}: {}", folder.string(), error.message()));
-    }
     return {};
 }
 
@@ -151,20 +141,16 @@ Result<void> create_folder(const fs::path& folder) {
 // install creates nothing outside that folder.
 Result<void> prepare_frame_file() {
     const auto data = platform::program_data_dir();
-    if (!data) {
+    if (!data)
         return fail(data.error());
-    }
     const fs::path frame = *data / "Zevox" / "frame.bin";
-    if (!frame.has_parent_path()) {
+    if (!frame.has_parent_path())
         return fail("no buffer dir");
-    }
-    if (auto created = create_folder(frame.parent_path()); !created) {
+    if (auto created = create_folder(frame.parent_path()); !created)
         return created;
-    }
     const int fd = ::open(frame.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
+    if (fd < 0)
         return fail(fmt::format("create {}: {}", frame.string(), std::strerror(errno)));
-    }
     ::close(fd);
     return {};
 }
@@ -181,52 +167,43 @@ struct LibraryCloser {
 
 Result<fs::path> install_dir() {
     auto data = platform::program_data_dir();
-    if (!data) {
+    if (!data)
         return fail(data.error());
-    }
     return *data / "Zevox" / "lib";
 }
 
 Result<fs::path> installed_library() {
     auto folder = install_dir();
-    if (!folder) {
+    if (!folder)
         return folder;
-    }
     return *folder / library_file_name;
 }
 
 Result<void> install() {
     const auto folder = platform::program_dir();
-    if (!folder) {
+    if (!folder)
         return fail(folder.error());
-    }
     return install_from(*folder);
 }
 
 Result<void> install_from(const fs::path& program_dir) {
     const auto folder = install_dir();
-    if (!folder) {
+    if (!folder)
         return fail(folder.error());
-    }
-    if (auto created = create_folder(*folder); !created) {
+    if (auto created = create_folder(*folder); !created)
         return created;
-    }
-    if (program_dir.empty()) {
+    if (program_dir.empty())
         return fail("no exe dir");
-    }
     const fs::path source = program_dir / library_file_name;
     std::error_code error;
-    if (!fs::is_regular_file(source, error)) {
+    if (!fs::is_regular_file(source, error))
         return fail(fmt::format("zevo_mf.dll not found next to the app at {}", program_dir.string()));
-    }
     delete_leftovers(*folder);
     const fs::path installed = *folder / library_file_name;
-    if (auto copied = install_library(source, installed); !copied) {
+    if (auto copied = install_library(source, installed); !copied)
         return copied;
-    }
-    if (auto frame = prepare_frame_file(); !frame) {
+    if (auto frame = prepare_frame_file(); !frame)
         return frame;
-    }
     // The frame folder belongs to the user who installs: no access grants
     // are needed for the camera side, which runs as the same user.
     return register_library(installed, false);
@@ -234,13 +211,11 @@ Result<void> install_from(const fs::path& program_dir) {
 
 Result<void> uninstall() {
     const auto installed = installed_library();
-    if (!installed) {
+    if (!installed)
         return fail(installed.error());
-    }
     std::error_code error;
-    if (!fs::exists(*installed, error)) {
+    if (!fs::exists(*installed, error))
         return {};
-    }
     return register_library(*installed, true);
 }
 
@@ -249,27 +224,23 @@ Result<void> register_library(const fs::path& library, bool unregister) {
         return fail(fmt::format("regsvr32 failed with status exit code: {}", code));
     };
     std::unique_ptr<void, LibraryCloser> handle(::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL));
-    if (!handle) {
+    if (!handle)
         return status(3);
-    }
     using EntryPoint = std::int32_t (*)();
     const char* name = unregister ? "DllUnregisterServer" : "DllRegisterServer";
     const auto entry = reinterpret_cast<EntryPoint>(::dlsym(handle.get(), name));
-    if (entry == nullptr) {
+    if (entry == nullptr)
         return status(4);
-    }
-    if (entry() < 0) {
+    if (entry() < 0)
         return status(5);
-    }
     return {};
 }
 
 Result<void> run_elevated(std::string_view argument) {
     std::error_code error;
     const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (error) {
+    if (error)
         return fail(error.message());
-    }
     if (auto started = app_paths::spawn_detached(exe.string(), {std::string(argument)}); !started) {
         return fail(
             fmt::format("Could not start the elevated installer (code {}).", started.error().value()));
@@ -289,33 +260,26 @@ BackendState install_state() {
 
 BackendState install_state_for(const fs::path& program_dir) {
     const auto installed = installed_library();
-    if (!installed || program_dir.empty()) {
+    if (!installed || program_dir.empty())
         return BackendState::Unknown;
-    }
     std::error_code error;
-    if (!fs::exists(*installed, error)) {
+    if (!fs::exists(*installed, error))
         return BackendState::NotInstalled;
-    }
     const fs::path source = program_dir / library_file_name;
-    if (!fs::exists(source, error)) {
+    if (!fs::exists(source, error))
         return BackendState::Unknown;
-    }
     const auto installed_size = fs::file_size(*installed, error);
-    if (error) {
+    if (error)
         return BackendState::Unknown;
-    }
     const auto source_size = fs::file_size(source, error);
-    if (error) {
+    if (error)
         return BackendState::Unknown;
-    }
-    if (installed_size != source_size) {
+    if (installed_size != source_size)
         return BackendState::Stale;
-    }
     const auto a = read_whole(*installed);
     const auto b = read_whole(source);
-    if (!a || !b) {
+    if (!a || !b)
         return BackendState::Unknown;
-    }
     return *a == *b ? BackendState::Current : BackendState::Stale;
 }
 
@@ -345,13 +309,11 @@ std::optional<fs::path> find_unseen_dll_crash_in(const fs::path& folder) {
     std::vector<Entry> entries;
     std::error_code error;
     fs::directory_iterator it(folder, error);
-    if (error) {
+    if (error)
         return std::nullopt;
-    }
     for (fs::directory_iterator end; it != end; it.increment(error)) {
-        if (error) {
+        if (error)
             break;
-        }
         const std::string name = it->path().filename().string();
         if (name.size() < 11 || !name.starts_with("zevo-crash-") ||
             !(name.ends_with(".txt") || name.ends_with(".seen"))) {
@@ -359,9 +321,8 @@ std::optional<fs::path> find_unseen_dll_crash_in(const fs::path& folder) {
         }
         std::error_code time_error;
         const auto time = fs::last_write_time(it->path(), time_error);
-        if (!time_error) {
+        if (!time_error)
             entries.push_back({it->path(), time});
-        }
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.time > b.time; });
@@ -370,18 +331,15 @@ std::optional<fs::path> find_unseen_dll_crash_in(const fs::path& folder) {
         fs::remove(entries[i].path, ignored);
     }
     entries.resize(std::min<std::size_t>(entries.size(), 5));
-    for (const Entry& entry : entries) {
-        if (entry.path.extension() != ".seen") {
+    for (const Entry& entry : entries)
+        if (entry.path.extension() != ".seen")
             return entry.path;
-        }
-    }
     return std::nullopt;
 }
 
 std::string request_install_status() {
-    if (auto started = run_elevated("--install"); !started) {
+    if (auto started = run_elevated("--install"); !started)
         return started.error();
-    }
     return "Installing… approve the prompt, then click Refresh.";
 }
 

@@ -2,11 +2,11 @@
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/entry/backend.hpp"
-#include "zevo-app/ui/fonts.hpp"
 #include "zevo-app/entry/instance.hpp"
 #include "zevo-app/entry/start_options.hpp"
-#include "zevo-app/ui/theme_imgui.hpp"
 #include "zevo-app/shell/i18n.hpp"
+#include "zevo-app/ui/fonts.hpp"
+#include "zevo-app/ui/theme_imgui.hpp"
 #include "zevo-core/config/app_config.hpp"
 
 #include <imgui.h>
@@ -31,9 +31,8 @@ std::unique_ptr<App> create_app(ImGuiContext* context) {
     theme::install_style(context, theme::DARK);
     std::unique_ptr<App> app = App::make(system_parts());
     i18n::LANGUAGE.store(ui_language(app->config().language));
-    if (app->config().remote_enabled) {
+    if (app->config().remote_enabled)
         app->start_remote();
-    }
     app->publish_scene();
     app->sync_annotate_control();
     return app;

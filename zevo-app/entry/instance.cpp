@@ -21,14 +21,12 @@ namespace zevo::instance {
 
 bool acquire() {
     const auto folder = platform::program_data_dir();
-    if (!folder) {
+    if (!folder)
         return false;
-    }
     const std::string path = (*folder / (std::string(lock_name) + ".lock")).string();
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    if (fd < 0)
         return false;
-    }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         // Held, never closed: the lock ends with the process, however it ends.
         return false;
@@ -47,14 +45,11 @@ namespace x11 = platform::x11;
 std::optional<Window> find_titled(Display* display, Window parent, int depth) {
     const std::vector<x11::WindowId> children = x11::child_windows(display, parent);
     std::optional<Window> found;
-    for (std::size_t i = 0; i < children.size() && !found; ++i) {
-        if (x11::window_title(display, children[i]) == window_title) {
+    for (std::size_t i = 0; i < children.size() && !found; ++i)
+        if (x11::window_title(display, children[i]) == window_title)
             found = children[i];
-        }
-    }
-    for (std::size_t i = 0; i < children.size() && !found && depth < 3; ++i) {
+    for (std::size_t i = 0; i < children.size() && !found && depth < 3; ++i)
         found = find_titled(display, children[i], depth + 1);
-    }
     return found;
 }
 
@@ -74,18 +69,15 @@ bool is_minimised(Display* display, Window window) {
 
 void activate_existing_window() {
     x11::DisplayPtr display(XOpenDisplay(nullptr));
-    if (!display) {
+    if (!display)
         return;
-    }
     Display* d = display.get();
     const Window root = DefaultRootWindow(d);
     const auto window = find_titled(d, root, 0);
-    if (!window) {
+    if (!window)
         return;
-    }
-    if (is_minimised(d, *window)) {
+    if (is_minimised(d, *window))
         XMapRaised(d, *window);
-    }
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = *window;

@@ -10,12 +10,10 @@ StartMode start_mode(std::span<const std::string_view> arguments) {
     const auto has = [&](std::string_view wanted) {
         return std::find(arguments.begin(), arguments.end(), wanted) != arguments.end();
     };
-    if (has("--install")) {
+    if (has("--install"))
         return StartMode::Install;
-    }
-    if (has("--uninstall")) {
+    if (has("--uninstall"))
         return StartMode::Uninstall;
-    }
     return StartMode::Gui;
 }
 

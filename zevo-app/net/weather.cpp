@@ -258,13 +258,12 @@ std::string forecast_url(double latitude, double longitude, TemperatureUnit unit
 
 std::string search_url(std::string_view query, std::string_view host) {
     std::string encoded;
-    for (unsigned char c : query) {
+    for (unsigned char c : query)
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
             c == '.' || c == '_' || c == '~')
             encoded += static_cast<char>(c);
         else
             encoded += fmt::format("%{:02X}", c);
-    }
     return fmt::format("https://{}/v1/search?name={}&count=8&language=en&format=json", host, encoded);
 }
 

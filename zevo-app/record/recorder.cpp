@@ -158,8 +158,7 @@ struct Recorder::Impl {
 
     Result<void> write_header(const std::pair<Bytes, Bytes>& parameter_sets) {
         auto* par = oc->streams[video_index]->codecpar;
-        if (!set_extradata(par,
-                           media::avc_decoder_config(parameter_sets.first, parameter_sets.second)))
+        if (!set_extradata(par, media::avc_decoder_config(parameter_sets.first, parameter_sets.second)))
             return fail("begin writing: out of memory");
         AVDictionary* options = nullptr;
         // One fragment per key frame; the index at the front stays empty, so

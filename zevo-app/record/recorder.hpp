@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "zevo-core/image.hpp"
 #include "zevo-base/result.hpp"
+#include "zevo-core/image.hpp"
 
 namespace zevo {
 

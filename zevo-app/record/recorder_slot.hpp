@@ -5,8 +5,8 @@
 
 #include "zevo-app/compositor/publisher_shared.hpp"
 #include "zevo-app/record/recorder.hpp"
-#include "zevo-core/config/recording.hpp"
 #include "zevo-base/result.hpp"
+#include "zevo-core/config/recording.hpp"
 
 #include <chrono>
 #include <filesystem>

@@ -3,8 +3,8 @@
 // the sketchpad address it redirects to.
 #pragma once
 
-#include "zevo-core/image.hpp"
 #include "zevo-base/result.hpp"
+#include "zevo-core/image.hpp"
 
 #include <cstdint>
 #include <string>

@@ -40,9 +40,8 @@ public:
         const Tap r = rows_[y];
         const float* a = mask_.data() + static_cast<std::size_t>(r.i0) * n_;
         const float* b = a + n_;
-        for (std::uint32_t x = 0; x < n_; ++x) {
+        for (std::uint32_t x = 0; x < n_; ++x)
             row_[x] = a[x] + (b[x] - a[x]) * r.frac;
-        }
         out_.resize(columns_.size());
         for (std::size_t x = 0; x < columns_.size(); ++x) {
             const Tap c = columns_[x];
@@ -65,9 +64,8 @@ private:
 // after the clamp, truncation is the floor.
 std::uint8_t encode(float linear) {
     float index = linear * 4095.0f + 0.5f;
-    if (!(index > 0.0f)) {
+    if (!(index > 0.0f))
         index = 0.0f;
-    }
     return linear_to_srgb()[static_cast<std::size_t>(std::min(index, 4095.0f))];
 }
 
@@ -83,25 +81,21 @@ void box_average(std::vector<float>& values, std::uint32_t lines, std::uint32_t 
     line.resize(length);
     for (std::uint32_t l = 0; l < lines; ++l) {
         float* base = values.data() + l * line_step;
-        for (std::uint32_t i = 0; i < length; ++i) {
+        for (std::uint32_t i = 0; i < length; ++i)
             line[i] = base[i * stride];
-        }
         // Running sum over the clipped window [i - r, i + r].
         double sum = 0.0;
         const std::uint32_t first = std::min(r, length - 1);
-        for (std::uint32_t i = 0; i <= first; ++i) {
+        for (std::uint32_t i = 0; i <= first; ++i)
             sum += line[i];
-        }
         for (std::uint32_t i = 0; i < length; ++i) {
             const std::uint32_t lo = i > r ? i - r : 0;
             const std::uint32_t hi = std::min(i + r, length - 1);
             base[i * stride] = static_cast<float>(sum / static_cast<double>(hi - lo + 1));
-            if (i + r + 1 < length) {
+            if (i + r + 1 < length)
                 sum += line[i + r + 1];
-            }
-            if (i >= r) {
+            if (i >= r)
                 sum -= line[i - r];
-            }
         }
     }
 }
@@ -112,21 +106,17 @@ void box_sum(float* values, std::uint32_t lines, std::uint32_t length, std::size
     line.resize(length);
     for (std::uint32_t l = 0; l < lines; ++l) {
         float* base = values + l * line_step;
-        for (std::uint32_t i = 0; i < length; ++i) {
+        for (std::uint32_t i = 0; i < length; ++i)
             line[i] = base[i * stride];
-        }
         double sum = 0.0;
-        for (std::uint32_t i = 0; i <= std::min(r, length - 1); ++i) {
+        for (std::uint32_t i = 0; i <= std::min(r, length - 1); ++i)
             sum += line[i];
-        }
         for (std::uint32_t i = 0; i < length; ++i) {
             base[i * stride] = static_cast<float>(sum);
-            if (i + r + 1 < length) {
+            if (i + r + 1 < length)
                 sum += line[i + r + 1];
-            }
-            if (i >= r) {
+            if (i >= r)
                 sum -= line[i - r];
-            }
         }
     }
 }
@@ -145,9 +135,8 @@ void composite(RgbaImage& picture, Row background_row, std::size_t step, std::sp
         const std::uint8_t* b = background_row(y);
         for (std::uint32_t x = 0; x < picture.width; ++x, p += 4, b += step) {
             const float m = m_row[x];
-            if (m >= 0.999f) {
+            if (m >= 0.999f)
                 continue;
-            }
             if (m <= 0.001f) {
                 p[0] = b[0];
                 p[1] = b[1];
@@ -189,9 +178,8 @@ public:
         const Pair r = rows_[y];
         const std::uint8_t* a = small_.pixel(0, r.i0);
         const std::uint8_t* b = small_.pixel(0, r.i1);
-        for (std::size_t i = 0; i < line_.size(); ++i) {
+        for (std::size_t i = 0; i < line_.size(); ++i)
             line_[i] = static_cast<float>(a[i]) * r.w0 + static_cast<float>(b[i]) * r.w1;
-        }
         for (std::size_t x = 0; x < columns_.size(); ++x) {
             const Pair c = columns_[x];
             const float* p0 = &line_[static_cast<std::size_t>(c.i0) * 4];
@@ -251,9 +239,8 @@ std::shared_ptr<const RgbaImage> prepared_background(const SharedImage& image, s
     static Prepared last;
     {
         std::lock_guard lock(mutex);
-        if (last.source == image && last.width == width && last.height == height) {
+        if (last.source == image && last.width == width && last.height == height)
             return last.picture;
-        }
     }
     const Rect part = cover_crop(image->width, image->height, width, height);
     const bool whole = part.w == image->width && part.h == image->height;
@@ -280,9 +267,8 @@ std::vector<float> refine_mask(std::span<const float> mask, std::uint32_t n, std
         const float m = std::clamp((v - lo) / 0.2f, 0.0f, 1.0f);
         v = m * m * (3.0f - 2.0f * m);
     }
-    if (n < 2 || soft.size() != static_cast<std::size_t>(n) * n || width == 0 || height == 0) {
+    if (n < 2 || soft.size() != static_cast<std::size_t>(n) * n || width == 0 || height == 0)
         return soft;
-    }
     const float f = feather_px * static_cast<float>(n);
     const std::uint32_t rx =
         std::max<std::uint32_t>(round_half_away(f / static_cast<float>(width) * 0.5f), 1);
@@ -299,9 +285,8 @@ std::vector<float> refine_mask(std::span<const float> mask, std::uint32_t n, std
 void blur_background(RgbaImage& picture, std::span<const float> mask, std::uint32_t n, float strength,
                      float feather) {
     const float s = std::clamp(strength, 0.0f, 1.0f);
-    if (!mask_fits(picture, mask, n) || !(s > 0.0f)) {
+    if (!mask_fits(picture, mask, n) || !(s > 0.0f))
         return;
-    }
     const std::vector<float> soft =
         refine_mask(mask, n, picture.width, picture.height, std::clamp(feather, 0.0f, 1.0f) * 24.0f);
     const std::uint32_t sw = std::max<std::uint32_t>(picture.width / 8, 2);
@@ -358,19 +343,17 @@ Rect cover_crop(std::uint32_t bw, std::uint32_t bh, std::uint32_t width, std::ui
     const double aspect = static_cast<double>(width) / static_cast<double>(height);
     std::uint32_t w = bw;
     std::uint32_t h = bh;
-    if (static_cast<double>(bw) / static_cast<double>(bh) > aspect) {
+    if (static_cast<double>(bw) / static_cast<double>(bh) > aspect)
         w = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(std::round(aspect * bh)), 1, bw);
-    } else {
+    else
         h = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(std::round(bw / aspect)), 1, bh);
-    }
     return {(bw - w) / 2, (bh - h) / 2, w, h};
 }
 
 void replace_background(RgbaImage& picture, std::span<const float> mask, std::uint32_t n,
                         const Background& background, float feather) {
-    if (!mask_fits(picture, mask, n)) {
+    if (!mask_fits(picture, mask, n))
         return;
-    }
     if (const Rgb* colour = std::get_if<Rgb>(&background)) {
         const std::uint8_t pixel[4] = {colour->r, colour->g, colour->b, 255};
         const std::vector<float> soft =

@@ -19,20 +19,16 @@ constexpr int side = static_cast<int>(mask_side);
 
 template <typename Choose>
 std::optional<PersonBox> keep_component(std::span<float> mask, MaskScratch& scratch, Choose choose) {
-    if (mask.size() != mask_values || scratch.visited.size() != mask_values) {
+    if (mask.size() != mask_values || scratch.visited.size() != mask_values)
         return std::nullopt;
-    }
     const std::vector<Component> components = label_components(mask, scratch);
     const Component* chosen = choose(components);
-    if (chosen == nullptr) {
+    if (chosen == nullptr)
         return std::nullopt;
-    }
     const float t = threshold();
-    for (std::size_t i = 0; i < mask_values; ++i) {
-        if (mask[i] >= t && scratch.labels[i] != chosen->label) {
+    for (std::size_t i = 0; i < mask_values; ++i)
+        if (mask[i] >= t && scratch.labels[i] != chosen->label)
             mask[i] = 0.0f;
-        }
-    }
     return chosen->box();
 }
 
@@ -70,17 +66,15 @@ MaskScratch MaskScratch::make() {
 
 std::vector<Component> label_components(std::span<const float> mask, MaskScratch& scratch) {
     std::vector<Component> components;
-    if (mask.size() != mask_values || scratch.visited.size() != mask_values) {
+    if (mask.size() != mask_values || scratch.visited.size() != mask_values)
         return components;
-    }
     const float t = threshold();
     std::fill(scratch.visited.begin(), scratch.visited.end(), 0);
     std::fill(scratch.labels.begin(), scratch.labels.end(), -1);
     std::int32_t label = 0;
     for (std::size_t seed = 0; seed < mask_values; ++seed) {
-        if (scratch.visited[seed] != 0 || !(mask[seed] >= t)) {
+        if (scratch.visited[seed] != 0 || !(mask[seed] >= t))
             continue;
-        }
         std::uint64_t count = 0;
         double sum_x = 0.0;
         double sum_y = 0.0;
@@ -102,9 +96,8 @@ std::vector<Component> label_components(std::span<const float> mask, MaskScratch
             min_y = std::min(min_y, y);
             max_y = std::max(max_y, y);
             const auto visit = [&](int nx, int ny) {
-                if (nx < 0 || ny < 0 || nx >= side || ny >= side) {
+                if (nx < 0 || ny < 0 || nx >= side || ny >= side)
                     return;
-                }
                 const auto q = static_cast<std::size_t>(ny) * mask_side + static_cast<std::size_t>(nx);
                 if (scratch.visited[q] == 0 && mask[q] >= t) {
                     scratch.visited[q] = 1;
@@ -139,9 +132,8 @@ void trim_edges(std::span<float> mask, MaskScratch& scratch) {
         return;
     }
     const float t = threshold();
-    for (std::size_t i = 0; i < mask_values; ++i) {
+    for (std::size_t i = 0; i < mask_values; ++i)
         scratch.work_a[i] = mask[i] >= t ? 1 : 0;
-    }
     for (std::uint32_t step = 0; step < k; ++step) {
         const std::uint8_t* in = scratch.work_a.data();
         std::uint8_t* out = scratch.work_b.data();
@@ -161,30 +153,25 @@ void trim_edges(std::span<float> mask, MaskScratch& scratch) {
         }
         std::swap(scratch.work_a, scratch.work_b);
     }
-    for (std::size_t i = 0; i < mask_values; ++i) {
-        if (mask[i] >= t && scratch.work_a[i] == 0) {
+    for (std::size_t i = 0; i < mask_values; ++i)
+        if (mask[i] >= t && scratch.work_a[i] == 0)
             mask[i] = 0.0f;
-        }
-    }
 }
 
 std::optional<PersonBox> keep_largest_component(std::span<float> mask, MaskScratch& scratch) {
     return keep_component(mask, scratch, [](const std::vector<Component>& components) {
         const Component* best = nullptr;
-        for (const Component& c : components) {
-            if (best == nullptr || c.area >= best->area) {
+        for (const Component& c : components)
+            if (best == nullptr || c.area >= best->area)
                 best = &c;
-            }
-        }
         return best;
     });
 }
 
 std::optional<PersonBox> keep_tracked_component(std::span<float> mask, MaskScratch& scratch,
                                                 PersonTracker& tracker) {
-    if (mask.size() != mask_values || scratch.visited.size() != mask_values) {
+    if (mask.size() != mask_values || scratch.visited.size() != mask_values)
         return std::nullopt;
-    }
     auto box = keep_component(mask, scratch, [&](const std::vector<Component>& components) {
         const Component* picked = nullptr;
         if (components.size() == 1) {
@@ -197,9 +184,8 @@ std::optional<PersonBox> keep_tracked_component(std::span<float> mask, MaskScrat
                     const float dx = c.cx - tracker.cx;
                     const float dy = c.cy - tracker.cy;
                     const float d = std::sqrt(dx * dx + dy * dy);
-                    if (d < 0.3f) {
+                    if (d < 0.3f)
                         score *= 1.0f + 4.0f * (1.0f - d / 0.3f);
-                    }
                 }
                 if (picked == nullptr || score >= best_score) {
                     picked = &c;
@@ -207,14 +193,12 @@ std::optional<PersonBox> keep_tracked_component(std::span<float> mask, MaskScrat
                 }
             }
         }
-        if (picked != nullptr) {
+        if (picked != nullptr)
             tracker = PersonTracker{true, picked->cx, picked->cy};
-        }
         return picked;
     });
-    if (!box) {
+    if (!box)
         tracker.valid = false;
-    }
     return box;
 }
 
@@ -230,12 +214,10 @@ CropRect smart_zoom_crop(const PersonBox& box, std::uint32_t width, std::uint32_
     const float cy = std::min(std::max((box.y0 + box.y1) / 2.0f * hf, ch / 2.0f), hf - ch / 2.0f);
     const auto to_u32 = [](float v) -> std::uint32_t {
         const float r = std::round(v);
-        if (!(r > 0.0f)) {
+        if (!(r > 0.0f))
             return 0;
-        }
-        if (r >= 4294967295.0f) {
+        if (r >= 4294967295.0f)
             return std::numeric_limits<std::uint32_t>::max();
-        }
         return static_cast<std::uint32_t>(r);
     };
     const std::uint32_t x = to_u32(cx - cw / 2.0f);
@@ -250,9 +232,8 @@ CropRect smart_zoom_crop(const PersonBox& box, std::uint32_t width, std::uint32_
 }
 
 void apply_hysteresis(std::span<float> mask, std::span<std::uint8_t> was_on) {
-    if (mask.size() != mask_values || was_on.size() != mask_values) {
+    if (mask.size() != mask_values || was_on.size() != mask_values)
         return;
-    }
     const float t = threshold();
     const float hi = std::min(t + 0.08f, 1.0f);
     const float lo = std::max(t - 0.08f, 0.0f);

@@ -210,9 +210,8 @@ Status* Library::run(Session* session, const RunOptions* options, const char* co
 }
 
 std::string Library::take_error(Status* status) const {
-    if (status == nullptr) {
+    if (status == nullptr)
         return {};
-    }
     const char* message = error_message(status);
     std::string text = message ? message : "";
     release_status(status);
@@ -227,15 +226,13 @@ namespace {
 template <typename Get>
 Result<std::vector<std::string>> read_names(const Library& lib, std::size_t count, Get get) {
     Allocator* allocator = nullptr;
-    if (Status* s = lib.default_allocator(&allocator)) {
+    if (Status* s = lib.default_allocator(&allocator))
         return fail(lib.take_error(s));
-    }
     std::vector<std::string> names;
     for (std::size_t i = 0; i < count; ++i) {
         char* name = nullptr;
-        if (Status* s = get(i, allocator, &name)) {
+        if (Status* s = get(i, allocator, &name))
             return fail(lib.take_error(s));
-        }
         names.emplace_back(name ? name : "");
         lib.take_error(lib.allocator_free(allocator, name));
     }
@@ -253,33 +250,27 @@ std::expected<InferenceSession, SessionError> InferenceSession::make(std::shared
     const auto failed = [&](SessionStep step, Status* status) {
         return std::unexpected(SessionError{step, lib.take_error(status)});
     };
-    if (Status* s = lib.create_env(logging_error, "zevo", &session.env_)) {
+    if (Status* s = lib.create_env(logging_error, "zevo", &session.env_))
         return failed(SessionStep::Builder, s);
-    }
     SessionOptions* raw_options = nullptr;
-    if (Status* s = lib.create_session_options(&raw_options)) {
+    if (Status* s = lib.create_session_options(&raw_options))
         return failed(SessionStep::Builder, s);
-    }
     const auto options = std::unique_ptr<SessionOptions, std::function<void(SessionOptions*)>>(
         raw_options, [&lib](SessionOptions* o) { lib.release_session_options(o); });
-    if (Status* s = lib.set_intra_op_threads(options.get(), intra_op_threads)) {
+    if (Status* s = lib.set_intra_op_threads(options.get(), intra_op_threads))
         return failed(SessionStep::Threads, s);
-    }
-    if (Status* s = lib.add_session_config_entry(options.get(), "session.intra_op.allow_spinning", "0")) {
+    if (Status* s = lib.add_session_config_entry(options.get(), "session.intra_op.allow_spinning", "0"))
         return failed(SessionStep::Threads, s);
-    }
     if (Status* s = lib.create_session_from_array(session.env_, model.data(), model.size(), options.get(),
                                                   &session.session_)) {
         return failed(SessionStep::Model, s);
     }
     std::size_t inputs = 0;
     std::size_t outputs = 0;
-    if (Status* s = lib.session_input_count(session.session_, &inputs)) {
+    if (Status* s = lib.session_input_count(session.session_, &inputs))
         return failed(SessionStep::Model, s);
-    }
-    if (Status* s = lib.session_output_count(session.session_, &outputs)) {
+    if (Status* s = lib.session_output_count(session.session_, &outputs))
         return failed(SessionStep::Model, s);
-    }
     auto input_names = read_names(lib, inputs, [&](std::size_t i, Allocator* a, char** out) {
         return lib.session_input_name(session.session_, i, a, out);
     });
@@ -293,9 +284,8 @@ std::expected<InferenceSession, SessionError> InferenceSession::make(std::shared
     session.input_names_ = std::move(*input_names);
     session.output_names_ = std::move(*output_names);
     // Arena allocator, default memory: plain CPU memory the caller owns.
-    if (Status* s = lib.create_cpu_memory_info(1, 0, &session.memory_)) {
+    if (Status* s = lib.create_cpu_memory_info(1, 0, &session.memory_))
         return failed(SessionStep::Model, s);
-    }
     return session;
 }
 
@@ -316,18 +306,14 @@ InferenceSession& InferenceSession::operator=(InferenceSession&& other) noexcept
 }
 
 InferenceSession::~InferenceSession() {
-    if (!library_) {
+    if (!library_)
         return;
-    }
-    if (memory_) {
+    if (memory_)
         library_->release_memory_info(memory_);
-    }
-    if (session_) {
+    if (session_)
         library_->release_session(session_);
-    }
-    if (env_) {
+    if (env_)
         library_->release_env(env_);
-    }
 }
 
 Result<Value*> InferenceSession::make_tensor(std::span<float> data,
@@ -341,9 +327,8 @@ Result<Value*> InferenceSession::make_tensor(std::span<float> data,
 }
 
 void InferenceSession::release(Value* value) const {
-    if (value) {
+    if (value)
         library_->release_value(value);
-    }
 }
 
 std::expected<RunOutput, InferenceSession::RunError> InferenceSession::run(const std::string& input_name,
@@ -351,18 +336,15 @@ std::expected<RunOutput, InferenceSession::RunError> InferenceSession::run(const
     const Library& lib = *library_;
     const char* input_names[] = {input_name.c_str()};
     std::vector<const char*> output_names;
-    for (const std::string& name : output_names_) {
+    for (const std::string& name : output_names_)
         output_names.push_back(name.c_str());
-    }
     std::vector<Value*> outputs(output_names.size(), nullptr);
     Status* s = lib.run(session_, nullptr, input_names, &input, 1, output_names.data(), output_names.size(),
                         outputs.data());
     const auto release_all = [&] {
-        for (Value* v : outputs) {
-            if (v) {
+        for (Value* v : outputs)
+            if (v)
                 lib.release_value(v);
-            }
-        }
     };
     if (s) {
         release_all();
@@ -372,15 +354,13 @@ std::expected<RunOutput, InferenceSession::RunError> InferenceSession::run(const
         release_all();
         return std::unexpected(RunError{false, std::move(text)});
     };
-    if (outputs.empty() || outputs[0] == nullptr) {
+    if (outputs.empty() || outputs[0] == nullptr)
         return read_failed("the model gave no output");
-    }
     RunOutput out;
     out.output_count = outputs.size();
     TensorInfo* info = nullptr;
-    if (Status* e = lib.tensor_type_and_shape(outputs[0], &info)) {
+    if (Status* e = lib.tensor_type_and_shape(outputs[0], &info))
         return read_failed(lib.take_error(e));
-    }
     int type = 0;
     std::size_t rank = 0;
     std::size_t count = 0;
@@ -391,23 +371,19 @@ std::expected<RunOutput, InferenceSession::RunError> InferenceSession::run(const
         error = lib.take_error(e2);
     } else {
         out.shape.resize(rank);
-        if (Status* e3 = lib.dimensions(info, out.shape.data(), rank)) {
+        if (Status* e3 = lib.dimensions(info, out.shape.data(), rank))
             error = lib.take_error(e3);
-        } else if (Status* e4 = lib.shape_element_count(info, &count)) {
+        else if (Status* e4 = lib.shape_element_count(info, &count))
             error = lib.take_error(e4);
-        }
     }
     lib.release_tensor_info(info);
-    if (!error.empty()) {
+    if (!error.empty())
         return read_failed(error);
-    }
-    if (type != element_float) {
+    if (type != element_float)
         return read_failed("the model's output is not a float tensor");
-    }
     void* data = nullptr;
-    if (Status* e = lib.tensor_mutable_data(outputs[0], &data)) {
+    if (Status* e = lib.tensor_mutable_data(outputs[0], &data))
         return read_failed(lib.take_error(e));
-    }
     const auto* values = static_cast<const float*>(data);
     out.values.assign(values, values + count);
     release_all();

@@ -1,7 +1,7 @@
 #include "zevo-app/segment/segmenter.hpp"
 
-#include "zevo-app/shell/crash.hpp"
 #include "zevo-app/capture/video.hpp"
+#include "zevo-app/shell/crash.hpp"
 #include "zevo-core/overlay/resize.hpp"
 
 #include <mutex>
@@ -39,9 +39,8 @@ void segmenter_loop(SegmenterState& state, const PictureSource& source, const Mo
     MaskCleaner cleaner;
     while (!state.stop.requested()) {
         if (!state.enabled.load(std::memory_order_relaxed)) {
-            if (has_mask(state)) {
+            if (has_mask(state))
                 publish_mask(state, nullptr);
-            }
             cleaner.reset_for_disable();
             publish_box(state, std::nullopt);
             sleep_unless_stopped(state.stop, timings.idle);
@@ -77,9 +76,8 @@ void segmenter_loop(SegmenterState& state, const PictureSource& source, const Mo
         publish_box(state, cleaned.box);
         publish_mask(state, std::make_shared<const PersonMask>(std::move(cleaned.mask)));
         const auto spent = clock::now() - started;
-        if (spent <= timings.period) {
+        if (spent <= timings.period)
             sleep_unless_stopped(state.stop, timings.period - spent);
-        }
     }
 }
 

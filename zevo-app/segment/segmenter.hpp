@@ -5,9 +5,9 @@
 // for an inference.
 #pragma once
 
+#include "zevo-app/capture/slots.hpp"
 #include "zevo-app/segment/mask.hpp"
 #include "zevo-app/segment/model.hpp"
-#include "zevo-app/capture/slots.hpp"
 
 #include <atomic>
 #include <chrono>

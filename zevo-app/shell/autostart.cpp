@@ -12,9 +12,8 @@ namespace {
 std::optional<std::filesystem::path> running_executable() {
     std::error_code ec;
     auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || path.empty()) {
+    if (ec || path.empty())
         return std::nullopt;
-    }
     return path;
 }
 
@@ -24,16 +23,14 @@ std::optional<std::filesystem::path> running_executable() {
 std::string exec_argument(const std::string& arg) {
     std::string quoted = "\"";
     for (const char c : arg) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
             quoted += '\\';
-        }
         quoted += c == '%' ? std::string("%%") : std::string(1, c);
     }
     quoted += '"';
     std::string value;
-    for (const char c : quoted) {
+    for (const char c : quoted)
         value += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    }
     return value;
 }
 
@@ -48,9 +45,8 @@ std::filesystem::path entry_path() {
 
 std::optional<std::string> desktop_entry(const std::filesystem::path& executable) {
     const std::string path = executable.string();
-    if (path.empty() || path.find_first_of("\n\r") != std::string::npos) {
+    if (path.empty() || path.find_first_of("\n\r") != std::string::npos)
         return std::nullopt;
-    }
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Zevo Studio\n"
@@ -68,13 +64,11 @@ void set(bool on) {
         return;
     }
     const auto executable = running_executable();
-    if (!executable) {
+    if (!executable)
         return;
-    }
     const auto entry = desktop_entry(*executable);
-    if (!entry) {
+    if (!entry)
         return;
-    }
     std::filesystem::create_directories(path.parent_path(), ec);
     const auto temp = std::filesystem::path(path.string() + ".tmp");
     {

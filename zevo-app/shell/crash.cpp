@@ -50,25 +50,21 @@ bool is_word_byte(char c) {
 }
 
 std::string current_user() {
-    for (const char* name : {"USERNAME", "USER"}) {
-        if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
+    for (const char* name : {"USERNAME", "USER"})
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
             return value;
-        }
-    }
     return {};
 }
 
 void write_file(const std::filesystem::path& path, std::string_view content) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    if (fd < 0)
         return;
-    }
     std::size_t done = 0;
     while (done < content.size()) {
         const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n <= 0) {
+        if (n <= 0)
             break;
-        }
         done += static_cast<std::size_t>(n);
     }
     close(fd);
@@ -120,9 +116,8 @@ void install_hook() {
     action.sa_handler = on_fatal_signal;
     action.sa_flags = SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
-    for (int signo : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+    for (int signo : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
         sigaction(signo, &action, nullptr);
-    }
 }
 
 std::string compose_report(const ReportParts& parts) {
@@ -132,9 +127,8 @@ std::string compose_report(const ReportParts& parts) {
 }
 
 std::string redact_user(std::string text, std::string_view user) {
-    if (text::trim(user).empty()) {
+    if (text::trim(user).empty())
         return text;
-    }
     constexpr std::string_view replacement = "<user>";
     std::size_t at = text.find(user);
     while (at != std::string::npos) {
@@ -152,9 +146,8 @@ std::string redact_user(std::string text, std::string_view user) {
 }
 
 void write_report(std::string_view failure) {
-    if (reporting) {
+    if (reporting)
         return; // a failure inside the hook itself
-    }
     reporting = true;
     const std::string thread = thread_name[0] != '\0' ? thread_name : "unnamed";
     const std::string backtrace = boost::stacktrace::to_string(boost::stacktrace::stacktrace());
@@ -181,18 +174,15 @@ std::vector<ReportEntry> sorted_entries(const std::filesystem::path& folder) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() < 11 || !name.starts_with("crash-") || !name.ends_with(".txt")) {
+        if (name.size() < 11 || !name.starts_with("crash-") || !name.ends_with(".txt"))
             continue;
-        }
         std::string_view middle = std::string_view(name).substr(6, name.size() - 10);
-        if (middle.starts_with('+')) {
+        if (middle.starts_with('+'))
             middle.remove_prefix(1);
-        }
         std::uint64_t time = 0;
         const auto [end_ptr, error] = std::from_chars(middle.data(), middle.data() + middle.size(), time);
-        if (middle.empty() || error != std::errc() || end_ptr != middle.data() + middle.size()) {
+        if (middle.empty() || error != std::errc() || end_ptr != middle.data() + middle.size())
             continue;
-        }
         entries.push_back({time, it->path()});
     }
     std::stable_sort(entries.begin(), entries.end(),
@@ -214,28 +204,23 @@ find_unoffered_report(const std::filesystem::path& folder, std::int64_t now) {
     }
     const bool clock_before_1970 = now < 0;
     const auto entries = sorted_entries(folder);
-    if (entries.empty()) {
+    if (entries.empty())
         return std::nullopt;
-    }
     const ReportEntry& newest = entries.front();
-    if (std::filesystem::exists(marker_of(newest.path), ec)) {
+    if (std::filesystem::exists(marker_of(newest.path), ec))
         return std::nullopt;
-    }
     const std::uint64_t unsigned_now = clock_before_1970 ? 0 : static_cast<std::uint64_t>(now);
     const std::uint64_t age = newest.time > unsigned_now ? 0 : unsigned_now - newest.time;
-    if (age > static_cast<std::uint64_t>(offer_age_limit) && !clock_before_1970) {
+    if (age > static_cast<std::uint64_t>(offer_age_limit) && !clock_before_1970)
         return std::nullopt;
-    }
     std::ifstream file(newest.path, std::ios::binary);
-    if (!file) {
+    if (!file)
         return std::nullopt;
-    }
     std::ostringstream text;
     text << file.rdbuf();
     std::string content = std::move(text).str();
-    if (!utf8::is_valid(content)) {
+    if (!utf8::is_valid(content))
         return std::nullopt;
-    }
     return std::pair{newest.path, std::move(content)};
 }
 
@@ -253,19 +238,16 @@ std::optional<std::string> os_build() {
     for (std::string line; std::getline(release, line);) {
         if (line.starts_with("PRETTY_NAME=")) {
             name = line.substr(12);
-            if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
+            if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
                 name = name.substr(1, name.size() - 2);
-            }
         }
     }
     utsname uts{};
     const std::string kernel = uname(&uts) == 0 ? uts.release : "";
-    if (name.empty() && kernel.empty()) {
+    if (name.empty() && kernel.empty())
         return std::nullopt;
-    }
-    if (kernel.empty()) {
+    if (kernel.empty())
         return name;
-    }
     return name.empty() ? "kernel " + kernel : name + ", kernel " + kernel;
 }
 

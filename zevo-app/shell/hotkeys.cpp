@@ -36,9 +36,8 @@ struct Shared {
     int wake_fd = -1; // eventfd: a new list is pending or stop is set
 
     ~Shared() {
-        if (wake_fd >= 0) {
+        if (wake_fd >= 0)
             close(wake_fd);
-        }
     }
 
     void push(Event event) {
@@ -69,11 +68,9 @@ unsigned modifier_mask(const Hotkey& hotkey) {
 }
 
 void ungrab_all(Display* display, Window root, std::vector<Registered>& registered) {
-    for (const auto& r : registered) {
-        for (unsigned extra : ignored_combinations) {
+    for (const auto& r : registered)
+        for (unsigned extra : ignored_combinations)
             XUngrabKey(display, r.keycode, r.modifiers | extra, root);
-        }
-    }
     registered.clear();
     XSync(display, False);
 }
@@ -91,18 +88,15 @@ void register_all(Display* display, Window root, std::vector<Registered>& regist
             // X reports a refused grab asynchronously: the sync brings the
             // error to this thread's error slot.
             x11::take_error();
-            for (unsigned extra : ignored_combinations) {
+            for (unsigned extra : ignored_combinations)
                 XGrabKey(display, keycode, modifiers | extra, root, False, GrabModeAsync, GrabModeAsync);
-            }
             XSync(display, False);
             refused = x11::take_error() != 0;
         }
         if (refused) {
-            if (keycode != 0) {
-                for (unsigned extra : ignored_combinations) {
+            if (keycode != 0)
+                for (unsigned extra : ignored_combinations)
                     XUngrabKey(display, keycode, modifiers | extra, root);
-                }
-            }
             failures.push_back(
                 {binding.action, binding.hotkey.label() + " is already in use by another app"});
         } else {
@@ -132,13 +126,11 @@ void message_loop(x11::DisplayPtr connection, std::vector<HotkeyBinding> binding
                 std::erase(held, static_cast<KeyCode>(event.xkey.keycode));
                 continue;
             }
-            if (event.type != KeyPress) {
+            if (event.type != KeyPress)
                 continue;
-            }
             const auto keycode = static_cast<KeyCode>(event.xkey.keycode);
-            if (std::find(held.begin(), held.end(), keycode) != held.end()) {
+            if (std::find(held.begin(), held.end(), keycode) != held.end())
                 continue; // auto-repeat of a chord already fired
-            }
             held.push_back(keycode);
             const unsigned state = event.xkey.state & (ControlMask | Mod1Mask | ShiftMask);
             for (const auto& r : registered) {
@@ -148,9 +140,8 @@ void message_loop(x11::DisplayPtr connection, std::vector<HotkeyBinding> binding
                 }
             }
         }
-        if (poll(fds, 2, -1) < 0 && errno != EINTR) {
+        if (poll(fds, 2, -1) < 0 && errno != EINTR)
             break;
-        }
         if (fds[1].revents & POLLIN) {
             std::uint64_t count = 0;
             [[maybe_unused]] const auto n = read(shared->wake_fd, &count, sizeof count);
@@ -159,9 +150,8 @@ void message_loop(x11::DisplayPtr connection, std::vector<HotkeyBinding> binding
                 std::lock_guard guard(shared->lock);
                 next.swap(shared->pending);
             }
-            if (next && !shared->stop.load()) {
+            if (next && !shared->stop.load())
                 register_all(display, root, registered, *next, *shared);
-            }
         }
     }
     ungrab_all(display, root, registered);
@@ -174,9 +164,8 @@ HotkeyThread HotkeyThread::spawn(std::vector<HotkeyBinding> bindings) {
     handle.shared_ = std::make_shared<Shared>();
     handle.shared_->wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     x11::DisplayPtr display = handle.shared_->wake_fd >= 0 ? x11::open_display() : nullptr;
-    if (!display) {
+    if (!display)
         return handle; // no display: hotkeys stay off, the rest of the program works
-    }
     handle.shared_->usable = true;
     // The connection and the wake-up descriptor exist before the thread
     // starts, so no rebind or stop sent right after spawn can be lost.
@@ -192,9 +181,8 @@ HotkeyThread::HotkeyThread(HotkeyThread&&) noexcept = default;
 HotkeyThread& HotkeyThread::operator=(HotkeyThread&& other) noexcept {
     if (this != &other) {
         stop();
-        if (thread_.joinable()) {
+        if (thread_.joinable())
             thread_.join();
-        }
         shared_ = std::move(other.shared_);
         failures_ = std::move(other.failures_);
         thread_ = std::move(other.thread_);
@@ -211,9 +199,8 @@ bool HotkeyThread::running() const {
 }
 
 void HotkeyThread::rebind(std::vector<HotkeyBinding> bindings) {
-    if (!running()) {
+    if (!running())
         return;
-    }
     {
         std::lock_guard guard(shared_->lock);
         shared_->pending = std::move(bindings);
@@ -223,43 +210,35 @@ void HotkeyThread::rebind(std::vector<HotkeyBinding> bindings) {
 
 std::vector<HotkeyAction> HotkeyThread::poll() {
     std::vector<HotkeyAction> actions;
-    if (!shared_) {
+    if (!shared_)
         return actions;
-    }
     std::deque<Event> events;
     {
         std::lock_guard guard(shared_->lock);
         events.swap(shared_->events);
     }
-    for (auto& event : events) {
-        if (auto* action = std::get_if<HotkeyAction>(&event.payload)) {
+    for (auto& event : events)
+        if (auto* action = std::get_if<HotkeyAction>(&event.payload))
             actions.push_back(*action);
-        } else {
+        else
             failures_ = std::move(std::get<std::vector<Failure>>(event.payload));
-        }
-    }
     return actions;
 }
 
 void HotkeyThread::stop() {
-    if (shared_ && !shared_->stop.exchange(true) && shared_->usable) {
+    if (shared_ && !shared_->stop.exchange(true) && shared_->usable)
         shared_->wake();
-    }
 }
 
 std::optional<unsigned long> keysym_for_vk(std::uint32_t vk) {
-    if (vk >= 0x30 && vk <= 0x39) {
+    if (vk >= 0x30 && vk <= 0x39)
         return XK_0 + (vk - 0x30);
-    }
-    if (vk >= 0x41 && vk <= 0x5A) {
+    if (vk >= 0x41 && vk <= 0x5A)
         return XK_a + (vk - 0x41);
-    }
-    if (vk >= 0x60 && vk <= 0x69) {
+    if (vk >= 0x60 && vk <= 0x69)
         return XK_KP_0 + (vk - 0x60);
-    }
-    if (vk >= 0x70 && vk <= 0x87) {
+    if (vk >= 0x70 && vk <= 0x87)
         return XK_F1 + (vk - 0x70);
-    }
     switch (vk) {
     case 0x08:
         return XK_BackSpace;
@@ -333,9 +312,8 @@ std::optional<unsigned long> keysym_for_vk(std::uint32_t vk) {
 }
 
 std::optional<Hotkey> vk_from_key(int key, bool ctrl, bool alt, bool shift) {
-    if (!ctrl && !alt && !shift) {
+    if (!ctrl && !alt && !shift)
         return std::nullopt;
-    }
     std::optional<std::uint32_t> vk;
     if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) {
         vk = 0x30 + static_cast<std::uint32_t>(key - GLFW_KEY_0);
@@ -382,9 +360,8 @@ std::optional<Hotkey> vk_from_key(int key, bool ctrl, bool alt, bool shift) {
             break;
         }
     }
-    if (!vk) {
+    if (!vk)
         return std::nullopt;
-    }
     return Hotkey{ctrl, alt, shift, *vk};
 }
 

@@ -21,11 +21,9 @@ const std::array<Map, language_count - 1>& maps() {
     static std::once_flag once;
     std::call_once(once, [] {
         for (const auto table : catalogue_tables()) {
-            for (const CatalogueRow& row : table) {
-                for (std::size_t column = 1; column < language_count; ++column) {
+            for (const CatalogueRow& row : table)
+                for (std::size_t column = 1; column < language_count; ++column)
                     built[column - 1][row[0]] = row[column];
-                }
-            }
         }
     });
     return built;
@@ -41,9 +39,8 @@ unsigned language_index(std::string_view code) {
 std::string_view tr(std::string_view english) {
     const unsigned language =
         std::min<unsigned>(LANGUAGE.load(std::memory_order_relaxed), language_count - 1);
-    if (language == 0) {
+    if (language == 0)
         return english;
-    }
     const Map& map = maps()[language - 1];
     const auto found = map.find(english);
     return found == map.end() ? english : found->second;
@@ -51,9 +48,8 @@ std::string_view tr(std::string_view english) {
 
 std::string tr_fill(std::string_view english, std::string_view argument) {
     std::string text(tr(english));
-    if (const auto at = text.find("{}"); at != std::string::npos) {
+    if (const auto at = text.find("{}"); at != std::string::npos)
         text.replace(at, 2, argument);
-    }
     return text;
 }
 

@@ -13,7 +13,8 @@ std::filesystem::path reserve_new_file(const std::filesystem::path& folder, std:
                                        std::string_view extension) {
     std::filesystem::path path;
     for (int n = 1; n <= 1000; ++n) {
-        path = folder / (n == 1 ? fmt::format("{}.{}", stem, extension) : fmt::format("{}-{}.{}", stem, n, extension));
+        path = folder /
+               (n == 1 ? fmt::format("{}.{}", stem, extension) : fmt::format("{}-{}.{}", stem, n, extension));
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
             ::close(fd);

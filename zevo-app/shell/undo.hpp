@@ -29,13 +29,11 @@ public:
             std::chrono::duration_cast<std::chrono::milliseconds>(now - *last_push) < merge_window;
         last_push = now;
         last_label = std::string(label);
-        if (merge) {
+        if (merge)
             return;
-        }
         undo_.push_back(before);
-        if (undo_.size() > max_entries) {
+        if (undo_.size() > max_entries)
             undo_.erase(undo_.begin());
-        }
         redo_.clear();
     }
 
@@ -51,9 +49,8 @@ public:
 private:
     std::optional<Document> trade(std::vector<Document>& from, std::vector<Document>& to,
                                   const Document& current) {
-        if (from.empty()) {
+        if (from.empty())
             return std::nullopt;
-        }
         Document restored = std::move(from.back());
         from.pop_back();
         to.push_back(current);

@@ -72,13 +72,12 @@ std::string sanitize_utf8(std::span<const std::uint8_t> in) {
         std::size_t len = 0;
         std::uint32_t min = 0;
         std::uint32_t cp = 0;
-        if ((c & 0xE0) == 0xC0) {
+        if ((c & 0xE0) == 0xC0)
             len = 2, min = 0x80, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
+        else if ((c & 0xF0) == 0xE0)
             len = 3, min = 0x800, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
+        else if ((c & 0xF8) == 0xF0)
             len = 4, min = 0x10000, cp = c & 0x07;
-        }
         std::size_t got = 1;
         if (len != 0) {
             while (got < len && i + got < in.size() && (in[i + got] & 0xC0) == 0x80) {

@@ -33,17 +33,15 @@ float contrast_ratio(theme::Color32 a, theme::Color32 b) {
 
 theme::Color32 readable_colour(theme::Color32 preferred, theme::Color32 fallback, theme::Color32 background,
                                float min_ratio) {
-    if (contrast_ratio(preferred, background) >= min_ratio) {
+    if (contrast_ratio(preferred, background) >= min_ratio)
         return preferred;
-    }
     for (int i = 1; i <= 32; ++i) {
         const float t = static_cast<float>(i) * 0.03125f;
         const theme::Color32 blend{blend_channel(preferred.r, fallback.r, t),
                                    blend_channel(preferred.g, fallback.g, t),
                                    blend_channel(preferred.b, fallback.b, t), 255};
-        if (contrast_ratio(blend, background) >= min_ratio) {
+        if (contrast_ratio(blend, background) >= min_ratio)
             return blend;
-        }
     }
     return fallback;
 }

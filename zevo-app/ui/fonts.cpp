@@ -65,18 +65,15 @@ FontDefinitions build_definitions(const FontLoader& load) {
     const auto present = [&](std::string_view name) { return d.fonts.contains(name); };
     std::vector<std::string> proportional{std::string(builtin)};
     std::vector<std::string> monospace{std::string(builtin)};
-    if (present("fa-solid")) {
+    if (present("fa-solid"))
         d.families["fa"] = {"fa-solid"};
-    }
     // The desktop's fallback faces for other scripts are not registered
     // here: the toolkit bakes every glyph ahead, and whole CJK sets at
     // every size would not fit its atlas.
-    if (present("inter")) {
+    if (present("inter"))
         proportional = with_front("inter", proportional);
-    }
-    if (present("mono")) {
+    if (present("mono"))
         monospace = with_front("mono", monospace);
-    }
     const auto family_of = [&](const std::string& front, const std::vector<std::string>& base) {
         return present(front) ? with_front(front, base) : base;
     };
@@ -93,26 +90,22 @@ FontDefinitions build_definitions(const FontLoader& load) {
 FontLoader installed_fonts() {
     return [](std::string_view name) -> std::optional<std::vector<unsigned char>> {
         for (const FontFile& file : FONT_FILES) {
-            if (file.name != name) {
+            if (file.name != name)
                 continue;
-            }
             std::filesystem::path path(file.path);
             if (path.is_relative()) {
                 const auto folder = platform::program_dir();
-                if (!folder) {
+                if (!folder)
                     return std::nullopt;
-                }
                 path = *folder / path;
             }
             std::ifstream in(path, std::ios::binary);
-            if (!in) {
+            if (!in)
                 return std::nullopt;
-            }
             std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                              std::istreambuf_iterator<char>());
-            if (bytes.empty()) {
+            if (bytes.empty())
                 return std::nullopt;
-            }
             return bytes;
         }
         return std::nullopt;
@@ -143,9 +136,8 @@ void install(ImGuiIO& io, FontDefinitions definitions) {
     };
     for (const auto& [family_name, size] : wanted) {
         const auto family = d.families.find(family_name);
-        if (family == d.families.end()) {
+        if (family == d.families.end())
             continue;
-        }
         ImFont* font = nullptr;
         bool merge = false;
         for (const std::string& member : family->second) {
@@ -167,19 +159,16 @@ void install(ImGuiIO& io, FontDefinitions definitions) {
             }
             merge = true;
         }
-        if (font != nullptr) {
+        if (font != nullptr)
             baked().push_back({std::string(family_name), size, font});
-        }
     }
     io.Fonts->Build();
 }
 
 ImFont* get(std::string_view family, float size) {
-    for (const Baked& b : baked()) {
-        if (b.family == family && b.size == size) {
+    for (const Baked& b : baked())
+        if (b.family == family && b.size == size)
             return b.font;
-        }
-    }
     return nullptr;
 }
 

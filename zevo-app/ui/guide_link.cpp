@@ -1,8 +1,8 @@
 #include "zevo-app/ui/guide_link.hpp"
 
+#include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/theme_draw.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
-#include "zevo-app/shell/i18n.hpp"
 
 #include <imgui.h>
 
@@ -41,9 +41,8 @@ Response learn_more_link(std::string_view topic, const Opener& opener) {
     theme::hover_tip(i18n::tr("Open the guide at this section, in your browser"));
 
     if (response.clicked) {
-        if (auto opened = open_guide(topic, opener); !opened) {
+        if (auto opened = open_guide(topic, opener); !opened)
             report_failure(opened.error());
-        }
     }
     return response;
 }

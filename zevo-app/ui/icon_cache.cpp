@@ -61,9 +61,8 @@ struct Guard {
 std::optional<TextureHandle> icon_texture_cache(std::string_view name, std::uint32_t size) {
     Guard guard;
     const auto found = cache.map.find(KeyView{name, size});
-    if (found == cache.map.end()) {
+    if (found == cache.map.end())
         return std::nullopt;
-    }
     return found->second;
 }
 
@@ -73,11 +72,10 @@ std::optional<TextureHandle> icon_atlas_load(std::string_view name, std::uint32_
     {
         Guard guard;
         const auto found = cache.map.find(KeyView{name, size});
-        if (found != cache.map.end()) {
+        if (found != cache.map.end())
             previous = std::exchange(found->second, std::move(handle));
-        } else {
+        else
             cache.map.emplace(Key{std::string(name), size}, std::move(handle));
-        }
     }
     return previous;
 }

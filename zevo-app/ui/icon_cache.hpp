@@ -17,9 +17,8 @@ struct UiTexture {
     std::string name;
     void (*release)(std::uint64_t id) = nullptr;
     ~UiTexture() {
-        if (release != nullptr) {
+        if (release != nullptr)
             release(id);
-        }
     }
 };
 using TextureHandle = std::shared_ptr<const UiTexture>;

@@ -13,9 +13,8 @@ namespace zevo::icons {
 
 std::uint32_t icon_pixel_size(float size, float pixels_per_point) {
     const double pixels = std::round(static_cast<double>(size) * static_cast<double>(pixels_per_point));
-    if (!(pixels >= 1.0)) {
+    if (!(pixels >= 1.0))
         return 1; // also NaN
-    }
     constexpr double top = std::numeric_limits<std::uint32_t>::max();
     return pixels >= top ? std::numeric_limits<std::uint32_t>::max() : static_cast<std::uint32_t>(pixels);
 }

@@ -12,15 +12,13 @@ bool switch_is_on(const char* value) {
 }
 
 UiScale parse_ui_scale(const char* value) {
-    if (value == nullptr) {
+    if (value == nullptr)
         return {};
-    }
     const char* end = value + std::strlen(value);
     float scale = 0.0f;
     const auto [ptr, error] = std::from_chars(value, end, scale);
-    if (error != std::errc() || ptr != end) {
+    if (error != std::errc() || ptr != end)
         return {};
-    }
     return {scale > 0.2f && scale < 5.0f, scale};
 }
 

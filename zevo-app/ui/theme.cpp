@@ -136,9 +136,8 @@ const Theme LIGHT{
 std::atomic<std::uint8_t> IS_LIGHT{0};
 
 StraightColor to_straight(Color32 p) {
-    if (p.a == 0) {
+    if (p.a == 0)
         return {};
-    }
     const auto un = [a = p.a](std::uint8_t v) {
         const unsigned value = (static_cast<unsigned>(v) * 255u + a / 2u) / a;
         return static_cast<std::uint8_t>(value > 255u ? 255u : value);
@@ -147,18 +146,15 @@ StraightColor to_straight(Color32 p) {
 }
 
 std::optional<Color32> Theme::role(std::size_t index) const {
-    if (index >= role_count) {
+    if (index >= role_count)
         return std::nullopt;
-    }
     return this->*MEMBERS[index];
 }
 
 std::optional<Color32> Theme::role(std::string_view name) const {
-    for (std::size_t i = 0; i < role_count; ++i) {
-        if (ROLE_NAMES[i] == name) {
+    for (std::size_t i = 0; i < role_count; ++i)
+        if (ROLE_NAMES[i] == name)
             return this->*MEMBERS[i];
-        }
-    }
     return std::nullopt;
 }
 
@@ -223,12 +219,10 @@ StyleValues copy_style(const StyleValues& current) {
 }
 
 const Theme& table_for_mode(int mode, std::optional<bool> system_light) {
-    if (mode == 1) {
+    if (mode == 1)
         return LIGHT;
-    }
-    if (mode == 2 && system_light.value_or(false)) {
+    if (mode == 2 && system_light.value_or(false))
         return LIGHT;
-    }
     return DARK;
 }
 
@@ -238,9 +232,8 @@ std::array<float, 4> clear_color() {
 
 bool MotionCache::get(Clock::time_point now, const std::function<bool()>& query) {
     std::lock_guard lock(mutex_);
-    if (cached_ && now - cached_->first < std::chrono::seconds(1)) {
+    if (cached_ && now - cached_->first < std::chrono::seconds(1))
         return cached_->second;
-    }
     const bool answer = query();
     cached_ = std::pair(now, answer);
     return answer;

@@ -20,22 +20,19 @@ std::uint32_t draw_colour(Color32 premultiplied) {
 }
 
 ImFont* font_or_current(std::string_view family, float size) {
-    if (ImFont* font = ui::get(family, size)) {
+    if (ImFont* font = ui::get(family, size))
         return font;
-    }
     return ImGui::GetFont();
 }
 
 void hover_tip(std::string_view text) {
-    if (!ImGui::IsItemHovered()) {
+    if (!ImGui::IsItemHovered())
         return;
-    }
     const ImGuiContext& g = *GImGui;
     // Items without an identifier do not start the hover timer; show at once.
     const bool timed = g.HoveredId != 0 && g.HoveredId == ImGui::GetItemID();
-    if (timed && g.HoveredIdTimer < current_style().tooltip_delay) {
+    if (timed && g.HoveredIdTimer < current_style().tooltip_delay)
         return;
-    }
     const std::string owned(text);
     ImGui::BeginTooltip();
     ImGui::PushTextWrapPos(current_style().tooltip_width);

@@ -21,11 +21,10 @@ ImVec4 vec(Color32 premultiplied, float opacity = 1.0f) {
 } // namespace
 
 void fill_imgui_style(const StyleValues& v, ImGuiStyle& style) {
-    if (v.dark) {
+    if (v.dark)
         ImGui::StyleColorsDark(&style);
-    } else {
+    else
         ImGui::StyleColorsLight(&style);
-    }
     ImVec4* c = style.Colors;
     c[ImGuiCol_Text] = vec(v.inactive.text);
     c[ImGuiCol_TextDisabled] = vec(v.inactive.text, 0.6f);
@@ -103,9 +102,8 @@ void apply(ImGuiContext* context, int mode) {
         style_dark = style_is_dark(ImGui::GetStyle());
     }
     const bool flag_agrees = table.dark == (IS_LIGHT.load() == 0);
-    if (flag_agrees && style_dark == table.dark) {
+    if (flag_agrees && style_dark == table.dark)
         return;
-    }
     install_style(context, table);
 }
 

@@ -1,11 +1,11 @@
 #include "zevo-app/ui/theme_widgets.hpp"
 
+#include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/contrast.hpp"
+#include "zevo-app/ui/guide_link.hpp"
 #include "zevo-app/ui/icon_paint.hpp"
 #include "zevo-app/ui/theme_draw.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
-#include "zevo-app/shell/i18n.hpp"
-#include "zevo-app/ui/guide_link.hpp"
 
 #include <imgui.h>
 
@@ -116,9 +116,8 @@ void separator() {
 std::string reset_hint(std::string_view what) {
     std::string hint(i18n::tr("Put {what} back to how it started"));
     constexpr std::string_view mark = "{what}";
-    if (const auto at = hint.find(mark); at != std::string::npos) {
+    if (const auto at = hint.find(mark); at != std::string::npos)
         hint.replace(at, mark.size(), i18n::tr(what));
-    }
     return hint;
 }
 
@@ -129,15 +128,12 @@ bool section_heading(std::optional<std::string_view> what, std::optional<std::st
     const std::string_view link_label = i18n::tr("Learn more");
     const float font_size = ImGui::GetFontSize();
     float used = 0.0f;
-    if (what) {
+    if (what)
         used += text_size(ImGui::GetFont(), font_size, reset_label).x;
-    }
-    if (topic) {
+    if (topic)
         used += text_size(ImGui::GetFont(), font_size, link_label).x;
-    }
-    if (what && topic) {
+    if (what && topic)
         used += spacing;
-    }
     ImGui::PushID("section-heading");
     ImGui::PushID(std::string(what.value_or("")).c_str());
     // Right-aligned: an empty stretch takes what the tools leave of the row.
@@ -160,9 +156,8 @@ bool section_heading(std::optional<std::string_view> what, std::optional<std::st
 }
 
 bool blink_on(double seconds, double period) {
-    if (reduce_motion() || period <= 0.0) {
+    if (reduce_motion() || period <= 0.0)
         return true;
-    }
     return std::fmod(seconds, period) < period / 2.0;
 }
 
@@ -184,30 +179,27 @@ Response card_title(std::string_view icon, std::string_view title, const CardLoo
 
     const auto frame = [&](Color32 fill, std::optional<std::pair<float, Color32>> outline) {
         painter->AddRectFilled(a, b, draw_colour(fill), rounding);
-        if (outline) {
+        if (outline)
             painter->AddRect(a, b, draw_colour(outline->second), rounding, 0, outline->first);
-        }
     };
-    if (is<card_look::Selected>(look)) {
+    if (is<card_look::Selected>(look))
         frame(t.surface_alt, std::pair{1.0f, t.border_strong});
-    } else if (is<card_look::Alert>(look)) {
+    else if (is<card_look::Alert>(look))
         frame(t.danger_soft, std::pair{1.5f, t.danger});
-    } else if (is<card_look::On>(look)) {
+    else if (is<card_look::On>(look))
         frame(t.accent_soft, std::pair{1.5f, t.accent});
-    } else if (response.hovered) {
+    else if (response.hovered)
         frame(t.surface_alt, std::nullopt);
-    }
 
     Color32 icon_colour = t.text_secondary, title_colour = t.text_secondary;
-    if (is<card_look::Alert>(look)) {
+    if (is<card_look::Alert>(look))
         icon_colour = t.danger, title_colour = t.text;
-    } else if (is<card_look::On>(look)) {
+    else if (is<card_look::On>(look))
         icon_colour = t.accent_text, title_colour = t.text;
-    } else if (is<card_look::Locked>(look)) {
+    else if (is<card_look::Locked>(look))
         icon_colour = t.text_muted, title_colour = t.text_muted;
-    } else if (response.hovered) {
+    else if (response.hovered)
         icon_colour = t.text, title_colour = t.text;
-    }
 
     // Icon, gap and a 15-point text line, centred as one block.
     constexpr float icon_side = 20.0f, line = 15.0f;
@@ -224,9 +216,8 @@ Response card_title(std::string_view icon, std::string_view title, const CardLoo
     constexpr float dot_radius = 3.5f, dot_inset = 10.5f;
     const ImVec2 dot(b.x - dot_inset, a.y + dot_inset);
     if (const auto* alert = std::get_if<card_look::Alert>(&look)) {
-        if (!alert->blinking || blink_on(ImGui::GetTime(), 1.6)) {
+        if (!alert->blinking || blink_on(ImGui::GetTime(), 1.6))
             painter->AddCircleFilled(dot, dot_radius, draw_colour(t.danger));
-        }
     } else if (is<card_look::On>(look)) {
         painter->AddCircleFilled(dot, dot_radius, draw_colour(t.accent_text));
     } else if (is<card_look::Locked>(look)) {

@@ -4,6 +4,7 @@
 // change. The initialisers are the values of a new document.
 #pragma once
 
+#include "zevo-base/result.hpp"
 #include "zevo-core/config/hotkey_bindings.hpp"
 #include "zevo-core/config/hotkeys.hpp"
 #include "zevo-core/config/load_status.hpp"
@@ -16,7 +17,6 @@
 #include "zevo-core/config/streaming.hpp"
 #include "zevo-core/json/error.hpp"
 #include "zevo-core/lower_third/library.hpp"
-#include "zevo-base/result.hpp"
 
 #include <cstddef>
 #include <cstdint>

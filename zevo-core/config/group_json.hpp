@@ -117,8 +117,8 @@ private:
 };
 
 template <>
-inline constexpr auto description<Group> = record("Group", required("id", &Group::id),
-                                                  required("name", &Group::name),
-                                                  required("members", &Group::members));
+inline constexpr auto description<Group> =
+    record("Group", required("id", &Group::id), required("name", &Group::name),
+           required("members", &Group::members));
 
 } // namespace zevo::json

@@ -6,20 +6,16 @@ namespace zevo {
 
 std::string Hotkey::label() const {
     std::string text;
-    if (ctrl) {
+    if (ctrl)
         text += "Ctrl+";
-    }
-    if (alt) {
+    if (alt)
         text += "Alt+";
-    }
-    if (shift) {
+    if (shift)
         text += "Shift+";
-    }
-    if (vk >= 48 && vk <= 90) {
+    if (vk >= 48 && vk <= 90)
         text += static_cast<char>(vk);
-    } else {
+    else
         text += fmt::format("VK_{:02X}", vk);
-    }
     return text;
 }
 

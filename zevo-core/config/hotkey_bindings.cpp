@@ -27,11 +27,10 @@ std::vector<HotkeyBinding> hotkey_bindings(const Hotkeys& hotkeys,
         {4, hotkey_action::Countdown{}, hotkeys.countdown},
         {5, hotkey_action::LowerThird{}, hotkeys.lower_third},
     };
-    for (std::size_t i = 0; i < scene_hotkeys.size(); ++i) {
+    for (std::size_t i = 0; i < scene_hotkeys.size(); ++i)
         if (scene_hotkeys[i])
             out.push_back({kSceneHotkeyBase + static_cast<std::uint32_t>(i),
                            hotkey_action::Scene{static_cast<std::uint32_t>(i)}, *scene_hotkeys[i]});
-    }
     if (hotkeys.positional_profiles) {
         const std::size_t count = std::min(kPositionalScenes, scene_hotkeys.size());
         for (std::size_t j = 0; j < count; ++j) {
@@ -51,10 +50,9 @@ std::vector<HotkeyConflict> hotkey_conflicts(const Hotkeys& hotkeys,
     const auto bindings = hotkey_bindings(hotkeys, scene_hotkeys);
     std::vector<HotkeyConflict> out;
     for (std::size_t a = 0; a < bindings.size(); ++a) {
-        for (std::size_t b = a + 1; b < bindings.size(); ++b) {
+        for (std::size_t b = a + 1; b < bindings.size(); ++b)
             if (same_chord(bindings[a].hotkey, bindings[b].hotkey))
                 out.push_back({bindings[a].action, bindings[b].action, bindings[a].hotkey});
-        }
     }
     return out;
 }

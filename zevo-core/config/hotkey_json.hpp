@@ -10,16 +10,15 @@
 namespace zevo::json {
 
 template <>
-inline constexpr auto
-    description<Hotkey> = record("Hotkey", required("ctrl", &Hotkey::ctrl), required("alt", &Hotkey::alt),
-                                 required("shift", &Hotkey::shift), required("vk", &Hotkey::vk));
+inline constexpr auto description<Hotkey> =
+    record("Hotkey", required("ctrl", &Hotkey::ctrl), required("alt", &Hotkey::alt),
+           required("shift", &Hotkey::shift), required("vk", &Hotkey::vk));
 
 template <>
-inline constexpr auto
-    description<Hotkeys> = record("Hotkeys", defaulted("freeze", &Hotkeys::freeze),
-                                  defaulted("blank", &Hotkeys::blank), defaulted("mute", &Hotkeys::mute),
-                                  defaulted("countdown", &Hotkeys::countdown),
-                                  defaulted("lower_third", &Hotkeys::lower_third),
-                                  defaulted("positional_profiles", &Hotkeys::positional_profiles));
+inline constexpr auto description<Hotkeys> =
+    record("Hotkeys", defaulted("freeze", &Hotkeys::freeze), defaulted("blank", &Hotkeys::blank),
+           defaulted("mute", &Hotkeys::mute), defaulted("countdown", &Hotkeys::countdown),
+           defaulted("lower_third", &Hotkeys::lower_third),
+           defaulted("positional_profiles", &Hotkeys::positional_profiles));
 
 } // namespace zevo::json

@@ -9,9 +9,9 @@
 namespace zevo::json {
 
 template <>
-inline constexpr auto
-    description<LayerRect> = record("LayerRect", required("x", &LayerRect::x), required("y", &LayerRect::y),
-                                    required("w", &LayerRect::w), required("h", &LayerRect::h));
+inline constexpr auto description<LayerRect> =
+    record("LayerRect", required("x", &LayerRect::x), required("y", &LayerRect::y),
+           required("w", &LayerRect::w), required("h", &LayerRect::h));
 
 template <> inline constexpr auto enum_names<Fit> = names("Fill", "Contain", "Stretch");
 

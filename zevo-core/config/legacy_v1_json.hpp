@@ -32,15 +32,14 @@ inline constexpr auto description<WatermarkSettingsV1> = record(
     defaulted("flip_v", &WatermarkSettingsV1::flip_v));
 
 template <>
-inline constexpr auto description<FlipV1> = record("FlipV1", defaulted("horizontal", &FlipV1::horizontal),
-                                                   defaulted("vertical", &FlipV1::vertical));
+inline constexpr auto description<FlipV1> =
+    record("FlipV1", defaulted("horizontal", &FlipV1::horizontal), defaulted("vertical", &FlipV1::vertical));
 
 template <>
-inline constexpr auto
-    description<ClockSettingsV1> = record("ClockSettingsV1", defaulted("enabled", &ClockSettingsV1::enabled),
-                                          defaulted("format", &ClockSettingsV1::format),
-                                          defaulted("style", &ClockSettingsV1::style),
-                                          defaulted("show_when_blank", &ClockSettingsV1::show_when_blank));
+inline constexpr auto description<ClockSettingsV1> =
+    record("ClockSettingsV1", defaulted("enabled", &ClockSettingsV1::enabled),
+           defaulted("format", &ClockSettingsV1::format), defaulted("style", &ClockSettingsV1::style),
+           defaulted("show_when_blank", &ClockSettingsV1::show_when_blank));
 
 template <>
 inline constexpr auto description<ElapsedSettingsV1> =
@@ -62,13 +61,12 @@ inline constexpr auto description<CountdownSettingsV1> =
            defaulted("music", &CountdownSettingsV1::music));
 
 template <>
-inline constexpr auto
-    description<BlankSettingsV1> = record("BlankSettingsV1", defaulted("mode", &BlankSettingsV1::mode),
-                                          defaulted("color", &BlankSettingsV1::color),
-                                          defaulted("image_path", &BlankSettingsV1::image_path),
-                                          defaulted("show_watermark", &BlankSettingsV1::show_watermark),
-                                          defaulted("music", &BlankSettingsV1::music),
-                                          defaulted("unmute_on_stop", &BlankSettingsV1::unmute_on_stop));
+inline constexpr auto description<BlankSettingsV1> =
+    record("BlankSettingsV1", defaulted("mode", &BlankSettingsV1::mode),
+           defaulted("color", &BlankSettingsV1::color), defaulted("image_path", &BlankSettingsV1::image_path),
+           defaulted("show_watermark", &BlankSettingsV1::show_watermark),
+           defaulted("music", &BlankSettingsV1::music),
+           defaulted("unmute_on_stop", &BlankSettingsV1::unmute_on_stop));
 
 template <>
 inline constexpr auto description<ProfileV1> = record(

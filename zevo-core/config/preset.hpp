@@ -4,11 +4,11 @@
 // key takes.
 #pragma once
 
+#include "zevo-base/result.hpp"
 #include "zevo-core/config/hotkeys.hpp"
 #include "zevo-core/config/profile.hpp"
 #include "zevo-core/config/source_library.hpp"
 #include "zevo-core/lower_third/library.hpp"
-#include "zevo-base/result.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -4,8 +4,8 @@
 // renumbered.
 #pragma once
 
-#include "zevo-core/config/preset.hpp"
 #include "zevo-base/result.hpp"
+#include "zevo-core/config/preset.hpp"
 
 #include <cstddef>
 #include <cstdint>

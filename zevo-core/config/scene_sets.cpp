@@ -199,13 +199,12 @@ Result<std::string> SceneSets::rename_set(AppConfig& config, std::string old_nam
         return old_name;
     if (contains(ordered_names(config), trimmed))
         return fail("There is already a set called \u201c" + trimmed + "\u201d.");
-    if (old_name == active_name(config)) {
+    if (old_name == active_name(config))
         config.scene_sets.active = trimmed;
-    } else if (auto* set = find_parked(config, old_name)) {
+    else if (auto* set = find_parked(config, old_name))
         set->name = trimmed;
-    } else {
+    else
         return no_such_set(old_name);
-    }
     for (auto& entry : config.scene_sets.order)
         if (entry == old_name)
             entry = trimmed;

@@ -4,8 +4,8 @@
 // they never touch files (callers save afterwards).
 #pragma once
 
-#include "zevo-core/config/preset.hpp"
 #include "zevo-base/result.hpp"
+#include "zevo-core/config/preset.hpp"
 
 #include <cstddef>
 #include <optional>

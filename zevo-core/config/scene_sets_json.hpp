@@ -9,8 +9,8 @@
 namespace zevo::json {
 
 template <>
-inline constexpr auto description<SceneSets> = record("SceneSets", defaulted("active", &SceneSets::active),
-                                                      defaulted("parked", &SceneSets::parked),
-                                                      defaulted("order", &SceneSets::order));
+inline constexpr auto description<SceneSets> =
+    record("SceneSets", defaulted("active", &SceneSets::active), defaulted("parked", &SceneSets::parked),
+           defaulted("order", &SceneSets::order));
 
 } // namespace zevo::json

@@ -61,10 +61,9 @@ std::optional<std::string> normalize_room_code(std::string_view text) {
     }
     if (code.size() != room_code_length)
         return std::nullopt;
-    for (char c : code) {
+    for (char c : code)
         if (room_code_alphabet.find(c) == std::string_view::npos)
             return std::nullopt;
-    }
     return code;
 }
 

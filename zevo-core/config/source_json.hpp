@@ -23,23 +23,20 @@ inline constexpr auto description<CameraSource> =
                    defaulted("smart_zoom_amount", &CameraSource::smart_zoom_amount));
 
 template <>
-inline constexpr auto description<ScreenTarget> = record("ScreenTarget",
-                                                         optional("device", &ScreenTarget::device),
-                                                         required("cursor", &ScreenTarget::cursor));
+inline constexpr auto description<ScreenTarget> = record(
+    "ScreenTarget", optional("device", &ScreenTarget::device), required("cursor", &ScreenTarget::cursor));
 
 template <>
-inline constexpr auto description<WindowTarget> = record("WindowTarget",
-                                                         required("title", &WindowTarget::title),
-                                                         required("exe", &WindowTarget::exe));
+inline constexpr auto description<WindowTarget> =
+    record("WindowTarget", required("title", &WindowTarget::title), required("exe", &WindowTarget::exe));
 
 template <>
-inline constexpr auto description<WebSource> = variant_record("Source::Web", required("url", &WebSource::url),
-                                                              required("orientation",
-                                                                       &WebSource::orientation));
+inline constexpr auto description<WebSource> = variant_record(
+    "Source::Web", required("url", &WebSource::url), required("orientation", &WebSource::orientation));
 
 template <>
-inline constexpr auto description<ImageSource> = variant_record("Source::Image",
-                                                                optional("path", &ImageSource::path));
+inline constexpr auto description<ImageSource> =
+    variant_record("Source::Image", optional("path", &ImageSource::path));
 
 // The slide number is a machine word in the stored form.
 template <>
@@ -48,8 +45,8 @@ inline constexpr auto description<PowerPointSource> =
                    with_codec<UsizeCodec>(defaulted("slide", &PowerPointSource::slide)));
 
 template <>
-inline constexpr auto tagged_description<Source> = tagged("Source", "Camera", "Screen", "Window", "Web",
-                                                          "Colour", "Image", "PowerPoint");
+inline constexpr auto tagged_description<Source> =
+    tagged("Source", "Camera", "Screen", "Window", "Web", "Colour", "Image", "PowerPoint");
 template <> struct Codec<Source> : CompiledCodec<Source> {};
 extern template struct CompiledCodec<Source>;
 
@@ -63,9 +60,9 @@ template <> struct Codec<NamedSource> : CompiledCodec<NamedSource> {};
 extern template struct CompiledCodec<NamedSource>;
 
 template <>
-inline constexpr auto description<SourceLibrary> = record("SourceLibrary",
-                                                          defaulted("sources", &SourceLibrary::sources),
-                                                          defaulted("next_id", &SourceLibrary::next_id));
+inline constexpr auto description<SourceLibrary> =
+    record("SourceLibrary", defaulted("sources", &SourceLibrary::sources),
+           defaulted("next_id", &SourceLibrary::next_id));
 template <> struct Codec<SourceLibrary> : CompiledCodec<SourceLibrary> {};
 extern template struct CompiledCodec<SourceLibrary>;
 

@@ -51,10 +51,9 @@ std::uint64_t SourceLibrary::add(Source source, std::string_view name) {
 }
 
 std::uint64_t SourceLibrary::find_or_add(Source source, std::string_view name) {
-    for (const auto& entry : sources) {
+    for (const auto& entry : sources)
         if (entry.source == source)
             return entry.id;
-    }
     return add(std::move(source), name);
 }
 

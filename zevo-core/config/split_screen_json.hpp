@@ -19,23 +19,21 @@ template <> inline constexpr auto enum_names<SlotShape> = names("Rectangle", "Ci
 template <> inline constexpr auto enum_names<CaptionAlign> = names("Left", "Centre", "Right");
 
 template <>
-inline constexpr auto description<Caption> = record("Caption", defaulted("text", &Caption::text),
-                                                    defaulted("style", &Caption::style),
-                                                    defaulted("align", &Caption::align, CaptionAlign::Centre),
-                                                    defaulted("gap", &Caption::gap, 0.012f));
+inline constexpr auto description<Caption> =
+    record("Caption", defaulted("text", &Caption::text), defaulted("style", &Caption::style),
+           defaulted("align", &Caption::align, CaptionAlign::Centre),
+           defaulted("gap", &Caption::gap, 0.012f));
 
 template <>
-inline constexpr auto
-    description<Slot> = record("Slot", defaulted("source_id", &Slot::source_id),
-                               required("rect", &Slot::rect), defaulted("fit", &Slot::fit, Fit::Fill),
-                               defaulted("shape", &Slot::shape, SlotShape::Rectangle),
-                               defaulted("above", &Slot::above), defaulted("below", &Slot::below));
+inline constexpr auto description<Slot> =
+    record("Slot", defaulted("source_id", &Slot::source_id), required("rect", &Slot::rect),
+           defaulted("fit", &Slot::fit, Fit::Fill), defaulted("shape", &Slot::shape, SlotShape::Rectangle),
+           defaulted("above", &Slot::above), defaulted("below", &Slot::below));
 
 template <>
-inline constexpr auto description<SplitScreen> = record("SplitScreen",
-                                                        defaulted("slots", &SplitScreen::slots),
-                                                        defaulted("backdrop", &SplitScreen::backdrop),
-                                                        read_only("first", &SplitScreen::first),
-                                                        read_only("second", &SplitScreen::second));
+inline constexpr auto description<SplitScreen> =
+    record("SplitScreen", defaulted("slots", &SplitScreen::slots),
+           defaulted("backdrop", &SplitScreen::backdrop), read_only("first", &SplitScreen::first),
+           read_only("second", &SplitScreen::second));
 
 } // namespace zevo::json

@@ -12,10 +12,9 @@ template <> inline constexpr auto enum_names<StreamKind> = names("Youtube", "Lin
 template <> inline constexpr auto enum_names<StreamQuality> = names("Hd720", "Hd1080");
 
 template <>
-inline constexpr auto description<StreamDest> = record("StreamDest", required("kind", &StreamDest::kind),
-                                                       required("enabled", &StreamDest::enabled),
-                                                       required("url", &StreamDest::url),
-                                                       defaulted("key_enc", &StreamDest::key_enc));
+inline constexpr auto description<StreamDest> =
+    record("StreamDest", required("kind", &StreamDest::kind), required("enabled", &StreamDest::enabled),
+           required("url", &StreamDest::url), defaulted("key_enc", &StreamDest::key_enc));
 
 template <>
 inline constexpr auto description<StreamSettings> =

@@ -63,10 +63,9 @@ std::string view_link(std::string_view base, std::string_view id, bool transpare
 
 bool is_vdo_link(std::string_view url) {
     std::string lower(text::trim(url));
-    for (char& c : lower) {
+    for (char& c : lower)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-    }
     return lower.find("view=") != std::string::npos &&
            (lower.find(service_domain) != std::string::npos || lower.find("//vdo.") != std::string::npos);
 }

@@ -106,10 +106,18 @@ template <> struct Codec<bool> {
 // ---- unsigned integers
 
 template <typename T> struct UnsignedName;
-template <> struct UnsignedName<std::uint8_t> { static constexpr const char* name = "u8"; };
-template <> struct UnsignedName<std::uint16_t> { static constexpr const char* name = "u16"; };
-template <> struct UnsignedName<std::uint32_t> { static constexpr const char* name = "u32"; };
-template <> struct UnsignedName<std::uint64_t> { static constexpr const char* name = "u64"; };
+template <> struct UnsignedName<std::uint8_t> {
+    static constexpr const char* name = "u8";
+};
+template <> struct UnsignedName<std::uint16_t> {
+    static constexpr const char* name = "u16";
+};
+template <> struct UnsignedName<std::uint32_t> {
+    static constexpr const char* name = "u32";
+};
+template <> struct UnsignedName<std::uint64_t> {
+    static constexpr const char* name = "u64";
+};
 // Counts and indexes of the machine word: held as 64 bits, named "usize" in
 // errors.
 struct UsizeName {
@@ -173,8 +181,12 @@ using UsizeCodec = UnsignedCodec<std::uint64_t, UsizeName>;
 // ---- floats
 
 template <typename F> struct FloatName;
-template <> struct FloatName<float> { static constexpr const char* name = "f32"; };
-template <> struct FloatName<double> { static constexpr const char* name = "f64"; };
+template <> struct FloatName<float> {
+    static constexpr const char* name = "f32";
+};
+template <> struct FloatName<double> {
+    static constexpr const char* name = "f64";
+};
 
 template <typename F> F float_from_number(const Number& n) {
     switch (n.kind) {

@@ -7,7 +7,7 @@
 namespace zevo::json {
 
 template <>
-inline constexpr auto description<Rgb> = record("Rgb", required("r", &Rgb::r), required("g", &Rgb::g),
-                                                required("b", &Rgb::b));
+inline constexpr auto description<Rgb> =
+    record("Rgb", required("r", &Rgb::r), required("g", &Rgb::g), required("b", &Rgb::b));
 
 } // namespace zevo::json

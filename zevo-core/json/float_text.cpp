@@ -25,10 +25,9 @@ template <typename F> Digits shortest_digits(F v) {
         d.negative = true;
         ++p;
     }
-    for (; p < res.ptr && *p != 'e'; ++p) {
+    for (; p < res.ptr && *p != 'e'; ++p)
         if (*p != '.')
             d.buf[d.count++] = *p;
-    }
     ++p; // 'e'
     bool neg_exp = *p == '-';
     ++p;

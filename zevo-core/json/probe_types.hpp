@@ -78,27 +78,25 @@ struct Panel {
 namespace zevo::json {
 
 template <>
-inline constexpr auto description<probe::Chord> = record("Chord", required("ctrl", &probe::Chord::ctrl),
-                                                         required("alt", &probe::Chord::alt),
-                                                         required("shift", &probe::Chord::shift),
-                                                         required("vk", &probe::Chord::vk));
+inline constexpr auto description<probe::Chord> =
+    record("Chord", required("ctrl", &probe::Chord::ctrl), required("alt", &probe::Chord::alt),
+           required("shift", &probe::Chord::shift), required("vk", &probe::Chord::vk));
 
 template <>
-inline constexpr auto description<probe::Swatch> = record("Swatch", required("r", &probe::Swatch::r),
-                                                          required("g", &probe::Swatch::g),
-                                                          required("b", &probe::Swatch::b));
+inline constexpr auto description<probe::Swatch> =
+    record("Swatch", required("r", &probe::Swatch::r), required("g", &probe::Swatch::g),
+           required("b", &probe::Swatch::b));
 
 template <> inline constexpr auto enum_names<probe::Fit> = names("Fill", "Contain", "Stretch");
 template <> inline constexpr auto enum_names<probe::Zoom> = names("In", "Out");
 
 template <>
-inline constexpr auto description<probe::Picture> = variant_record("Feed::Picture",
-                                                                   required("path", &probe::Picture::path));
+inline constexpr auto description<probe::Picture> =
+    variant_record("Feed::Picture", required("path", &probe::Picture::path));
 template <>
-inline constexpr auto description<probe::Page> = variant_record("Feed::Page",
-                                                                required("url", &probe::Page::url),
-                                                                defaulted("zoom", &probe::Page::zoom),
-                                                                optional("note", &probe::Page::note));
+inline constexpr auto description<probe::Page> =
+    variant_record("Feed::Page", required("url", &probe::Page::url), defaulted("zoom", &probe::Page::zoom),
+                   optional("note", &probe::Page::note));
 template <> inline constexpr auto description<probe::Plain> = empty_record<probe::Plain>("Feed::Plain");
 template <>
 inline constexpr auto tagged_description<probe::Feed> = tagged("Feed", "Picture", "Page", "Plain");

@@ -104,9 +104,8 @@ private:
 };
 
 template <typename... Alts>
-requires(!std::is_same_v<std::remove_cvref_t<decltype(tagged_description<std::variant<Alts...>>)>,
-                         NoDescription>) struct Codec<std::variant<Alts...>>
-    : TaggedCodec<std::variant<Alts...>> {
-};
+    requires(!std::is_same_v<std::remove_cvref_t<decltype(tagged_description<std::variant<Alts...>>)>,
+                             NoDescription>)
+struct Codec<std::variant<Alts...>> : TaggedCodec<std::variant<Alts...>> {};
 
 } // namespace zevo::json

@@ -332,11 +332,10 @@ Expected<Number> TextReader::parse_number() {
             if (neg_exp)
                 exp = -exp;
         }
-        if (!seen_nonzero || magnitude + exp < 0) {
+        if (!seen_nonzero || magnitude + exp < 0)
             d = negative ? -0.0 : 0.0;
-        } else {
+        else
             return std::unexpected(error_here("number out of range"));
-        }
     }
     n.kind = Kind::Double;
     n.d = d;

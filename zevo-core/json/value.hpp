@@ -57,14 +57,13 @@ public:
             std::stable_sort(entries.begin(), entries.end(),
                              [](const Member& a, const Member& b) { return a.first < b.first; });
             std::size_t out = 0;
-            for (std::size_t i = 0; i < entries.size(); ++i) {
+            for (std::size_t i = 0; i < entries.size(); ++i)
                 if (out > 0 && entries[out - 1].first == entries[i].first)
                     entries[out - 1] = std::move(entries[i]);
                 else if (out != i)
                     entries[out++] = std::move(entries[i]);
                 else
                     ++out;
-            }
             entries.resize(out);
         }
         BasicValue r;

@@ -18,10 +18,9 @@ template <> struct Codec<NamedLowerThird> : CompiledCodec<NamedLowerThird> {};
 extern template struct CompiledCodec<NamedLowerThird>;
 
 template <>
-inline constexpr auto description<LowerThirdLibrary> = record("LowerThirdLibrary",
-                                                              defaulted("cards", &LowerThirdLibrary::cards),
-                                                              defaulted("next_id",
-                                                                        &LowerThirdLibrary::next_id));
+inline constexpr auto description<LowerThirdLibrary> =
+    record("LowerThirdLibrary", defaulted("cards", &LowerThirdLibrary::cards),
+           defaulted("next_id", &LowerThirdLibrary::next_id));
 template <> struct Codec<LowerThirdLibrary> : CompiledCodec<LowerThirdLibrary> {};
 extern template struct CompiledCodec<LowerThirdLibrary>;
 

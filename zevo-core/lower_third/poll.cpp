@@ -90,12 +90,11 @@ std::vector<std::uint64_t> poll_triggers(LowerThirdTriggers& triggers, std::span
                                          const TriggerInputs& inputs) {
     std::vector<std::uint64_t> fired;
     sequence_step(triggers, cards, inputs.now_ms, fired);
-    for (const auto& entry : cards) {
+    for (const auto& entry : cards)
         if (const auto* at = std::get_if<auto_trigger::AtTime>(&entry.auto_trigger))
             at_time(triggers, entry, *at, inputs, fired);
         else if (const auto* cue = std::get_if<ScreenCue>(&entry.auto_trigger))
             on_screen(triggers, entry, *cue, inputs, fired);
-    }
     return fired;
 }
 

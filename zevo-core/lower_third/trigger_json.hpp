@@ -22,19 +22,18 @@ inline constexpr auto description<ScreenCue> =
 
 // Any keys beside the tag are ignored; elements after the tag are refused.
 template <>
-inline constexpr auto
-    description<auto_trigger::Manual> = empty_record<auto_trigger::Manual>("AutoTrigger::Manual");
+inline constexpr auto description<auto_trigger::Manual> =
+    empty_record<auto_trigger::Manual>("AutoTrigger::Manual");
 template <>
-inline constexpr auto
-    description<auto_trigger::AtTime> = variant_record("AutoTrigger::AtTime",
-                                                       required("hour", &auto_trigger::AtTime::hour),
-                                                       required("minute", &auto_trigger::AtTime::minute));
+inline constexpr auto description<auto_trigger::AtTime> =
+    variant_record("AutoTrigger::AtTime", required("hour", &auto_trigger::AtTime::hour),
+                   required("minute", &auto_trigger::AtTime::minute));
 template <>
 inline constexpr auto description<auto_trigger::InSequence> =
     variant_record("AutoTrigger::InSequence", required("after_ms", &auto_trigger::InSequence::after_ms));
 
 template <>
-inline constexpr auto tagged_description<AutoTrigger> = tagged("AutoTrigger", "Manual", "AtTime",
-                                                               "InSequence", "OnScreen");
+inline constexpr auto tagged_description<AutoTrigger> =
+    tagged("AutoTrigger", "Manual", "AtTime", "InSequence", "OnScreen");
 
 } // namespace zevo::json

@@ -38,17 +38,14 @@ void blend_masked(RgbaImage& canvas, const RgbaImage& picture, std::int32_t x, s
         for (std::int64_t i = cols.begin; i < cols.end; ++i) {
             const std::uint8_t* src =
                 picture.pixel(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j));
-            if (src[3] == 0) {
+            if (src[3] == 0)
                 continue;
-            }
             float m = mask(static_cast<float>(i), static_cast<float>(j));
-            if (m <= 0.0f) {
+            if (m <= 0.0f)
                 continue;
-            }
             float w = m * (static_cast<float>(src[3]) / 255.0f) * o;
-            if (w <= 0.0f) {
+            if (w <= 0.0f)
                 continue;
-            }
             blend_rgb(canvas.pixel(static_cast<std::uint32_t>(x + i), static_cast<std::uint32_t>(y + j)), src,
                       w);
         }
@@ -58,12 +55,10 @@ void blend_masked(RgbaImage& canvas, const RgbaImage& picture, std::int32_t x, s
 // Weight of a shape with an anti-aliased edge of width e at distance dist
 // (1 = the outline).
 float edge_mask(float dist, float e) {
-    if (dist <= 1.0f - e) {
+    if (dist <= 1.0f - e)
         return 1.0f;
-    }
-    if (dist >= 1.0f) {
+    if (dist >= 1.0f)
         return 0.0f;
-    }
     return (1.0f - dist) / e;
 }
 
@@ -72,15 +67,13 @@ float edge_mask(float dist, float e) {
 void blend_image(RgbaImage& canvas, const RgbaImage& picture, std::int32_t x, std::int32_t y, float opacity,
                  std::uint32_t max_columns) {
     float o = std::clamp(opacity, 0.0f, 1.0f);
-    if (!(o > 0.0f) || picture.height == 0) {
+    if (!(o > 0.0f) || picture.height == 0)
         return;
-    }
     std::uint32_t columns = std::min(picture.width, max_columns);
     Span cols = visible(x, columns, canvas.width);
     Span rows = visible(y, picture.height, canvas.height);
-    if (cols.begin >= cols.end) {
+    if (cols.begin >= cols.end)
         return;
-    }
     for (std::int64_t j = rows.begin; j < rows.end; ++j) {
         const std::uint8_t* src =
             picture.pixel(static_cast<std::uint32_t>(cols.begin), static_cast<std::uint32_t>(j));
@@ -91,9 +84,8 @@ void blend_image(RgbaImage& canvas, const RgbaImage& picture, std::int32_t x, st
         const std::int64_t n = cols.end - cols.begin;
         for (std::int64_t i = 0; i < n; ++i) {
             const float a = (static_cast<float>(src[i * 4 + 3]) / 255.0f) * o;
-            for (int c = 0; c < 3; ++c) {
+            for (int c = 0; c < 3; ++c)
                 dst[i * 4 + c] = mix(dst[i * 4 + c], src[i * 4 + c], a);
-            }
         }
     }
 }
@@ -113,9 +105,8 @@ void blend_pixel(RgbaImage& canvas, std::int32_t x, std::int32_t y, Rgb colour, 
 void blend_image_circle(RgbaImage& canvas, const RgbaImage& picture, std::int32_t x, std::int32_t y,
                         float opacity) {
     float o = std::clamp(opacity, 0.0f, 1.0f);
-    if (!(o > 0.0f) || picture.height == 0 || picture.width == 0) {
+    if (!(o > 0.0f) || picture.height == 0 || picture.width == 0)
         return;
-    }
     std::uint32_t d = std::min(picture.width, picture.height);
     float r = static_cast<float>(d) * 0.5f;
     float cx = static_cast<float>((picture.width - d) / 2) + r;
@@ -131,14 +122,12 @@ void blend_image_circle(RgbaImage& canvas, const RgbaImage& picture, std::int32_
 void blend_image_squircle(RgbaImage& canvas, const RgbaImage& picture, std::int32_t x, std::int32_t y,
                           float opacity) {
     float o = std::clamp(opacity, 0.0f, 1.0f);
-    if (!(o > 0.0f) || picture.height == 0) {
+    if (!(o > 0.0f) || picture.height == 0)
         return;
-    }
     float rx = static_cast<float>(picture.width) * 0.5f;
     float ry = static_cast<float>(picture.height) * 0.5f;
-    if (rx <= 0.0f || ry <= 0.0f) {
+    if (rx <= 0.0f || ry <= 0.0f)
         return;
-    }
     float e = std::clamp(1.0f / std::min(rx, ry), 0.0005f, 0.5f);
     // Only the thin edge needs the fourth root; inside and outside are
     // decided on the fourth power, which keeps the per-pixel cost low.
@@ -160,9 +149,8 @@ void blend_image_squircle(RgbaImage& canvas, const RgbaImage& picture, std::int3
 void fill_rect(RgbaImage& canvas, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, Rgb colour,
                float opacity) {
     float o = std::clamp(opacity, 0.0f, 1.0f);
-    if (!(o > 0.0f) || h < 1 || w <= 0) {
+    if (!(o > 0.0f) || h < 1 || w <= 0)
         return;
-    }
     Span cols = visible(x, w, canvas.width);
     Span rows = visible(y, h, canvas.height);
     for (std::int64_t j = rows.begin; j < rows.end; ++j) {
@@ -178,13 +166,11 @@ void fill_rect(RgbaImage& canvas, std::int32_t x, std::int32_t y, std::int32_t w
 }
 
 void draw_halo(RgbaImage& canvas, float cx, float cy, float radius, Rgb colour, float opacity) {
-    if (!(radius > 0.5f)) {
+    if (!(radius > 0.5f))
         return;
-    }
     float o = std::clamp(opacity, 0.0f, 1.0f);
-    if (!(o > 0.0f)) {
+    if (!(o > 0.0f))
         return;
-    }
     // Only the part of the spot's square that lies on the canvas is walked.
     std::int64_t x0 = std::max<std::int64_t>(detail::saturate_i32(std::floor(cx - radius)), 0);
     std::int64_t x1 = std::min<std::int64_t>(detail::saturate_i32(std::ceil(cx + radius)),

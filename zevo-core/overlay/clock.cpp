@@ -18,20 +18,16 @@ bool valid_format(std::string_view format) {
     constexpr std::string_view after_e = "cCxXyY";
     constexpr std::string_view after_o = "deHImMSuUVwWy";
     for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') {
+        if (format[i] != '%')
             continue;
-        }
-        if (++i == format.size()) {
+        if (++i == format.size())
             return false;
-        }
         const char c = format[i];
         if (c == 'E' || c == 'O') {
-            if (++i == format.size()) {
+            if (++i == format.size())
                 return false;
-            }
-            if ((c == 'E' ? after_e : after_o).find(format[i]) == std::string_view::npos) {
+            if ((c == 'E' ? after_e : after_o).find(format[i]) == std::string_view::npos)
                 return false;
-            }
         } else if (plain.find(c) == std::string_view::npos) {
             return false;
         }
@@ -50,16 +46,14 @@ const date::time_zone* find_zone(std::string_view name) {
 } // namespace
 
 Result<std::string> format_clock(std::string_view format, const std::optional<std::string>& time_zone) {
-    if (!valid_format(format)) {
+    if (!valid_format(format))
         return fail("Invalid date/time format: " + std::string(format));
-    }
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     const std::string fmt(format);
     try {
         const date::time_zone* zone = time_zone ? find_zone(*time_zone) : nullptr;
-        if (zone == nullptr) {
+        if (zone == nullptr)
             zone = date::current_zone();
-        }
         return date::format(fmt, date::make_zoned(zone, now));
     } catch (const std::exception&) {
         // No zone database or no local zone: the time is written in UTC.
@@ -132,9 +126,8 @@ const std::vector<std::string>& time_zone_names() {
         std::vector<std::string> out;
         try {
             const date::tzdb& db = date::get_tzdb();
-            for (const date::time_zone& z : db.zones) {
+            for (const date::time_zone& z : db.zones)
                 out.emplace_back(z.name());
-            }
         } catch (const std::exception&) {
             return out;
         }

@@ -21,12 +21,10 @@ struct Font::Impl {
     mutable std::mutex lock;
 
     ~Impl() {
-        if (face != nullptr) {
+        if (face != nullptr)
             FT_Done_Face(face);
-        }
-        if (library != nullptr) {
+        if (library != nullptr)
             FT_Done_FreeType(library);
-        }
     }
 };
 
@@ -89,17 +87,15 @@ Font::~Font() = default;
 std::shared_ptr<const Font> Font::from_bytes(std::vector<std::uint8_t> bytes) {
     auto impl = std::make_unique<Impl>();
     impl->bytes = std::move(bytes);
-    if (impl->bytes.empty() || FT_Init_FreeType(&impl->library) != 0) {
+    if (impl->bytes.empty() || FT_Init_FreeType(&impl->library) != 0)
         return nullptr;
-    }
     if (FT_New_Memory_Face(impl->library, impl->bytes.data(), static_cast<FT_Long>(impl->bytes.size()), 0,
                            &impl->face) != 0) {
         impl->face = nullptr;
         return nullptr;
     }
-    if (!FT_IS_SCALABLE(impl->face) || impl->face->units_per_EM == 0) {
+    if (!FT_IS_SCALABLE(impl->face) || impl->face->units_per_EM == 0)
         return nullptr;
-    }
     FT_Select_Charmap(impl->face, FT_ENCODING_UNICODE);
     return std::shared_ptr<const Font>(new Font(std::move(impl)));
 }
@@ -112,33 +108,28 @@ std::uint16_t Font::glyph_id(char32_t c) const {
 float Font::advance(std::uint16_t id) const {
     std::lock_guard guard(impl_->lock);
     FT_Fixed adv = 0;
-    if (FT_Get_Advance(impl_->face, id, unscaled_load, &adv) != 0) {
+    if (FT_Get_Advance(impl_->face, id, unscaled_load, &adv) != 0)
         return 0.0f;
-    }
     return static_cast<float>(adv);
 }
 
 float Font::kerning(std::uint16_t left, std::uint16_t right) const {
     std::lock_guard guard(impl_->lock);
-    if (!FT_HAS_KERNING(impl_->face)) {
+    if (!FT_HAS_KERNING(impl_->face))
         return 0.0f;
-    }
     FT_Vector k{0, 0};
-    if (FT_Get_Kerning(impl_->face, left, right, FT_KERNING_UNSCALED, &k) != 0) {
+    if (FT_Get_Kerning(impl_->face, left, right, FT_KERNING_UNSCALED, &k) != 0)
         return 0.0f;
-    }
     return static_cast<float>(k.x);
 }
 
 std::optional<GlyphOutline> Font::outline(std::uint16_t id) const {
     std::lock_guard guard(impl_->lock);
-    if (FT_Load_Glyph(impl_->face, id, unscaled_load) != 0) {
+    if (FT_Load_Glyph(impl_->face, id, unscaled_load) != 0)
         return std::nullopt;
-    }
     FT_GlyphSlot slot = impl_->face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_contours <= 0) {
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_contours <= 0)
         return std::nullopt;
-    }
     FT_BBox box;
     FT_Outline_Get_CBox(&slot->outline, &box);
     GlyphOutline out;
@@ -152,30 +143,26 @@ std::optional<GlyphOutline> Font::outline(std::uint16_t id) const {
     funcs.conic_to = conic_to;
     funcs.cubic_to = cubic_to;
     Decomposer d{&out, {}};
-    if (FT_Outline_Decompose(&slot->outline, &funcs, &d) != 0 || out.segments.empty()) {
+    if (FT_Outline_Decompose(&slot->outline, &funcs, &d) != 0 || out.segments.empty())
         return std::nullopt;
-    }
     return out;
 }
 
 FontHandle load_font_file(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (!std::filesystem::is_regular_file(path, ec))
         return nullptr;
-    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!in)
         return nullptr;
-    }
     std::vector<std::uint8_t> bytes;
     try {
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     } catch (const std::exception&) {
         return nullptr;
     }
-    if (in.bad()) {
+    if (in.bad())
         return nullptr;
-    }
     return Font::from_bytes(std::move(bytes));
 }
 

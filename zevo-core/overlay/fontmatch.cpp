@@ -83,11 +83,10 @@ std::string lower(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (char32_t cp : decode(s)) {
-        if (facet != nullptr) {
+        if (facet != nullptr)
             cp = static_cast<char32_t>(facet->tolower(static_cast<wchar_t>(cp)));
-        } else if (cp >= 'A' && cp <= 'Z') {
+        else if (cp >= 'A' && cp <= 'Z')
             cp += 'a' - 'A';
-        }
         encode(out, cp);
     }
     return out;
@@ -103,16 +102,13 @@ std::string trim(std::string_view s) {
     std::u32string cps = decode(s);
     std::size_t b = 0;
     std::size_t e = cps.size();
-    while (b < e && is_space(cps[b])) {
+    while (b < e && is_space(cps[b]))
         ++b;
-    }
-    while (e > b && is_space(cps[e - 1])) {
+    while (e > b && is_space(cps[e - 1]))
         --e;
-    }
     std::string out;
-    for (std::size_t i = b; i < e; ++i) {
+    for (std::size_t i = b; i < e; ++i)
         encode(out, cps[i]);
-    }
     return out;
 }
 
@@ -123,50 +119,42 @@ std::string fonts_root() {
 }
 
 std::string font_path(std::string_view data) {
-    if (!data.empty() && data.front() == '/') {
+    if (!data.empty() && data.front() == '/')
         return std::string(data);
-    }
     return fonts_root() + "/" + std::string(data);
 }
 
 std::optional<std::string> find_font_file(std::string_view family, const FontTable& table) {
     const std::string wanted = lower(trim(family));
-    if (wanted.empty()) {
+    if (wanted.empty())
         return std::nullopt;
-    }
     std::map<std::string, std::string> entries;
-    for (const auto& [name, data] : table) {
+    for (const auto& [name, data] : table)
         entries[name] = data;
-    }
     const std::string exact = wanted + " (truetype)";
     const std::string* fallback = nullptr;
     for (const auto& [name, data] : entries) {
         const std::string key = lower(name);
-        if (key == exact) {
+        if (key == exact)
             return font_path(data);
-        }
-        if (fallback == nullptr && key.starts_with(wanted)) {
+        if (fallback == nullptr && key.starts_with(wanted))
             fallback = &data;
-        }
     }
-    if (fallback != nullptr) {
+    if (fallback != nullptr)
         return font_path(*fallback);
-    }
     return std::nullopt;
 }
 
 std::optional<std::string> find_font_file(std::string_view family) {
-    if (trim(family).empty()) {
+    if (trim(family).empty())
         return std::nullopt;
-    }
     return find_font_file(family, platform::installed_fonts());
 }
 
 overlay::FontHandle load_font_by_name(std::string_view family) {
     std::optional<std::string> path = find_font_file(family);
-    if (!path) {
+    if (!path)
         return nullptr;
-    }
     return overlay::load_font_file(*path);
 }
 

@@ -9,17 +9,14 @@ namespace zevo::overlay::detail {
 
 // Float to integer, saturating at the type's range; NaN gives 0.
 template <typename Int> inline Int saturate(float v) {
-    if (std::isnan(v)) {
+    if (std::isnan(v))
         return 0;
-    }
     constexpr auto lo = std::numeric_limits<Int>::min();
     constexpr auto hi = std::numeric_limits<Int>::max();
-    if (v <= static_cast<float>(lo)) {
+    if (v <= static_cast<float>(lo))
         return lo;
-    }
-    if (v >= static_cast<float>(hi)) {
+    if (v >= static_cast<float>(hi))
         return hi;
-    }
     return static_cast<Int>(v);
 }
 

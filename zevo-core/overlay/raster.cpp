@@ -27,9 +27,8 @@ public:
         : w_(w), h_(h), a_(static_cast<std::size_t>(w) * h + 2, 0.0f) {}
 
     void line(Pt p0, Pt p1) {
-        if (std::abs(p0.y - p1.y) <= 1e-6f) {
+        if (std::abs(p0.y - p1.y) <= 1e-6f)
             return;
-        }
         float dir = 1.0f;
         if (p0.y > p1.y) {
             dir = -1.0f;
@@ -37,9 +36,8 @@ public:
         }
         const float dxdy = (p1.x - p0.x) / (p1.y - p0.y);
         float x = p0.x;
-        if (p0.y < 0.0f) {
+        if (p0.y < 0.0f)
             x -= p0.y * dxdy;
-        }
         const std::int64_t y_begin = p0.y < 0.0f ? 0 : static_cast<std::int64_t>(p0.y);
         const std::int64_t y_end = std::min<std::int64_t>(h_, static_cast<std::int64_t>(std::ceil(p1.y)));
         const float fw = static_cast<float>(w_);
@@ -71,9 +69,8 @@ public:
                 } else {
                     const float a1 = s * (1.5f - x0f);
                     add(row + x0i + 1, d * (a1 - a0));
-                    for (std::size_t xi = x0i + 2; xi + 1 < x1i; ++xi) {
+                    for (std::size_t xi = x0i + 2; xi + 1 < x1i; ++xi)
                         add(row + xi, d * s);
-                    }
                     const float a2 = a1 + static_cast<float>(x1i - x0i - 3) * s;
                     add(row + x1i - 1, d * (1.0f - a2 - am));
                 }
@@ -144,9 +141,8 @@ private:
     }
 
     void add(std::size_t i, float v) {
-        if (i < a_.size()) {
+        if (i < a_.size())
             a_[i] += v;
-        }
     }
 
     std::uint32_t w_;
@@ -165,23 +161,19 @@ void for_each_covered(const RgbaImage& target, const Font& font, std::span<const
                       std::int64_t dx, std::int64_t dy, Put put) {
     for (const PositionedGlyph& g : glyphs) {
         std::optional<GlyphCoverage> cov = rasterise_glyph(font, g);
-        if (!cov) {
+        if (!cov)
             continue;
-        }
         for (std::uint32_t j = 0; j < cov->height; ++j) {
             const std::int64_t ty = static_cast<std::int64_t>(j) + cov->min_y + dy;
-            if (ty < 0 || ty >= target.height) {
+            if (ty < 0 || ty >= target.height)
                 continue;
-            }
             const float* row = cov->values.data() + static_cast<std::size_t>(j) * cov->width;
             for (std::uint32_t i = 0; i < cov->width; ++i) {
-                if (row[i] == 0.0f) {
+                if (row[i] == 0.0f)
                     continue;
-                }
                 const std::int64_t tx = static_cast<std::int64_t>(i) + cov->min_x + dx;
-                if (tx < 0 || tx >= target.width) {
+                if (tx < 0 || tx >= target.width)
                     continue;
-                }
                 put(static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty), coverage_of(row[i]));
             }
         }
@@ -192,9 +184,8 @@ void for_each_covered(const RgbaImage& target, const Font& font, std::span<const
 
 std::optional<GlyphCoverage> rasterise_glyph(const Font& font, const PositionedGlyph& glyph) {
     std::optional<GlyphOutline> outline = font.outline(glyph.id);
-    if (!outline) {
+    if (!outline)
         return std::nullopt;
-    }
     const float kx = font.scale_for(glyph.scale_x);
     const float ky = font.scale_for(glyph.scale_y);
     const float left = std::floor(glyph.x + outline->x_min * kx);
@@ -217,24 +208,21 @@ std::optional<GlyphCoverage> rasterise_glyph(const Font& font, const PositionedG
     auto to_px = [&](const OutlinePoint& p) {
         return Pt{glyph.x + p.x * kx - left, glyph.y - p.y * ky - top};
     };
-    for (const OutlineSegment& s : outline->segments) {
-        if (s.points == 2) {
+    for (const OutlineSegment& s : outline->segments)
+        if (s.points == 2)
             acc.line(to_px(s.p[0]), to_px(s.p[1]));
-        } else if (s.points == 3) {
+        else if (s.points == 3)
             acc.quad(to_px(s.p[0]), to_px(s.p[1]), to_px(s.p[2]));
-        } else {
+        else
             acc.cubic(to_px(s.p[0]), to_px(s.p[1]), to_px(s.p[2]), to_px(s.p[3]));
-        }
-    }
     out.values = acc.finish();
     return out;
 }
 
 void put_coverage(std::uint8_t* pixel, Rgb colour, float coverage) {
     const float c = std::clamp(coverage, 0.0f, 1.0f);
-    if (!(c > 0.0f)) {
+    if (!(c > 0.0f))
         return;
-    }
     const float below = static_cast<float>(pixel[3]) / 255.0f * (1.0f - c);
     const float alpha = below + c;
     auto channel = [&](std::uint8_t dst, std::uint8_t src) {
@@ -257,9 +245,8 @@ void write_slide_glyphs(RgbaImage& target, const Font& font, std::span<const Pos
                         Rgb colour, std::uint8_t alpha) {
     for_each_covered(target, font, glyphs, 0, 0, [&](std::uint32_t x, std::uint32_t y, float c) {
         const unsigned e = detail::to_byte(static_cast<float>(alpha) * c);
-        if (e == 0) {
+        if (e == 0)
             return;
-        }
         std::uint8_t* px = target.pixel(x, y);
         // The old colour counts by its own alpha: over an opaque pixel this is
         // exactly (colour * e + old * (255 - e)) / 255, and over a transparent

@@ -5,8 +5,8 @@
 // pixels beyond the border.
 #pragma once
 
-#include "zevo-core/image.hpp"
 #include "zevo-base/result.hpp"
+#include "zevo-core/image.hpp"
 
 #include <cstdint>
 #include <vector>

@@ -12,16 +12,17 @@ namespace zevo::json {
 template <> inline constexpr auto enum_names<BlankMode> = names("Color", "Image");
 
 template <>
-inline constexpr auto description<Backdrop> = record("Backdrop", required("mode", &Backdrop::mode),
-                                                     required("color", &Backdrop::color),
-                                                     optional("image_path", &Backdrop::image_path));
+inline constexpr auto description<Backdrop> =
+    record("Backdrop", required("mode", &Backdrop::mode), required("color", &Backdrop::color),
+           optional("image_path", &Backdrop::image_path));
 
 template <>
-inline constexpr auto description<MusicSettings> = record(
-    "MusicSettings", required("enabled", &MusicSettings::enabled), optional("path", &MusicSettings::path),
-    optional("device", &MusicSettings::device), required("volume", &MusicSettings::volume),
-    required("fade_in_ms", &MusicSettings::fade_in_ms), required("fade_out_ms", &MusicSettings::fade_out_ms),
-    required("loop_music", &MusicSettings::loop_music));
+inline constexpr auto description<MusicSettings> =
+    record("MusicSettings", required("enabled", &MusicSettings::enabled),
+           optional("path", &MusicSettings::path), optional("device", &MusicSettings::device),
+           required("volume", &MusicSettings::volume), required("fade_in_ms", &MusicSettings::fade_in_ms),
+           required("fade_out_ms", &MusicSettings::fade_out_ms),
+           required("loop_music", &MusicSettings::loop_music));
 
 // A missing `music` is the whole default music record; a present one must be
 // complete.

@@ -10,8 +10,8 @@
 namespace zevo::json {
 
 template <>
-inline constexpr auto enum_names<Anchor> = names("TopLeft", "TopRight", "BottomLeft", "BottomRight",
-                                                 "Center");
+inline constexpr auto enum_names<Anchor> =
+    names("TopLeft", "TopRight", "BottomLeft", "BottomRight", "Center");
 
 // "Centre", unlike the anchor's and the note's "Center".
 template <> inline constexpr auto enum_names<TextAlign> = names("Left", "Centre", "Right");
@@ -28,10 +28,9 @@ inline constexpr auto description<TextStyle> =
            defaulted("line_height", &TextStyle::line_height, 1.15f));
 
 template <>
-inline constexpr auto description<PointerHalo> = record("PointerHalo",
-                                                        required("enabled", &PointerHalo::enabled),
-                                                        required("radius", &PointerHalo::radius),
-                                                        required("color", &PointerHalo::color),
-                                                        required("opacity", &PointerHalo::opacity));
+inline constexpr auto description<PointerHalo> =
+    record("PointerHalo", required("enabled", &PointerHalo::enabled),
+           required("radius", &PointerHalo::radius), required("color", &PointerHalo::color),
+           required("opacity", &PointerHalo::opacity));
 
 } // namespace zevo::json

@@ -20,15 +20,12 @@ FontHandle system_font(const std::optional<std::string>& preferred) {
 
 FontHandle system_font(const std::optional<std::string>& preferred, std::span<const std::string> fallbacks) {
     if (preferred) {
-        if (FontHandle font = load_font_file(*preferred)) {
+        if (FontHandle font = load_font_file(*preferred))
             return font;
-        }
     }
-    for (const std::string& path : fallbacks) {
-        if (FontHandle font = load_font_file(path)) {
+    for (const std::string& path : fallbacks)
+        if (FontHandle font = load_font_file(path))
             return font;
-        }
-    }
     return nullptr;
 }
 

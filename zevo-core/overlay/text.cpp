@@ -94,9 +94,8 @@ TextLayout layout_glyphs(const Font& font, std::string_view text, float size) {
     std::optional<std::uint16_t> previous;
     for (std::size_t i = 0; i < text.size();) {
         const std::uint16_t id = font.glyph_id(next_code_point(text, i));
-        if (previous) {
+        if (previous)
             pen += k * font.kerning(*previous, id);
-        }
         out.glyphs.push_back(PositionedGlyph{id, size, size, pen, baseline});
         pen += k * font.advance(id);
         previous = id;
@@ -108,9 +107,8 @@ TextLayout layout_glyphs(const Font& font, std::string_view text, float size) {
 }
 
 std::pair<std::uint32_t, std::uint32_t> measure_text(std::string_view text, const Font& font, float size) {
-    if (text.empty() || !(size > 0.0f)) {
+    if (text.empty() || !(size > 0.0f))
         return {0, 0};
-    }
     TextLayout layout = layout_glyphs(font, text, size);
     return {layout.width, layout.height};
 }
@@ -123,14 +121,12 @@ std::uint32_t line_advance(float size, float line_height) {
 
 std::pair<std::uint32_t, std::uint32_t> layout_text_block(std::string_view text, const Font& font, float size,
                                                           float line_height) {
-    if (text.empty() || !(size > 0.0f)) {
+    if (text.empty() || !(size > 0.0f))
         return {0, 0};
-    }
     std::vector<std::string_view> lines = split_lines(text);
     std::uint32_t width = 1;
-    for (std::string_view line : lines) {
+    for (std::string_view line : lines)
         width = std::max(width, layout_glyphs(font, line, size).width);
-    }
     const std::uint64_t height = add_sat(line_box_height(font, size),
                                          std::uint64_t{line_advance(size, line_height)} * (lines.size() - 1));
     return {width, static_cast<std::uint32_t>(std::min<std::uint64_t>(height, UINT32_MAX))};
@@ -144,9 +140,8 @@ void draw_text_styled(RgbaImage& canvas, std::string_view text, const Font& font
 
 void draw_text_raw(RgbaImage& canvas, std::string_view text, const Font& font, const TextStyle& style,
                    Anchor anchor, float offset_x, float offset_y, bool flip_h, bool flip_v) {
-    if (text.empty() || !drawable_size(style.size_px)) {
+    if (text.empty() || !drawable_size(style.size_px))
         return;
-    }
     const float size = style.size_px;
     std::vector<std::string_view> line_texts = split_lines(text);
     // Each line costs a line advance of height, so a text with more lines than
@@ -156,9 +151,8 @@ void draw_text_raw(RgbaImage& canvas, std::string_view text, const Font& font, c
     const std::uint64_t text_h = add_sat(line_box, std::uint64_t{advance} * (line_texts.size() - 1));
     const std::uint64_t pad2 = std::uint64_t{style.padding} * 2;
     const std::uint64_t box_h64 = add_sat(text_h, pad2);
-    if (box_h64 > max_text_box_side) {
+    if (box_h64 > max_text_box_side)
         return;
-    }
     std::vector<TextLayout> lines;
     lines.reserve(line_texts.size());
     std::uint32_t block_w = 1;
@@ -167,9 +161,8 @@ void draw_text_raw(RgbaImage& canvas, std::string_view text, const Font& font, c
         block_w = std::max(block_w, lines.back().width);
     }
     const std::uint64_t box_w64 = add_sat(block_w, pad2);
-    if (!box_within_bounds(box_w64, box_h64)) {
+    if (!box_within_bounds(box_w64, box_h64))
         return;
-    }
     const auto box_w = static_cast<std::int64_t>(box_w64);
     const auto box_h = static_cast<std::int64_t>(box_h64);
     const std::int64_t cw = canvas.width;
@@ -192,11 +185,10 @@ void draw_text_raw(RgbaImage& canvas, std::string_view text, const Font& font, c
         const TextLayout& line = lines[n];
         std::int64_t align = 0;
         if (line.width <= block_w) {
-            if (style.align == TextAlign::Centre) {
+            if (style.align == TextAlign::Centre)
                 align = (block_w - line.width) / 2;
-            } else if (style.align == TextAlign::Right) {
+            else if (style.align == TextAlign::Right)
                 align = block_w - line.width;
-            }
         }
         write_glyphs(box, font, line.glyphs, style.padding + align,
                      static_cast<std::int64_t>(style.padding) + static_cast<std::int64_t>(n) * advance,
@@ -213,9 +205,8 @@ void draw_text_raw(RgbaImage& canvas, std::string_view text, const Font& font, c
         for (std::int64_t j = col_begin; j < col_end; ++j) {
             const auto src_col = static_cast<std::uint32_t>(flip_h ? box_w - 1 - j : j);
             const std::uint8_t* px = box.pixel(src_col, src_row);
-            if (px[3] == 0) {
+            if (px[3] == 0)
                 continue;
-            }
             blend_pixel(canvas, static_cast<std::int32_t>(x + j), static_cast<std::int32_t>(y + i),
                         Rgb{px[0], px[1], px[2]}, static_cast<float>(px[3]) / 255.0f);
         }
@@ -224,24 +215,20 @@ void draw_text_raw(RgbaImage& canvas, std::string_view text, const Font& font, c
 
 std::optional<RgbaImage> render_text_image(std::string_view text, const Font& font, const TextStyle& style,
                                            float scale) {
-    if (text.empty() || !(style.size_px > 0.0f)) {
+    if (text.empty() || !(style.size_px > 0.0f))
         return std::nullopt;
-    }
     const float s = style.size_px * scale;
     const std::uint64_t p = saturate_u32(std::round(static_cast<float>(style.padding) * scale));
-    if (s > max_text_size_px) {
+    if (s > max_text_size_px)
         return std::nullopt;
-    }
     std::uint64_t w = 0;
     std::uint64_t h = 0;
-    if (s > 0.0f) {
+    if (s > 0.0f)
         std::tie(w, h) = measure_text(text, font, s);
-    }
     const std::uint64_t pw = std::max<std::uint64_t>(w + 2 * p, 1);
     const std::uint64_t ph = std::max<std::uint64_t>(h + 2 * p, 1);
-    if (!box_within_bounds(pw, ph)) {
+    if (!box_within_bounds(pw, ph))
         return std::nullopt;
-    }
     RgbaImage picture = RgbaImage::make(static_cast<std::uint32_t>(pw), static_cast<std::uint32_t>(ph));
     if (style.background && style.background_opacity > 0.0f) {
         fill_rect(picture, 0, 0, static_cast<std::int32_t>(w + 2 * p), static_cast<std::int32_t>(h + 2 * p),
@@ -254,9 +241,8 @@ std::optional<RgbaImage> render_text_image(std::string_view text, const Font& fo
 
 void draw_glyph_run(RgbaImage& picture, std::string_view text, const Font& font, float size, std::int32_t x,
                     std::int32_t y, Rgb colour) {
-    if (text.empty() || !drawable_size(size)) {
+    if (text.empty() || !drawable_size(size))
         return;
-    }
     TextLayout layout = layout_glyphs(font, text, size);
     write_glyphs(picture, font, layout.glyphs, x, y, colour);
 }

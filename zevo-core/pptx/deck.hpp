@@ -3,8 +3,8 @@
 // Built once by `pptx::open` and never changed, so it can be shared read-only.
 #pragma once
 
-#include "zevo-core/color.hpp"
 #include "zevo-base/result.hpp"
+#include "zevo-core/color.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -503,9 +503,8 @@ TEST(CompactSettingsText, ChangesAfterAnEditOfAnyWrittenMember) {
         AppConfig edited = base;
         e.apply(edited);
         // -0.0f compares equal to 0.0f, yet it is written differently.
-        if (e.what != std::string_view("zero to negative zero")) {
+        if (e.what != std::string_view("zero to negative zero"))
             ASSERT_NE(edited, base) << e.what << ": the edit changed nothing";
-        }
         EXPECT_NE(compact_of(edited), base_text) << e.what;
     }
 }

@@ -127,9 +127,8 @@ TEST_F(ConfigFile, FailedSavesReturnTheErrorAndKeepTheOldFile) {
         EXPECT_FALSE(saved.error().empty());
         c.check_intact(dir());
         EXPECT_EQ(fs::is_regular_file(temporary()), c.temporary_written);
-        if (c.temporary_written) {
+        if (c.temporary_written)
             EXPECT_EQ(read_file(temporary()), "new");
-        }
     }
 }
 

@@ -11,9 +11,8 @@ TEST(Hotkey, ChordLabels) {
         {{false, false, false, 186}, "VK_BA"},        {{false, false, false, 59}, ";"},
         {{true, true, false, 49}, "Ctrl+Alt+1"},      {{false, false, false, 0x1234}, "VK_1234"},
     };
-    for (const auto& [hotkey, expected] : cases) {
+    for (const auto& [hotkey, expected] : cases)
         EXPECT_EQ(hotkey.label(), expected);
-    }
 }
 
 TEST(Hotkey, ActionLabels) {
@@ -27,7 +26,6 @@ TEST(Hotkey, ActionLabels) {
         {hotkey_action::Scene{11}, "Switch to scene 12"},
         {hotkey_action::Scene{4294967295u}, "Switch to scene 4294967296"},
     };
-    for (const auto& [action, expected] : cases) {
+    for (const auto& [action, expected] : cases)
         EXPECT_EQ(label(action), expected);
-    }
 }

@@ -32,11 +32,9 @@ std::vector<std::uint8_t> reference(const RgbaImage& f) {
         for (std::uint32_t i = 0; i < cw; ++i) {
             int s[3] = {0, 0, 0};
             for (int dy = 0; dy < 2; ++dy) {
-                for (int dx = 0; dx < 2; ++dx) {
-                    for (int c = 0; c < 3; ++c) {
+                for (int dx = 0; dx < 2; ++dx)
+                    for (int c = 0; c < 3; ++c)
                         s[c] += f.pixel(2 * i + dx, 2 * j + dy)[c];
-                    }
-                }
             }
             const int r = s[0] >> 2, g = s[1] >> 2, b = s[2] >> 2;
             out[std::size_t{w} * h + std::size_t{j} * cw + i] =
@@ -71,16 +69,12 @@ TEST(RgbaToI420, OddSizesHaveLumaOnlyInTheLastColumnAndRow) {
     RgbaImage img = solid_image(3, 3, {0, 0, 0, 255});
     // The top-left 2x2 block is red; everything else (the odd column and
     // row) is white and must not reach the chroma.
-    for (std::uint32_t y = 0; y < 2; ++y) {
-        for (std::uint32_t x = 0; x < 2; ++x) {
+    for (std::uint32_t y = 0; y < 2; ++y)
+        for (std::uint32_t x = 0; x < 2; ++x)
             img.pixel(x, y)[0] = 255;
-        }
-    }
-    for (std::uint32_t i = 0; i < 3; ++i) {
-        for (auto* p : {img.pixel(2, i), img.pixel(i, 2)}) {
+    for (std::uint32_t i = 0; i < 3; ++i)
+        for (auto* p : {img.pixel(2, i), img.pixel(i, 2)})
             p[0] = p[1] = p[2] = 255;
-        }
-    }
     const auto out = rgba_to_i420(img);
     ASSERT_EQ(out.size(), 11u);
     EXPECT_EQ(out[0], 82);
@@ -113,9 +107,8 @@ TEST(RgbaToI420, MatchesThePlainFormulaOnRandomPictures) {
     std::mt19937 rng(7);
     for (auto [w, h] : {std::pair{1920u, 1080u}, {37u, 5u}, {64u, 2u}, {17u, 17u}, {1u, 9u}}) {
         RgbaImage img = RgbaImage::make(w, h);
-        for (auto& b : img.pixels) {
+        for (auto& b : img.pixels)
             b = static_cast<std::uint8_t>(rng());
-        }
         EXPECT_EQ(rgba_to_i420(img), reference(img)) << w << "x" << h;
     }
 }
@@ -123,9 +116,8 @@ TEST(RgbaToI420, MatchesThePlainFormulaOnRandomPictures) {
 TEST(RgbaToI420, AlphaIsIgnored) {
     RgbaImage a = solid_image(4, 2, {10, 200, 30, 255});
     RgbaImage b = a;
-    for (std::size_t i = 3; i < b.pixels.size(); i += 4) {
+    for (std::size_t i = 3; i < b.pixels.size(); i += 4)
         b.pixels[i] = 0;
-    }
     EXPECT_EQ(rgba_to_i420(a), rgba_to_i420(b));
     EXPECT_EQ(rgba_to_i420(solid_image(1920, 1080, {1, 2, 3, 255})).size(), 3'110'400u);
 }

@@ -17,9 +17,8 @@ TEST(SettingsHash, SipHashOneThreeOfTheTextAndTheEndMarker) {
                  {"{}", 0x5477a4babbc26733ULL},
                  {R"({"a":1})", 0xce95b977d32344d8ULL},
                  {"0123456789abcdef", 0x3cdd3ee8e7c8d0cbULL}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(zevo::json::settings_hash(c.text), c.hash) << c.text;
-    }
 }
 
 } // namespace

@@ -284,8 +284,8 @@ struct Deck {
 } // namespace
 
 template <>
-inline constexpr auto
-    zevo::json::description<Deck> = record("Deck", with_codec<UsizeCodec>(defaulted("slide", &Deck::slide)));
+inline constexpr auto zevo::json::description<Deck> =
+    record("Deck", with_codec<UsizeCodec>(defaulted("slide", &Deck::slide)));
 
 TEST(JsonRecordFieldCodec, AFieldCanNameItsNumbersDifferently) {
     EXPECT_EQ(text_error<Deck>(R"({"slide":-1})"),
@@ -313,8 +313,8 @@ struct Legacy {
 
 namespace zevo::json {
 template <>
-inline constexpr auto description<Legacy> = record("Legacy", defaulted("now", &Legacy::now),
-                                                   read_only("before", &Legacy::before));
+inline constexpr auto description<Legacy> =
+    record("Legacy", defaulted("now", &Legacy::now), read_only("before", &Legacy::before));
 } // namespace zevo::json
 
 TEST(JsonRecordReadOnly, ReadOnEveryPathButNeverWritten) {

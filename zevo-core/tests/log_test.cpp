@@ -118,9 +118,8 @@ TEST_F(LogTest, RecentLinesTakesTheLastLinesWithoutCarriageReturns) {
         fs::create_directories(logs_);
         {
             std::ofstream file(logs_ / "zevo.log", std::ios::binary);
-            for (int i = 1; i <= 10; ++i) {
+            for (int i = 1; i <= 10; ++i)
                 file << "line " << i << "\r\n";
-            }
         }
         log::log_file_path();
         EXPECT_EQ(log::recent_lines(40),

@@ -27,9 +27,8 @@ TEST(ChannelRule, RoundsHalfAwayFromZeroAndClamps) {
         {0.5f, 1},  {0.49999997f, 0}, {1.5f, 2},   {2.5f, 3},          {254.5f, 255}, {254.49998f, 254},
         {-3.0f, 0}, {-0.5f, 0},       {1e9f, 255}, {std::nanf(""), 0}, {127.5f, 128}, {64.0f, 64},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(zevo::overlay::detail::to_byte(c.value), c.expected) << c.value;
-    }
 }
 
 TEST(BlendImage, ChannelRuleRounding) {
@@ -80,11 +79,9 @@ TEST(BlendImage, ClipsAtEveryEdgeAndHonoursMaxColumns) {
         RgbaImage canvas = solid_image(4, 4, {0, 0, 0, 255});
         ov::blend_image(canvas, solid_image(3, 2, {255, 255, 255, 255}), c.x, c.y, 1.0f, c.max_columns);
         int painted = 0;
-        for (std::uint32_t y = 0; y < 4; ++y) {
-            for (std::uint32_t x = 0; x < 4; ++x) {
+        for (std::uint32_t y = 0; y < 4; ++y)
+            for (std::uint32_t x = 0; x < 4; ++x)
                 painted += pixel_at(canvas, x, y)[0] == 255;
-            }
-        }
         EXPECT_EQ(painted, c.painted) << c.x << "," << c.y << " cols " << c.max_columns;
     }
 }

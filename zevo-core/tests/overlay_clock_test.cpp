@@ -11,15 +11,13 @@ namespace ov = zevo::overlay;
 
 // Does the text have the shape of the pattern, where '9' stands for any digit?
 bool shaped(const std::string& text, const std::string& pattern) {
-    if (text.size() != pattern.size()) {
+    if (text.size() != pattern.size())
         return false;
-    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         const bool ok = pattern[i] == '9' ? std::isdigit(static_cast<unsigned char>(text[i])) != 0
                                           : text[i] == pattern[i];
-        if (!ok) {
+        if (!ok)
             return false;
-        }
     }
     return true;
 }
@@ -38,9 +36,8 @@ TEST(FormatTimer, Tokens) {
         {5, "%X and %", "%X and %"},    {5, "", ""},
         {59, "T-%S", "T-59"},           {18446744073709551615ull, "%T", "18446744073709551615"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(ov::format_timer(c.seconds, c.format), c.expected) << c.format;
-    }
 }
 
 TEST(FormatClock, FormatsInTheZoneOrLocalTime) {
@@ -80,9 +77,8 @@ TEST(Clock, UtcOffsetLabels) {
         {"Not/A_Zone", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(zevo::clock::utc_offset_label(c.zone), c.label) << c.zone;
-    }
     // Newfoundland is 3:30 west in winter, 2:30 in summer.
     auto stjohns = zevo::clock::utc_offset_label("America/St_Johns");
     ASSERT_TRUE(stjohns);

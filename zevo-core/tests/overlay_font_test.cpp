@@ -94,9 +94,8 @@ TEST(FontMatch, FindsByFamilyName) {
         {" \u00a0 ", std::nullopt},
         {"Helvetica", std::nullopt},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(fm::find_font_file(c.family, fixture_table()), c.path) << c.family;
-    }
 }
 
 TEST(FontMatch, PathOfRegistryData) {

@@ -21,9 +21,8 @@ RgbaImage numbered(std::uint32_t w, std::uint32_t h) {
 
 std::vector<int> reds(const RgbaImage& img) {
     std::vector<int> out;
-    for (std::size_t i = 0; i < img.pixels.size(); i += 4) {
+    for (std::size_t i = 0; i < img.pixels.size(); i += 4)
         out.push_back(img.pixels[i]);
-    }
     return out;
 }
 

@@ -31,9 +31,8 @@ protected:
 
 RgbaImage black(std::uint32_t w, std::uint32_t h) {
     RgbaImage img = RgbaImage::make(w, h);
-    for (std::size_t i = 3; i < img.pixels.size(); i += 4) {
+    for (std::size_t i = 3; i < img.pixels.size(); i += 4)
         img.pixels[i] = 255;
-    }
     return img;
 }
 
@@ -191,11 +190,9 @@ TEST_F(Text, AlignmentMovesNarrowLines) {
         // rows of the second line only
         const std::uint32_t top = 8 + ov::line_advance(40.0f, style.line_height) + 5;
         for (std::uint32_t x = 0; x < canvas.width; ++x) {
-            for (std::uint32_t y = top; y < top + 30; ++y) {
-                if (canvas.pixel(x, y)[0] != 0) {
+            for (std::uint32_t y = top; y < top + 30; ++y)
+                if (canvas.pixel(x, y)[0] != 0)
                     return static_cast<std::int64_t>(x);
-                }
-            }
         }
         return std::int64_t{-1};
     };
@@ -240,9 +237,8 @@ TEST_F(Text, BoxCompositeMatchesDirectDrawing) {
     ov::draw_glyph_run(direct, "Soft edges", *font, 37.3f, 8, 2, style.color);
     EXPECT_EQ(through_box, direct);
     int partial = 0;
-    for (std::size_t i = 0; i < direct.pixels.size(); i += 4) {
+    for (std::size_t i = 0; i < direct.pixels.size(); i += 4)
         partial += direct.pixels[i] > 0 && direct.pixels[i] < 255;
-    }
     EXPECT_GT(partial, 50);
 }
 
@@ -322,9 +318,8 @@ TEST_F(Text, SlideWriterKeepsTheLargerAlpha) {
     ov::TextLayout layout = ov::layout_glyphs(*font, "I", 50.0f);
     ov::write_slide_glyphs(target, *font, layout.glyphs, Rgb{255, 255, 255}, 128);
     int max_alpha = 0;
-    for (std::size_t i = 3; i < target.pixels.size(); i += 4) {
+    for (std::size_t i = 3; i < target.pixels.size(); i += 4)
         max_alpha = std::max<int>(max_alpha, target.pixels[i]);
-    }
     EXPECT_EQ(max_alpha, 128);
 }
 
@@ -340,9 +335,8 @@ TEST_F(Text, SlideWriterMixesByTheAlphaUnderneath) {
     for (std::uint32_t y = 0; y < 60; ++y) {
         for (std::uint32_t x = 0; x < 60; ++x) {
             const std::uint8_t a = clear.pixel(x, y)[3];
-            if (a == 0) {
+            if (a == 0)
                 continue;
-            }
             EXPECT_EQ(clear.pixel(x, y)[0], 255) << x << "," << y;
             EXPECT_EQ(opaque.pixel(x, y)[0], (255u * a) / 255u) << x << "," << y;
             edges += a < 128;

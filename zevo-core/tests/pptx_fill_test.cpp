@@ -76,11 +76,10 @@ TEST(DrawShape, FortyFiveDegreesGivesADiamond) {
         for (std::uint32_t x = 0; x < 20; ++x) {
             double d = std::abs(x + 0.5 - 10) + std::abs(y + 0.5 - 10);
             std::uint8_t red = canvas.pixel(x, y)[0];
-            if (d < half_diagonal - 0.01) {
+            if (d < half_diagonal - 0.01)
                 EXPECT_EQ(red, 200) << x << "," << y;
-            } else if (d > half_diagonal + 0.01) {
+            else if (d > half_diagonal + 0.01)
                 EXPECT_EQ(red, 0) << x << "," << y;
-            }
         }
     }
     EXPECT_EQ(canvas.pixel(10, 10)[3], 255);

@@ -232,7 +232,7 @@ TEST_F(Presets, ReplacingTakesThePresetsActiveScene) {
     presets::merge_into_config(empty, c, false, false, true);
     EXPECT_EQ(scene_names(c.profiles), Names{"Default"});
     EXPECT_EQ(c.device_name, "Other");
-    EXPECT_TRUE(c.sources.sources.empty()); // only sources that scenes use come along
+    EXPECT_TRUE(c.sources.sources.empty());     // only sources that scenes use come along
     EXPECT_EQ(c.lower_thirds.cards.size(), 1u); // unused cards come along
 }
 

@@ -213,14 +213,13 @@ std::ostream& operator<<(std::ostream& out, const Size& size) {
 RgbaImage random_picture(std::mt19937& random, std::uint32_t width, std::uint32_t height, int lowest_alpha,
                          bool holes) {
     RgbaImage picture = RgbaImage::make(width, height);
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
         if (i % 4 != 3)
             picture.pixels[i] = static_cast<std::uint8_t>(random() % 256);
         else if (holes && random() % 4 == 0)
             picture.pixels[i] = 0;
         else
             picture.pixels[i] = static_cast<std::uint8_t>(lowest_alpha + random() % (256 - lowest_alpha));
-    }
     return picture;
 }
 

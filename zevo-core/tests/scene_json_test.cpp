@@ -22,9 +22,8 @@ Profile read_profile(std::string_view text) {
     EXPECT_TRUE(t) << text << ": " << t.error().to_string();
     auto v = testing::read_value<Profile>(text);
     EXPECT_TRUE(v) << text;
-    if (t && v) {
+    if (t && v)
         EXPECT_EQ(*t, *v) << text;
-    }
     return t ? *t : Profile{};
 }
 
@@ -78,9 +77,8 @@ TEST(SceneJson, GroupMemberForms) {
         auto t = json::from_str<GroupMember>(text);
         auto v = testing::read_value<GroupMember>(text);
         EXPECT_TRUE(t && v) << text;
-        if (t && v) {
+        if (t && v)
             EXPECT_EQ(*t, *v);
-        }
         return t ? *t : GroupMember{};
     };
     EXPECT_EQ(member(R"({"Layer": 3})"), GroupMember(LayerMember{3}));

@@ -20,9 +20,8 @@ template <typename T> T read(const std::string& text) {
     EXPECT_TRUE(v) << text << ": " << v.error().to_string();
     auto w = json::from_value<T>(*json::value_from_str(text));
     EXPECT_TRUE(w) << text << ": " << w.error().to_string();
-    if (v && w) {
+    if (v && w)
         EXPECT_EQ(*v, *w) << text;
-    }
     return v ? *v : T{};
 }
 

@@ -33,7 +33,6 @@ TEST(TextTrim, WhiteSpaceSetMatchesTheUnicodeProperty) {
                        0x202F, 0x205F, 0x3000}) {
         EXPECT_TRUE(text::is_white_space(c)) << static_cast<unsigned>(c);
     }
-    for (char32_t c : {0x00, 0x08, 0x0E, 0x1F, 0x41, 0x180E, 0x200B, 0x2060, 0xFEFF}) {
+    for (char32_t c : {0x00, 0x08, 0x0E, 0x1F, 0x41, 0x180E, 0x200B, 0x2060, 0xFEFF})
         EXPECT_FALSE(text::is_white_space(c)) << static_cast<unsigned>(c);
-    }
 }

@@ -20,9 +20,8 @@ TEST(Utf8, AcceptsWellFormedAndRefusesMalformedBytes) {
         {"\xf8\x88\x80\x80\x80", false}, // five-byte form
         {"ok\xc3\x28", false},           // bad continuation
     };
-    for (const auto& [bytes, valid] : cases) {
+    for (const auto& [bytes, valid] : cases)
         EXPECT_EQ(zevo::utf8::is_valid(bytes), valid) << ::testing::PrintToString(std::string(bytes));
-    }
 }
 
 TEST(Utf8, LossyTextReplacesEachIllFormedSequenceOnce) {
@@ -35,7 +34,6 @@ TEST(Utf8, LossyTextReplacesEachIllFormedSequenceOnce) {
         {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},                 // nor does an overlong lead
         {"ok\xc3\x28", "ok\xef\xbf\xbd("},
     };
-    for (const auto& [bytes, text] : cases) {
+    for (const auto& [bytes, text] : cases)
         EXPECT_EQ(zevo::utf8::to_valid_lossy(bytes), text) << ::testing::PrintToString(std::string(bytes));
-    }
 }

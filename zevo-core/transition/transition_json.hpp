@@ -10,8 +10,8 @@
 namespace zevo::json {
 
 template <>
-inline constexpr auto enum_names<TransitionKind> = names("Cut", "Fade", "Wipe", "Blinds", "Bars", "Zoom",
-                                                         "StingerSweep", "StingerBurst");
+inline constexpr auto enum_names<TransitionKind> =
+    names("Cut", "Fade", "Wipe", "Blinds", "Bars", "Zoom", "StingerSweep", "StingerBurst");
 template <> inline constexpr auto enum_names<Direction> = names("Left", "Right", "Up", "Down");
 template <> inline constexpr auto enum_names<ZoomMode> = names("In", "Out");
 

@@ -11,14 +11,13 @@ namespace {
 // The mix at weight 0 or 1 gives the bytes of one picture exactly, so those
 // pixels (most of a wipe) are copied.
 void mix_pixel(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, float w) {
-    if (w <= 0.0f) {
+    if (w <= 0.0f)
         std::memcpy(out, a, 4);
-    } else if (w >= 1.0f) {
+    else if (w >= 1.0f)
         std::memcpy(out, b, 4);
-    } else {
+    else
         for (int c = 0; c < 4; ++c)
             out[c] = mix(a[c], b[c], w);
-    }
 }
 
 // Both shares end in the same loop: weight(x, y) of `to` per pixel.

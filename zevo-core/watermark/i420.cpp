@@ -87,9 +87,8 @@ std::vector<std::uint8_t> rgba_to_i420(const RgbaImage& frame) {
     const std::uint32_t width = frame.width;
     const std::uint32_t height = frame.height;
     std::vector<std::uint8_t> out(i420_size(width, height), 0);
-    if (width == 0 || height == 0 || frame.pixels.size() < RgbaImage::byte_size(width, height)) {
+    if (width == 0 || height == 0 || frame.pixels.size() < RgbaImage::byte_size(width, height))
         return out;
-    }
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     const std::uint8_t* pixels = frame.pixels.data();
 

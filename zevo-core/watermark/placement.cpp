@@ -20,13 +20,11 @@ void draw_placed(RgbaImage& canvas, const RgbaImage& picture, const Placement& p
 
 void blend_at(RgbaImage& canvas, const RgbaImage& picture, float offset_x, float offset_y, float scale,
               float opacity, Anchor anchor, bool flip_h, bool flip_v) {
-    if (canvas.width == 0 || canvas.height == 0 || !(opacity > 0.0f)) {
+    if (canvas.width == 0 || canvas.height == 0 || !(opacity > 0.0f))
         return;
-    }
     const auto [w, h] = overlay::scaled_layer_size(canvas.width, picture.width, picture.height, scale);
-    if (static_cast<std::uint64_t>(w) * h > max_placed_pixels) {
+    if (static_cast<std::uint64_t>(w) * h > max_placed_pixels)
         return;
-    }
     const std::int64_t cw = canvas.width;
     const std::int64_t ch = canvas.height;
     const auto [x, y] =
@@ -37,13 +35,11 @@ void blend_at(RgbaImage& canvas, const RgbaImage& picture, float offset_x, float
     const std::int64_t row_end = std::min<std::int64_t>(h, ch - y);
     const std::int64_t col_begin = std::max<std::int64_t>(0, -x);
     const std::int64_t col_end = std::min<std::int64_t>(w, cw - x);
-    if (row_begin >= row_end || col_begin >= col_end || picture.width == 0 || picture.height == 0) {
+    if (row_begin >= row_end || col_begin >= col_end || picture.width == 0 || picture.height == 0)
         return;
-    }
     std::optional<RgbaImage> resized;
-    if (picture.width != w || picture.height != h) {
+    if (picture.width != w || picture.height != h)
         resized = overlay::resize_linear(picture, w, h);
-    }
     const RgbaImage& src = resized ? *resized : picture;
     const float o = std::min(opacity, 1.0f);
     for (std::int64_t j = row_begin; j < row_end; ++j) {

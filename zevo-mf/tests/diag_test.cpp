@@ -93,17 +93,14 @@ TEST_F(CameraTest, CrashFileHoldsTheLaterFailure) {
     zevo::mf::diag::write_crash_file("panicked at a.cpp:1:2:\nfirst");
     zevo::mf::diag::write_crash_file("panicked at a.cpp:1:2:\nsecond");
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(root_)) {
-        if (entry.path().filename().string().starts_with("zevo-crash-")) {
+    for (const auto& entry : std::filesystem::directory_iterator(root_))
+        if (entry.path().filename().string().starts_with("zevo-crash-"))
             files.push_back(entry.path());
-        }
-    }
     ASSERT_GE(files.size(), 1u);
     ASSERT_LE(files.size(), 2u); // two only when the second ticked over
     const std::string text = read(files.back());
     EXPECT_EQ(text.rfind("zevo_mf.dll (inside the Frame Server service)\npanicked at a.cpp:1:2:\n", 0), 0u);
-    if (files.size() == 1) {
+    if (files.size() == 1)
         EXPECT_NE(text.find("second\n\n"), std::string::npos);
-    }
     EXPECT_EQ(files.back().extension(), ".txt");
 }

@@ -52,9 +52,8 @@ protected:
         fs::copy_file(ZEVO_MF_LIBRARY, lib.path);
         void* handle = dlopen(lib.path.c_str(), RTLD_NOW | RTLD_LOCAL);
         EXPECT_NE(handle, nullptr) << dlerror();
-        if (handle == nullptr) {
+        if (handle == nullptr)
             return lib;
-        }
         lib.get_class_object = reinterpret_cast<Library::GetClassObject>(dlsym(handle, "DllGetClassObject"));
         lib.can_unload_now = reinterpret_cast<Library::Plain>(dlsym(handle, "DllCanUnloadNow"));
         lib.register_server = reinterpret_cast<Library::Plain>(dlsym(handle, "DllRegisterServer"));

@@ -18,9 +18,8 @@ std::vector<std::uint32_t> drain(mfp::IMFMediaEventGenerator* generator,
     std::vector<std::uint32_t> types;
     for (;;) {
         com::Ptr<mfp::IMFMediaEvent> event;
-        if (generator->GetEvent(mfp::event_flag_no_wait, event.put()) != com::s_ok) {
+        if (generator->GetEvent(mfp::event_flag_no_wait, event.put()) != com::s_ok)
             return types;
-        }
         std::uint32_t type = 0;
         event->GetType(&type);
         types.push_back(type);

@@ -43,9 +43,8 @@ protected:
     void drain() {
         for (;;) {
             com::Ptr<mfp::IMFMediaEvent> event;
-            if (stream_->GetEvent(mfp::event_flag_no_wait, event.put()) != com::s_ok) {
+            if (stream_->GetEvent(mfp::event_flag_no_wait, event.put()) != com::s_ok)
                 return;
-            }
         }
     }
 
@@ -54,9 +53,8 @@ protected:
         EXPECT_EQ(stream_->RequestSample(token), com::s_ok);
         com::Ptr<mfp::IMFMediaEvent> event;
         EXPECT_EQ(stream_->GetEvent(mfp::event_flag_no_wait, event.put()), com::s_ok);
-        if (!event) {
+        if (!event)
             return out;
-        }
         std::uint32_t type = 0;
         event->GetType(&type);
         EXPECT_EQ(type, mfp::me_media_sample);
@@ -103,9 +101,8 @@ TEST_F(StreamTest, SamplesArePacedAndStamped) {
         EXPECT_EQ(sample.duration, 333'333);
         times.push_back(sample.time);
     }
-    for (std::size_t i = 1; i < times.size(); ++i) {
+    for (std::size_t i = 1; i < times.size(); ++i)
         EXPECT_GE(times[i] - times[i - 1], 323'334) << i;
-    }
 }
 
 TEST_F(StreamTest, KeepsTheLastGoodFullSizeFrame) {

@@ -52,9 +52,8 @@ public:
         std::uint32_t type = 0;
         event->GetType(&type);
         types.push_back(type);
-        if (again) {
+        if (again)
             queue_->BeginGetEvent(this, nullptr);
-        }
         return com::s_ok;
     }
     std::uint32_t refs = 1;

@@ -198,9 +198,8 @@ TEST_F(Looks, LinkErrorDimsEveryKeyAndTheDial) {
     EXPECT_EQ(title_of(sent, "mute"), "<unsent>"); // it had none
     for (const auto& m : of(sent, "setImage")) {
         EXPECT_TRUE(has(image_of(m), dim_ink)) << *m["context"].as_string();
-        if (*m["context"].as_string() == "scene") {
+        if (*m["context"].as_string() == "scene")
             EXPECT_TRUE(has(image_of(m), ">3</text>"));
-        }
     }
     const auto feedback = of(sent, "setFeedback");
     ASSERT_EQ(feedback.size(), 1u);

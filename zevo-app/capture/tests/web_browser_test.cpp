@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "zevo-app/capture/tests/browser.hpp"
 #include "testing/files.hpp"
+#include "zevo-app/capture/tests/browser.hpp"
 #include "zevo-app/capture/tests/web_test_server.hpp"
 #include "zevo-app/capture/web.hpp"
 
@@ -100,9 +100,10 @@ protected:
     // Waits for a picture of the page's full size (the browser's very first
     // one can come before the page is sized); on failure the status says why.
     static SharedImage full_picture(
-        const WebWorker& worker, std::function<bool(const RgbaImage&)> ready = [](const RgbaImage&) { return true; }) {
-        auto picture =
-            zevo::testing::picture_where(worker, worker.key().width, worker.key().height, std::move(ready), 40s);
+        const WebWorker& worker,
+        std::function<bool(const RgbaImage&)> ready = [](const RgbaImage&) { return true; }) {
+        auto picture = zevo::testing::picture_where(worker, worker.key().width, worker.key().height,
+                                                    std::move(ready), 40s);
         if (!picture) {
             // What the browser did send, for telling a page that never
             // painted from one that never arrived.

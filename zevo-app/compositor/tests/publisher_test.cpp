@@ -1,9 +1,9 @@
 // The publisher: the transition rules of a hand-over, the queries of the
 // panels, and the render thread it owns.
-#include "zevo-app/compositor/handover.hpp"
-#include "zevo-app/segment/segmenter.hpp"
-#include "zevo-app/compositor/tests/publisher_test_util.hpp"
 #include "zevo-app/capture/video.hpp"
+#include "zevo-app/compositor/handover.hpp"
+#include "zevo-app/compositor/tests/publisher_test_util.hpp"
+#include "zevo-app/segment/segmenter.hpp"
 
 #include <thread>
 

@@ -3,10 +3,10 @@
 // the border, the pointer halo, the camera segmenter's switch and error,
 // the font cache's reset and the temperature text; and the feed that reads
 // the real worker set.
-#include "zevo-app/net/weather.hpp"
-#include "zevo-app/segment/segmenter.hpp"
 #include "zevo-app/compositor/tests/publisher_test_util.hpp"
 #include "zevo-app/compositor/worker_feed.hpp"
+#include "zevo-app/net/weather.hpp"
+#include "zevo-app/segment/segmenter.hpp"
 
 #include <atomic>
 #include <thread>

@@ -2,9 +2,9 @@
 // starters that capture nothing and count what they were asked for.
 #include <gtest/gtest.h>
 
-#include "zevo-app/segment/segmenter.hpp"
-#include "zevo-app/compositor/source_workers.hpp"
 #include "zevo-app/capture/video.hpp"
+#include "zevo-app/compositor/source_workers.hpp"
+#include "zevo-app/segment/segmenter.hpp"
 
 #include <map>
 #include <string>

@@ -34,9 +34,8 @@ struct Script {
     Result<VirtualCamera> attempt(const std::string& name) {
         const std::string error = calls < static_cast<int>(errors.size()) ? errors[calls] : "";
         ++calls;
-        if (error.empty()) {
+        if (error.empty())
             return VirtualCamera(name, nullptr);
-        }
         return zevo::fail(error);
     }
 };
@@ -111,11 +110,10 @@ TEST(StartVirtualCamera, RetriesOnlyWhileSettlingAndWithinBudget) {
         EXPECT_EQ(result.has_value(), c.ok) << c.errors.size() << " / " << c.budget;
         EXPECT_EQ(script.calls, c.calls) << c.errors.size() << " / " << c.budget;
         EXPECT_EQ(script.sleeps, c.sleeps) << c.errors.size() << " / " << c.budget;
-        if (!c.ok) {
+        if (!c.ok)
             EXPECT_EQ(result.error(), c.errors.front());
-        } else {
+        else
             EXPECT_EQ(result->name(), "Zevo Camera");
-        }
     }
 }
 
@@ -132,9 +130,8 @@ TEST_F(CameraSystemTest, CreationNeedsARegisteredSource) {
         EXPECT_EQ(registry::get_string(registry::Hive::CurrentUser, record, "FriendlyName"), "Zevo Camera");
         // Without a loopback device nothing is pulled from the source: the
         // frame file is not even created.
-        if (!zevo::platform::virtual_camera::find_loopback_device()) {
+        if (!zevo::platform::virtual_camera::find_loopback_device())
             EXPECT_FALSE(fs::exists(root_ / "frame.bin"));
-        }
     }
     EXPECT_FALSE(registry::get_string(registry::Hive::CurrentUser, record, "FriendlyName"));
 }

@@ -33,7 +33,8 @@ Folders::Folders() {
 std::vector<std::string> Folders::environment(bool multi) const {
     // Everything that chooses a file the program uses comes from the test.
     constexpr std::string_view replaced[] = {
-        "PROGRAMDATA=", "APPDATA=", "TMPDIR=", "ZEVO_MULTI=", "ZEVO_FRAME_PATH=", "XDG_PICTURES_DIR=", "XDG_VIDEOS_DIR="};
+        "PROGRAMDATA=",     "APPDATA=",          "TMPDIR=",        "ZEVO_MULTI=",
+        "ZEVO_FRAME_PATH=", "XDG_PICTURES_DIR=", "XDG_VIDEOS_DIR="};
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string_view entry(*e);

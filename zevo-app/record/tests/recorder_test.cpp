@@ -13,8 +13,8 @@
 
 #include "testing/files.hpp"
 #include "testing/media_probe.hpp"
-#include "testing/scoped_env.hpp"
 #include "testing/rtmp_server.hpp"
+#include "testing/scoped_env.hpp"
 
 namespace zevo {
 namespace {

@@ -1,12 +1,12 @@
 // The phone page in a real headless browser against our server on loopback:
 // the page must load, draw the published state, follow its changes, and turn
 // a tap on one of its tiles into the right queued command.
-#include "zevo-app/remote/server.hpp"
 #include "zevo-app/capture/web.hpp"
+#include "zevo-app/remote/server.hpp"
 
-#include "zevo-app/capture/tests/browser.hpp"
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
+#include "zevo-app/capture/tests/browser.hpp"
 
 #include <gtest/gtest.h>
 

@@ -90,11 +90,9 @@ TEST(Blur, BlurredBackgroundTakesLittleColourFromThePerson) {
     // 1/8 mixes into the first background column.
     RgbaImage picture = solid_image(256, 128, {0, 0, 0, 255});
     std::vector<float> mask = uniform(32, 0.0f);
-    for (std::uint32_t y = 0; y < 32; ++y) {
-        for (std::uint32_t x = 0; x < 16; ++x) {
+    for (std::uint32_t y = 0; y < 32; ++y)
+        for (std::uint32_t x = 0; x < 16; ++x)
             mask[y * 32 + x] = 1.0f;
-        }
-    }
     for (std::uint32_t y = 0; y < 128; ++y) {
         for (std::uint32_t x = 0; x < 128; ++x) {
             std::uint8_t* p = picture.pixel(x, y);
@@ -195,11 +193,9 @@ TEST(Blur, UniformBackgroundKeepsItsColourAtFullSize) {
     // The normalised blur and the row-wise enlargement keep a plain colour.
     RgbaImage picture = solid_image(1920, 1080, {37, 150, 220, 255});
     std::vector<float> mask = uniform(256, 0.0f);
-    for (std::uint32_t y = 80; y < 256; ++y) {
-        for (std::uint32_t x = 90; x < 166; ++x) {
+    for (std::uint32_t y = 80; y < 256; ++y)
+        for (std::uint32_t x = 90; x < 166; ++x)
             mask[y * 256 + x] = 1.0f;
-        }
-    }
     blur_background(picture, mask, 256, 0.7f, 1.0f);
     for (std::uint32_t y = 0; y < 1080; y += 7) {
         for (std::uint32_t x = 0; x < 1920; x += 11) {

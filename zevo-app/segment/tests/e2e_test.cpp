@@ -82,9 +82,8 @@ TEST(SegmentationModel, ConversionAgreesWithTheReferenceInterpreter) {
         EXPECT_EQ(output->shape, (std::vector<std::int64_t>{1, 1, 256, 256}));
         ASSERT_EQ(output->values.size(), 65536u);
         float worst = 0.0f;
-        for (std::size_t i = 0; i < 65536; ++i) {
+        for (std::size_t i = 0; i < 65536; ++i)
             worst = std::max(worst, std::abs(output->values[i] - expected[k * 65536 + i]));
-        }
         EXPECT_LT(worst, 1e-4f) << "input " << k;
     }
 }

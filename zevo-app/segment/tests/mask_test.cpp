@@ -26,11 +26,9 @@ std::vector<float> empty_mask() {
 }
 
 void fill_rect(std::vector<float>& mask, int x0, int y0, int w, int h, float value = 1.0f) {
-    for (int y = y0; y < y0 + h; ++y) {
-        for (int x = x0; x < x0 + w; ++x) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
             mask[static_cast<std::size_t>(y) * 256 + static_cast<std::size_t>(x)] = value;
-        }
-    }
 }
 
 float at(const std::vector<float>& mask, int x, int y) {
@@ -237,9 +235,8 @@ TEST_F(MaskTest, SmartZoomCrop) {
         {{0.1f, 0.3f, 0.9f, 0.5f}, 4.0f, {0, 0, 1920, 1080}},       // 1.35 x 0.8 > 1
         {{0.45f, 0.45f, 0.55f, 0.55f}, 4.0f, {720, 405, 480, 270}}, // 1/zoom beats 1.35 x 0.1
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(smart_zoom_crop(c.box, 1920, 1080, c.zoom), c.crop) << c.box.x0 << " " << c.zoom;
-    }
     EXPECT_EQ(smart_zoom_crop({0.4f, 0.4f, 0.6f, 0.6f}, 0, 0, 2.0f), (CropRect{0, 0, 1, 1}));
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "testing/files.hpp"
-#include "zevo-app/segment/ort.hpp"
 #include "zevo-app/segment/model.hpp"
+#include "zevo-app/segment/ort.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,8 @@ namespace {
 
 std::size_t thread_count() {
     std::size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
         ++n;
-    }
     return n;
 }
 
@@ -99,9 +98,8 @@ TEST_F(OrtTest, TinyModelRunsWithItsNamesAndShape) {
     EXPECT_EQ(output->output_count, 1u);
     EXPECT_EQ(output->shape, (std::vector<std::int64_t>{1, 1, 2, 2}));
     ASSERT_EQ(output->values.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(output->values[i], sigmoid(2.0f * input[i] + 0.5f), 1e-6f) << i;
-    }
 }
 
 TEST_F(OrtTest, TensorInfoOfAnInput) {

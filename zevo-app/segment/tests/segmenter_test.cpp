@@ -40,15 +40,12 @@ public:
         }
         state_->in_run = false;
         ++state_->runs;
-        if (state_->fail_next_run.exchange(false)) {
+        if (state_->fail_next_run.exchange(false))
             return fail("the fake model failed");
-        }
         std::vector<float> out(mask_values, 0.0f);
-        for (int y = 64; y < 192; ++y) {
-            for (int x = 96; x < 160; ++x) {
+        for (int y = 64; y < 192; ++y)
+            for (int x = 96; x < 160; ++x)
                 out[static_cast<std::size_t>(y) * 256 + static_cast<std::size_t>(x)] = 0.9f;
-            }
-        }
         return out;
     }
 
@@ -80,9 +77,8 @@ LoopTimings quick() {
 template <typename Pred> bool eventually(Pred pred, std::chrono::milliseconds limit = 5000ms) {
     const auto until = clock_type::now() + limit;
     while (clock_type::now() < until) {
-        if (pred()) {
+        if (pred())
             return true;
-        }
         std::this_thread::sleep_for(2ms);
     }
     return pred();

@@ -60,18 +60,16 @@ TEST(CrashReport, UserNameIsRedactedAsAWholeWordOnly) {
         {"C:\\Users\\Ann Lee\\x", "Ann Lee", "C:\\Users\\<user>\\x"},
         {"ANN ann", "ann", "ANN <user>"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(crash::redact_user(std::string(c.text), c.user), c.expected) << c.text;
-    }
 }
 
 TEST_F(CrashFolderTest, ListingKeepsOnlyWellFormedNamesNewestFirst) {
     report("100");
     report("+5");
     report("300");
-    for (std::string_view bad : {"", "12a", "+", "18446744073709551616", "-3", "1 2"}) {
+    for (std::string_view bad : {"", "12a", "+", "18446744073709551616", "-3", "1 2"})
         report(bad);
-    }
     std::ofstream(dir_ / "crash-200.log") << "x";
     const auto entries = crash::sorted_entries(dir_);
     ASSERT_EQ(entries.size(), 3u);
@@ -91,9 +89,8 @@ TEST_F(CrashFolderTest, KeepsFiveReportsAndOffersOnlyTheNewest) {
     ASSERT_TRUE(offered.has_value());
     EXPECT_EQ(offered->first, dir_ / "crash-70.txt");
     EXPECT_EQ(offered->second, "report 7");
-    for (std::string_view gone : {"crash-10.txt", "crash-10.seen", "crash-20.txt", "crash-20.seen"}) {
+    for (std::string_view gone : {"crash-10.txt", "crash-10.seen", "crash-20.txt", "crash-20.seen"})
         EXPECT_FALSE(fs::exists(dir_ / gone)) << gone;
-    }
     EXPECT_TRUE(fs::exists(dir_ / "crash-30.txt"));
 
     crash::mark_offered(offered->first);

@@ -25,9 +25,8 @@ class Keyboard {
 public:
     Keyboard() : display_(XOpenDisplay(nullptr)) {}
     ~Keyboard() {
-        if (display_ != nullptr) {
+        if (display_ != nullptr)
             XCloseDisplay(display_);
-        }
     }
     Display* display() const { return display_; }
 
@@ -36,16 +35,13 @@ public:
         XFlush(display_);
     }
     void chord(std::initializer_list<KeySym> modifiers, KeySym sym, int presses = 1) {
-        for (KeySym m : modifiers) {
+        for (KeySym m : modifiers)
             key(m, true);
-        }
-        for (int i = 0; i < presses; ++i) {
+        for (int i = 0; i < presses; ++i)
             key(sym, true); // further presses without a release are what auto-repeat sends
-        }
         key(sym, false);
-        for (KeySym m : modifiers) {
+        for (KeySym m : modifiers)
             key(m, false);
-        }
         XSync(display_, False);
     }
 
@@ -57,15 +53,13 @@ private:
 std::vector<HotkeyAction> wait_for(hotkeys::HotkeyThread& thread, std::size_t count) {
     std::vector<HotkeyAction> all;
     for (int i = 0; i < 100 && all.size() < count; ++i) {
-        for (auto& a : thread.poll()) {
+        for (auto& a : thread.poll())
             all.push_back(a);
-        }
         std::this_thread::sleep_for(10ms);
     }
     std::this_thread::sleep_for(100ms); // and a little longer, to see extra ones
-    for (auto& a : thread.poll()) {
+    for (auto& a : thread.poll())
         all.push_back(a);
-    }
     return all;
 }
 
@@ -79,9 +73,8 @@ void wait_for_failures(hotkeys::HotkeyThread& thread) {
 class HotkeyThreadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (keyboard_.display() == nullptr) {
+        if (keyboard_.display() == nullptr)
             GTEST_SKIP() << "no display";
-        }
     }
     Keyboard keyboard_;
 };

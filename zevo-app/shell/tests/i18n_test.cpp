@@ -47,9 +47,8 @@ TEST_F(LanguageTest, EnglishAndUnknownTextsComeBackUnchanged) {
 TEST_F(LanguageTest, LanguageCodesAreMatchedExactly) {
     EXPECT_EQ(language_index("de"), 3u);
     EXPECT_EQ(language_index("zh"), 15u);
-    for (std::string_view code : {"EN", "eng", "xx", "", "De", "de "}) {
+    for (std::string_view code : {"EN", "eng", "xx", "", "De", "de "})
         EXPECT_EQ(language_index(code), 0u) << code;
-    }
 }
 
 TEST_F(LanguageTest, SwitchingLanguageTakesEffectAtOnce) {
@@ -75,9 +74,8 @@ TEST(Catalogue, RowsAreCompleteUniqueAndKeepTheirPlaceholders) {
             EXPECT_TRUE(keys.insert(row[0]).second) << "duplicate key " << row[0];
             const auto placeholders = [](std::string_view s) {
                 std::size_t n = 0;
-                for (auto at = s.find("{}"); at != std::string_view::npos; at = s.find("{}", at + 2)) {
+                for (auto at = s.find("{}"); at != std::string_view::npos; at = s.find("{}", at + 2))
                     ++n;
-                }
                 return n;
             };
             for (const std::string_view cell : row) {

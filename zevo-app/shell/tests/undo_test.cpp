@@ -12,9 +12,8 @@ const Stack::Clock::time_point t0{};
 
 TEST(UndoStack, KeepsTheNewestFortySteps) {
     Stack stack;
-    for (int i = 0; i < 41; ++i) {
+    for (int i = 0; i < 41; ++i)
         stack.push("add-element", "doc" + std::to_string(i), t0 + i * 1s);
-    }
     EXPECT_EQ(stack.undo_count(), 40u);
     std::string current = "now";
     std::optional<std::string> last;

@@ -1,8 +1,8 @@
 // The stream beside the running compositor: the real render thread composes
 // and hands every picture to a live session publishing to nginx, and the
 // recorded FLV must carry the pictures at the rate they were composed.
-#include "testing/rtmp_server.hpp"
 #include "testing/media_probe.hpp"
+#include "testing/rtmp_server.hpp"
 #include "zevo-app/compositor/tests/publisher_test_util.hpp"
 #include "zevo-app/stream/session.hpp"
 

@@ -209,12 +209,11 @@ TEST(SenderThread, AnnouncesThenForwardsFromAKeyFrameWithRelativeTimes) {
 
     std::vector<std::tuple<std::uint8_t, std::uint32_t, std::uint8_t>> media; // type, timestamp, tag
     std::vector<RtmpMessage> announce;
-    for (const auto& m : server.messages()) {
+    for (const auto& m : server.messages())
         if ((m.type_id == 8 || m.type_id == 9) && m.payload.size() > 1 && m.payload[1] == 1)
             media.emplace_back(m.type_id, m.timestamp, m.payload.back());
         else if (m.type_id != 20 && m.type_id != 1)
             announce.push_back(m);
-    }
     EXPECT_EQ(media, (std::vector<std::tuple<std::uint8_t, std::uint32_t, std::uint8_t>>{
                          {9, 0, 3}, {8, 10, 4}, {8, 0, 5}, {8, 110, 7}, {9, 200, 9}}));
     ASSERT_EQ(announce.size(), 3u);

@@ -10,11 +10,9 @@ using Names = std::vector<std::string>;
 
 FontLoader only(std::vector<std::string_view> present) {
     return [present](std::string_view name) -> std::optional<std::vector<unsigned char>> {
-        for (auto p : present) {
-            if (p == name) {
+        for (auto p : present)
+            if (p == name)
                 return std::vector<unsigned char>{1};
-            }
-        }
         return std::nullopt;
     };
 }

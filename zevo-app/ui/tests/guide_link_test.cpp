@@ -1,7 +1,7 @@
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
-#include "zevo-app/ui/tests/ui_frame.hpp"
 #include "zevo-app/ui/guide_link.hpp"
+#include "zevo-app/ui/tests/ui_frame.hpp"
 
 #include <string>
 #include <vector>

@@ -15,9 +15,8 @@ TEST(Icon, LayersLandWhereTheyBelong) {
     const zevo::RgbaImage icon = zevo::app::draw_icon();
     ASSERT_EQ(icon.width, 64u);
     ASSERT_EQ(icon.height, 64u);
-    for (auto [x, y] : {std::pair{0u, 0u}, {63u, 0u}, {0u, 63u}, {63u, 63u}}) {
+    for (auto [x, y] : {std::pair{0u, 0u}, {63u, 0u}, {0u, 63u}, {63u, 63u}})
         EXPECT_EQ(at(icon, x, y)[3], 0) << x << "," << y;
-    }
     EXPECT_EQ(at(icon, 32, 32), (std::array<int, 4>{255, 255, 255, 255}));
     EXPECT_EQ(at(icon, 49, 15), (std::array<int, 4>{224, 36, 63, 255}));
     // The ring at radius 14 from the centre, left of the dot; the plain

@@ -6,9 +6,8 @@ using namespace zevo::ui;
 
 TEST(Switches, SwitchesAreOnOnlyForExactlyOne) {
     EXPECT_TRUE(switch_is_on("1"));
-    for (const char* value : {"true", "1 ", " 1", "0", "", "11"}) {
+    for (const char* value : {"true", "1 ", " 1", "0", "", "11"})
         EXPECT_FALSE(switch_is_on(value)) << value;
-    }
     EXPECT_FALSE(switch_is_on(nullptr));
 }
 
@@ -24,8 +23,7 @@ TEST(Switches, UiScaleIsValidStrictlyBetweenTheBounds) {
         EXPECT_EQ(scale.valid, c.valid) << c.value;
         EXPECT_FLOAT_EQ(scale.scale, c.scale) << c.value;
     }
-    for (const char* value : {"abc", "", "1.5x", " 1.5"}) {
+    for (const char* value : {"abc", "", "1.5x", " 1.5"})
         EXPECT_FALSE(parse_ui_scale(value).valid) << value;
-    }
     EXPECT_FALSE(parse_ui_scale(nullptr).valid);
 }

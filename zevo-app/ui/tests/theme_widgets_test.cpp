@@ -25,23 +25,19 @@ bool has_square(const Drawn& d, Color32 colour, float left, float top, float sid
     const ImVec2 corners[] = {{left, top}, {left + side, top}, {left, top + side}, {left + side, top + side}};
     for (const ImVec2& corner : corners) {
         bool near = false;
-        for (const ImVec2& p : d.of(colour)) {
+        for (const ImVec2& p : d.of(colour))
             near = near || std::hypot(p.x - corner.x, p.y - corner.y) < 2.0f;
-        }
-        if (!near) {
+        if (!near)
             return false;
-        }
     }
     return true;
 }
 
 // The corner dot of a card: radius 3.5, centred 10.5 in from the top right.
 bool has_dot(const Drawn& d, Color32 colour) {
-    for (const ImVec2& p : d.of(colour)) {
-        if (std::hypot(p.x - (d.max.x - 10.5f), p.y - (d.min.y + 10.5f)) <= 3.6f) {
+    for (const ImVec2& p : d.of(colour))
+        if (std::hypot(p.x - (d.max.x - 10.5f), p.y - (d.min.y + 10.5f)) <= 3.6f)
             return true;
-        }
-    }
     return false;
 }
 
@@ -104,9 +100,8 @@ TEST_F(ThemeWidgets, ActivePillIsTheOnAirRedWithWhiteTextInBothLooks) {
         const auto f = bounds(fill);
         EXPECT_NEAR(f.min_x, d.min.x, 0.51f);
         EXPECT_NEAR(f.max_y, d.max.y, 0.51f);
-        for (const ImVec2& p : fill) {
+        for (const ImVec2& p : fill)
             EXPECT_GT(std::hypot(p.x - d.min.x, p.y - d.min.y), 2.0f);
-        }
     }
 }
 
@@ -186,14 +181,12 @@ TEST_F(ThemeWidgets, CardLooksPickTheirColours) {
         for (const LookCase& c : cases) {
             const Drawn d = draw([&] { card_title("camera", "Camera", c.look, false); });
             const std::string what = std::string(c.what) + (t->dark ? " dark" : " light");
-            if (c.fill) {
+            if (c.fill)
                 EXPECT_TRUE(d.has(*c.fill)) << what;
-            } else {
+            else
                 EXPECT_FALSE(d.has(t->surface_alt)) << what << ": no fill while not hovered";
-            }
-            if (c.outline) {
+            if (c.outline)
                 EXPECT_TRUE(d.has(*c.outline)) << what;
-            }
             // The icon set has no texture here: the icon is its outline square.
             EXPECT_TRUE(has_square(d, c.icon, origin + 28, origin + 3, 20)) << what;
             EXPECT_TRUE(d.has(c.title)) << what;
@@ -210,11 +203,9 @@ TEST_F(ThemeWidgets, CardBlockIsCentredWithTheTitleBelowTheIcon) {
         // Outline square of the icon: 20 x 20 at the top of the block.
         EXPECT_TRUE(has_square(d, DARK.text_secondary, origin + 28, top, 20)) << compact;
         std::vector<ImVec2> title;
-        for (const ImVec2& p : d.of(DARK.text_secondary)) {
-            if (p.y > top + 22) {
+        for (const ImVec2& p : d.of(DARK.text_secondary))
+            if (p.y > top + 22)
                 title.push_back(p);
-            }
-        }
         ASSERT_FALSE(title.empty()) << compact;
         const auto b = bounds(title);
         EXPECT_NEAR((b.min_x + b.max_x) / 2, origin + 38, 1.5f) << compact;
@@ -374,9 +365,8 @@ TEST_F(ThemeWidgets, ResetTipNamesWhatIsPutBack) {
     EXPECT_FALSE(tip_shown());
     EXPECT_FALSE(tip_shown());
     bool shown = false;
-    for (int i = 0; i < 5 && !shown; ++i) {
+    for (int i = 0; i < 5 && !shown; ++i)
         shown = tip_shown();
-    }
     EXPECT_TRUE(shown);
 }
 

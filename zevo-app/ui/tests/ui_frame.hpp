@@ -26,11 +26,9 @@ struct Drawn {
     // and so a colour of their own).
     std::vector<ImVec2> of(theme::StraightColor c) const {
         std::vector<ImVec2> found;
-        for (const ImDrawVert& v : vertices) {
-            if (v.col == IM_COL32(c.r, c.g, c.b, c.a)) {
+        for (const ImDrawVert& v : vertices)
+            if (v.col == IM_COL32(c.r, c.g, c.b, c.a))
                 found.push_back(v.pos);
-            }
-        }
         return found;
     }
     std::vector<ImVec2> of(theme::Color32 premultiplied) const {
