@@ -47,6 +47,10 @@ function(zevo_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE zevo_options ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+    # `if (c) EXPECT_EQ(...);` is safe (the test macros guard their own else)
+    # and the brace rule of the formatter writes it so; the compiler's
+    # warning about it would only be noise in tests.
+    target_compile_options(${name} PRIVATE -Wno-dangling-else)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests"
         PROPERTIES ${ARG_PROPERTIES})
