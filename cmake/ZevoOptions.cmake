@@ -30,6 +30,12 @@ endif()
 target_include_directories(zevo_options INTERFACE
     "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/generated")
 
+# A binary records only the shared libraries it calls. The test executables
+# link the program's modules with every library those can use, while most
+# tests use a few: loading and relocating the ~160 others took most of the
+# start of every (sanitized) test process, and each test is a process.
+add_link_options(LINKER:--as-needed)
+
 if(ZEVO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
