@@ -53,15 +53,23 @@ function(zevo_template_heavy_sources)
     endif()
 endfunction()
 
-# zevo_add_test(NAME SOURCES... LIBS ... [PROPERTIES ...]) builds one
-# GoogleTest executable and registers its tests with CTest; discovery runs
-# at test time so that a build never has to start a sanitized binary. The
-# sources reuse the tests' precompiled header (testing/CMakeLists.txt).
+# zevo_add_test(NAME SOURCES... LIBS ... [OWN_DISPLAY] [PROPERTIES ...]) builds
+# one GoogleTest executable and registers its tests with CTest; discovery
+# runs at test time so that a build never has to start a sanitized binary.
+# The sources reuse the tests' precompiled header (testing/CMakeLists.txt).
+# OWN_DISPLAY starts each test on a virtual X display of its own
+# (testing/own-display), for tests that grab keys, type, paint or capture
+# the screen: they then need not run alone.
 function(zevo_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_DISPLAY" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE zevo_options ${ARG_LIBS} GTest::gtest_main GTest::gmock)
     target_precompile_headers(${name} REUSE_FROM zevo-test-pch)
+    if(ARG_OWN_DISPLAY)
+        # gtest_discover_tests starts the tests through the target's emulator.
+        set_target_properties(${name} PROPERTIES
+            CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/testing/own-display")
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests"
         PROPERTIES ${ARG_PROPERTIES})
