@@ -12,8 +12,13 @@ endif()
 
 find_program(ZEVO_CCACHE ccache)
 if(ZEVO_CCACHE)
-    set(CMAKE_C_COMPILER_LAUNCHER "${ZEVO_CCACHE}")
-    set(CMAKE_CXX_COMPILER_LAUNCHER "${ZEVO_CCACHE}")
+    # The cache takes compiles that use a precompiled header only when told
+    # to overlook what it cannot check through one (time macros, defines);
+    # the header is made just before its users, which must not stop that.
+    set(zevo_ccache env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        "${ZEVO_CCACHE}")
+    set(CMAKE_C_COMPILER_LAUNCHER ${zevo_ccache})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${zevo_ccache})
 endif()
 
 add_library(zevo_options INTERFACE)
@@ -25,6 +30,12 @@ endif()
 target_include_directories(zevo_options INTERFACE
     "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/generated")
 
+# A binary records only the shared libraries it calls. The test executables
+# link the program's modules with every library those can use, while most
+# tests use a few: loading and relocating the ~160 others took most of the
+# start of every (sanitized) test process, and each test is a process.
+add_link_options(LINKER:--as-needed)
+
 if(ZEVO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
@@ -33,24 +44,36 @@ endif()
 # The few files built on the networking library's templates take minutes
 # each to compile with the sanitizers at -O1. They move bytes over sockets
 # rather than crunch numbers, so a sanitized build compiles them unoptimised.
-# Call it in the folder whose targets list the files.
+# Call it in the folder whose targets list the files. A precompiled header
+# built with optimisation does not serve an unoptimised compile, so these
+# files read their headers themselves.
 function(zevo_template_heavy_sources)
     if(ZEVO_SANITIZE)
-        set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O0)
+        set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O0 SKIP_PRECOMPILE_HEADERS ON)
     endif()
 endfunction()
 
-# zevo_add_test(NAME SOURCES... LIBS ...) builds one GoogleTest executable and
-# registers its tests with CTest; discovery runs at test time so that a build
-# never has to start a sanitized binary.
+# zevo_add_test(NAME SOURCES... LIBS ... [OWN_DISPLAY] [PROPERTIES ...]) builds
+# one GoogleTest executable and registers its tests with CTest; discovery
+# runs at test time so that a build never has to start a sanitized binary.
+# The sources reuse the tests' precompiled header (testing/CMakeLists.txt).
+# OWN_DISPLAY starts each test on a virtual X display of its own
+# (testing/own-display), for tests that grab keys, type, paint or capture
+# the screen: they then need not run alone.
 function(zevo_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_DISPLAY" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE zevo_options ${ARG_LIBS} GTest::gtest_main GTest::gmock)
     # `if (c) EXPECT_EQ(...);` is safe (the test macros guard their own else)
     # and the brace rule of the formatter writes it so; the compiler's
     # warning about it would only be noise in tests.
     target_compile_options(${name} PRIVATE -Wno-dangling-else)
+    target_precompile_headers(${name} REUSE_FROM zevo-test-pch)
+    if(ARG_OWN_DISPLAY)
+        # gtest_discover_tests starts the tests through the target's emulator.
+        set_target_properties(${name} PROPERTIES
+            CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/testing/own-display")
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests"
         PROPERTIES ${ARG_PROPERTIES})

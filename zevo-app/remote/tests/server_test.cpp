@@ -226,7 +226,9 @@ TEST_F(RemoteServerTest, AnnotatePage) {
 
 TEST_F(RemoteServerTest, ConnectionsThatSayNothingOrTooMuch) {
     EXPECT_EQ(raw_exchange(port, "", true), "");
-    std::this_thread::sleep_for(100ms);
+    // The server notes the client once it has taken the connection.
+    for (int i = 0; i < 200 && !server->last_client().last_seen; ++i)
+        std::this_thread::sleep_for(10ms);
     auto stats = server->last_client();
     EXPECT_TRUE(stats.last_seen.has_value());
     EXPECT_EQ(stats.last_peer, "127.0.0.1");

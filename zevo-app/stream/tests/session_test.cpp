@@ -82,12 +82,18 @@ TEST(StreamSessionTest, FullHandOverDropsFramesAndStopReturnsAtOnce) {
         s->push_frame(frame);
     EXPECT_GT(s->shared()->frames_dropped.load(), 0u);
     auto shared = s->shared();
-    std::this_thread::sleep_for(300ms);
+    // The sender tries the address once and waits to try again.
+    const DestinationState retrying{destination::Retrying{"the server refused the connection"}};
+    for (int i = 0; i < 250; ++i) {
+        auto rows = s->destinations();
+        if (rows.size() == 1 && rows[0].state == retrying)
+            break;
+        std::this_thread::sleep_for(20ms);
+    }
     {
         auto rows = s->destinations();
         ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0].state,
-                  DestinationState{destination::Retrying{"the server refused the connection"}});
+        EXPECT_EQ(rows[0].state, retrying);
     }
     const auto before = std::chrono::steady_clock::now();
     s->stop();
