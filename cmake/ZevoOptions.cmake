@@ -69,6 +69,14 @@ function(zevo_add_test name)
     # warning about it would only be noise in tests.
     target_compile_options(${name} PRIVATE -Wno-dangling-else)
     target_precompile_headers(${name} REUSE_FROM zevo-test-pch)
+    # Test files are compiled eight to a unit: each file alone spent more time
+    # reading the framework and the project's headers than on its own tests.
+    # A file whose helpers share names with another file's is kept apart
+    # (SKIP_UNITY_BUILD_INCLUSION where the executable is registered). In a
+    # unit the fixtures in unnamed namespaces come from included files,
+    # which the compiler would warn about as if they were in headers.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     if(ARG_OWN_DISPLAY)
         # gtest_discover_tests starts the tests through the target's emulator.
         set_target_properties(${name} PROPERTIES
