@@ -1,0 +1,74 @@
+// Shapes, pictures and text into one window's draw list, clipped to a
+// rectangle and faded by an opacity. Colours come in premultiplied; the
+// painter alone turns them into the straight alpha the renderer blends.
+#pragma once
+
+#include "zevo-app/ui/color.hpp"
+#include "zevo-app/ui/geometry.hpp"
+#include "zevo-app/ui/paint_log.hpp"
+#include "zevo-app/ui/shape.hpp"
+#include "zevo-app/ui/texture.hpp"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zevo::ui {
+
+// A font by family name ("proportional", "monospace", "inter-semibold", ...)
+// and size in points.
+struct FontId {
+    std::string family = "proportional";
+    float size = 14.0f;
+    bool operator==(const FontId&) const = default;
+};
+
+class Painter {
+public:
+    // `draw_list` is the toolkit's draw list of the window painted into;
+    // `log`, when not null, records every call.
+    Painter(void* draw_list, Rect clip, float opacity, PaintLog* log);
+
+    const Rect& clip_rect() const { return clip_; }
+    float opacity() const { return opacity_; }
+    // The same painter clipped further to `rect`, or faded further.
+    Painter with_clip_rect(const Rect& rect) const;
+    Painter multiplied_opacity(float factor) const;
+
+    void rect_filled(const Rect& rect, CornerRadius radius, Color32 fill) const;
+    // The stroke is centred on the rectangle's edge.
+    void rect_stroke(const Rect& rect, CornerRadius radius, Stroke stroke) const;
+    void rect(const Rect& rect, CornerRadius radius, Color32 fill, Stroke stroke) const;
+
+    void line_segment(Vec2 a, Vec2 b, Stroke stroke) const;
+    void line(std::span<const Vec2> points, Stroke stroke) const;
+    // The polyline cut by arc length into dashes of `dash` points with
+    // `gap` points between them, starting `offset` points into the pattern.
+    void dashed_line(std::span<const Vec2> points, Stroke stroke, float dash, float gap, float offset = 0.0f) const;
+
+    void circle_filled(Vec2 center, float radius, Color32 fill) const;
+    void circle_stroke(Vec2 center, float radius, Stroke stroke) const;
+
+    void image(TextureId texture, const Rect& rect, const Rect& uv = {{0, 0}, {1, 1}},
+               Color32 tint = white) const;
+
+    // A feathered mesh: the shadow rectangle shrunk by blur/2 at the full
+    // colour, fading to alpha 0 on a ring grown by blur/2.
+    void shadow(const Rect& rect, CornerRadius radius, const Shadow& shadow) const;
+
+    // One line of text anchored at `pos`; returns the rectangle it covers.
+    Rect text(Vec2 pos, Align2 anchor, std::string_view text, const FontId& font, Color32 color) const;
+    // The size of one line of text in that font.
+    static Vec2 text_size(std::string_view text, const FontId& font);
+
+private:
+    Color32 faded(Color32 c) const;
+    void log(PaintCall call) const;
+
+    void* draw_list_;
+    Rect clip_;
+    float opacity_;
+    PaintLog* log_;
+};
+
+} // namespace zevo::ui

@@ -1,0 +1,39 @@
+// Pictures the renderer knows by a number, and the service that uploads
+// them. Tests use a fake service that only remembers names, sizes and a hash
+// of the pixels.
+#pragma once
+
+#include "zevo-app/ui/geometry.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace zevo::ui {
+
+// 0 is no texture; any other value names one the service uploaded.
+struct TextureId {
+    std::uint64_t value = 0;
+    constexpr explicit operator bool() const { return value != 0; }
+    constexpr bool operator==(const TextureId&) const = default;
+};
+
+struct TextureInfo {
+    std::string name;
+    int width = 0;
+    int height = 0;
+};
+
+class TextureService {
+public:
+    virtual ~TextureService() = default;
+    // Uploads straight-alpha RGBA pixels (width × height × 4 bytes) under a
+    // name; the same name again replaces that texture's pixels and keeps its id.
+    virtual TextureId upload(const std::string& name, int width, int height,
+                             std::span<const std::uint8_t> rgba) = 0;
+    virtual std::optional<TextureInfo> info(TextureId id) const = 0;
+    virtual void release(TextureId id) = 0;
+};
+
+} // namespace zevo::ui
