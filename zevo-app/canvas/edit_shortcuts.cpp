@@ -3,7 +3,7 @@
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/editing.hpp"
 #include "zevo-app/canvas/edit_commands.hpp"
-#include "zevo-app/ui/context_scope.hpp"
+#include "zevo-app/ui/imgui_context_scope.hpp"
 
 #include <imgui.h>
 

@@ -3,7 +3,7 @@
 #include "zevo-app/canvas/sources_host.hpp"
 
 #include "zevo-app/canvas/sources_panel.hpp"
-#include "zevo-app/ui/context_scope.hpp"
+#include "zevo-app/ui/imgui_context_scope.hpp"
 #include "zevo-app/ui/region.hpp"
 
 #include <imgui.h>

@@ -8,8 +8,11 @@
 #include "zevo-app/entry/start_options.hpp"
 #include "zevo-app/net/http.hpp"
 #include "zevo-app/shell/crash.hpp"
+#include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/icon.hpp"
 #include "zevo-app/ui/theme.hpp"
+#include "zevo-app/ui/theme_imgui.hpp"
+#include "zevo-core/config/app_config.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/version.hpp"
 
@@ -91,16 +94,20 @@ int run_window() {
         glfwDestroyWindow(window);
         return 1;
     }
-    std::unique_ptr<App> app = create_app(context);
+    auto ctx = std::make_unique<ui::Ctx>(context);
+    std::unique_ptr<App> app = create_app(*ctx);
     const auto clear = theme::clear_color();
     while (true) {
         glfwPollEvents();
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         ImGui::NewFrame();
+        theme::apply(*ctx, theme::mode_for(app->config().ui.theme));
+        ctx->begin_frame();
         UpdateInputs inputs = frame_inputs(window);
         app->update(inputs);
         canvas::handle_edit_shortcuts(*app, context);
+        ctx->end_frame();
         if (inputs.close_requested) {
             if (app->wants_close()) {
                 ImGui::EndFrame();
@@ -120,6 +127,7 @@ int run_window() {
     }
     app->on_exit();
     app.reset();
+    ctx.reset();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext(context);

@@ -5,6 +5,7 @@
 #include "zevo-app/entry/instance.hpp"
 #include "zevo-app/entry/start_options.hpp"
 #include "zevo-app/shell/i18n.hpp"
+#include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/fonts.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
 #include "zevo-core/config/app_config.hpp"
@@ -25,10 +26,10 @@ AppParts system_parts() {
     return parts;
 }
 
-std::unique_ptr<App> create_app(ImGuiContext* context) {
-    ImGui::SetCurrentContext(context);
+std::unique_ptr<App> create_app(ui::Ctx& ctx) {
+    ImGui::SetCurrentContext(ctx.imgui());
     ui::install(ImGui::GetIO(), ui::build_definitions(ui::installed_fonts()));
-    theme::install_style(context, theme::DARK);
+    theme::install_style(ctx, theme::DARK);
     std::unique_ptr<App> app = App::make(system_parts());
     i18n::LANGUAGE.store(ui_language(app->config().language));
     if (app->config().remote_enabled)

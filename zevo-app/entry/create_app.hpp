@@ -4,12 +4,14 @@
 
 #include <memory>
 
-struct ImGuiContext;
-
 namespace zevo {
 class App;
 struct AppParts;
 } // namespace zevo
+
+namespace zevo::ui {
+class Ctx;
+}
 
 namespace zevo::app {
 
@@ -17,6 +19,6 @@ namespace zevo::app {
 // check, its crash files and the main window's activation plugged in.
 AppParts system_parts();
 
-std::unique_ptr<App> create_app(ImGuiContext* context);
+std::unique_ptr<App> create_app(ui::Ctx& ctx);
 
 } // namespace zevo::app

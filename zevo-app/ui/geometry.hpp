@@ -43,7 +43,9 @@ struct Rect {
     constexpr Vec2 left_bottom() const { return {min.x, max.y}; }
     constexpr Vec2 right_bottom() const { return max; }
     constexpr bool is_positive() const { return min.x < max.x && min.y < max.y; }
-    constexpr bool contains(Vec2 p) const { return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y; }
+    constexpr bool contains(Vec2 p) const {
+        return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y;
+    }
     constexpr bool intersects(const Rect& o) const {
         return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
     }
@@ -95,8 +97,8 @@ struct Align2 {
 
     // The rectangle of `size` placed in `frame` at this anchor.
     constexpr Rect align_size_within(Vec2 size, const Rect& frame) const {
-        return Rect::from_min_size({place(x, frame.min.x, frame.max.x, size.x), place(y, frame.min.y, frame.max.y, size.y)},
-                                   size);
+        return Rect::from_min_size(
+            {place(x, frame.min.x, frame.max.x, size.x), place(y, frame.min.y, frame.max.y, size.y)}, size);
     }
     // The rectangle of `size` whose anchor point is `at`.
     constexpr Rect anchor_size(Vec2 at, Vec2 size) const {

@@ -22,20 +22,20 @@ enum class PaintKind { Rect, Line, Circle, Image, Shadow, Text };
 // dash.
 struct PaintCall {
     PaintKind kind = PaintKind::Rect;
-    Rect rect;                   // rectangles, images, shadows, text bounds
-    CornerRadius radius;         // rectangles and shadows
-    Color32 fill;                // rectangles, circles, image tint, text colour
-    Stroke stroke;               // rectangles, lines, circles
-    std::vector<Vec2> points;    // lines
-    Vec2 center;                 // circles
-    float circle_radius = 0.0f;  // circles
-    TextureId texture;           // images
-    Rect uv;                     // images
-    Shadow shadow;               // shadows
-    std::string text;            // text
-    std::string font_family;     // text
-    float font_size = 0.0f;      // text
-    Rect clip;                   // the clip rectangle in force
+    Rect rect;                  // rectangles, images, shadows, text bounds
+    CornerRadius radius;        // rectangles and shadows
+    Color32 fill;               // rectangles, circles, image tint, text colour
+    Stroke stroke;              // rectangles, lines, circles
+    std::vector<Vec2> points;   // lines
+    Vec2 center;                // circles
+    float circle_radius = 0.0f; // circles
+    TextureId texture;          // images
+    Rect uv;                    // images
+    Shadow shadow;              // shadows
+    std::string text;           // text
+    std::string font_family;    // text
+    float font_size = 0.0f;     // text
+    Rect clip;                  // the clip rectangle in force
 };
 
 class PaintLog {

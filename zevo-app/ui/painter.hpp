@@ -44,7 +44,8 @@ public:
     void line(std::span<const Vec2> points, Stroke stroke) const;
     // The polyline cut by arc length into dashes of `dash` points with
     // `gap` points between them, starting `offset` points into the pattern.
-    void dashed_line(std::span<const Vec2> points, Stroke stroke, float dash, float gap, float offset = 0.0f) const;
+    void dashed_line(std::span<const Vec2> points, Stroke stroke, float dash, float gap,
+                     float offset = 0.0f) const;
 
     void circle_filled(Vec2 center, float radius, Color32 fill) const;
     void circle_stroke(Vec2 center, float radius, Stroke stroke) const;

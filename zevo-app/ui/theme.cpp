@@ -1,5 +1,8 @@
 #include "zevo-app/ui/theme.hpp"
 
+#include "zevo-app/ui/color.hpp"
+#include "zevo-app/ui/style.hpp"
+
 namespace zevo::theme {
 
 namespace {
@@ -158,8 +161,9 @@ std::optional<Color32> Theme::role(std::string_view name) const {
     return std::nullopt;
 }
 
-StyleValues style_for(const Theme& t, bool reduced_motion) {
-    StyleValues s;
+ui::Style style_for(const Theme& t, bool reduced_motion) {
+    using ui::FontFamily;
+    ui::Style s;
     s.dark = t.dark;
     s.noninteractive = {t.bg, 1.0f, t.divider, 1.0f, t.text};
     s.inactive = {t.surface_alt, 1.0f, t.border, 1.0f, t.text};
@@ -178,8 +182,10 @@ StyleValues style_for(const Theme& t, bool reduced_motion) {
     s.window_fill = t.surface;
     s.window_outline = t.border;
     s.panel_fill = t.bg;
-    const StraightColor shadow = t.dark ? StraightColor{0, 0, 0, 150} : StraightColor{20, 24, 40, 55};
-    s.window_shadow = {0, 20, 48, 0, shadow};
+    // Given unmultiplied: black at 150 in the dark look, (20, 24, 40) at 55 in the light one.
+    const Color32 shadow =
+        t.dark ? ui::from_unmultiplied_linear(0, 0, 0, 150) : ui::from_unmultiplied_linear(20, 24, 40, 55);
+    s.window_shadow = {{0, 20}, 48, 0, shadow};
     s.popup_shadow = s.window_shadow;
     s.animation_time = reduced_motion ? 0.0f : 0.16f;
     s.text_styles = {{
@@ -194,9 +200,9 @@ StyleValues style_for(const Theme& t, bool reduced_motion) {
     return s;
 }
 
-StyleValues copy_style(const StyleValues& current) {
+ui::Style copy_style(const ui::Style& current) {
     const Theme& d = DARK;
-    StyleValues s = current;
+    ui::Style s = current;
     s.noninteractive.fill = d.track;
     s.noninteractive.text_width = 1.0f;
     s.noninteractive.text = d.text;
@@ -216,6 +222,12 @@ StyleValues copy_style(const StyleValues& current) {
     s.panel_fill = d.track;
     s.dark = true;
     return s;
+}
+
+int mode_for(std::string_view preference) {
+    if (preference == "system")
+        return 2;
+    return preference == "light" ? 1 : 0;
 }
 
 const Theme& table_for_mode(int mode, std::optional<bool> system_light) {
@@ -243,6 +255,10 @@ bool reduce_motion() {
     static MotionCache cache;
     // No desktop-wide "animate controls inside windows" switch exists here.
     return cache.get(MotionCache::Clock::now(), [] { return false; });
+}
+
+std::optional<bool> system_prefers_light() {
+    return std::nullopt;
 }
 
 } // namespace zevo::theme

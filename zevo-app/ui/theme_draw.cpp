@@ -1,10 +1,10 @@
 #include "zevo-app/ui/theme_draw.hpp"
 
 #include "zevo-app/ui/fonts.hpp"
+#include "zevo-app/ui/imgui_bridge.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <string>
 
@@ -28,10 +28,9 @@ ImFont* font_or_current(std::string_view family, float size) {
 void hover_tip(std::string_view text) {
     if (!ImGui::IsItemHovered())
         return;
-    const ImGuiContext& g = *GImGui;
     // Items without an identifier do not start the hover timer; show at once.
-    const bool timed = g.HoveredId != 0 && g.HoveredId == ImGui::GetItemID();
-    if (timed && g.HoveredIdTimer < current_style().tooltip_delay)
+    if (ui::bridge::last_item_hover_timed() &&
+        ui::bridge::last_item_hover_time() < current_style().tooltip_delay)
         return;
     const std::string owned(text);
     ImGui::BeginTooltip();
@@ -42,7 +41,7 @@ void hover_tip(std::string_view text) {
 }
 
 bool item_shows_focus() {
-    return ImGui::IsItemFocused() && !GImGui->NavDisableHighlight;
+    return ImGui::IsItemFocused() && ui::bridge::focus_shown();
 }
 
 } // namespace zevo::theme

@@ -64,16 +64,9 @@ template <class Look> bool is(const CardLook& look) {
 
 } // namespace
 
-Color32 weak_text_colour(const StyleValues& style) {
-    const Color32 text = style.noninteractive.text;
-    const Color32 bg = style.noninteractive.fill;
-    const auto half = [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a / 2 + b / 2); };
-    return {half(text.r, bg.r), half(text.g, bg.g), half(text.b, bg.b), text.a};
-}
-
-Color32 pill_text_colour(const StyleValues& style) {
+Color32 pill_text_colour(const ui::Style& style) {
     thread_local PillCache cache;
-    const Color32 weak = weak_text_colour(style);
+    const Color32 weak = style.weak_text();
     const Color32 text = style.noninteractive.text;
     const Color32 panel = style.panel_fill;
     if (!cache.valid || cache.weak != weak || cache.text != text || cache.panel != panel) {
@@ -97,8 +90,8 @@ void pill(bool active, std::string_view text) {
         painter->AddRectFilled(a, b, draw_colour(badge_live), rounding);
         text_colour = draw_colour(white);
     } else {
-        const StyleValues& style = current_style();
-        painter->AddRect(a, b, draw_colour(weak_text_colour(style)), rounding, 0, 1.0f);
+        const ui::Style& style = current_style();
+        painter->AddRect(a, b, draw_colour(style.weak_text()), rounding, 0, 1.0f);
         text_colour = draw_colour(pill_text_colour(style));
     }
     draw_text(font, small_text, ImVec2(a.x + margin_x, a.y + margin_y), text_colour, text);

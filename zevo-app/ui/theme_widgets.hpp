@@ -5,6 +5,7 @@
 #pragma once
 
 #include "zevo-app/ui/response.hpp"
+#include "zevo-app/ui/style.hpp"
 #include "zevo-app/ui/theme.hpp"
 
 #include <optional>
@@ -47,14 +48,10 @@ Response card_title(std::string_view icon, std::string_view title, const CardLoo
 // A 76 x 22 point caption of the live toolbar.
 void semibold_label(std::string_view text);
 
-// The style's weak text colour: its text colour faded half-way toward the
-// fill of non-interactive widgets.
-Color32 weak_text_colour(const StyleValues& style);
-
 // The inactive badge's text colour for a style: the weak text colour when it
 // reaches 4.5:1 on the panel fill, else pulled toward the text colour until
 // it does. The last answer is kept until one of its three colours changes.
-Color32 pill_text_colour(const StyleValues& style);
+Color32 pill_text_colour(const ui::Style& style);
 
 // The Reset button's hover text for a reset name, both translated.
 std::string reset_hint(std::string_view what);

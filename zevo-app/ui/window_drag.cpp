@@ -2,7 +2,7 @@
 // region that moves the native window with the pointer while it is dragged.
 #include "zevo-app/ui/window_drag.hpp"
 
-#include "zevo-app/ui/context_scope.hpp"
+#include "zevo-app/ui/imgui_context_scope.hpp"
 #include "zevo-app/ui/native_window.hpp"
 #include "zevo-app/ui/region.hpp"
 

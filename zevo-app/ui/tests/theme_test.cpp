@@ -1,8 +1,12 @@
+#include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/style.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+
+#include <memory>
 
 namespace {
 
@@ -51,20 +55,23 @@ TEST(ThemeTables, PremultipliedTintsBecomeStraightColours) {
 }
 
 TEST(ThemeStyle, ValuesFollowTheTable) {
-    const StyleValues dark = style_for(DARK, false);
+    const zevo::ui::Style dark = style_for(DARK, false);
     EXPECT_EQ(dark.hovered.fill, DARK.surface_hover);
     EXPECT_EQ(dark.hovered.text_width, 1.5f);
     EXPECT_EQ(dark.active.outline, DARK.focus);
     EXPECT_EQ(dark.active.outline_width, 2.0f);
     EXPECT_EQ(dark.noninteractive.outline, DARK.divider);
-    EXPECT_EQ(dark.window_shadow.color, (StraightColor{0, 0, 0, 150}));
+    EXPECT_EQ(dark.window_shadow.color, (Color32{0, 0, 0, 150}));
+    EXPECT_EQ(dark.window_shadow.offset, (zevo::ui::Vec2{0, 20}));
+    EXPECT_EQ(dark.window_shadow.blur, 48.0f);
     EXPECT_EQ(dark.animation_time, 0.16f);
     EXPECT_EQ(style_for(DARK, true).animation_time, 0.0f);
-    EXPECT_EQ(style_for(LIGHT, false).popup_shadow.color, (StraightColor{20, 24, 40, 55}));
+    // (20, 24, 40) at 55, given unmultiplied, premultiplied in linear light.
+    EXPECT_EQ(style_for(LIGHT, false).popup_shadow.color, (Color32{5, 6, 14, 55}));
     EXPECT_EQ(dark.text_styles[6].name, "display");
     EXPECT_EQ(dark.text_styles[6].size, 28.0f);
 
-    const StyleValues forced = copy_style(style_for(LIGHT, false));
+    const zevo::ui::Style forced = copy_style(style_for(LIGHT, false));
     EXPECT_TRUE(forced.dark);
     EXPECT_EQ(forced.panel_fill, DARK.track);
     EXPECT_EQ(forced.window_fill, DARK.bg);
@@ -95,34 +102,36 @@ TEST(ThemeStyle, MotionAnswerIsCachedForOneSecond) {
 
 struct ImGuiFixture : ::testing::Test {
     ImGuiContext* context = ImGui::CreateContext();
+    std::unique_ptr<zevo::ui::Ctx> ctx = std::make_unique<zevo::ui::Ctx>(context);
     ~ImGuiFixture() override {
+        ctx.reset();
         ImGui::DestroyContext(context);
         IS_LIGHT.store(0);
     }
 };
 
 TEST_F(ImGuiFixture, ApplyInstallsOnlyWhenTheLookChanges) {
-    install_style(context, DARK);
+    install_style(*ctx, DARK);
     EXPECT_EQ(IS_LIGHT.load(), 0);
     EXPECT_TRUE(style_is_dark(ImGui::GetStyle()));
     EXPECT_EQ(ImGui::GetStyle().WindowRounding, 14.0f);
 
     // A mark that a new install would overwrite.
     ImGui::GetStyle().ItemSpacing = ImVec2(99, 99);
-    apply(context, 0);
-    apply(context, 2);
+    apply(*ctx, 0);
+    apply(*ctx, 2);
     EXPECT_EQ(ImGui::GetStyle().ItemSpacing.x, 99.0f) << "same look: nothing installed";
 
-    apply(context, 1);
+    apply(*ctx, 1);
     EXPECT_EQ(IS_LIGHT.load(), 1);
     EXPECT_FALSE(style_is_dark(ImGui::GetStyle()));
     EXPECT_EQ(ImGui::GetStyle().ItemSpacing.x, 8.0f);
     EXPECT_EQ(&active(), &LIGHT);
 
     // Someone else put a light style in while the flag says dark.
-    apply(context, 0);
+    apply(*ctx, 0);
     ImGui::StyleColorsLight();
-    apply(context, 0);
+    apply(*ctx, 0);
     EXPECT_TRUE(style_is_dark(ImGui::GetStyle()));
     const ImVec4 window = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
     EXPECT_FLOAT_EQ(window.x, 21 / 255.0f);

@@ -1,8 +1,7 @@
 #include "zevo-app/ui/contrast.hpp"
+#include "zevo-app/ui/imgui_bridge.hpp"
 #include "zevo-app/ui/tests/ui_frame.hpp"
 #include "zevo-app/ui/theme_widgets.hpp"
-
-#include <imgui_internal.h>
 
 #include <cmath>
 #include <map>
@@ -86,7 +85,7 @@ TEST_F(ThemeWidgets, CaptionIsCentredJustBelowTheMiddleInMutedText) {
 
 TEST_F(ThemeWidgets, ActivePillIsTheOnAirRedWithWhiteTextInBothLooks) {
     for (const Theme* table : {&DARK, &LIGHT}) {
-        install_style(context, *table);
+        install_style(*ctx, *table);
         const Drawn d = draw([] { pill(true, "LIVE"); });
         const auto fill = d.of(StraightColor{224, 36, 63, 255});
         ASSERT_FALSE(fill.empty()) << table->dark;
@@ -106,7 +105,7 @@ TEST_F(ThemeWidgets, ActivePillIsTheOnAirRedWithWhiteTextInBothLooks) {
 }
 
 TEST_F(ThemeWidgets, InactivePillTextReachesReadableContrast) {
-    install_style(context, LIGHT);
+    install_style(*ctx, LIGHT);
     const Drawn d = draw([] { pill(false, "OFF AIR"); });
     const Color32 weak{130, 132, 137, 255};
     EXPECT_TRUE(d.has(weak)) << "outline in the weak text colour";
@@ -116,7 +115,7 @@ TEST_F(ThemeWidgets, InactivePillTextReachesReadableContrast) {
 
 TEST_F(ThemeWidgets, PillTextColourForPanelFills) {
     const auto with = [](const Theme& base, Color32 text, Color32 widget_fill, Color32 panel) {
-        StyleValues s = style_for(base, false);
+        zevo::ui::Style s = style_for(base, false);
         s.noninteractive.text = text;
         s.noninteractive.fill = widget_fill;
         s.panel_fill = panel;
@@ -125,7 +124,7 @@ TEST_F(ThemeWidgets, PillTextColourForPanelFills) {
     const Color32 white{255, 255, 255, 255}, black{0, 0, 0, 255};
     struct Case {
         const char* what;
-        StyleValues style;
+        zevo::ui::Style style;
         Color32 weak;
         int direction; // 0 kept, -1 darker, +1 lighter
     };
@@ -143,7 +142,7 @@ TEST_F(ThemeWidgets, PillTextColourForPanelFills) {
         {"dark look again after a change", style_for(DARK, false), {125, 127, 133, 255}, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(weak_text_colour(c.style), c.weak) << c.what;
+        EXPECT_EQ(c.style.weak_text(), c.weak) << c.what;
         const Color32 got = pill_text_colour(c.style);
         if (c.direction == 0) {
             EXPECT_EQ(got, c.weak) << c.what;
@@ -167,7 +166,7 @@ struct LookCase {
 
 TEST_F(ThemeWidgets, CardLooksPickTheirColours) {
     for (const Theme* t : {&DARK, &LIGHT}) {
-        install_style(context, *t);
+        install_style(*ctx, *t);
         const LookCase cases[] = {
             {"normal", card_look::Normal{}, std::nullopt, std::nullopt, t->text_secondary, t->text_secondary,
              std::nullopt},
@@ -248,12 +247,11 @@ TEST_F(ThemeWidgets, KeyboardFocusDrawsTheRing) {
     ImGuiID id = 0;
     frame([&] {
         card_title("camera", "Camera", card_look::Normal{}, false);
-        id = ImGui::GetItemID();
+        id = zevo::ui::bridge::last_item_id();
     });
     Response response;
     const Drawn d = draw([&] {
-        ImGui::SetFocusID(id, ImGui::GetCurrentWindow());
-        GImGui->NavDisableHighlight = false;
+        zevo::ui::bridge::focus_item(id);
         response = card_title("camera", "Camera", card_look::Normal{}, false);
     });
     EXPECT_TRUE(response.focused);
@@ -359,8 +357,7 @@ TEST_F(ThemeWidgets, ResetTipNamesWhatIsPutBack) {
     pointer(centre, false);
     const auto tip_shown = [&] {
         frame([&] { section_heading("the transition", std::nullopt); });
-        ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
-        return tip != nullptr && tip->Active;
+        return zevo::ui::bridge::window_active("##Tooltip_00");
     };
     EXPECT_FALSE(tip_shown());
     EXPECT_FALSE(tip_shown());

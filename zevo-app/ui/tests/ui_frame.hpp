@@ -3,6 +3,7 @@
 // and the vertices a widget adds read back from the window's draw list.
 #pragma once
 
+#include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/fonts.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
@@ -11,6 +12,7 @@
 #include <imgui.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zevo::testing {
@@ -63,17 +65,18 @@ protected:
         return *shared;
     }
 
-    UiFixture() : context(ImGui::CreateContext(&atlas())) {
+    UiFixture() : context(ImGui::CreateContext(&atlas())), ctx(std::make_unique<ui::Ctx>(context)) {
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
         io.DisplaySize = ImVec2(800, 600);
         io.DeltaTime = 1.0f / 60.0f;
         io.MousePos = ImVec2(-1000, -1000);
-        theme::install_style(context, theme::DARK);
+        theme::install_style(*ctx, theme::DARK);
     }
     ~UiFixture() override {
         // The look is process-wide: leave the dark one for the next test.
-        theme::install_style(context, theme::DARK);
+        theme::install_style(*ctx, theme::DARK);
+        ctx.reset();
         ImGui::DestroyContext(context);
     }
 
@@ -111,6 +114,7 @@ protected:
     }
 
     ImGuiContext* context;
+    std::unique_ptr<ui::Ctx> ctx;
 };
 
 } // namespace zevo::testing

@@ -1,0 +1,338 @@
+#include "zevo-app/ui/ctx.hpp"
+
+#include "zevo-app/ui/imgui_bridge.hpp"
+#include "zevo-app/ui/painter.hpp"
+#include "zevo-app/ui/ui.hpp"
+#include "zevo-core/log.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace zevo::ui {
+
+namespace {
+
+// Travel beyond which a held press becomes a drag.
+constexpr float drag_threshold = 6.0f;
+
+struct Animation {
+    float from = 0;
+    float target = 0;
+    double changed_at = 0;
+    float duration = 0;
+
+    float value_at(double now) const {
+        if (duration <= 0.0f)
+            return target;
+        const double t = std::clamp((now - changed_at) / duration, 0.0, 1.0);
+        return from + (target - from) * static_cast<float>(t);
+    }
+};
+
+// The press the pointer holds (or released in this frame).
+struct Press {
+    int button = 0;
+    Vec2 origin;
+    int click_count = 1;
+    std::optional<Id> owner;
+    bool dragging = false;
+    std::uint64_t drag_started_frame = 0;
+    std::uint64_t pressed_frame = 0;
+};
+
+} // namespace
+
+struct Ctx::State {
+    ImGuiContext* context = nullptr;
+    std::uint64_t frame_nr = 0;
+    float native_ppp = 1.0f;
+    float zoom = 1.0f;
+    std::optional<double> repaint_request;
+    std::optional<double> repaint_after;
+    Memory memory;
+    std::unordered_map<Id, Animation, IdHash> animations;
+    Style style = theme::style_for(theme::DARK, false);
+
+    bridge::PointerState pointer;
+    Vec2 previous_pos;
+    std::optional<Press> press;
+    bool release_this_frame = false;
+
+    bool collect_tree = false;
+    std::vector<TreeNode> building;
+    std::unordered_map<Id, std::size_t, IdHash> node_of;
+    std::vector<TreeNode> tree;
+
+    bool record_paint = false;
+    PaintLog paint;
+
+    TextureService* textures = nullptr;
+
+    std::unordered_set<Id, IdHash> seen_ids;
+    std::unordered_set<Id, IdHash> reported_duplicates;
+    std::string window;
+};
+
+Ctx::Ctx(ImGuiContext* context) : state_(std::make_unique<State>()) {
+    state_->context = context;
+}
+
+Ctx::~Ctx() = default;
+
+ImGuiContext* Ctx::imgui() const {
+    return state_->context;
+}
+
+void Ctx::begin_frame() {
+    State& s = *state_;
+    ++s.frame_nr;
+    s.repaint_request.reset();
+    s.building.clear();
+    s.node_of.clear();
+    s.seen_ids.clear();
+    s.paint.clear();
+
+    s.previous_pos = s.pointer.known ? s.pointer.pos : Vec2{};
+    s.pointer = bridge::pointer();
+    const bridge::PointerState& p = s.pointer;
+    for (int b = 0; b < 3; ++b) {
+        if (p.pressed[b] && !s.press) {
+            Press press;
+            press.button = b;
+            press.origin = p.pos;
+            press.click_count = std::max(1, p.click_count[b]);
+            press.pressed_frame = s.frame_nr;
+            s.press = press;
+        }
+    }
+    if (s.press) {
+        if (!s.press->dragging && s.press->owner && (p.pos - s.press->origin).length() > drag_threshold) {
+            s.press->dragging = true;
+            s.press->drag_started_frame = s.frame_nr;
+        }
+        if (p.released[s.press->button] || !p.down[s.press->button])
+            s.release_this_frame = true;
+    }
+}
+
+void Ctx::end_frame() {
+    State& s = *state_;
+    if (s.press && s.release_this_frame) {
+        s.press.reset();
+        s.release_this_frame = false;
+    }
+    s.tree = std::move(s.building);
+    s.building = {};
+    s.repaint_after = s.repaint_request;
+}
+
+std::uint64_t Ctx::frame_nr() const {
+    return state_->frame_nr;
+}
+
+double Ctx::time() const {
+    return bridge::time();
+}
+
+float Ctx::delta_time() const {
+    return bridge::delta_time();
+}
+
+float Ctx::pixels_per_point() const {
+    return state_->native_ppp * state_->zoom;
+}
+
+float Ctx::native_pixels_per_point() const {
+    return state_->native_ppp;
+}
+
+void Ctx::set_native_pixels_per_point(float native) {
+    if (native > 0.0f)
+        state_->native_ppp = native;
+}
+
+float Ctx::zoom_factor() const {
+    return state_->zoom;
+}
+
+void Ctx::set_zoom_factor(float zoom) {
+    if (zoom > 0.0f)
+        state_->zoom = zoom;
+}
+
+void Ctx::request_repaint() {
+    request_repaint_after(0.0);
+}
+
+void Ctx::request_repaint_after(double seconds) {
+    seconds = std::max(0.0, seconds);
+    auto& request = state_->repaint_request;
+    if (!request || seconds < *request)
+        request = seconds;
+}
+
+std::optional<double> Ctx::repaint_after() const {
+    return state_->repaint_after;
+}
+
+Memory& Ctx::memory() {
+    return state_->memory;
+}
+
+float Ctx::animate_bool(Id id, bool value) {
+    return animate_bool_with_time(id, value, style().animation_time);
+}
+
+float Ctx::animate_bool_with_time(Id id, bool value, float duration) {
+    return animate_value_with_time(id, value ? 1.0f : 0.0f, duration);
+}
+
+float Ctx::animate_value_with_time(Id id, float target, float duration) {
+    const double now = time();
+    auto [found, inserted] = state_->animations.try_emplace(id, Animation{target, target, now, duration});
+    Animation& a = found->second;
+    if (inserted)
+        return target;
+    if (a.target != target)
+        a = Animation{a.value_at(now), target, now, duration};
+    else
+        a.duration = duration;
+    const float value = a.value_at(now);
+    if (value != a.target)
+        request_repaint();
+    return value;
+}
+
+const Style& Ctx::style() const {
+    return state_->style;
+}
+
+void Ctx::set_style(Style style) {
+    state_->style = std::move(style);
+}
+
+void Ctx::set_collect_tree(bool collect) {
+    state_->collect_tree = collect;
+}
+
+bool Ctx::collects_tree() const {
+    return state_->collect_tree;
+}
+
+const std::vector<TreeNode>& Ctx::tree() const {
+    return state_->tree;
+}
+
+void Ctx::set_record_paint(bool record) {
+    state_->record_paint = record;
+}
+
+PaintLog* Ctx::paint_log() {
+    return state_->record_paint ? &state_->paint : nullptr;
+}
+
+TextureService* Ctx::textures() const {
+    return state_->textures;
+}
+
+void Ctx::set_textures(TextureService* service) {
+    state_->textures = service;
+}
+
+std::optional<Vec2> Ctx::pointer_pos() const {
+    if (!state_->pointer.known)
+        return std::nullopt;
+    return state_->pointer.pos;
+}
+
+const std::string& Ctx::current_window() const {
+    return state_->window;
+}
+
+void Ctx::show_panel(std::string_view name, const Rect& rect, const std::function<void(Ui&)>& body) {
+    bridge::begin_panel(name, rect);
+    state_->window = std::string(name);
+    {
+        Painter painter(bridge::window_draw_list(), rect, 1.0f, paint_log());
+        Ui ui(*this, Id::root(name), rect, Layout::top_down(), painter);
+        body(ui);
+    }
+    bridge::end_panel();
+    state_->window.clear();
+}
+
+Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, bool enabled) {
+    State& s = *state_;
+    Response r;
+    r.ctx = this;
+    r.id = id;
+    r.rect = rect;
+    r.sense = sense;
+    r.enabled = enabled;
+
+    if (!s.seen_ids.insert(id).second && s.reported_duplicates.insert(id).second)
+        log::write("ui", "two widgets share the id " + std::to_string(id.value()) + " in one frame");
+
+    const Rect visible = rect.intersect(clip);
+    if (!visible.is_positive() || !bridge::item_add(visible, id.value()))
+        return r;
+
+    if (s.collect_tree) {
+        s.node_of[id] = s.building.size();
+        s.building.push_back(TreeNode{id, rect, enabled, s.window, std::nullopt});
+    }
+
+    const bridge::PointerState& p = s.pointer;
+    if (!enabled || !sense.interactive()) {
+        r.hovered = bridge::pointer_over(visible, id.value());
+    } else {
+        const bridge::ButtonState button = bridge::button_behavior(visible, id.value());
+        r.hovered = button.hovered || (button.held && bridge::pointer_over(visible, id.value()));
+        if (s.press && !s.press->owner && s.press->pressed_frame == s.frame_nr &&
+            bridge::active_id() == id.value()) {
+            s.press->owner = id;
+            if (sense.drag && !sense.click) {
+                s.press->dragging = true;
+                s.press->drag_started_frame = s.frame_nr;
+            }
+        }
+        if (s.press && s.press->owner == id) {
+            Press& press = *s.press;
+            r.pressed = !s.release_this_frame;
+            r.interact_pos = p.pos;
+            r.press_origin = press.origin;
+            if (press.dragging && sense.drag) {
+                r.drag_started = press.drag_started_frame == s.frame_nr;
+                r.dragged = !s.release_this_frame;
+                r.drag_stopped = s.release_this_frame;
+                r.drag_delta =
+                    press.drag_started_frame == s.frame_nr ? p.pos - press.origin : p.pos - s.previous_pos;
+            }
+            // A click: released over the item, without a drag in between.
+            if (s.release_this_frame && !press.dragging && sense.click && visible.contains(p.pos)) {
+                r.clicked = press.button == 0;
+                r.secondary_clicked = press.button == 1;
+                r.middle_clicked = press.button == 2;
+                r.double_clicked = press.button == 0 && press.click_count == 2;
+                r.triple_clicked = press.button == 0 && press.click_count == 3;
+            }
+        }
+    }
+    if (r.hovered)
+        r.hover_pos = p.pos;
+    return r;
+}
+
+void Ctx::record_widget_info(Id id, WidgetInfo info) {
+    State& s = *state_;
+    auto found = s.node_of.find(id);
+    if (found == s.node_of.end())
+        return;
+    s.building[found->second].info = std::move(info);
+}
+
+} // namespace zevo::ui

@@ -1,0 +1,113 @@
+// The toolkit layer's state for one UI context (one native window): the
+// frame clock, pixels per point, repaint requests, per-widget memory and
+// animations, the style, the pointer tracker and, while asked for, the
+// accessibility tree and the paint log of the frame.
+#pragma once
+
+#include "zevo-app/ui/geometry.hpp"
+#include "zevo-app/ui/id.hpp"
+#include "zevo-app/ui/interaction.hpp"
+#include "zevo-app/ui/memory.hpp"
+#include "zevo-app/ui/paint_log.hpp"
+#include "zevo-app/ui/style.hpp"
+#include "zevo-app/ui/texture.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ImGuiContext;
+
+namespace zevo::ui {
+
+class Ui;
+
+// One sensed, unclipped item of a frame.
+struct TreeNode {
+    Id id;
+    Rect rect;
+    bool enabled = true;
+    std::string window;
+    std::optional<WidgetInfo> info;
+};
+
+class Ctx {
+public:
+    // Wraps a toolkit context that the caller owns and keeps alive.
+    explicit Ctx(ImGuiContext* context);
+    ~Ctx();
+    Ctx(const Ctx&) = delete;
+    Ctx& operator=(const Ctx&) = delete;
+
+    ImGuiContext* imgui() const;
+
+    // Around each frame: after the toolkit's new frame, and before it renders.
+    void begin_frame();
+    void end_frame();
+    std::uint64_t frame_nr() const;
+    // The input clock, in seconds.
+    double time() const;
+    float delta_time() const;
+
+    // Native scale × zoom; the native scale is 1 without a window.
+    float pixels_per_point() const;
+    float native_pixels_per_point() const;
+    void set_native_pixels_per_point(float native);
+    float zoom_factor() const;
+    void set_zoom_factor(float zoom);
+
+    // Another frame as soon as possible, or after `seconds`; the earliest
+    // request of a frame wins.
+    void request_repaint();
+    void request_repaint_after(double seconds);
+    // The delay the last finished frame asked for (0: at once), if any.
+    std::optional<double> repaint_after() const;
+
+    Memory& memory();
+
+    // Animated values: linear from the value at the last change of target
+    // over the style's animation time; the first call jumps to the target.
+    float animate_bool(Id id, bool value);
+    float animate_bool_with_time(Id id, bool value, float duration);
+    float animate_value_with_time(Id id, float target, float duration);
+
+    const Style& style() const;
+    void set_style(Style style);
+
+    // The accessibility tree of the last finished frame while collected.
+    void set_collect_tree(bool collect);
+    bool collects_tree() const;
+    const std::vector<TreeNode>& tree() const;
+
+    // The paint log of the current frame, or null when not recorded.
+    void set_record_paint(bool record);
+    PaintLog* paint_log();
+
+    TextureService* textures() const;
+    void set_textures(TextureService* service);
+
+    // Draws `body` into a window of the toolkit covering `rect`, as the
+    // bottom layer; `name` identifies it (and seeds its ids).
+    void show_panel(std::string_view name, const Rect& rect, const std::function<void(Ui&)>& body);
+
+    // The press the pointer holds, if any.
+    std::optional<Vec2> pointer_pos() const;
+
+    // Used by Ui: the response of an item on `rect`, clipped to `clip`.
+    Response interact(const Rect& rect, const Rect& clip, Id id, Sense sense, bool enabled);
+    // Used by Response.
+    void record_widget_info(Id id, WidgetInfo info);
+    // Used by Ui: the name of the window being drawn.
+    const std::string& current_window() const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+} // namespace zevo::ui

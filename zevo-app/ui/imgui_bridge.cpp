@@ -1,0 +1,185 @@
+#include "zevo-app/ui/imgui_bridge.hpp"
+
+#include "zevo-app/ui/id.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <string>
+
+namespace zevo::ui {
+
+namespace detail {
+
+std::uint32_t hash_text(std::string_view text, std::uint32_t seed) {
+    // With a length the toolkit hashes exactly these bytes; an empty text
+    // leaves the seed's hash of nothing.
+    if (text.empty())
+        return ImHashData("", 0, seed);
+    return ImHashStr(text.data(), text.size(), seed);
+}
+
+std::uint32_t hash_bytes(const void* data, std::size_t size, std::uint32_t seed) {
+    return ImHashData(data, size, seed);
+}
+
+} // namespace detail
+
+namespace bridge {
+
+namespace {
+
+ImRect im(const Rect& r) {
+    return ImRect(r.min.x, r.min.y, r.max.x, r.max.y);
+}
+
+ImDrawList* list(void* draw_list) {
+    return static_cast<ImDrawList*>(draw_list);
+}
+
+} // namespace
+
+PointerState pointer() {
+    const ImGuiIO& io = ImGui::GetIO();
+    PointerState p;
+    p.known = ImGui::IsMousePosValid(&io.MousePos);
+    p.pos = {io.MousePos.x, io.MousePos.y};
+    for (int b = 0; b < 3; ++b) {
+        p.down[b] = io.MouseDown[b];
+        p.pressed[b] = io.MouseClicked[b];
+        p.released[b] = io.MouseReleased[b];
+        p.click_count[b] = io.MouseClickedCount[b];
+    }
+    p.wheel = {io.MouseWheelH, io.MouseWheel};
+    return p;
+}
+
+void consume_wheel() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MouseWheel = 0.0f;
+    io.MouseWheelH = 0.0f;
+}
+
+double time() {
+    return ImGui::GetTime();
+}
+
+float delta_time() {
+    return ImGui::GetIO().DeltaTime;
+}
+
+int frame_count() {
+    return ImGui::GetFrameCount();
+}
+
+bool item_add(const Rect& rect, std::uint32_t id) {
+    return ImGui::ItemAdd(im(rect), id);
+}
+
+bool pointer_over(const Rect& rect, std::uint32_t id) {
+    const ImGuiContext& g = *GImGui;
+    if (g.HoveredWindow != g.CurrentWindow)
+        return false;
+    if (g.ActiveId != 0 && g.ActiveId != id)
+        return false;
+    const ImVec2 at = g.IO.MousePos;
+    return ImGui::IsMousePosValid(&at) && at.x >= rect.min.x && at.x < rect.max.x && at.y >= rect.min.y &&
+           at.y < rect.max.y;
+}
+
+ButtonState button_behavior(const Rect& rect, std::uint32_t id) {
+    ButtonState state;
+    ImGui::ButtonBehavior(im(rect), id, &state.hovered, &state.held,
+                          ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
+                              ImGuiButtonFlags_MouseButtonMiddle | ImGuiButtonFlags_PressedOnClick |
+                              ImGuiButtonFlags_NoNavFocus);
+    return state;
+}
+
+std::uint32_t active_id() {
+    return GImGui->ActiveId;
+}
+
+float last_item_hover_time() {
+    return GImGui->HoveredIdTimer;
+}
+
+bool last_item_hover_timed() {
+    const ImGuiContext& g = *GImGui;
+    return g.HoveredId != 0 && g.HoveredId == ImGui::GetItemID();
+}
+
+bool focus_shown() {
+    return !GImGui->NavDisableHighlight;
+}
+
+std::uint32_t last_item_id() {
+    return ImGui::GetItemID();
+}
+
+bool window_active(std::string_view name) {
+    const std::string owned(name);
+    const ImGuiWindow* window = ImGui::FindWindowByName(owned.c_str());
+    return window != nullptr && window->Active;
+}
+
+void focus_item(std::uint32_t id) {
+    ImGui::SetFocusID(id, ImGui::GetCurrentWindow());
+    GImGui->NavDisableHighlight = false;
+}
+
+void begin_panel(std::string_view name, const Rect& rect) {
+    ImGui::SetNextWindowPos(ImVec2(rect.min.x, rect.min.y));
+    ImGui::SetNextWindowSize(ImVec2(rect.width(), rect.height()));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    const std::string title(name);
+    ImGui::Begin(title.c_str(), nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
+                     ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoMove);
+    ImGui::PopStyleVar(2);
+}
+
+void end_panel() {
+    ImGui::End();
+}
+
+void* window_draw_list() {
+    return ImGui::GetWindowDrawList();
+}
+
+void push_clip(void* draw_list, const Rect& rect, bool intersect) {
+    list(draw_list)->PushClipRect(ImVec2(rect.min.x, rect.min.y), ImVec2(rect.max.x, rect.max.y), intersect);
+}
+
+void pop_clip(void* draw_list) {
+    list(draw_list)->PopClipRect();
+}
+
+struct Splitter::Impl {
+    ImDrawListSplitter splitter;
+};
+
+Splitter::Splitter() : impl_(std::make_unique<Impl>()) {}
+Splitter::~Splitter() {
+    impl_->splitter.ClearFreeMemory();
+}
+
+void Splitter::split(void* draw_list) {
+    impl_->splitter.Split(list(draw_list), 2);
+    impl_->splitter.SetCurrentChannel(list(draw_list), 1);
+}
+
+void Splitter::to_lower(void* draw_list) {
+    impl_->splitter.SetCurrentChannel(list(draw_list), 0);
+}
+
+void Splitter::merge(void* draw_list) {
+    impl_->splitter.Merge(list(draw_list));
+}
+
+} // namespace bridge
+
+} // namespace zevo::ui

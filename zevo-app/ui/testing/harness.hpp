@@ -1,0 +1,119 @@
+// Frames of the toolkit layer without a window or renderer: a context on
+// the process's font atlas, a given size and pixels per point, a fake
+// clock, fake textures and pointer input set by hand. After each frame it
+// holds the paint log, the renderer's draw data and the accessibility tree.
+#pragma once
+
+#include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/interaction.hpp"
+#include "zevo-app/ui/paint_log.hpp"
+#include "zevo-app/ui/texture.hpp"
+#include "zevo-app/ui/theme.hpp"
+#include "zevo-app/ui/ui.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ImGuiContext;
+
+namespace zevo::ui::testing {
+
+// Remembers what was uploaded: name, size and a hash of the pixels.
+class FakeTextures : public TextureService {
+public:
+    struct Entry {
+        std::string name;
+        int width = 0;
+        int height = 0;
+        std::uint64_t hash = 0;
+    };
+    TextureId upload(const std::string& name, int width, int height,
+                     std::span<const std::uint8_t> rgba) override;
+    std::optional<TextureInfo> info(TextureId id) const override;
+    void release(TextureId id) override;
+    const Entry* find(std::string_view name) const;
+    std::size_t count() const { return entries_.size(); }
+
+private:
+    std::map<std::uint64_t, Entry> entries_;
+    std::uint64_t next_ = 1;
+};
+
+struct DrawVertex {
+    Vec2 pos;
+    Vec2 uv;
+    theme::StraightColor color;
+};
+
+struct DrawCommand {
+    Rect clip;
+    TextureId texture;
+    unsigned elements = 0;
+};
+
+// The renderer's input of a frame, colours in the straight alpha it blends.
+struct DrawData {
+    std::vector<DrawVertex> vertices;
+    std::vector<DrawCommand> commands;
+    bool has_color(theme::StraightColor c) const;
+    std::vector<Vec2> positions_of(theme::StraightColor c) const;
+};
+
+class Harness {
+public:
+    using Body = std::function<void(Ui&)>;
+
+    explicit Harness(Vec2 size = {800, 600}, float pixels_per_point = 1.0f);
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    Ctx& ctx() { return *ctx_; }
+    FakeTextures& textures() { return textures_; }
+    Vec2 size() const { return size_; }
+
+    // Runs one frame with `body` on a panel covering the whole size; the
+    // clock moves by the step set with `advance` (1/60 s otherwise).
+    void frame(const Body& body);
+    // Runs the last body again.
+    void frame();
+    void advance(double seconds);
+
+    // Pointer input for the next frame.
+    void move_to(Vec2 pos);
+    void press(PointerButton button = PointerButton::Primary);
+    void release(PointerButton button = PointerButton::Primary);
+    void move_away();
+    // Wheel lines for the next frame (positive: up or left).
+    void scroll(Vec2 lines);
+    // Move, press and release over `pos`, a frame each, with the last body.
+    void click_at(Vec2 pos, PointerButton button = PointerButton::Primary);
+
+    const PaintLog& paint() const { return paint_; }
+    const DrawData& draw_data() const { return draw_data_; }
+    const std::vector<TreeNode>& tree() const;
+
+    // The node whose description has this label (and role, when given).
+    const TreeNode* find(std::string_view label, std::optional<WidgetRole> role = std::nullopt) const;
+    // Clicks the centre of the node with that label; false unless exactly
+    // one node has it.
+    bool click(std::string_view label);
+
+private:
+    ImGuiContext* context_;
+    std::unique_ptr<Ctx> ctx_;
+    FakeTextures textures_;
+    Vec2 size_;
+    double step_ = 1.0 / 60.0;
+    Body last_body_;
+    PaintLog paint_;
+    DrawData draw_data_;
+};
+
+} // namespace zevo::ui::testing
