@@ -2,6 +2,7 @@
 #include "zevo-app/ui/style.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
+#include "zevo-platform/desktop_prefs.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -84,20 +85,23 @@ TEST(ThemeStyle, ValuesFollowTheTable) {
     EXPECT_EQ(clear_color()[3], 180.0f / 255.0f);
 }
 
-TEST(ThemeStyle, MotionAnswerIsCachedForOneSecond) {
-    MotionCache cache;
-    int queries = 0;
-    bool setting = true;
-    const auto query = [&] {
-        ++queries;
-        return setting;
+TEST(ThemeStyle, MotionAndSystemLookFollowTheDesktop) {
+    using zevo::platform::DesktopPreferences;
+    struct Case {
+        DesktopPreferences desktop;
+        bool reduced;
     };
-    const auto t0 = MotionCache::Clock::time_point{} + std::chrono::hours(1);
-    EXPECT_TRUE(cache.get(t0, query));
-    setting = false;
-    EXPECT_TRUE(cache.get(t0 + std::chrono::milliseconds(999), query));
-    EXPECT_FALSE(cache.get(t0 + std::chrono::seconds(1), query));
-    EXPECT_EQ(queries, 2);
+    const Case cases[] = {
+        {{true, false}, true},
+        {{false, true}, false},
+        {{std::nullopt, std::nullopt}, false},
+    };
+    for (const Case& c : cases) {
+        zevo::platform::set_desktop_preferences_reader([&] { return c.desktop; });
+        EXPECT_EQ(reduce_motion(), c.reduced);
+        EXPECT_EQ(system_prefers_light(), c.desktop.prefers_light);
+    }
+    zevo::platform::set_desktop_preferences_reader(nullptr);
 }
 
 struct ImGuiFixture : ::testing::Test {
