@@ -104,13 +104,23 @@ TEST(ThemeStyle, MotionAndSystemLookFollowTheDesktop) {
     zevo::platform::set_desktop_preferences_reader(nullptr);
 }
 
+// The desktop gives no answer unless a test says otherwise.
 struct ImGuiFixture : ::testing::Test {
     ImGuiContext* context = ImGui::CreateContext();
     std::unique_ptr<zevo::ui::Ctx> ctx = std::make_unique<zevo::ui::Ctx>(context);
+    zevo::platform::DesktopPreferences desktop;
+    ImGuiFixture() {
+        zevo::platform::set_desktop_preferences_reader([this] { return desktop; });
+    }
     ~ImGuiFixture() override {
+        zevo::platform::set_desktop_preferences_reader(nullptr);
         ctx.reset();
         ImGui::DestroyContext(context);
         IS_LIGHT.store(0);
+    }
+    void desktop_says(zevo::platform::DesktopPreferences said) {
+        desktop = said;
+        zevo::platform::set_desktop_preferences_reader([this] { return desktop; });
     }
 };
 
@@ -140,6 +150,24 @@ TEST_F(ImGuiFixture, ApplyInstallsOnlyWhenTheLookChanges) {
     const ImVec4 window = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
     EXPECT_FLOAT_EQ(window.x, 21 / 255.0f);
     EXPECT_FLOAT_EQ(window.w, 1.0f);
+}
+
+TEST_F(ImGuiFixture, SystemModeFollowsTheDesktopAndItsMotion) {
+    apply(*ctx, 2);
+    EXPECT_EQ(IS_LIGHT.load(), 0) << "no answer from the desktop: dark";
+    EXPECT_TRUE(ctx->style().dark);
+
+    desktop_says({true, false});
+    apply(*ctx, 2);
+    EXPECT_EQ(IS_LIGHT.load(), 1);
+    EXPECT_FALSE(ctx->style().dark) << "the context's style follows the installed look";
+    EXPECT_EQ(ctx->style().animation_time, 0.0f) << "the desktop's animations are off";
+    EXPECT_EQ(current_style().panel_fill, LIGHT.bg);
+
+    desktop_says({false, true});
+    apply(*ctx, 2);
+    EXPECT_EQ(IS_LIGHT.load(), 0);
+    EXPECT_EQ(ctx->style().animation_time, 0.16f);
 }
 
 } // namespace
