@@ -76,6 +76,13 @@ bool DrawData::has_color(theme::StraightColor c) const {
     return false;
 }
 
+std::optional<std::size_t> DrawData::first_drawn(theme::StraightColor c) const {
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        if (vertices[indices[i]].color == c)
+            return i;
+    return std::nullopt;
+}
+
 std::vector<Vec2> DrawData::positions_of(theme::StraightColor c) const {
     std::vector<Vec2> found;
     for (const DrawVertex& v : vertices)
@@ -130,6 +137,9 @@ void Harness::frame() {
     const ImDrawData* data = ImGui::GetDrawData();
     for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l) {
         const ImDrawList* list = data->CmdLists[l];
+        const std::size_t base = draw_data_.vertices.size();
+        for (const ImDrawIdx index : list->IdxBuffer)
+            draw_data_.indices.push_back(base + index);
         for (const ImDrawVert& v : list->VtxBuffer)
             draw_data_.vertices.push_back({{v.pos.x, v.pos.y}, {v.uv.x, v.uv.y}, unpack(v.col)});
         for (const ImDrawCmd& cmd : list->CmdBuffer)

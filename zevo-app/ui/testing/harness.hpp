@@ -59,8 +59,13 @@ struct DrawCommand {
 
 // The renderer's input of a frame, colours in the straight alpha it blends.
 struct DrawData {
+    // Vertices in the order they were added; `indices` in the order the
+    // renderer draws them (which a box painted after its contents changes).
     std::vector<DrawVertex> vertices;
+    std::vector<std::size_t> indices;
     std::vector<DrawCommand> commands;
+    // The place in drawing order of the first vertex of that colour, if any.
+    std::optional<std::size_t> first_drawn(theme::StraightColor c) const;
     bool has_color(theme::StraightColor c) const;
     std::vector<Vec2> positions_of(theme::StraightColor c) const;
 };

@@ -163,16 +163,14 @@ TEST(Frames, TheBoxIsPaintedBeneathItsContents) {
     EXPECT_EQ(calls[2].rect, (Rect{{12, 6}, {70, 34}}));
     EXPECT_EQ(calls[1].rect, (Rect{{0, 0}, {82, 40}}));
     EXPECT_EQ(outer.rect, calls[1].rect);
-    // The draw list agrees: the outer box's colour comes before the content's.
-    const DrawData& d = h.draw_data();
-    std::size_t box_at = d.vertices.size(), content_at = 0;
-    for (std::size_t i = 0; i < d.vertices.size(); ++i) {
-        if (d.vertices[i].color == theme::to_straight(theme::DARK.surface))
-            box_at = std::min(box_at, i);
-        if (d.vertices[i].color == theme::to_straight(theme::DARK.accent))
-            content_at = i;
-    }
-    EXPECT_LT(box_at, content_at);
+    // The renderer agrees: the boxes are drawn before the content.
+    const auto& d = h.draw_data();
+    const auto box = d.first_drawn(theme::to_straight(theme::DARK.surface));
+    const auto nested_box = d.first_drawn(theme::to_straight(theme::DARK.surface_alt));
+    const auto content = d.first_drawn(theme::to_straight(theme::DARK.accent));
+    ASSERT_TRUE(box && nested_box && content);
+    EXPECT_LT(*box, *nested_box);
+    EXPECT_LT(*nested_box, *content);
 }
 
 TEST(Frames, MaxContentWidthAndClipWidening) {
@@ -228,6 +226,14 @@ TEST(ScrollAreas, TheWheelMovesTheContentsWithinTheirLength) {
 }
 
 TEST(IdsAndMemory, GoldenIdsStayTheSame) {
+    // Each part continues a CRC-32 over its bytes (integers as 8 bytes, little
+    // end first; booleans as one byte): the values zlib.crc32 gives when fed
+    // the parts one after another. Outside checks match ids by these paths.
+    EXPECT_EQ(Id::root("guide").value(), 3399403317u);
+    EXPECT_EQ(Id::root("guide").with("border", std::pair{12, 40}).value(), 2950905611u);
+    EXPECT_EQ(Id::root("settings").with("settings-close").value(), 1189985502u);
+    EXPECT_EQ(Id::root("card").with(true).value(), 3133753581u);
+
     const Id guide = Id::root("guide");
     EXPECT_EQ(guide.with("border", std::pair{12, 40}), guide.with("border").with(12).with(40));
     EXPECT_EQ(guide.with(std::tuple{std::string("a"), true, 7L}), guide.with("a", true, 7));
