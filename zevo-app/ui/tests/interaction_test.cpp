@@ -2,7 +2,15 @@
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/ui.hpp"
 
+#include "zevo-core/log.hpp"
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace zevo::ui {
 namespace {
@@ -202,6 +210,26 @@ TEST(InteractionTree, DescriptionsAreBuiltOnlyWhileCollected) {
     });
     EXPECT_EQ(built, 0);
     EXPECT_TRUE(h.tree().empty());
+}
+
+TEST(InteractionTree, ADuplicateIdIsLoggedOnce) {
+    // The log goes to a settings folder of this test's own.
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zevo-ui-dup-" + std::to_string(::getpid()));
+    ::setenv("APPDATA", folder.c_str(), 1);
+    log::log_file_path();
+    Harness h;
+    for (int frame = 0; frame < 3; ++frame)
+        h.frame([](Ui& ui) {
+            ui.interact(Rect::from_min_size({0, 0}, {10, 10}), Id::root("twin"), Sense::click_only());
+            ui.interact(Rect::from_min_size({20, 0}, {10, 10}), Id::root("twin"), Sense::click_only());
+        });
+    const std::string lines = log::recent_lines(20);
+    const std::string line = "share the id " + std::to_string(Id::root("twin").value());
+    const auto first = lines.find(line);
+    EXPECT_NE(first, std::string::npos) << lines;
+    EXPECT_EQ(lines.find(line, first + 1), std::string::npos) << "logged once";
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

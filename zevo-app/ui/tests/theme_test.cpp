@@ -33,8 +33,11 @@ TEST(ThemeTables, RolesByNumberAndNameAgree) {
         EXPECT_EQ(DARK.role(c.index), c.dark) << c.name;
         EXPECT_EQ(LIGHT.role(c.index), c.light) << c.name;
         EXPECT_EQ(DARK.role(c.name), c.dark) << c.name;
+        EXPECT_EQ(DARK[c.index], c.dark) << c.name;
+        EXPECT_EQ(LIGHT[c.index], c.light) << c.name;
         EXPECT_EQ(ROLE_NAMES[c.index], c.name);
     }
+    EXPECT_EQ(DARK[36], Color32{}) << "past the last role: transparent";
     EXPECT_FALSE(DARK.role(36));
     EXPECT_FALSE(DARK.role("nope"));
     EXPECT_TRUE(DARK.dark);
