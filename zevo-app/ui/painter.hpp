@@ -26,7 +26,10 @@ struct FontId {
 class Painter {
 public:
     // `draw_list` is the toolkit's draw list of the window painted into;
-    // `log`, when not null, records every call.
+    // `log`, when not null, records every call with the clip rectangle in
+    // force. A null draw list paints nothing and logs nothing (an invisible
+    // scope), and so does an opacity of 0. A call outside the clip rectangle
+    // is still logged; the draw list clips it away.
     Painter(void* draw_list, Rect clip, float opacity, PaintLog* log);
 
     const Rect& clip_rect() const { return clip_; }
@@ -44,6 +47,7 @@ public:
     void line(std::span<const Vec2> points, Stroke stroke) const;
     // The polyline cut by arc length into dashes of `dash` points with
     // `gap` points between them, starting `offset` points into the pattern.
+    // A dash of 0 or less, or a negative gap, draws the plain line.
     void dashed_line(std::span<const Vec2> points, Stroke stroke, float dash, float gap,
                      float offset = 0.0f) const;
 
@@ -64,6 +68,7 @@ public:
 
 private:
     Color32 faded(Color32 c) const;
+    bool paints() const;
     void log(PaintCall call) const;
 
     void* draw_list_;

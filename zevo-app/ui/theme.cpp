@@ -2,6 +2,7 @@
 
 #include "zevo-app/ui/color.hpp"
 #include "zevo-app/ui/style.hpp"
+#include "zevo-platform/desktop_prefs.hpp"
 
 namespace zevo::theme {
 
@@ -242,23 +243,12 @@ std::array<float, 4> clear_color() {
     return {9.0f / 255.0f, 9.0f / 255.0f, 9.0f / 255.0f, 180.0f / 255.0f};
 }
 
-bool MotionCache::get(Clock::time_point now, const std::function<bool()>& query) {
-    std::lock_guard lock(mutex_);
-    if (cached_ && now - cached_->first < std::chrono::seconds(1))
-        return cached_->second;
-    const bool answer = query();
-    cached_ = std::pair(now, answer);
-    return answer;
-}
-
 bool reduce_motion() {
-    static MotionCache cache;
-    // No desktop-wide "animate controls inside windows" switch exists here.
-    return cache.get(MotionCache::Clock::now(), [] { return false; });
+    return platform::desktop_preferences().animations_enabled == false;
 }
 
 std::optional<bool> system_prefers_light() {
-    return std::nullopt;
+    return platform::desktop_preferences().prefers_light;
 }
 
 } // namespace zevo::theme

@@ -5,11 +5,8 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -68,22 +65,14 @@ const Theme& table_for_mode(int mode, std::optional<bool> system_light);
 // premultiplied.
 std::array<float, 4> clear_color();
 
-// Whether animations inside windows should be left out. The desktop offers
-// no such switch here, so the answer is "no"; it is cached for a second.
+// Whether animations inside windows should be left out: true exactly when
+// the desktop says its animations are off (GSettings enable-animations); no
+// answer from the desktop is "no". The answer is at most a second old.
 bool reduce_motion();
 
-// Whether the desktop prefers the light look; nothing when it does not say.
+// Whether the desktop prefers the light look (GSettings color-scheme
+// "prefer-light"); nothing when the desktop gives no answer. It is what
+// table_for_mode's `system_light` takes. The answer is at most a second old.
 std::optional<bool> system_prefers_light();
-
-// The one-second cache around a query of the desktop setting (true: reduce).
-class MotionCache {
-public:
-    using Clock = std::chrono::steady_clock;
-    bool get(Clock::time_point now, const std::function<bool()>& query);
-
-private:
-    std::mutex mutex_;
-    std::optional<std::pair<Clock::time_point, bool>> cached_;
-};
 
 } // namespace zevo::theme

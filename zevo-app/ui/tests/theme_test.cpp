@@ -2,6 +2,7 @@
 #include "zevo-app/ui/style.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
+#include "zevo-platform/desktop_prefs.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -84,29 +85,42 @@ TEST(ThemeStyle, ValuesFollowTheTable) {
     EXPECT_EQ(clear_color()[3], 180.0f / 255.0f);
 }
 
-TEST(ThemeStyle, MotionAnswerIsCachedForOneSecond) {
-    MotionCache cache;
-    int queries = 0;
-    bool setting = true;
-    const auto query = [&] {
-        ++queries;
-        return setting;
+TEST(ThemeStyle, MotionAndSystemLookFollowTheDesktop) {
+    using zevo::platform::DesktopPreferences;
+    struct Case {
+        DesktopPreferences desktop;
+        bool reduced;
     };
-    const auto t0 = MotionCache::Clock::time_point{} + std::chrono::hours(1);
-    EXPECT_TRUE(cache.get(t0, query));
-    setting = false;
-    EXPECT_TRUE(cache.get(t0 + std::chrono::milliseconds(999), query));
-    EXPECT_FALSE(cache.get(t0 + std::chrono::seconds(1), query));
-    EXPECT_EQ(queries, 2);
+    const Case cases[] = {
+        {{true, false}, true},
+        {{false, true}, false},
+        {{std::nullopt, std::nullopt}, false},
+    };
+    for (const Case& c : cases) {
+        zevo::platform::set_desktop_preferences_reader([&] { return c.desktop; });
+        EXPECT_EQ(reduce_motion(), c.reduced);
+        EXPECT_EQ(system_prefers_light(), c.desktop.prefers_light);
+    }
+    zevo::platform::set_desktop_preferences_reader(nullptr);
 }
 
+// The desktop gives no answer unless a test says otherwise.
 struct ImGuiFixture : ::testing::Test {
     ImGuiContext* context = ImGui::CreateContext();
     std::unique_ptr<zevo::ui::Ctx> ctx = std::make_unique<zevo::ui::Ctx>(context);
+    zevo::platform::DesktopPreferences desktop;
+    ImGuiFixture() {
+        zevo::platform::set_desktop_preferences_reader([this] { return desktop; });
+    }
     ~ImGuiFixture() override {
+        zevo::platform::set_desktop_preferences_reader(nullptr);
         ctx.reset();
         ImGui::DestroyContext(context);
         IS_LIGHT.store(0);
+    }
+    void desktop_says(zevo::platform::DesktopPreferences said) {
+        desktop = said;
+        zevo::platform::set_desktop_preferences_reader([this] { return desktop; });
     }
 };
 
@@ -136,6 +150,24 @@ TEST_F(ImGuiFixture, ApplyInstallsOnlyWhenTheLookChanges) {
     const ImVec4 window = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
     EXPECT_FLOAT_EQ(window.x, 21 / 255.0f);
     EXPECT_FLOAT_EQ(window.w, 1.0f);
+}
+
+TEST_F(ImGuiFixture, SystemModeFollowsTheDesktopAndItsMotion) {
+    apply(*ctx, 2);
+    EXPECT_EQ(IS_LIGHT.load(), 0) << "no answer from the desktop: dark";
+    EXPECT_TRUE(ctx->style().dark);
+
+    desktop_says({true, false});
+    apply(*ctx, 2);
+    EXPECT_EQ(IS_LIGHT.load(), 1);
+    EXPECT_FALSE(ctx->style().dark) << "the context's style follows the installed look";
+    EXPECT_EQ(ctx->style().animation_time, 0.0f) << "the desktop's animations are off";
+    EXPECT_EQ(current_style().panel_fill, LIGHT.bg);
+
+    desktop_says({false, true});
+    apply(*ctx, 2);
+    EXPECT_EQ(IS_LIGHT.load(), 0);
+    EXPECT_EQ(ctx->style().animation_time, 0.16f);
 }
 
 } // namespace
