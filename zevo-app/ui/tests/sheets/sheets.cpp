@@ -196,7 +196,7 @@ void text_anchors(Ui& ui) {
     const theme::Theme& t = theme::active();
     const Rect box = ui.allocate_space({420, 48});
     const Painter p = ui.painter();
-    p.rect_stroke(box, 6, Stroke{1, t.divider});
+    p.rect_stroke(box, 6, Stroke{1, t.border});
     const float y = box.center().y;
     p.text({box.min.x + 10, y}, Align2::left_center(), "left", body_font(), t.text);
     p.text(box.center(), Align2::center_center(), "centre", body_font(), t.text);
@@ -271,13 +271,14 @@ void image_sheet(Ui& ui) {
 
 // ---- Layouts ---------------------------------------------------------------
 
-// Three items of different sizes, numbered in the order they were laid out.
+// Three items of different sizes, numbered in the order they were laid out;
+// a justified layout stretches them across.
 void three_items(Ui& ui) {
     const theme::Theme& t = theme::active();
     const Vec2 sizes[] = {{28, 20}, {36, 36}, {20, 28}};
     const Color32 fills[] = {t.accent, t.success, t.warning};
     for (int i = 0; i < 3; ++i) {
-        const Rect r = ui.allocate_exact(sizes[i], Sense::hover()).rect;
+        const Rect r = ui.allocate(sizes[i], Sense::hover()).rect;
         ui.painter().rect_filled(r, 4, fills[i]);
         ui.painter().text(r.center(), Align2::center_center(), std::to_string(i + 1), small_font(),
                           t.on_accent);
@@ -290,10 +291,10 @@ struct LayoutCase {
 };
 
 void layout_cell(Ui& ui, const LayoutCase& c) {
-    cell(ui, {172, 124}, [&](Ui& in) {
+    cell(ui, {172, 140}, [&](Ui& in) {
         caption(in, c.name);
-        const Rect room = in.allocate_space({172, 100});
-        in.painter().rect_stroke(room, 6, Stroke{1, theme::active().divider});
+        const Rect room = in.allocate_space({172, 116});
+        in.painter().rect_stroke(room, 6, Stroke{1, theme::active().border});
         in.child_at(room.shrink(8), c.layout, three_items);
     });
 }
@@ -346,7 +347,7 @@ void wrap_sheet(Ui& ui) {
     title(ui, "Wrapped row");
     caption(ui, "Chips flow on to the next row where the room ends (360 points)");
     FrameStyle box;
-    box.stroke = Stroke{1, t.divider};
+    box.stroke = Stroke{1, t.border};
     box.radius = 8;
     box.margins(10);
     box.max_content_width = 360;
@@ -395,18 +396,25 @@ void grid_sheet(Ui& ui) {
 void scroll_sheet(Ui& ui) {
     const theme::Theme& t = theme::active();
     title(ui, "Scroll area");
-    ScrollOptions options;
-    options.max_width = 320;
-    options.max_height = 200;
-    const ScrollOutput out = ui.scroll_area(ui.id().with("scroll"), options, [&](Ui& list) {
-        for (int i = 1; i <= 40; ++i) {
-            const Rect r = list.allocate_exact({300, 28}, Sense::hover()).rect;
-            list.painter().rect_filled(r, 4, i % 2 == 0 ? t.surface : t.surface_alt);
-            list.painter().text({r.min.x + 10, r.center().y}, Align2::left_center(),
-                                "Row " + std::to_string(i), body_font(), t.text);
-        }
+    FrameStyle box;
+    box.fill = t.surface;
+    box.stroke = Stroke{1, t.border};
+    box.radius = 8;
+    box.margins(6);
+    ScrollOutput out;
+    ui.frame(box, [&](Ui& in) {
+        ScrollOptions options;
+        options.max_width = 320;
+        options.max_height = 200;
+        out = in.scroll_area(in.id().with("scroll"), options, [&](Ui& list) {
+            for (int i = 1; i <= 40; ++i) {
+                const Rect r = list.allocate_exact({300, 28}, Sense::hover()).rect;
+                list.painter().rect_filled(r, 4, i % 2 == 0 ? t.surface_hover : t.surface_alt);
+                list.painter().text({r.min.x + 10, r.center().y}, Align2::left_center(),
+                                    "Row " + std::to_string(i), body_font(), t.text);
+            }
+        });
     });
-    ui.painter().rect_stroke(out.viewport.expand(1), 6, Stroke{1, t.border});
     caption(ui, "content " + std::to_string(static_cast<int>(out.content_size.y)) + " points tall in a " +
                     std::to_string(static_cast<int>(out.viewport.height())) + "-point viewport");
 }
@@ -487,10 +495,19 @@ void kit_ui_sheet(Ui& ui) {
     });
 }
 
+// Every sheet stands in from the edges of its room.
+template <void (*Body)(Ui&)> void with_margin(Ui& ui) {
+    FrameStyle margin;
+    margin.margins(16);
+    ui.frame(margin, Body);
+}
+
 const Sheet table[] = {
-    {"shapes", shapes_sheet},   {"frames", frames_sheet}, {"text", text_sheet}, {"image", image_sheet},
-    {"layouts", layouts_sheet}, {"wrap", wrap_sheet},     {"grid", grid_sheet}, {"scroll", scroll_sheet},
-    {"scopes", scopes_sheet},   {"ui", kit_ui_sheet},
+    {"shapes", with_margin<shapes_sheet>},   {"frames", with_margin<frames_sheet>},
+    {"text", with_margin<text_sheet>},       {"image", with_margin<image_sheet>},
+    {"layouts", with_margin<layouts_sheet>}, {"wrap", with_margin<wrap_sheet>},
+    {"grid", with_margin<grid_sheet>},       {"scroll", with_margin<scroll_sheet>},
+    {"scopes", with_margin<scopes_sheet>},   {"ui", with_margin<kit_ui_sheet>},
 };
 
 } // namespace
