@@ -1,0 +1,524 @@
+#include "zevo-app/ui/tests/sheets/sheets.hpp"
+
+#include "zevo-app/ui/color.hpp"
+#include "zevo-app/ui/theme.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zevo::ui::sheets {
+
+namespace {
+
+FontId small_font() {
+    return {"proportional", 13};
+}
+FontId body_font() {
+    return {"proportional", 14};
+}
+FontId heading_font() {
+    return {"inter-semibold", 18};
+}
+
+std::string family_name(FontFamily family) {
+    switch (family) {
+    case FontFamily::Proportional:
+        return "proportional";
+    case FontFamily::Monospace:
+        return "monospace";
+    case FontFamily::InterMedium:
+        return "inter-medium";
+    case FontFamily::InterSemibold:
+        return "inter-semibold";
+    case FontFamily::InterBold:
+        return "inter-bold";
+    }
+    return "proportional";
+}
+
+// One line of text as the next item of the layout.
+Rect label(Ui& ui, std::string_view text, const FontId& font, Color32 color) {
+    const Rect r = ui.allocate_space(Painter::text_size(text, font));
+    ui.painter().text(r.min, Align2::left_top(), text, font, color);
+    return r;
+}
+
+void title(Ui& ui, std::string_view text) {
+    label(ui, text, heading_font(), theme::active().text);
+}
+
+void caption(Ui& ui, std::string_view text) {
+    label(ui, text, small_font(), theme::active().text_secondary);
+}
+
+// A cell of `size` taken from the layout (so that a wrapped row wraps it),
+// filled top-down by `body`.
+void cell(Ui& ui, Vec2 size, const Ui::Body& body) {
+    ui.child_at(ui.allocate_space(size), Layout::top_down(), body);
+}
+
+// ---- Shapes ----------------------------------------------------------------
+
+struct ShapeCase {
+    std::string_view name;
+    void (*paint)(const Painter& p, const Rect& r, const theme::Theme& t);
+};
+
+const ShapeCase shape_cases[] = {
+    {"square corners",
+     [](const Painter& p, const Rect& r, const theme::Theme& t) { p.rect_filled(r, 0, t.accent); }},
+    {"radius 12",
+     [](const Painter& p, const Rect& r, const theme::Theme& t) { p.rect_filled(r, 12, t.accent); }},
+    {"corners 0 16 4 24",
+     [](const Painter& p, const Rect& r, const theme::Theme& t) {
+         p.rect_filled(r, CornerRadius(0, 16, 4, 24), t.success);
+     }},
+    {"stroke 2",
+     [](const Painter& p, const Rect& r, const theme::Theme& t) {
+         p.rect_stroke(r, 8, Stroke{2, t.border_strong});
+     }},
+    {"fill and stroke",
+     [](const Painter& p, const Rect& r, const theme::Theme& t) {
+         p.rect(r, CornerRadius(16, 0, 0, 16), t.accent_soft, Stroke{1.5f, t.accent_line});
+     }},
+    {"line",
+     [](const Painter& p, const Rect& r, const theme::Theme& t) {
+         p.line_segment(r.left_bottom(), r.right_top(), Stroke{2, t.text});
+     }},
+    {"polyline",
+     [](const Painter& p, const Rect& r, const theme::Theme& t) {
+         const float w = r.width() / 4;
+         const std::array<Vec2, 5> points{r.left_bottom(), Vec2{r.min.x + w, r.min.y},
+                                          Vec2{r.min.x + 2 * w, r.max.y}, Vec2{r.min.x + 3 * w, r.min.y},
+                                          r.right_bottom()};
+         p.line(points, Stroke{2, t.info});
+     }},
+    {"dashed",
+     [](const Painter& p, const Rect& r, const theme::Theme& t) {
+         const std::array<Vec2, 2> points{Vec2{r.min.x, r.center().y}, Vec2{r.max.x, r.center().y}};
+         p.dashed_line(points, Stroke{2, t.warning}, 8, 4);
+     }},
+    {"dashed, bent",
+     [](const Painter& p, const Rect& r, const theme::Theme& t) {
+         const std::array<Vec2, 3> points{r.left_top(), r.left_bottom(), r.right_bottom()};
+         p.dashed_line(points, Stroke{2, t.danger}, 6, 4, 3);
+     }},
+    {"circle",
+     [](const Painter& p, const Rect& r, const theme::Theme& t) { p.circle_filled(r.center(), 24, t.live); }},
+    {"ring",
+     [](const Painter& p, const Rect& r, const theme::Theme& t) {
+         p.circle_stroke(r.center(), 24, Stroke{3, t.focus});
+     }},
+};
+
+void shapes_sheet(Ui& ui) {
+    title(ui, "Shapes");
+    ui.horizontal_wrapped([](Ui& row) {
+        for (const ShapeCase& c : shape_cases)
+            cell(row, {120, 84}, [&](Ui& in) {
+                const Rect area = in.allocate_space({120, 64});
+                c.paint(in.painter(), area.shrink(8), theme::active());
+                caption(in, c.name);
+            });
+    });
+}
+
+// ---- Frames ----------------------------------------------------------------
+
+void frames_sheet(Ui& ui) {
+    const theme::Theme& t = theme::active();
+    title(ui, "Frames");
+    // Room around the window frame for its shadow.
+    FrameStyle room;
+    room.margins(36);
+    ui.frame(room, [&](Ui& around) {
+        const Style& st = around.style();
+        FrameStyle window;
+        window.fill = st.window_fill;
+        window.stroke = Stroke{st.window_outline_width, st.window_outline};
+        window.radius = st.window_rounding;
+        window.shadow = st.window_shadow;
+        window.margins(st.window_margin);
+        around.frame(window, [&](Ui& w) {
+            label(w, "Window frame", body_font(), t.text);
+            caption(w, "fill, outline, rounding and the window shadow");
+            FrameStyle nested;
+            nested.fill = t.surface_alt;
+            nested.stroke = Stroke{1, t.border};
+            nested.radius = 10;
+            nested.margins(12);
+            w.frame(nested, [&](Ui& n) {
+                label(n, "Nested frame", body_font(), t.text);
+                FrameStyle inner;
+                inner.fill = t.accent_soft;
+                inner.stroke = Stroke{1, t.accent_line};
+                inner.radius = CornerRadius(6, 6, 0, 0);
+                inner.margins(10, 6);
+                n.frame(inner, [&](Ui& i) {
+                    label(i, "Innermost, square at the foot", body_font(), t.accent_text);
+                });
+            });
+        });
+    });
+}
+
+// ---- Text ------------------------------------------------------------------
+
+void text_styles(Ui& ui) {
+    const theme::Theme& t = theme::active();
+    for (const TextStyle& s : ui.style().text_styles) {
+        const std::string line = std::string(s.name) + " - " + family_name(s.family) + " " +
+                                 std::to_string(static_cast<int>(s.size)) + ": The quick brown fox";
+        label(ui, line, FontId{family_name(s.family), s.size}, t.text);
+    }
+}
+
+void text_colours(Ui& ui) {
+    const theme::Theme& t = theme::active();
+    ui.with_layout(Layout::left_to_right(), [&](Ui& row) {
+        const std::pair<std::string_view, Color32> colours[] = {
+            {"text", t.text},          {"secondary", t.text_secondary},
+            {"muted", t.text_muted},   {"disabled", t.text_disabled},
+            {"accent", t.accent_text}, {"danger", t.danger},
+        };
+        for (const auto& [name, colour] : colours)
+            label(row, name, body_font(), colour);
+    });
+}
+
+void text_anchors(Ui& ui) {
+    const theme::Theme& t = theme::active();
+    const Rect box = ui.allocate_space({420, 48});
+    const Painter p = ui.painter();
+    p.rect_stroke(box, 6, Stroke{1, t.border});
+    const float y = box.center().y;
+    p.text({box.min.x + 10, y}, Align2::left_center(), "left", body_font(), t.text);
+    p.text(box.center(), Align2::center_center(), "centre", body_font(), t.text);
+    p.text({box.max.x - 10, y}, Align2::right_center(), "right", body_font(), t.text);
+}
+
+void text_sheet(Ui& ui) {
+    title(ui, "Text");
+    text_styles(ui);
+    caption(ui, "Colours");
+    text_colours(ui);
+    caption(ui, "Anchors in a box");
+    text_anchors(ui);
+}
+
+// ---- Image -----------------------------------------------------------------
+
+constexpr std::string_view texture_name = "sheets/checker";
+
+// A 32 x 32 checker with a gradient in its light squares, uploaded once per
+// context and service.
+TextureId checker(Ctx& ctx, TextureService& service) {
+    const Id key = Id::root("sheets").with("checker-texture");
+    if (const auto kept = ctx.memory().get<std::int64_t>(key)) {
+        const TextureId id{static_cast<std::uint64_t>(*kept)};
+        if (const auto info = service.info(id); info && info->name == texture_name)
+            return id;
+    }
+    constexpr int size = 32;
+    std::vector<std::uint8_t> rgba(size * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            std::uint8_t* px = &rgba[static_cast<std::size_t>((y * size + x) * 4)];
+            const bool light = ((x / 8) + (y / 8)) % 2 == 0;
+            px[0] = light ? static_cast<std::uint8_t>(128 + x * 4) : 40;
+            px[1] = light ? static_cast<std::uint8_t>(128 + y * 4) : 40;
+            px[2] = light ? 230 : 60;
+            px[3] = 255;
+        }
+    const TextureId id = service.upload(std::string(texture_name), size, size, rgba);
+    ctx.memory().insert(key, static_cast<std::int64_t>(id.value));
+    return id;
+}
+
+void image_sheet(Ui& ui) {
+    title(ui, "Image");
+    TextureService* service = ui.ctx().textures();
+    if (service == nullptr) {
+        caption(ui, "No texture service: nothing to show");
+        return;
+    }
+    const TextureId texture = checker(ui.ctx(), *service);
+    struct Case {
+        std::string_view name;
+        Rect uv;
+        bool tinted;
+    };
+    const Case cases[] = {
+        {"whole", {{0, 0}, {1, 1}}, false},
+        {"top-left quarter", {{0, 0}, {0.5f, 0.5f}}, false},
+        {"tinted accent", {{0, 0}, {1, 1}}, true},
+    };
+    ui.horizontal_wrapped([&](Ui& row) {
+        for (const Case& c : cases)
+            cell(row, {140, 150}, [&](Ui& in) {
+                const Rect r = in.allocate_space({128, 128});
+                in.painter().image(texture, r, c.uv, c.tinted ? theme::active().accent : white);
+                caption(in, c.name);
+            });
+    });
+}
+
+// ---- Layouts ---------------------------------------------------------------
+
+// Three items of different sizes, numbered in the order they were laid out;
+// a justified layout stretches them across.
+void three_items(Ui& ui) {
+    const theme::Theme& t = theme::active();
+    const Vec2 sizes[] = {{28, 20}, {36, 36}, {20, 28}};
+    const Color32 fills[] = {t.accent, t.success, t.warning};
+    for (int i = 0; i < 3; ++i) {
+        const Rect r = ui.allocate(sizes[i], Sense::hover()).rect;
+        ui.painter().rect_filled(r, 4, fills[i]);
+        ui.painter().text(r.center(), Align2::center_center(), std::to_string(i + 1), small_font(),
+                          t.on_accent);
+    }
+}
+
+struct LayoutCase {
+    std::string_view name;
+    Layout layout;
+};
+
+void layout_cell(Ui& ui, const LayoutCase& c) {
+    cell(ui, {172, 140}, [&](Ui& in) {
+        caption(in, c.name);
+        const Rect room = in.allocate_space({172, 116});
+        in.painter().rect_stroke(room, 6, Stroke{1, theme::active().border});
+        in.child_at(room.shrink(8), c.layout, three_items);
+    });
+}
+
+void layouts_sheet(Ui& ui) {
+    const LayoutCase directions[] = {
+        {"left to right", Layout::left_to_right()},
+        {"right to left", Layout::right_to_left()},
+        {"top down", Layout::top_down()},
+        {"bottom up", Layout::bottom_up()},
+    };
+    const LayoutCase across_rows[] = {
+        {"row, top", Layout::left_to_right(Align::Min)},
+        {"row, centre", Layout::left_to_right(Align::Center)},
+        {"row, bottom", Layout::left_to_right(Align::Max)},
+        {"row, justified", Layout::left_to_right().with_cross_justify(true)},
+    };
+    const LayoutCase across_columns[] = {
+        {"column, left", Layout::top_down(Align::Min)},
+        {"column, centre", Layout::top_down(Align::Center)},
+        {"column, right", Layout::top_down(Align::Max)},
+        {"column, justified", Layout::top_down().with_cross_justify(true)},
+    };
+    const std::pair<std::string_view, std::span<const LayoutCase>> groups[] = {
+        {"Directions", directions},
+        {"Across a row", across_rows},
+        {"Across a column", across_columns},
+    };
+    for (const auto& [name, cases] : groups) {
+        title(ui, name);
+        ui.horizontal_wrapped([&](Ui& row) {
+            for (const LayoutCase& c : cases)
+                layout_cell(row, c);
+        });
+    }
+}
+
+// ---- Wrapped rows ----------------------------------------------------------
+
+void chip(Ui& ui, std::string_view text) {
+    const theme::Theme& t = theme::active();
+    const Vec2 size = Painter::text_size(text, small_font()) + Vec2{24, 10};
+    const Response r = ui.allocate_exact(size, Sense::hover());
+    ui.painter().rect(r.rect, size.y / 2, r.hovered ? t.surface_hover : t.surface_alt, Stroke{1, t.border});
+    ui.painter().text(r.rect.center(), Align2::center_center(), text, small_font(), t.text);
+}
+
+void wrap_sheet(Ui& ui) {
+    const theme::Theme& t = theme::active();
+    title(ui, "Wrapped row");
+    caption(ui, "Chips flow on to the next row where the room ends (360 points)");
+    FrameStyle box;
+    box.stroke = Stroke{1, t.border};
+    box.radius = 8;
+    box.margins(10);
+    box.max_content_width = 360;
+    ui.frame(box, [](Ui& in) {
+        in.horizontal_wrapped([](Ui& row) {
+            for (std::string_view word : {"Scenes", "Sources", "Audio mixer", "Transitions", "Controls",
+                                          "Stats", "Remote", "Captions", "Replay buffer", "Studio mode",
+                                          "Virtual camera", "Filters", "Hotkeys", "Name cards"})
+                chip(row, word);
+        });
+    });
+}
+
+// ---- Grid ------------------------------------------------------------------
+
+void grid_sheet(Ui& ui) {
+    const theme::Theme& t = theme::active();
+    title(ui, "Grid");
+    caption(ui, "Three columns as wide as their widest cell");
+    const std::array<std::array<std::string_view, 3>, 5> rows{{
+        {"Source", "Kind", "Size"},
+        {"Camera", "Video capture", "1920 x 1080"},
+        {"Slides", "Presentation", "1280 x 720"},
+        {"Lower third", "Name card", "auto"},
+        {"Clock", "Text", "96 pt"},
+    }};
+    FrameStyle box;
+    box.fill = t.surface;
+    box.stroke = Stroke{1, t.border};
+    box.radius = 8;
+    box.margins(12, 8);
+    ui.frame(box, [&](Ui& in) {
+        in.grid(in.id().with("grid"), GridOptions{3, Vec2{24, 6}}, [&](Ui& g) {
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                for (std::string_view text : rows[r])
+                    label(g, text, r == 0 ? FontId{"inter-semibold", 14} : body_font(),
+                          r == 0 ? t.text_secondary : t.text);
+                g.end_row();
+            }
+        });
+    });
+}
+
+// ---- Scroll area -----------------------------------------------------------
+
+void scroll_sheet(Ui& ui) {
+    const theme::Theme& t = theme::active();
+    title(ui, "Scroll area");
+    FrameStyle box;
+    box.fill = t.surface;
+    box.stroke = Stroke{1, t.border};
+    box.radius = 8;
+    box.margins(6);
+    ScrollOutput out;
+    ui.frame(box, [&](Ui& in) {
+        ScrollOptions options;
+        options.max_width = 320;
+        options.max_height = 200;
+        out = in.scroll_area(in.id().with("scroll"), options, [&](Ui& list) {
+            for (int i = 1; i <= 40; ++i) {
+                const Rect r = list.allocate_exact({300, 28}, Sense::hover()).rect;
+                list.painter().rect_filled(r, 4, i % 2 == 0 ? t.surface_hover : t.surface_alt);
+                list.painter().text({r.min.x + 10, r.center().y}, Align2::left_center(),
+                                    "Row " + std::to_string(i), body_font(), t.text);
+            }
+        });
+    });
+    caption(ui, "content " + std::to_string(static_cast<int>(out.content_size.y)) + " points tall in a " +
+                    std::to_string(static_cast<int>(out.viewport.height())) + "-point viewport");
+}
+
+// ---- Scopes ----------------------------------------------------------------
+
+// A plain button in the style's looks: hovered, inactive, or non-interactive
+// with weak text while disabled.
+void scope_button(Ui& ui, std::string_view text) {
+    const Style& st = ui.style();
+    const Response r = ui.allocate_exact({150, 34}, Sense::click_only());
+    const WidgetLook& look = !r.enabled ? st.noninteractive : r.hovered ? st.hovered : st.inactive;
+    ui.painter().rect(r.rect, look.rounding, look.fill, Stroke{look.outline_width, look.outline});
+    ui.painter().text(r.rect.center(), Align2::center_center(), text, FontId{"inter-medium", 14},
+                      r.enabled ? look.text : st.weak_text());
+    r.widget_info([&] { return WidgetInfo::labeled(WidgetRole::Button, r.enabled, std::string(text)); });
+}
+
+void scope_column(Ui& ui, std::string_view name, std::string_view button) {
+    ui.vertical([&](Ui& col) {
+        caption(col, name);
+        scope_button(col, button);
+        label(col, "and its text", body_font(), theme::active().text);
+    });
+}
+
+void scopes_sheet(Ui& ui) {
+    title(ui, "Scopes");
+    ui.with_layout(Layout::left_to_right(), [](Ui& row) {
+        scope_column(row, "Enabled", "Enabled button");
+        row.disabled(true, [](Ui& d) { scope_column(d, "Disabled", "Disabled button"); });
+        row.with_opacity(0.4f, [](Ui& o) { scope_column(o, "Opacity 0.4", "Faded button"); });
+        row.with_opacity(0.6f, [](Ui& o) {
+            o.with_opacity(0.5f, [](Ui& oo) { scope_column(oo, "Opacity 0.6 x 0.5", "Twice faded button"); });
+        });
+    });
+}
+
+// ---- kit:ui ----------------------------------------------------------------
+
+// A tile that toggles its selection on each click; the selection is kept in
+// the context's memory under the tile's id.
+void toggle_tile(Ui& ui, std::string_view text) {
+    const theme::Theme& t = theme::active();
+    const Response r = ui.allocate_exact({120, 40}, Sense::click_only());
+    Memory& memory = ui.ctx().memory();
+    bool selected = memory.get<bool>(r.id).value_or(false);
+    if (r.clicked) {
+        selected = !selected;
+        memory.insert(r.id, selected);
+    }
+    ui.painter().rect(r.rect, 8, selected ? t.accent_soft : t.surface_alt,
+                      selected ? Stroke{1.5f, t.accent} : Stroke{});
+    ui.painter().text(r.rect.center(), Align2::center_center(), text, body_font(),
+                      selected ? t.accent_text : t.text);
+    r.widget_info([&] {
+        return WidgetInfo::selected_labeled(WidgetRole::Button, r.enabled, selected, std::string(text));
+    });
+}
+
+void numbered_box(Ui& ui, std::string_view text, int number) {
+    const theme::Theme& t = theme::active();
+    const Response r = ui.allocate_exact({40, 40}, Sense::hover());
+    ui.painter().rect_filled(r.rect, 0, r.hovered ? t.accent : t.accent_fill);
+    ui.painter().text(r.rect.center(), Align2::center_center(), std::to_string(number), small_font(),
+                      t.on_accent);
+    r.widget_info([&] { return WidgetInfo::labeled(WidgetRole::Other, r.enabled, std::string(text)); });
+}
+
+void kit_ui_sheet(Ui& ui) {
+    title(ui, "kit:ui");
+    toggle_tile(ui, "Toggle tile");
+    // Drawn first, Box 1 stands rightmost.
+    ui.with_layout(Layout::right_to_left(), [](Ui& row) {
+        numbered_box(row, "Box 1", 1);
+        numbered_box(row, "Box 2", 2);
+        numbered_box(row, "Box 3", 3);
+    });
+}
+
+// Every sheet stands in from the edges of its room.
+template <void (*Body)(Ui&)> void with_margin(Ui& ui) {
+    FrameStyle margin;
+    margin.margins(16);
+    ui.frame(margin, Body);
+}
+
+const Sheet table[] = {
+    {"shapes", with_margin<shapes_sheet>},   {"frames", with_margin<frames_sheet>},
+    {"text", with_margin<text_sheet>},       {"image", with_margin<image_sheet>},
+    {"layouts", with_margin<layouts_sheet>}, {"wrap", with_margin<wrap_sheet>},
+    {"grid", with_margin<grid_sheet>},       {"scroll", with_margin<scroll_sheet>},
+    {"scopes", with_margin<scopes_sheet>},   {"ui", with_margin<kit_ui_sheet>},
+};
+
+} // namespace
+
+std::span<const Sheet> all() {
+    return table;
+}
+
+const Sheet* find(std::string_view name) {
+    const auto found = std::ranges::find(table, name, &Sheet::name);
+    return found == std::end(table) ? nullptr : &*found;
+}
+
+} // namespace zevo::ui::sheets
