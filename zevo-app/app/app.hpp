@@ -7,6 +7,7 @@
 #include "zevo-app/capture/screen.hpp"
 #include "zevo-app/capture/window_capture.hpp"
 #include "zevo-app/remote/server.hpp"
+#include "zevo-app/shell/key.hpp"
 #include "zevo-base/result.hpp"
 #include "zevo-core/config/hotkey.hpp"
 
@@ -31,12 +32,12 @@ namespace capture {
 class CameraBackend;
 }
 
-// A key press as the window saw it, for capturing a new hotkey chord.
+// A key going down as the window saw it (repeats too), for capturing a new
+// hotkey chord.
 struct KeyPress {
-    int glfw_key = 0;
-    bool ctrl = false;
-    bool alt = false;
-    bool shift = false;
+    ui::Key key = ui::Key::Unknown;
+    ui::Modifiers modifiers;
+    bool repeat = false;
 };
 
 // What the window layer hands to one update pass.
@@ -45,7 +46,7 @@ struct UpdateInputs {
     bool close_requested = false;
     std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
     bool escape_pressed = false;
-    std::vector<KeyPress> key_presses; // in the order they arrived
+    std::vector<KeyPress> key_presses; // every key-down in the order they arrived
 };
 
 // The hotkey waiting for a new chord.

@@ -45,7 +45,7 @@ void app_commands::capture_chord(App& app, App::State& s, const UpdateInputs& in
     }
     std::optional<Hotkey> chord;
     for (const KeyPress& key : in.key_presses) {
-        chord = hotkeys::vk_from_key(key.glfw_key, key.ctrl, key.alt, key.shift);
+        chord = hotkeys::vk_from_key(key.key, key.modifiers);
         if (chord)
             break;
     }

@@ -9,6 +9,7 @@
 #include "zevo-app/net/http.hpp"
 #include "zevo-app/shell/crash.hpp"
 #include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/glfw_input.hpp"
 #include "zevo-app/ui/icon.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
@@ -18,7 +19,6 @@
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
-#include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
 
 #include <cstdlib>
@@ -54,17 +54,16 @@ int uninstall_mode() {
     return 0;
 }
 
-// What the App needs of this frame's input: the close request and the key
-// presses, for capturing a new hotkey chord. The toolkit's key slots are
-// indexed by the window library's key codes.
-UpdateInputs frame_inputs(GLFWwindow* window) {
+// What the App needs of this frame's input: the close request, every key
+// going down in the order it came (repeats too), for capturing a new hotkey
+// chord, and whether Escape was pressed and nobody took it.
+UpdateInputs frame_inputs(GLFWwindow* window, ui::Ctx& ctx) {
     UpdateInputs inputs;
     inputs.close_requested = glfwWindowShouldClose(window) != 0;
-    const ImGuiIO& io = ImGui::GetIO();
-    for (int key = 0; key < IM_ARRAYSIZE(io.KeysDown); ++key)
-        if (ImGui::IsKeyPressed(key, false))
-            inputs.key_presses.push_back(KeyPress{key, io.KeyCtrl, io.KeyAlt, io.KeyShift});
-    inputs.escape_pressed = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    for (const ui::InputEvent& e : ctx.input().events())
+        if (e.kind == ui::InputEvent::Kind::Key && e.pressed && e.key != ui::Key::Unknown)
+            inputs.key_presses.push_back(KeyPress{e.key, e.modifiers, e.repeat});
+    inputs.escape_pressed = ctx.input().key_pressed(ui::Key::Escape);
     return inputs;
 }
 
@@ -89,24 +88,26 @@ int run_window() {
 
     ImGuiContext* context = ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
-    if (!ImGui_ImplGlfw_InitForOpenGL(window, true) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         ImGui::DestroyContext(context);
         glfwDestroyWindow(window);
         return 1;
     }
     auto ctx = std::make_unique<ui::Ctx>(context);
+    ui::attach_window_input(window, *ctx);
     std::unique_ptr<App> app = create_app(*ctx);
+    double last_frame = 0.0;
     const auto clear = theme::clear_color();
     while (true) {
         glfwPollEvents();
         ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplGlfw_NewFrame();
-        ImGui::NewFrame();
         theme::apply(*ctx, theme::mode_for(app->config().ui.theme));
-        ctx->begin_frame();
-        UpdateInputs inputs = frame_inputs(window);
+        ui::Ctx::FrameSetup setup = ui::window_frame_setup(window, *ctx, last_frame);
+        setup.framebuffer_scale = ui::window_framebuffer_scale(window, *ctx);
+        ctx->begin_frame(setup);
+        UpdateInputs inputs = frame_inputs(window, *ctx);
         app->update(inputs);
-        canvas::handle_edit_shortcuts(*app, context);
+        canvas::handle_edit_shortcuts(*app, *ctx);
         ctx->end_frame();
         if (inputs.close_requested) {
             if (app->wants_close()) {
@@ -127,9 +128,9 @@ int run_window() {
     }
     app->on_exit();
     app.reset();
+    ui::detach_window_input(window);
     ctx.reset();
     ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext(context);
     glfwDestroyWindow(window);
     return 0;

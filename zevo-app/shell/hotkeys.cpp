@@ -11,7 +11,6 @@
 #include <mutex>
 #include <variant>
 
-#include <GLFW/glfw3.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -311,49 +310,56 @@ std::optional<unsigned long> keysym_for_vk(std::uint32_t vk) {
     }
 }
 
-std::optional<Hotkey> vk_from_key(int key, bool ctrl, bool alt, bool shift) {
-    if (!ctrl && !alt && !shift)
+std::optional<Hotkey> vk_from_key(ui::Key key, ui::Modifiers modifiers) {
+    using ui::Key;
+    if (!modifiers.ctrl && !modifiers.alt && !modifiers.shift)
         return std::nullopt;
+    const auto in = [key](Key first, Key last) { return key >= first && key <= last; };
+    const auto offset = [key](Key first) {
+        return static_cast<std::uint32_t>(key) - static_cast<std::uint32_t>(first);
+    };
+    // Escape, Tab, Backspace, Enter, punctuation and F13 and above make no
+    // chord.
     std::optional<std::uint32_t> vk;
-    if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) {
-        vk = 0x30 + static_cast<std::uint32_t>(key - GLFW_KEY_0);
-    } else if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) {
-        vk = 0x41 + static_cast<std::uint32_t>(key - GLFW_KEY_A);
-    } else if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) {
-        vk = 0x70 + static_cast<std::uint32_t>(key - GLFW_KEY_F1);
-    } else {
+    if (in(Key::A, Key::Z))
+        vk = 0x41 + offset(Key::A);
+    else if (in(Key::Num0, Key::Num9))
+        vk = 0x30 + offset(Key::Num0);
+    else if (in(Key::F1, Key::F12))
+        vk = 0x70 + offset(Key::F1);
+    else {
         switch (key) {
-        case GLFW_KEY_DOWN:
+        case Key::Down:
             vk = 0x28;
             break;
-        case GLFW_KEY_LEFT:
+        case Key::Left:
             vk = 0x25;
             break;
-        case GLFW_KEY_RIGHT:
+        case Key::Right:
             vk = 0x27;
             break;
-        case GLFW_KEY_UP:
+        case Key::Up:
             vk = 0x26;
             break;
-        case GLFW_KEY_SPACE:
+        case Key::Space:
             vk = 0x20;
             break;
-        case GLFW_KEY_INSERT:
+        case Key::Insert:
             vk = 0x2D;
             break;
-        case GLFW_KEY_DELETE:
+        case Key::Delete:
             vk = 0x2E;
             break;
-        case GLFW_KEY_HOME:
+        case Key::Home:
             vk = 0x24;
             break;
-        case GLFW_KEY_END:
+        case Key::End:
             vk = 0x23;
             break;
-        case GLFW_KEY_PAGE_UP:
+        case Key::PageUp:
             vk = 0x21;
             break;
-        case GLFW_KEY_PAGE_DOWN:
+        case Key::PageDown:
             vk = 0x22;
             break;
         default:
@@ -362,7 +368,7 @@ std::optional<Hotkey> vk_from_key(int key, bool ctrl, bool alt, bool shift) {
     }
     if (!vk)
         return std::nullopt;
-    return Hotkey{ctrl, alt, shift, *vk};
+    return Hotkey{modifiers.ctrl, modifiers.alt, modifiers.shift, *vk};
 }
 
 } // namespace zevo::hotkeys

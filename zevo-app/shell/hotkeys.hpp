@@ -4,9 +4,11 @@
 // back on every pass.
 #pragma once
 
+#include "zevo-app/shell/key.hpp"
 #include "zevo-core/config/hotkey.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,9 +58,9 @@ private:
     std::jthread thread_;
 };
 
-// The chord for a key pressed in the UI (GLFW key code) with the modifiers
-// held; none without Ctrl, Alt or Shift, or for a key that makes no chord.
-std::optional<Hotkey> vk_from_key(int glfw_key, bool ctrl, bool alt, bool shift);
+// The chord for a key pressed in the UI with the modifiers held; none
+// without Ctrl, Alt or Shift, or for a key that makes no chord.
+std::optional<Hotkey> vk_from_key(ui::Key key, ui::Modifiers modifiers);
 
 // The X key symbol of a Windows virtual-key code; none for codes with no key.
 std::optional<unsigned long> keysym_for_vk(std::uint32_t vk);

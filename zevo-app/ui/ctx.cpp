@@ -72,13 +72,59 @@ struct Ctx::State {
 
     TextureService* textures = nullptr;
 
+    std::vector<InputEvent> queue;
+    InputState input;
+    // Releases that came in the frame of their press reach the toolkit in
+    // the next frame, so that it sees the press at all.
+    std::vector<InputEvent> deferred;
+    Modifiers held;
+
+    std::optional<Id> focused;
+    std::optional<Id> focus_request;
+    std::vector<Id> focusable;
+
     std::unordered_set<Id, IdHash> seen_ids;
     std::unordered_set<Id, IdHash> reported_duplicates;
     std::string window;
 };
 
+namespace {
+
+// Focus moves at the end of a frame, after every widget had its chance at
+// the keys.
+void end_focus_frame(Ctx::State& s);
+
+} // namespace
+
 Ctx::Ctx(ImGuiContext* context) : state_(std::make_unique<State>()) {
     state_->context = context;
+    bridge::setup_keys(context);
+    state_->input.set_on_consume([context](Key key) { bridge::hide_key(context, key); });
+}
+
+void Ctx::push_event(InputEvent event) {
+    state_->queue.push_back(std::move(event));
+}
+
+InputState& Ctx::input() {
+    return state_->input;
+}
+
+std::optional<Id> Ctx::focused() const {
+    return state_->focused;
+}
+
+void Ctx::request_focus(Id id) {
+    state_->focus_request = id;
+}
+
+void Ctx::clear_focus() {
+    state_->focused.reset();
+    state_->focus_request.reset();
+}
+
+bool Ctx::text_input_active() const {
+    return bridge::text_input_active(state_->context);
 }
 
 Ctx::~Ctx() = default;
@@ -87,14 +133,42 @@ ImGuiContext* Ctx::imgui() const {
     return state_->context;
 }
 
-void Ctx::begin_frame() {
+void Ctx::begin_frame(const FrameSetup& setup) {
     State& s = *state_;
+    std::vector<InputEvent> events = std::move(s.queue);
+    s.queue.clear();
+    std::vector<InputEvent> to_toolkit = std::move(s.deferred);
+    s.deferred.clear();
+    std::vector<bool> pressed_now(static_cast<std::size_t>(Key::Count) + 3, false);
+    const auto slot = [](const InputEvent& e) {
+        return e.kind == InputEvent::Kind::Key
+                   ? static_cast<std::size_t>(e.key)
+                   : static_cast<std::size_t>(Key::Count) + static_cast<int>(e.button);
+    };
+    for (const InputEvent& e : events) {
+        const bool key_or_button =
+            e.kind == InputEvent::Kind::Key || e.kind == InputEvent::Kind::PointerButton;
+        if (key_or_button && !e.pressed && pressed_now[slot(e)]) {
+            s.deferred.push_back(e);
+            continue;
+        }
+        if (key_or_button && e.pressed && !e.repeat)
+            pressed_now[slot(e)] = true;
+        to_toolkit.push_back(e);
+        if (e.kind == InputEvent::Kind::Key)
+            s.held = e.modifiers;
+    }
+    bridge::feed(s.context, to_toolkit, s.held, setup.screen_size, setup.delta_time, setup.framebuffer_scale);
+    bridge::new_frame(s.context);
+    s.input.begin(std::move(events), s.held);
+
     ++s.frame_nr;
     s.repaint_request.reset();
     s.building.clear();
     s.node_of.clear();
     s.seen_ids.clear();
     s.paint.clear();
+    s.focusable.clear();
 
     s.previous_pos = s.pointer.known ? s.pointer.pos : Vec2{};
     s.pointer = bridge::pointer();
@@ -121,6 +195,7 @@ void Ctx::begin_frame() {
 
 void Ctx::end_frame() {
     State& s = *state_;
+    end_focus_frame(s);
     if (s.press && s.release_this_frame) {
         s.press.reset();
         s.release_this_frame = false;
@@ -286,6 +361,11 @@ Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, b
         s.building.push_back(TreeNode{id, rect, enabled, s.window, std::nullopt});
     }
 
+    if (enabled && sense.focusable) {
+        s.focusable.push_back(id);
+        r.has_focus = s.focused == id;
+    }
+
     const bridge::PointerState& p = s.pointer;
     if (!enabled || !sense.interactive()) {
         r.hovered = bridge::pointer_over(visible, id.value());
@@ -322,6 +402,11 @@ Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, b
             }
         }
     }
+    // Enter or Space on the focused item clicks it (not a held key's repeats).
+    if (r.has_focus && sense.click &&
+        (s.input.consume_key(Key::Enter, Modifiers{}, true, false) ||
+         s.input.consume_key(Key::Space, Modifiers{}, true, false)))
+        r.clicked = true;
     if (r.hovered)
         r.hover_pos = p.pos;
     return r;
@@ -334,5 +419,37 @@ void Ctx::record_widget_info(Id id, WidgetInfo info) {
         return;
     s.building[found->second].info = std::move(info);
 }
+
+namespace {
+
+void end_focus_frame(Ctx::State& s) {
+    const bool primary_press = s.press && s.press->pressed_frame == s.frame_nr && s.press->button == 0;
+    if (s.focus_request) {
+        s.focused = s.focus_request;
+        s.focus_request.reset();
+    } else if (primary_press && (!s.press->owner || s.press->owner != s.focused)) {
+        s.focused.reset();
+    }
+    if (s.focused && std::find(s.focusable.begin(), s.focusable.end(), *s.focused) == s.focusable.end())
+        s.focused.reset();
+
+    const bool forward = s.input.consume_key(Key::Tab, Modifiers{});
+    const bool backward = !forward && s.input.consume_key(Key::Tab, Modifiers{.shift = true});
+    if ((forward || backward) && !s.focusable.empty()) {
+        const auto n = static_cast<std::ptrdiff_t>(s.focusable.size());
+        std::ptrdiff_t at = forward ? 0 : n - 1;
+        if (s.focused) {
+            const auto found = std::find(s.focusable.begin(), s.focusable.end(), *s.focused);
+            const std::ptrdiff_t current = found - s.focusable.begin();
+            at = ((current + (forward ? 1 : -1)) % n + n) % n;
+        }
+        s.focused = s.focusable[static_cast<std::size_t>(at)];
+    }
+    // Escape is only looked at here: whoever acts on it consumes it.
+    if (s.input.key_pressed(Key::Escape))
+        s.focused.reset();
+}
+
+} // namespace
 
 } // namespace zevo::ui

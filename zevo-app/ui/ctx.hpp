@@ -6,6 +6,7 @@
 
 #include "zevo-app/ui/geometry.hpp"
 #include "zevo-app/ui/id.hpp"
+#include "zevo-app/ui/input.hpp"
 #include "zevo-app/ui/interaction.hpp"
 #include "zevo-app/ui/memory.hpp"
 #include "zevo-app/ui/paint_log.hpp"
@@ -45,9 +46,31 @@ public:
 
     ImGuiContext* imgui() const;
 
-    // Around each frame: after the toolkit's new frame, and before it renders.
-    void begin_frame();
+    // Queues one input event for the next frame (the window layer's
+    // callbacks and the test harness call it; nothing else).
+    void push_event(InputEvent event);
+
+    // Starts a frame: takes the queued events into `input()`, hands them to
+    // the toolkit in order (a release that came in the frame of its press
+    // reaches the toolkit a frame later) and starts the toolkit's frame.
+    struct FrameSetup {
+        Vec2 screen_size; // in points
+        double delta_time = 1.0 / 60.0;
+        Vec2 framebuffer_scale{1, 1}; // pixels per point of the framebuffer
+    };
+    void begin_frame(const FrameSetup& setup);
+    // Ends the frame's own work (focus moves, the tree); the caller renders.
     void end_frame();
+    InputState& input();
+
+    // Keyboard focus, ours: Tab and Shift+Tab move it among the focusable
+    // items when nobody took the press; Enter or Space clicks the focused
+    // item; an unconsumed Escape or a primary press elsewhere clears it.
+    std::optional<Id> focused() const;
+    void request_focus(Id id);
+    void clear_focus();
+    // A text field of the toolkit has the keys.
+    bool text_input_active() const;
     std::uint64_t frame_nr() const;
     // The input clock, in seconds.
     double time() const;

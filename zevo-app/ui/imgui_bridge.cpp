@@ -5,6 +5,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cfloat>
 #include <string>
 
 namespace zevo::ui {
@@ -39,6 +40,90 @@ ImDrawList* list(void* draw_list) {
 
 } // namespace
 
+void setup_keys(ImGuiContext* context) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context);
+    ImGuiIO& io = ImGui::GetIO();
+    const auto slot = [](Key key) { return static_cast<int>(key); };
+    io.KeyMap[ImGuiKey_Tab] = -1;
+    io.KeyMap[ImGuiKey_Escape] = -1;
+    io.KeyMap[ImGuiKey_LeftArrow] = slot(Key::Left);
+    io.KeyMap[ImGuiKey_RightArrow] = slot(Key::Right);
+    io.KeyMap[ImGuiKey_UpArrow] = slot(Key::Up);
+    io.KeyMap[ImGuiKey_DownArrow] = slot(Key::Down);
+    io.KeyMap[ImGuiKey_PageUp] = slot(Key::PageUp);
+    io.KeyMap[ImGuiKey_PageDown] = slot(Key::PageDown);
+    io.KeyMap[ImGuiKey_Home] = slot(Key::Home);
+    io.KeyMap[ImGuiKey_End] = slot(Key::End);
+    io.KeyMap[ImGuiKey_Insert] = slot(Key::Insert);
+    io.KeyMap[ImGuiKey_Delete] = slot(Key::Delete);
+    io.KeyMap[ImGuiKey_Backspace] = slot(Key::Backspace);
+    io.KeyMap[ImGuiKey_Space] = slot(Key::Space);
+    io.KeyMap[ImGuiKey_Enter] = slot(Key::Enter);
+    io.KeyMap[ImGuiKey_KeyPadEnter] = slot(Key::KeypadEnter);
+    io.KeyMap[ImGuiKey_A] = slot(Key::A);
+    io.KeyMap[ImGuiKey_C] = slot(Key::C);
+    io.KeyMap[ImGuiKey_V] = slot(Key::V);
+    io.KeyMap[ImGuiKey_X] = slot(Key::X);
+    io.KeyMap[ImGuiKey_Y] = slot(Key::Y);
+    io.KeyMap[ImGuiKey_Z] = slot(Key::Z);
+    io.ConfigFlags &= ~(ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad);
+    ImGui::SetCurrentContext(previous);
+}
+
+void feed(ImGuiContext* context, const std::vector<InputEvent>& events, Modifiers held, Vec2 screen,
+          double delta_time, Vec2 framebuffer_scale) {
+    ImGui::SetCurrentContext(context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(screen.x, screen.y);
+    io.DisplayFramebufferScale = ImVec2(framebuffer_scale.x, framebuffer_scale.y);
+    io.DeltaTime = static_cast<float>(delta_time > 0.0 ? delta_time : 1e-6);
+    for (const InputEvent& e : events) {
+        switch (e.kind) {
+        case InputEvent::Kind::PointerMove:
+            io.MousePos = ImVec2(e.pos.x, e.pos.y);
+            break;
+        case InputEvent::Kind::PointerGone:
+            io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+            break;
+        case InputEvent::Kind::PointerButton:
+            io.MousePos = ImVec2(e.pos.x, e.pos.y);
+            io.MouseDown[static_cast<int>(e.button)] = e.pressed;
+            break;
+        case InputEvent::Kind::Key:
+            if (e.key != Key::Unknown)
+                io.KeysDown[static_cast<int>(e.key)] = e.pressed;
+            break;
+        case InputEvent::Kind::Text:
+            io.AddInputCharactersUTF8(e.text.c_str());
+            break;
+        case InputEvent::Kind::Wheel:
+            // Our scroll areas take the wheel; the toolkit's windows do not scroll.
+            break;
+        }
+    }
+    io.KeyCtrl = held.ctrl;
+    io.KeyShift = held.shift;
+    io.KeyAlt = held.alt;
+    io.KeySuper = held.super;
+}
+
+void new_frame(ImGuiContext* context) {
+    ImGui::SetCurrentContext(context);
+    ImGui::NewFrame();
+}
+
+void hide_key(ImGuiContext* context, Key key) {
+    ImGuiIO& io = context->IO;
+    const int slot = static_cast<int>(key);
+    if (slot > 0 && slot < IM_ARRAYSIZE(io.KeysDownDuration) && io.KeysDownDuration[slot] == 0.0f)
+        io.KeysDownDuration[slot] = FLT_MIN;
+}
+
+bool text_input_active(ImGuiContext* context) {
+    return context->IO.WantTextInput || context->ActiveId != 0;
+}
+
 PointerState pointer() {
     const ImGuiIO& io = ImGui::GetIO();
     PointerState p;
@@ -50,14 +135,7 @@ PointerState pointer() {
         p.released[b] = io.MouseReleased[b];
         p.click_count[b] = io.MouseClickedCount[b];
     }
-    p.wheel = {io.MouseWheelH, io.MouseWheel};
     return p;
-}
-
-void consume_wheel() {
-    ImGuiIO& io = ImGui::GetIO();
-    io.MouseWheel = 0.0f;
-    io.MouseWheelH = 0.0f;
 }
 
 double time() {

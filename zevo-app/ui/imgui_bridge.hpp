@@ -3,14 +3,32 @@
 // splitting. Only the layer's own files use it.
 #pragma once
 
+#include "zevo-app/shell/key.hpp"
 #include "zevo-app/ui/geometry.hpp"
+#include "zevo-app/ui/input.hpp"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
+
+struct ImGuiContext;
 
 namespace zevo::ui::bridge {
+
+// The toolkit's key slots are our key numbers; its editor's keys map onto
+// them. Tab and Escape map to nothing: focus and ending an edit are ours.
+void setup_keys(ImGuiContext* context);
+// Hands a frame's events to the toolkit in order, with the held modifiers,
+// the screen size in points and the frame's time step.
+void feed(ImGuiContext* context, const std::vector<InputEvent>& events, Modifiers held, Vec2 screen,
+          double delta_time, Vec2 framebuffer_scale);
+void new_frame(ImGuiContext* context);
+// A consumed key: the toolkit's editor does not see it pressed.
+void hide_key(ImGuiContext* context, Key key);
+// A toolkit item has the keys (a text field, or a held press).
+bool text_input_active(ImGuiContext* context);
 
 struct PointerState {
     bool known = false; // the pointer is over the window
@@ -19,12 +37,9 @@ struct PointerState {
     std::array<bool, 3> pressed{};  // went down in this frame
     std::array<bool, 3> released{}; // went up in this frame
     std::array<int, 3> click_count{};
-    Vec2 wheel; // lines, this frame, not yet taken
 };
 
 PointerState pointer();
-// Takes this frame's wheel so that no other scroll area moves with it.
-void consume_wheel();
 
 double time();
 float delta_time();

@@ -11,8 +11,6 @@ namespace zevo::ui {
 
 namespace {
 
-constexpr float wheel_line = 50.0f;
-
 float& axis(Vec2& v, int a) {
     return a == 0 ? v.x : v.y;
 }
@@ -62,17 +60,17 @@ ScrollOutput Ui::scroll_area(Id id, const ScrollOptions& options, const Body& bo
     const Rect visible = viewport.intersect(clip_);
     const bool over = visible_ && visible.is_positive() && bridge::pointer_over(visible, 0);
     if (over && enabled_) {
-        const bridge::PointerState p = bridge::pointer();
+        // The innermost area under the pointer draws first and takes it.
+        const Vec2 delta = ctx_->input().raw_scroll_delta();
         bool moved = false;
         for (int a = 0; a < 2; ++a) {
-            const float lines = axis(p.wheel, a);
-            if (scrolls[a] && lines != 0.0f && axis(max_offset, a) > 0.0f) {
-                axis(offset, a) -= lines * wheel_line;
+            if (scrolls[a] && axis(delta, a) != 0.0f && axis(max_offset, a) > 0.0f) {
+                axis(offset, a) -= axis(delta, a);
                 moved = true;
             }
         }
         if (moved) {
-            bridge::consume_wheel();
+            ctx_->input().consume_scroll();
             ctx_->request_repaint();
         }
     }

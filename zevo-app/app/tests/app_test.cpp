@@ -380,10 +380,12 @@ TEST_F(AppTest, RebindCapturesAChordWithAModifier) {
     auto app = start();
     app->begin_rebind({RebindKind::Freeze, 0});
     EXPECT_EQ(app->status(), "Press a combination including Ctrl, Alt or Shift — or Esc to cancel.");
-    const int key_f = 70;
-    app->update(keys({{key_f, false, false, false}}));
+    app->update(keys({{ui::Key::F, {}}}));
     EXPECT_TRUE(app->rebind_target()) << "F alone is no chord";
-    app->update(keys({{key_f, true, true, false}}));
+    // The first key-down that makes a chord wins, a repeat among them.
+    app->update(keys({{ui::Key::Escape, {}},
+                      {ui::Key::F, {.ctrl = true, .alt = true}, true},
+                      {ui::Key::G, {.ctrl = true}}}));
     EXPECT_FALSE(app->rebind_target());
     EXPECT_EQ(app->status(), "Bound to Ctrl+Alt+F.");
 

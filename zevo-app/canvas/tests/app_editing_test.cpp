@@ -6,6 +6,7 @@
 #include "zevo-app/canvas/sources_host.hpp"
 
 #include "zevo-app/app/tests/app_fixture.hpp"
+#include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/tests/headless_ui.hpp"
 
 #include "zevo-app/app/app.hpp"
@@ -190,11 +191,21 @@ TEST_F(AppEditingTest, DeletingKeepsGroupsOnTheBoxesAndLayersTheyNamed) {
         << "a group left with one member goes";
 }
 
+// Taps each letter with the modifiers, for the next frame.
+void tap_letters(ui::testing::Harness& h, std::string_view letters, ui::Modifiers modifiers) {
+    for (char c : letters)
+        h.tap(ui::key_after(ui::Key::A, c - 'A'), modifiers);
+}
+
 TEST_F(AppEditingTest, EditShortcuts) {
     config.profiles[0].layers = {text_layer(1, "Logo")};
     auto app = start();
-    testing::HeadlessUi ui;
-    const auto shortcuts = [&] { canvas::handle_edit_shortcuts(*app, ui.context()); };
+    ui::testing::Harness h;
+    const auto shortcuts = [&](ui::Ui& ui) { canvas::handle_edit_shortcuts(*app, ui.ctx()); };
+    const auto frame_with = [&](std::string_view letters, ui::Modifiers modifiers = {.ctrl = true}) {
+        tap_letters(h, letters, modifiers);
+        h.frame(shortcuts);
+    };
     CanvasEditing& editing = app->editing();
     const auto layers = [&] { return app->config().profiles[0].layers.size(); };
 
@@ -203,42 +214,47 @@ TEST_F(AppEditingTest, EditShortcuts) {
     app->push_undo("edit");
     app->config_mut().profiles[0].name = "Edited";
     struct Case {
-        testing::HeadlessUi::Keys keys;
+        std::string letters;
+        ui::Modifiers modifiers;
         std::string name;
         std::string status;
     };
-    for (const Case& c : {Case{{"Z"}, "A", "Undone."}, Case{{"Z", true, true}, "Edited", "Redone."},
-                          Case{{"Z"}, "A", "Undone."}, Case{{"Y"}, "Edited", "Redone."},
-                          Case{{"ZY"}, "A", "Undone."}, Case{{"Z", false}, "A", "Undone."}}) {
+    for (const Case& c :
+         {Case{"Z", {.ctrl = true}, "A", "Undone."},
+          Case{"Z", {.ctrl = true, .shift = true}, "Edited", "Redone."},
+          Case{"Z", {.ctrl = true}, "A", "Undone."}, Case{"Y", {.ctrl = true}, "Edited", "Redone."},
+          Case{"ZY", {.ctrl = true}, "A", "Undone."}, Case{"Z", {}, "A", ""},
+          Case{"Z", {.ctrl = true, .alt = true}, "A", ""}}) {
         app->set_status("");
-        ui.frame(c.keys, shortcuts);
-        EXPECT_EQ(app->config().profiles[0].name, c.name) << c.keys.letters << c.keys.shift;
-        EXPECT_EQ(app->status(), c.keys.ctrl ? c.status : "") << c.keys.letters;
+        frame_with(c.letters, c.modifiers);
+        EXPECT_EQ(app->config().profiles[0].name, c.name) << c.letters << c.modifiers.shift;
+        EXPECT_EQ(app->status(), c.status) << c.letters;
     }
 
     // The clipboard keys need something to act on.
-    ui.frame({"CXV"}, shortcuts);
+    frame_with("CXV");
     EXPECT_FALSE(editing.element_clipboard);
     EXPECT_EQ(layers(), 1u);
 
     editing.selected = {CanvasKind::Layer, 1};
-    ui.frame({"C"}, shortcuts);
+    frame_with("C");
     ASSERT_TRUE(editing.element_clipboard);
-    ui.frame({"V"}, shortcuts);
+    frame_with("V");
     EXPECT_EQ(layers(), 2u);
     EXPECT_TRUE(editing.selected.same({CanvasKind::Layer, 2}));
 
     // Cut removes without copying: the clipboard still holds layer 1.
-    ui.frame({"X"}, shortcuts);
+    frame_with("X");
     EXPECT_EQ(layers(), 1u);
     EXPECT_EQ(std::get<Layer>(editing.element_clipboard->front()).id, 1u);
     EXPECT_EQ(editing.element_clipboard->size(), 1u);
 
     // A match takes the key press from the widgets drawn after.
     bool seen = true;
-    ui.frame({"V"}, [&] {
-        shortcuts();
-        seen = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_V));
+    tap_letters(h, "V", {.ctrl = true});
+    h.frame([&](ui::Ui& ui) {
+        shortcuts(ui);
+        seen = ui.ctx().input().key_pressed(ui::Key::V);
     });
     EXPECT_FALSE(seen);
     EXPECT_EQ(layers(), 2u);
@@ -247,31 +263,34 @@ TEST_F(AppEditingTest, EditShortcuts) {
 TEST_F(AppEditingTest, AFocusedTextFieldKeepsTheClipboardKeysUnlessTheCanvasIsActive) {
     config.profiles[0].layers = {text_layer(1, "Logo")};
     auto app = start();
-    testing::HeadlessUi ui;
+    ui::testing::Harness h;
     CanvasEditing& editing = app->editing();
     char text[32] = "typed";
     bool focus = true;
-    const auto with_field = [&] {
-        canvas::handle_edit_shortcuts(*app, ui.context());
+    // The toolkit's own field stands in for any field that has the keys.
+    const auto with_field = [&](ui::Ui& ui) {
+        canvas::handle_edit_shortcuts(*app, ui.ctx());
         if (focus)
             ImGui::SetKeyboardFocusHere();
         focus = false;
         ImGui::InputText("field", text, sizeof text);
     };
-    ui.frame({""}, with_field);
-    ui.frame({""}, with_field);
+    h.frame(with_field);
+    h.frame(with_field);
 
     editing.selected = {CanvasKind::Layer, 1};
     editing.element_clipboard = std::vector<ClipEntry>{text_layer(1, "Logo")};
     for (const char* keys : {"C", "X", "V"}) {
         editing.element_clipboard = std::vector<ClipEntry>{text_layer(4, "Held")};
-        ui.frame({keys}, with_field);
+        tap_letters(h, keys, {.ctrl = true});
+        h.frame(with_field);
         EXPECT_EQ(app->config().profiles[0].layers.size(), 1u) << keys;
         EXPECT_EQ(std::get<Layer>(editing.element_clipboard->front()).name, "Held") << keys;
     }
 
     editing.canvas_active = true;
-    ui.frame({"X"}, with_field);
+    tap_letters(h, "X", {.ctrl = true});
+    h.frame(with_field);
     EXPECT_TRUE(app->config().profiles[0].layers.empty());
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 // Xlib's macros (None, Bool, Status...) would break the test framework's
 // headers: it comes first.
-#include <GLFW/glfw3.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -143,25 +142,40 @@ TEST_F(HotkeyThreadTest, StoppingTwiceIsHarmless) {
 }
 
 TEST(HotkeyCapture, KeysMakeChordsOnlyWithAModifier) {
+    using ui::Key;
     const struct {
-        int key;
+        Key key;
         bool ctrl, alt, shift;
         std::optional<std::uint32_t> vk;
     } cases[] = {
-        {GLFW_KEY_F, true, true, false, 0x46},     {GLFW_KEY_7, false, false, true, 0x37},
-        {GLFW_KEY_F12, false, true, false, 0x7B},  {GLFW_KEY_PAGE_DOWN, true, false, false, 0x22},
-        {GLFW_KEY_DOWN, true, false, false, 0x28}, {GLFW_KEY_SPACE, false, true, false, 0x20},
-        {GLFW_KEY_F, false, false, false, {}},     {GLFW_KEY_ESCAPE, true, false, false, {}},
-        {GLFW_KEY_TAB, true, false, false, {}},    {GLFW_KEY_ENTER, true, false, false, {}},
-        {GLFW_KEY_F13, true, false, false, {}},    {GLFW_KEY_COMMA, true, false, false, {}},
+        {Key::F, true, true, false, 0x46},         {Key::Num7, false, false, true, 0x37},
+        {Key::F1, false, true, false, 0x70},       {Key::F12, false, true, false, 0x7B},
+        {Key::PageDown, true, false, false, 0x22}, {Key::Down, true, false, false, 0x28},
+        {Key::Space, false, true, false, 0x20},    {Key::F, false, false, false, {}},
+        {Key::Escape, true, false, false, {}},     {Key::Tab, true, false, false, {}},
+        {Key::Enter, true, false, false, {}},      {Key::F13, true, false, false, {}},
+        {Key::Comma, true, false, false, {}},      {Key::Backspace, true, false, false, {}},
     };
     for (const auto& c : cases) {
-        const auto chord = hotkeys::vk_from_key(c.key, c.ctrl, c.alt, c.shift);
+        const auto chord = hotkeys::vk_from_key(c.key, ui::Modifiers{c.ctrl, c.shift, c.alt});
         if (!c.vk) {
-            EXPECT_FALSE(chord.has_value()) << c.key;
+            EXPECT_FALSE(chord.has_value()) << static_cast<int>(c.key);
             continue;
         }
-        ASSERT_TRUE(chord.has_value()) << c.key;
-        EXPECT_EQ(*chord, (Hotkey{c.ctrl, c.alt, c.shift, *c.vk})) << c.key;
+        ASSERT_TRUE(chord.has_value()) << static_cast<int>(c.key);
+        EXPECT_EQ(*chord, (Hotkey{c.ctrl, c.alt, c.shift, *c.vk})) << static_cast<int>(c.key);
     }
+}
+
+TEST(HotkeyCapture, EveryCapturedChordCanBeGrabbed) {
+    // Whatever the capture turns into a chord, the grab can find a key for.
+    int chords = 0;
+    for (int k = 1; k < static_cast<int>(ui::Key::Count); ++k) {
+        const auto chord = hotkeys::vk_from_key(static_cast<ui::Key>(k), ui::Modifiers{true});
+        if (!chord)
+            continue;
+        ++chords;
+        EXPECT_TRUE(hotkeys::keysym_for_vk(chord->vk).has_value()) << chord->vk;
+    }
+    EXPECT_EQ(chords, 26 + 10 + 12 + 11);
 }

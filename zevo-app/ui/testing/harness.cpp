@@ -119,13 +119,8 @@ void Harness::frame(const Body& body) {
 }
 
 void Harness::frame() {
-    ImGui::SetCurrentContext(context_);
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(size_.x, size_.y);
-    io.DeltaTime = static_cast<float>(step_ > 0.0 ? step_ : 1e-6);
+    ctx_->begin_frame({size_, step_});
     step_ = 1.0 / 60.0;
-    ImGui::NewFrame();
-    ctx_->begin_frame();
     const Body body = last_body_ ? last_body_ : [](Ui&) {};
     ctx_->show_panel("harness", Rect::from_min_size({0, 0}, size_), body);
     ctx_->end_frame();
@@ -154,30 +149,42 @@ void Harness::advance(double seconds) {
     step_ = seconds;
 }
 
+void Harness::push(InputEvent event) {
+    ctx_->push_event(std::move(event));
+}
+
 void Harness::move_to(Vec2 pos) {
-    ImGui::SetCurrentContext(context_);
-    ImGui::GetIO().MousePos = ImVec2(pos.x, pos.y);
+    pointer_ = pos;
+    push(InputEvent::moved(pos));
 }
 
 void Harness::move_away() {
-    ImGui::SetCurrentContext(context_);
-    ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    push(InputEvent::gone());
 }
 
 void Harness::scroll(Vec2 lines) {
-    ImGui::SetCurrentContext(context_);
-    ImGui::GetIO().MouseWheelH = lines.x;
-    ImGui::GetIO().MouseWheel = lines.y;
+    push(InputEvent::wheel_event(lines));
 }
 
 void Harness::press(PointerButton button) {
-    ImGui::SetCurrentContext(context_);
-    ImGui::GetIO().MouseDown[static_cast<int>(button)] = true;
+    push(InputEvent::button_event(button, true, pointer_));
 }
 
 void Harness::release(PointerButton button) {
-    ImGui::SetCurrentContext(context_);
-    ImGui::GetIO().MouseDown[static_cast<int>(button)] = false;
+    push(InputEvent::button_event(button, false, pointer_));
+}
+
+void Harness::key(Key key, Modifiers modifiers, bool pressed, bool repeat) {
+    push(InputEvent::key_event(key, modifiers, pressed, repeat));
+}
+
+void Harness::tap(Key key, Modifiers modifiers) {
+    push(InputEvent::key_event(key, modifiers, true));
+    push(InputEvent::key_event(key, modifiers, false));
+}
+
+void Harness::type(std::string text) {
+    push(InputEvent::typed(std::move(text)));
 }
 
 void Harness::click_at(Vec2 pos, PointerButton button) {

@@ -100,6 +100,14 @@ public:
     // Move, press and release over `pos`, a frame each, with the last body.
     void click_at(Vec2 pos, PointerButton button = PointerButton::Primary);
 
+    // Keyboard input for the next frame: a key going down (or repeating)
+    // or up, a press and release, typed text.
+    void key(Key key, Modifiers modifiers, bool pressed = true, bool repeat = false);
+    void tap(Key key, Modifiers modifiers = {});
+    void type(std::string text);
+    // Any event, as the window layer would queue it.
+    void push(InputEvent event);
+
     const PaintLog& paint() const { return paint_; }
     const DrawData& draw_data() const { return draw_data_; }
     const std::vector<TreeNode>& tree() const;
@@ -116,6 +124,7 @@ private:
     FakeTextures textures_;
     Vec2 size_;
     double step_ = 1.0 / 60.0;
+    Vec2 pointer_{-1, -1};
     Body last_body_;
     PaintLog paint_;
     DrawData draw_data_;
