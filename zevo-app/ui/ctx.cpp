@@ -137,26 +137,33 @@ void Ctx::begin_frame(const FrameSetup& setup) {
     State& s = *state_;
     std::vector<InputEvent> events = std::move(s.queue);
     s.queue.clear();
-    std::vector<InputEvent> to_toolkit = std::move(s.deferred);
+    // The toolkit reads keys and buttons as states once a frame, so each key
+    // or button changes at most once a frame for it: a later change (the
+    // release of a press in the same frame, a second press) waits for the
+    // next frame, in order. Our own input sees every event at once.
+    std::vector<InputEvent> pending = std::move(s.deferred);
     s.deferred.clear();
-    std::vector<bool> pressed_now(static_cast<std::size_t>(Key::Count) + 3, false);
+    pending.insert(pending.end(), events.begin(), events.end());
+    std::vector<InputEvent> to_toolkit;
+    std::vector<bool> changed(static_cast<std::size_t>(Key::Count) + 3, false);
     const auto slot = [](const InputEvent& e) {
         return e.kind == InputEvent::Kind::Key
                    ? static_cast<std::size_t>(e.key)
                    : static_cast<std::size_t>(Key::Count) + static_cast<int>(e.button);
     };
-    for (const InputEvent& e : events) {
+    for (InputEvent& e : pending) {
         const bool key_or_button =
             e.kind == InputEvent::Kind::Key || e.kind == InputEvent::Kind::PointerButton;
-        if (key_or_button && !e.pressed && pressed_now[slot(e)]) {
-            s.deferred.push_back(e);
-            continue;
+        if (key_or_button && !e.repeat) {
+            if (changed[slot(e)]) {
+                s.deferred.push_back(std::move(e));
+                continue;
+            }
+            changed[slot(e)] = true;
         }
-        if (key_or_button && e.pressed && !e.repeat)
-            pressed_now[slot(e)] = true;
-        to_toolkit.push_back(e);
         if (e.kind == InputEvent::Kind::Key)
             s.held = e.modifiers;
+        to_toolkit.push_back(std::move(e));
     }
     bridge::feed(s.context, to_toolkit, s.held, setup.screen_size, setup.delta_time, setup.framebuffer_scale);
     bridge::new_frame(s.context);
@@ -356,14 +363,13 @@ Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, b
     if (!visible.is_positive() || !bridge::item_add(visible, id.value()))
         return r;
 
-    if (s.collect_tree) {
-        s.node_of[id] = s.building.size();
-        s.building.push_back(TreeNode{id, rect, enabled, s.window, std::nullopt});
-    }
-
     if (enabled && sense.focusable) {
         s.focusable.push_back(id);
         r.has_focus = s.focused == id;
+    }
+    if (s.collect_tree) {
+        s.node_of[id] = s.building.size();
+        s.building.push_back(TreeNode{id, rect, enabled, r.has_focus, s.window, std::nullopt});
     }
 
     const bridge::PointerState& p = s.pointer;

@@ -32,6 +32,7 @@ struct TreeNode {
     Id id;
     Rect rect;
     bool enabled = true;
+    bool focused = false;
     std::string window;
     std::optional<WidgetInfo> info;
 };

@@ -1,5 +1,6 @@
 #include "zevo-app/ui/imgui_bridge.hpp"
 
+#include "zevo-app/ui/fonts.hpp"
 #include "zevo-app/ui/id.hpp"
 
 #include <imgui.h>
@@ -204,6 +205,75 @@ bool window_active(std::string_view name) {
 void focus_item(std::uint32_t id) {
     ImGui::SetFocusID(id, ImGui::GetCurrentWindow());
     GImGui->NavDisableHighlight = false;
+}
+
+namespace {
+
+int resize_string(ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+        auto* text = static_cast<std::string*>(data->UserData);
+        text->resize(static_cast<std::size_t>(data->BufTextLen));
+        data->Buf = text->data();
+    }
+    return 0;
+}
+
+} // namespace
+
+TextEditResult text_edit(const TextEditSetup& setup, std::string& text) {
+    TextEditResult result;
+    ImGuiContext& g = *GImGui;
+    ImGui::SetCursorScreenPos(ImVec2(setup.rect.min.x, setup.rect.min.y));
+    ImGui::PushOverrideID(setup.id);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(setup.padding.x, setup.padding.y));
+    if (setup.frameless) {
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+        ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
+    }
+    ImFont* font = setup.font_family.empty() ? nullptr : get(setup.font_family, setup.font_size);
+    if (font != nullptr)
+        ImGui::PushFont(font);
+    if (!setup.enabled)
+        ImGui::BeginDisabled();
+    if (setup.focus_now && g.ActiveId == 0)
+        ImGui::SetKeyboardFocusHere();
+    ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackResize;
+    if (setup.password)
+        flags |= ImGuiInputTextFlags_Password;
+    if (setup.rows > 1)
+        flags |= ImGuiInputTextFlags_Multiline;
+    const ImVec2 size(setup.rect.width(), setup.rect.height());
+    result.changed =
+        ImGui::InputTextEx("##text", setup.hint.empty() ? nullptr : setup.hint.c_str(), text.data(),
+                           static_cast<int>(text.capacity()) + 1, size, flags, resize_string, &text);
+    result.item = ImGui::GetItemID();
+    result.activated = ImGui::IsItemActivated();
+    result.deactivated = ImGui::IsItemDeactivated();
+    result.active = g.ActiveId == result.item;
+    if (result.active)
+        if (const ImGuiInputTextState* state = ImGui::GetInputTextState(result.item)) {
+            const int cursor = state->Stb.cursor;
+            const int anchor = state->Stb.select_start == state->Stb.select_end ? cursor
+                               : state->Stb.select_start == cursor              ? state->Stb.select_end
+                                                                                : state->Stb.select_start;
+            result.cursor = std::pair(cursor, anchor);
+        }
+    if (!setup.enabled)
+        ImGui::EndDisabled();
+    if (font != nullptr)
+        ImGui::PopFont();
+    if (setup.frameless) {
+        ImGui::PopStyleColor();
+        ImGui::PopStyleVar();
+    }
+    ImGui::PopStyleVar();
+    ImGui::PopID();
+    return result;
+}
+
+void end_text_edit(std::uint32_t item) {
+    if (GImGui->ActiveId == item)
+        ImGui::ClearActiveID();
 }
 
 void begin_panel(std::string_view name, const Rect& rect) {

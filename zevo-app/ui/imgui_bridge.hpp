@@ -10,7 +10,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct ImGuiContext;
@@ -70,6 +73,36 @@ void focus_item(std::uint32_t id);
 std::uint32_t last_item_id();
 // Whether the toolkit's window of that name was drawn in the last frame.
 bool window_active(std::string_view name);
+
+struct TextEditSetup {
+    Rect rect;
+    std::uint32_t id = 0;
+    std::string hint;
+    bool password = false;
+    int rows = 1;
+    Vec2 padding;
+    bool frameless = false;
+    bool enabled = true;
+    // Give the editor the keys (it has them from the next frame on).
+    bool focus_now = false;
+    std::string font_family;
+    float font_size = 14.0f;
+};
+
+struct TextEditResult {
+    std::uint32_t item = 0; // the editor's own id
+    bool changed = false;
+    bool active = false;
+    bool activated = false;
+    bool deactivated = false;
+    // The cursor and the selection's other end, in editor characters, while active.
+    std::optional<std::pair<int, int>> cursor;
+};
+
+// The toolkit's text editor over `text` (UTF-8, nothing above U+FFFF).
+TextEditResult text_edit(const TextEditSetup& setup, std::string& text);
+// Ends the editor's edit (it keeps the text as it stands).
+void end_text_edit(std::uint32_t item);
 
 // A borderless, unpadded window of the toolkit covering `rect`, beneath the
 // others; its draw list while it is open.

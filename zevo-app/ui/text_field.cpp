@@ -1,0 +1,173 @@
+#include "zevo-app/ui/text_field.hpp"
+
+#include "zevo-app/ui/imgui_bridge.hpp"
+#include "zevo-app/ui/ui.hpp"
+#include "zevo-core/utf8.hpp"
+
+#include <algorithm>
+
+namespace zevo::ui {
+
+namespace {
+
+// The toolkit's editor holds 16-bit characters: code points above U+FFFF
+// stand in as U+E000 + their place in a table kept beside the field while
+// it is edited.
+constexpr char32_t placeholder_base = 0xE000;
+constexpr char32_t placeholder_last = 0xF8FF;
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::u32string decode(std::string_view text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (auto d = utf8::decode_at(text, i)) {
+            out += d->c;
+            i += d->size;
+        } else {
+            out += U'\uFFFD';
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string encode(std::u32string_view text) {
+    std::string out;
+    for (char32_t c : text)
+        append_utf8(out, c);
+    return out;
+}
+
+// The text as the editor holds it, with the table of the wide code points.
+std::string to_editor(std::string_view text, std::u32string& wide) {
+    std::u32string out;
+    for (char32_t c : decode(text)) {
+        if (c > 0xFFFF) {
+            auto found = std::find(wide.begin(), wide.end(), c);
+            if (found == wide.end() && wide.size() <= placeholder_last - placeholder_base)
+                found = wide.insert(wide.end(), c);
+            out += found == wide.end() ? U'\uFFFD'
+                                       : placeholder_base + static_cast<char32_t>(found - wide.begin());
+        } else {
+            out += c;
+        }
+    }
+    return encode(out);
+}
+
+std::string from_editor(std::string_view text, const std::u32string& wide) {
+    std::u32string out;
+    for (char32_t c : decode(text)) {
+        const std::size_t k = c - placeholder_base;
+        out += c >= placeholder_base && k < wide.size() ? wide[k] : c;
+    }
+    return encode(out);
+}
+
+} // namespace
+
+FieldOutput text_field(Ui& ui, Id id, std::string& text, const FieldSetup& setup) {
+    Ctx& ctx = ui.ctx();
+    const float width = setup.width.value_or(ui.available_size().x);
+    const float line = setup.font ? setup.font->size : 14.0f;
+    const int rows = std::max(1, setup.rows);
+    const float height = line * static_cast<float>(rows) + setup.margins.y * 2.0f;
+    const Rect rect = ui.allocate_space({width, height});
+
+    FieldOutput out;
+    out.response = ui.interact(rect, id, Sense::focusable_noninteractive());
+    Response& r = out.response;
+    const bool enabled = ui.is_enabled() && ui.is_visible();
+
+    Memory& memory = ctx.memory();
+    const Id wide_id = id.with("wide");
+    std::u32string wide = decode(memory.get<std::string>(wide_id).value_or(""));
+    std::string editing = to_editor(text, wide);
+
+    bridge::TextEditSetup edit;
+    edit.rect = rect;
+    edit.id = id.value();
+    edit.hint = setup.hint;
+    edit.password = setup.password;
+    edit.rows = rows;
+    edit.padding = setup.margins;
+    edit.frameless = setup.frameless;
+    edit.enabled = enabled;
+    edit.focus_now = enabled && r.has_focus;
+    edit.font_family = setup.font ? setup.font->family : "";
+    edit.font_size = line;
+    const bridge::TextEditResult result = bridge::text_edit(edit, editing);
+    memory.insert(wide_id, encode(wide));
+
+    if (result.activated && ctx.focused() != id)
+        ctx.request_focus(id);
+    if (result.changed) {
+        text = from_editor(editing, wide);
+        out.changed = true;
+        r.mark_changed();
+    }
+    if (result.cursor) {
+        memory.insert(id.with("cursor"), static_cast<std::int64_t>(result.cursor->first));
+        memory.insert(id.with("anchor"), static_cast<std::int64_t>(result.cursor->second));
+    }
+
+    // The edit that ran in this frame, also one the editor ended itself
+    // (Enter on one line).
+    if (result.active || result.deactivated) {
+        InputState& input = ctx.input();
+        if (input.key_pressed(Key::Escape)) {
+            if (setup.escape == FieldEscape::Take)
+                input.consume_key(Key::Escape, input.modifiers(), false);
+            out.end = out.escaped = true;
+        } else if (rows == 1 && (input.consume_key(Key::Enter, {}, false) ||
+                                 input.consume_key(Key::KeypadEnter, {}, false))) {
+            out.end = true;
+        } else if (result.deactivated || (!r.has_focus && !result.activated)) {
+            // Our focus moved on (Tab, or a press elsewhere), or the editor let go.
+            out.end = true;
+        }
+        if (out.end) {
+            bridge::end_text_edit(result.item);
+            // Ended, the field gives up our focus too, or it would take the
+            // keys again at once.
+            if (ctx.focused() == id)
+                ctx.clear_focus();
+        }
+    }
+
+    r.widget_info([&] {
+        WidgetInfo info = WidgetInfo::labeled(WidgetRole::TextField, enabled, setup.label);
+        if (!setup.password)
+            info.value = text;
+        return info;
+    });
+    return out;
+}
+
+std::optional<CursorRange> field_cursor(Ui& ui, Id id) {
+    const Memory& memory = ui.ctx().memory();
+    const auto cursor = memory.get<std::int64_t>(id.with("cursor"));
+    const auto anchor = memory.get<std::int64_t>(id.with("anchor"));
+    if (!cursor || !anchor)
+        return std::nullopt;
+    return CursorRange{*cursor, *anchor};
+}
+
+} // namespace zevo::ui
