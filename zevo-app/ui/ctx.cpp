@@ -1,5 +1,7 @@
 #include "zevo-app/ui/ctx.hpp"
 
+#include "zevo-app/shell/openers.hpp"
+
 #include "zevo-app/ui/imgui_bridge.hpp"
 #include "zevo-app/ui/painter.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -71,13 +73,16 @@ struct Ctx::State {
     PaintLog paint;
 
     TextureService* textures = nullptr;
+    std::function<void(std::string_view)> url_opener;
+    std::function<void(std::string_view)> clipboard_writer;
 
     std::vector<InputEvent> queue;
     InputState input;
     // Releases that came in the frame of their press reach the toolkit in
     // the next frame, so that it sees the press at all.
     std::vector<InputEvent> deferred;
-    Modifiers held;
+    Modifiers held;             // as the toolkit has them
+    Modifiers latest_modifiers; // as they arrived
 
     std::optional<Id> focused;
     std::optional<Id> focus_request;
@@ -137,10 +142,11 @@ void Ctx::begin_frame(const FrameSetup& setup) {
     State& s = *state_;
     std::vector<InputEvent> events = std::move(s.queue);
     s.queue.clear();
-    // The toolkit reads keys and buttons as states once a frame, so each key
-    // or button changes at most once a frame for it: a later change (the
-    // release of a press in the same frame, a second press) waits for the
-    // next frame, in order. Our own input sees every event at once.
+    // The toolkit reads keys and buttons as states once a frame, so it is
+    // handed the longest run of events in which no key or button changes
+    // twice; the rest waits for the next frame, in order (the release of a
+    // press in the same frame, a second press, and whatever came after
+    // them). Our own input sees every event at once.
     std::vector<InputEvent> pending = std::move(s.deferred);
     s.deferred.clear();
     pending.insert(pending.end(), events.begin(), events.end());
@@ -151,15 +157,17 @@ void Ctx::begin_frame(const FrameSetup& setup) {
                    ? static_cast<std::size_t>(e.key)
                    : static_cast<std::size_t>(Key::Count) + static_cast<int>(e.button);
     };
+    bool holding_back = false;
     for (InputEvent& e : pending) {
         const bool key_or_button =
             e.kind == InputEvent::Kind::Key || e.kind == InputEvent::Kind::PointerButton;
-        if (key_or_button && !e.repeat) {
-            if (changed[slot(e)]) {
-                s.deferred.push_back(std::move(e));
-                continue;
-            }
+        if (!holding_back && key_or_button && !e.repeat) {
+            holding_back = changed[slot(e)];
             changed[slot(e)] = true;
+        }
+        if (holding_back) {
+            s.deferred.push_back(std::move(e));
+            continue;
         }
         if (e.kind == InputEvent::Kind::Key)
             s.held = e.modifiers;
@@ -167,7 +175,11 @@ void Ctx::begin_frame(const FrameSetup& setup) {
     }
     bridge::feed(s.context, to_toolkit, s.held, setup.screen_size, setup.delta_time, setup.framebuffer_scale);
     bridge::new_frame(s.context);
-    s.input.begin(std::move(events), s.held);
+    // Our own view: the modifiers of the latest key event as it arrived.
+    for (const InputEvent& e : events)
+        if (e.kind == InputEvent::Kind::Key)
+            s.latest_modifiers = e.modifiers;
+    s.input.begin(std::move(events), s.latest_modifiers);
 
     ++s.frame_nr;
     s.repaint_request.reset();
@@ -315,6 +327,31 @@ void Ctx::set_record_paint(bool record) {
 
 PaintLog* Ctx::paint_log() {
     return state_->record_paint ? &state_->paint : nullptr;
+}
+
+void Ctx::open_url(std::string_view url) {
+    if (state_->url_opener) {
+        state_->url_opener(url);
+        return;
+    }
+    if (auto opened = app_paths::open_with_shell(url); !opened)
+        log::write("ui", "could not open " + std::string(url) + ": " + opened.error());
+}
+
+void Ctx::copy_text(std::string_view text) {
+    if (state_->clipboard_writer) {
+        state_->clipboard_writer(text);
+        return;
+    }
+    bridge::set_clipboard(state_->context, text);
+}
+
+void Ctx::set_url_opener(std::function<void(std::string_view)> opener) {
+    state_->url_opener = std::move(opener);
+}
+
+void Ctx::set_clipboard_writer(std::function<void(std::string_view)> writer) {
+    state_->clipboard_writer = std::move(writer);
 }
 
 TextureService* Ctx::textures() const {

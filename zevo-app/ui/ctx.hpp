@@ -111,6 +111,13 @@ public:
     void set_record_paint(bool record);
     PaintLog* paint_log();
 
+    // Opens a link (the desktop's opener) and puts text on the clipboard;
+    // tests put recorders in place.
+    void open_url(std::string_view url);
+    void copy_text(std::string_view text);
+    void set_url_opener(std::function<void(std::string_view)> opener);
+    void set_clipboard_writer(std::function<void(std::string_view)> writer);
+
     TextureService* textures() const;
     void set_textures(TextureService* service);
 

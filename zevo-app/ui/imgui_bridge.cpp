@@ -114,6 +114,14 @@ void new_frame(ImGuiContext* context) {
     ImGui::NewFrame();
 }
 
+void set_clipboard(ImGuiContext* context, std::string_view text) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context);
+    const std::string owned(text);
+    ImGui::SetClipboardText(owned.c_str());
+    ImGui::SetCurrentContext(previous);
+}
+
 void hide_key(ImGuiContext* context, Key key) {
     ImGuiIO& io = context->IO;
     const int slot = static_cast<int>(key);

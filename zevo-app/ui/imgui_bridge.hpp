@@ -28,6 +28,7 @@ void setup_keys(ImGuiContext* context);
 void feed(ImGuiContext* context, const std::vector<InputEvent>& events, Modifiers held, Vec2 screen,
           double delta_time, Vec2 framebuffer_scale);
 void new_frame(ImGuiContext* context);
+void set_clipboard(ImGuiContext* context, std::string_view text);
 // A consumed key: the toolkit's editor does not see it pressed.
 void hide_key(ImGuiContext* context, Key key);
 // A toolkit item has the keys (a text field, or a held press).

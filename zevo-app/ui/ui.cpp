@@ -281,6 +281,14 @@ Response Ui::vertical(const Body& body) {
     return with_layout(Layout::top_down(), body);
 }
 
+Response Ui::indented(float amount, const Body& body) {
+    Rect room = available_rect();
+    room.min.x = std::min(room.max.x, room.min.x + amount);
+    Ui child(*this, room, layout_);
+    body(child);
+    return finish_scope(child);
+}
+
 void Ui::child_at(const Rect& rect, Layout layout, const Body& body) {
     Ui child(*this, rect, layout);
     body(child);

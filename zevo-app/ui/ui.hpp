@@ -154,6 +154,8 @@ public:
     Response horizontal(const Body& body);
     Response horizontal_wrapped(const Body& body);
     Response vertical(const Body& body);
+    // A child whose room starts `amount` points further right.
+    Response indented(float amount, const Body& body);
     // A child at `rect` that takes nothing from this Ui's layout.
     void child_at(const Rect& rect, Layout layout, const Body& body);
 

@@ -105,6 +105,8 @@ Harness::Harness(Vec2 size, float pixels_per_point) : context_(nullptr), size_(s
     ctx_->set_collect_tree(true);
     ctx_->set_record_paint(true);
     ctx_->set_textures(&textures_);
+    ctx_->set_url_opener([this](std::string_view url) { opened_.emplace_back(url); });
+    ctx_->set_clipboard_writer([this](std::string_view text) { copied_.emplace_back(text); });
     ctx_->set_style(theme::style_for(theme::active(), false));
 }
 
@@ -181,6 +183,10 @@ void Harness::key(Key key, Modifiers modifiers, bool pressed, bool repeat) {
 void Harness::tap(Key key, Modifiers modifiers) {
     push(InputEvent::key_event(key, modifiers, true));
     push(InputEvent::key_event(key, modifiers, false));
+    // The modifier keys go up too, as a window reports them: a key without
+    // a name of ours.
+    if (modifiers.any())
+        push(InputEvent::key_event(Key::Unknown, {}, false));
 }
 
 void Harness::type(std::string text) {

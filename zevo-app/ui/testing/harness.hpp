@@ -101,12 +101,17 @@ public:
     void click_at(Vec2 pos, PointerButton button = PointerButton::Primary);
 
     // Keyboard input for the next frame: a key going down (or repeating)
-    // or up, a press and release, typed text.
+    // or up, a press and release (with its modifiers let go after), typed
+    // text.
     void key(Key key, Modifiers modifiers, bool pressed = true, bool repeat = false);
     void tap(Key key, Modifiers modifiers = {});
     void type(std::string text);
     // Any event, as the window layer would queue it.
     void push(InputEvent event);
+
+    // What widgets asked the desktop to open, and put on the clipboard.
+    const std::vector<std::string>& opened_urls() const { return opened_; }
+    const std::vector<std::string>& copied_texts() const { return copied_; }
 
     const PaintLog& paint() const { return paint_; }
     const DrawData& draw_data() const { return draw_data_; }
@@ -125,6 +130,8 @@ private:
     Vec2 size_;
     double step_ = 1.0 / 60.0;
     Vec2 pointer_{-1, -1};
+    std::vector<std::string> opened_;
+    std::vector<std::string> copied_;
     Body last_body_;
     PaintLog paint_;
     DrawData draw_data_;

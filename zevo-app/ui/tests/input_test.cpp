@@ -19,7 +19,7 @@ TEST(Input, EventsKeepTheirOrderAndRepeats) {
     h.key(Key::A, {}, true, true);
     h.type("a");
     h.key(Key::B, {.shift = true}, true);
-    h.key(Key::A, {}, false);
+    h.key(Key::A, {.shift = true}, false);
     std::vector<std::pair<Key, bool>> keys; // (key, repeat) of the key-downs
     bool a_pressed = false;
     h.frame([&](Ui& ui) {

@@ -1,0 +1,155 @@
+// The plain widgets through headless frames: what they do when used and how
+// they describe themselves.
+#include "zevo-app/ui/testing/harness.hpp"
+#include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui/widgets.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace zevo::ui {
+namespace {
+
+using testing::Harness;
+
+TEST(Widgets, ButtonsCheckBoxesAndLinksActWhenClicked) {
+    Harness h;
+    bool checked = false;
+    int clicks = 0;
+    h.frame([&](Ui& ui) {
+        if (button(ui, "Save").clicked)
+            ++clicks;
+        check_box(ui, checked, "Loop");
+        hyperlink(ui, "Guide", "https://example.invalid/guide");
+    });
+    ASSERT_TRUE(h.click("Save"));
+    EXPECT_EQ(clicks, 1);
+    const TreeNode* box = h.find("Loop", WidgetRole::CheckBox);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->info->checked, false);
+    ASSERT_TRUE(h.click("Loop"));
+    EXPECT_TRUE(checked);
+    h.frame();
+    EXPECT_EQ(h.find("Loop")->info->checked, true);
+    ASSERT_TRUE(h.click("Guide"));
+    EXPECT_EQ(h.opened_urls(), (std::vector<std::string>{"https://example.invalid/guide"}));
+    EXPECT_GE(h.find("Save", WidgetRole::Button)->rect.height(), 34.0f) << "at least the interact height";
+}
+
+TEST(Widgets, SelectableLabelsAndCollapsingSections) {
+    Harness h;
+    bool body_drawn = false;
+    h.frame([&](Ui& ui) {
+        selectable_label(ui, true, "Chosen");
+        body_drawn = false;
+        collapsing(ui, Id::root("more"), "More", false, [&](Ui& inner) {
+            body_drawn = true;
+            label(inner, "Inside");
+        });
+    });
+    EXPECT_EQ(h.find("Chosen", WidgetRole::Selectable)->info->selected, true);
+    EXPECT_FALSE(body_drawn) << "closed at first";
+    ASSERT_TRUE(h.click("More"));
+    h.frame();
+    EXPECT_TRUE(body_drawn);
+    const TreeNode* inside = h.find("Inside", WidgetRole::Label);
+    ASSERT_NE(inside, nullptr);
+    EXPECT_GE(inside->rect.min.x, h.find("More")->rect.min.x + 20) << "the body is indented";
+}
+
+TEST(Widgets, LabelsEndInAnEllipsisWhereTheyDoNotFit) {
+    Harness h({120, 100});
+    h.frame([&](Ui& ui) { label(ui, "A rather long label that cannot fit"); });
+    const auto texts = h.paint().of_kind(PaintKind::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].text.ends_with("…")) << texts[0].text;
+    EXPECT_LE(texts[0].rect.width(), 120.0f);
+    EXPECT_EQ(h.find("A rather long label that cannot fit", WidgetRole::Label)->info->label,
+              "A rather long label that cannot fit")
+        << "the description keeps the whole text";
+
+    h.frame([&](Ui& ui) { label(ui, "A rather long label that cannot fit", true); });
+    EXPECT_GT(h.paint().of_kind(PaintKind::Text).size(), 1u) << "wrapped onto several lines";
+}
+
+TEST(Widgets, TypedValuesParseWithoutLocaleAndOnlyWhenFinite) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    for (const Case& c : {Case{"12.5", 12.5}, Case{" 7 ", 7.0}, Case{"+3", 3.0}, Case{"-0.25", -0.25},
+                          Case{"", std::nullopt}, Case{"1,5", std::nullopt}, Case{"inf", std::nullopt},
+                          Case{"nan", std::nullopt}, Case{"1e999", std::nullopt}, Case{"12px", std::nullopt}})
+        EXPECT_EQ(parse_value(c.text), c.value) << c.text;
+    EXPECT_EQ(format_value(2.0 / 3.0, 2), "0.67");
+    EXPECT_EQ(format_value(1e6, 0), "1000000");
+}
+
+TEST(Widgets, ATypedSliderValueClampsToItsRange) {
+    Harness h;
+    double value = 40;
+    Response slide;
+    h.frame([&](Ui& ui) { slide = slider(ui, Id::root("volume"), value, {0, 100}, "Volume"); });
+    h.frame();
+    const TreeNode* box = h.find("Volume", WidgetRole::TextField);
+    ASSERT_NE(box, nullptr);
+    h.click_at(box->rect.center());
+    h.frame();
+    h.tap(Key::A, {.ctrl = true});
+    h.frame();
+    h.type("120");
+    h.frame();
+    h.tap(Key::Enter);
+    h.frame();
+    h.frame();
+    EXPECT_EQ(value, 100);
+    EXPECT_EQ(h.find("Volume", WidgetRole::Slider)->info->value, "100");
+
+    // Dragging along the rail sets the value from the pointer.
+    const Rect rail = h.find("Volume", WidgetRole::Slider)->rect;
+    h.move_to({rail.min.x + rail.width() / 4, rail.center().y});
+    h.frame();
+    h.press();
+    h.frame();
+    h.release();
+    h.frame();
+    EXPECT_NEAR(value, 25, 1);
+}
+
+TEST(Widgets, ADraggedValueMovesBySpeedPerPoint) {
+    Harness h;
+    double value = 10;
+    h.frame([&](Ui& ui) { drag_value(ui, Id::root("size"), value, {0, 100}, 0.5, " pt"); });
+    const Rect r = h.find(" pt", WidgetRole::Slider)->rect;
+    h.move_to(r.center());
+    h.frame();
+    h.press();
+    h.frame();
+    h.move_to(r.center() + Vec2{10, 0});
+    h.frame();
+    h.release();
+    h.frame();
+    EXPECT_DOUBLE_EQ(value, 15) << "a 10-point drag at speed 0.5 adds 5";
+
+    h.move_to(r.center() + Vec2{-1000, 0});
+    h.press();
+    h.frame();
+    h.move_to(r.center() + Vec2{7, 0});
+    h.frame();
+    h.move_to(r.center() + Vec2{-1000, 0});
+    h.frame();
+    h.release();
+    h.frame();
+    EXPECT_GE(value, 0) << "clamped to the range";
+}
+
+TEST(Widgets, ASpinnerAsksForFrames) {
+    Harness h;
+    h.frame([](Ui& ui) { spinner(ui); });
+    EXPECT_EQ(h.ctx().repaint_after(), 0.0);
+}
+
+} // namespace
+} // namespace zevo::ui

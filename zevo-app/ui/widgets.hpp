@@ -1,0 +1,59 @@
+// The plain widgets of the layer, in the style's look, each describing
+// itself for the accessibility tree: labels, buttons, check boxes,
+// selectable labels, links, separators, collapsing sections, sliders with a
+// value box, dragged values and a spinner.
+#pragma once
+
+#include "zevo-app/ui/interaction.hpp"
+#include "zevo-app/ui/painter.hpp"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zevo::ui {
+
+class Ui;
+
+// A line of text in the body font; `wrap` breaks it at the room's width,
+// otherwise it ends in "…" where it does not fit.
+Response label(Ui& ui, std::string_view text, bool wrap = false);
+// Text in a chosen font and colour.
+Response rich_label(Ui& ui, std::string_view text, const FontId& font, Color32 color);
+
+Response button(Ui& ui, std::string_view text);
+// The box, then the text; a click flips `checked`.
+Response check_box(Ui& ui, bool& checked, std::string_view text);
+Response selectable_label(Ui& ui, bool selected, std::string_view text);
+// Opens `url` when clicked.
+Response hyperlink(Ui& ui, std::string_view text, std::string_view url);
+void separator(Ui& ui);
+
+// A header that opens and closes the body below it; open at first when
+// `open_at_first`. The header's response.
+Response collapsing(Ui& ui, Id id, std::string_view title, bool open_at_first,
+                    const std::function<void(Ui&)>& body);
+
+struct Range {
+    double min = 0;
+    double max = 1;
+};
+
+// A rail with a handle and, beside it, the value in a box that can be typed
+// into; typed values clamp to the range, and a text that is no finite
+// number changes nothing.
+Response slider(Ui& ui, Id id, double& value, Range range, std::string_view suffix = {}, int decimals = 0);
+// The value, dragged sideways (`speed` per point) or typed after a double
+// click; clamped to the range.
+Response drag_value(Ui& ui, Id id, double& value, Range range, double speed, std::string_view suffix = {});
+
+// A turning arc that asks for frames while shown.
+Response spinner(Ui& ui, float size = 20);
+
+// The value as the box shows it: `decimals` places, no locale.
+std::string format_value(double value, int decimals);
+// A typed value: none unless the whole text is a finite number.
+std::optional<double> parse_value(std::string_view text);
+
+} // namespace zevo::ui
