@@ -1,18 +1,18 @@
 #include "zevo-app/canvas/sources_panel.hpp"
 
 #include "zevo-app/app/app.hpp"
-
-#include <imgui.h>
+#include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui/widgets.hpp"
 
 namespace zevo::sources_panel {
 
-bool show(App& app) {
+bool show(App& app, ui::Ui& ui) {
     // Until the source library's editor is here, the panel lists what the
     // pickers will offer.
     for (const screen::DisplayInfo& display : app.displays())
-        ImGui::TextUnformatted(display.label.c_str());
+        ui::label(ui, display.label);
     for (const window_capture::WindowInfo& window : app.windows())
-        ImGui::TextUnformatted(window.title.c_str());
+        ui::label(ui, window.title);
     return false;
 }
 

@@ -6,10 +6,13 @@ namespace zevo {
 class App;
 }
 
+namespace zevo::ui {
+class Ui;
+}
+
 namespace zevo::sources_panel {
 
-// Draws the panel into the current UI frame; true when it changed the
-// settings.
-bool show(App& app);
+// Draws the panel into `ui`; true when it changed the settings.
+bool show(App& app, ui::Ui& ui);
 
 } // namespace zevo::sources_panel

@@ -31,4 +31,10 @@ std::string_view tr(std::string_view english);
 // tr(english) with its first "{}" replaced by `argument`; later "{}" stay.
 std::string tr_fill(std::string_view english, std::string_view argument);
 
+// Marks an English text that is stored or handed on to be shown later, so
+// that the catalogue's extractor finds it; the text itself is unchanged.
+consteval std::string_view key(std::string_view english) {
+    return english;
+}
+
 } // namespace zevo::i18n

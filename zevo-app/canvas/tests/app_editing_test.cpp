@@ -7,11 +7,9 @@
 
 #include "zevo-app/app/tests/app_fixture.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
-#include "zevo-app/ui/tests/headless_ui.hpp"
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/editing.hpp"
-#include "zevo-app/ui/region.hpp"
 #include "zevo-core/config/app_config.hpp"
 
 #include <gtest/gtest.h>
@@ -297,26 +295,30 @@ TEST_F(AppEditingTest, AFocusedTextFieldKeepsTheClipboardKeysUnlessTheCanvasIsAc
 TEST_F(AppEditingTest, TheSourcesPanelRefreshesItsListsAfterTwoSeconds) {
     const auto started = App::Clock::now();
     auto app = start();
-    testing::HeadlessUi ui;
-    const UiRegion area{ui.context(), 0, 0, 400, 300, nullptr};
+    ui::testing::Harness h;
     ASSERT_EQ(app->displays().size(), 1u);
     EXPECT_EQ(app->displays()[0].label, "Display 1");
     EXPECT_TRUE(app->windows().empty());
+    const auto panel_at = [&](App::Clock::time_point now) {
+        h.frame([&](ui::Ui& ui) { canvas::show_sources_panel(*app, ui, now); });
+    };
 
-    ui.frame({""}, [&] { canvas::show_sources_panel(*app, area, started + 1s); });
+    panel_at(started + 1s);
     EXPECT_EQ(app->displays()[0].label, "Display 1");
     EXPECT_TRUE(app->windows().empty());
+    EXPECT_NE(h.find("Display 1", ui::WidgetRole::Label), nullptr) << "the panel lists the displays";
 
     const auto later = App::Clock::now() + 2100ms;
-    ui.frame({""}, [&] { canvas::show_sources_panel(*app, area, later); });
+    panel_at(later);
     EXPECT_EQ(app->displays()[0].label, "Display 2");
     ASSERT_EQ(app->windows().size(), 1u);
     EXPECT_EQ(app->windows()[0].title, "Window 2");
+    EXPECT_NE(h.find("Window 2", ui::WidgetRole::Label), nullptr);
 
     // Not again within 2 s of that refresh.
-    ui.frame({""}, [&] { canvas::show_sources_panel(*app, area, later + 1900ms); });
+    panel_at(later + 1900ms);
     EXPECT_EQ(app->displays()[0].label, "Display 2");
-    ui.frame({""}, [&] { canvas::show_sources_panel(*app, area, later + 2100ms); });
+    panel_at(later + 2100ms);
     EXPECT_EQ(app->displays()[0].label, "Display 3");
 }
 

@@ -44,6 +44,9 @@ TEST_F(LanguageTest, EnglishAndUnknownTextsComeBackUnchanged) {
     EXPECT_EQ(tr("Not in the catalogue"), "Not in the catalogue");
 }
 
+// A marked text is the text itself, known when compiling.
+static_assert(zevo::i18n::key("Saved.") == std::string_view("Saved."));
+
 TEST_F(LanguageTest, LanguageCodesAreMatchedExactly) {
     EXPECT_EQ(language_index("de"), 3u);
     EXPECT_EQ(language_index("zh"), 15u);
