@@ -143,5 +143,24 @@ TEST(Sheets, ThePictureComesThroughTheTextureServiceWhenThereIsOne) {
     EXPECT_TRUE(paints_text_in(h.paint(), theme::active().text_secondary)) << "it says why instead";
 }
 
+TEST(KitUiSheet, TypingIntoTheFirstFieldThenTabReachesTheSecond) {
+    Harness h;
+    h.frame(sheets::find("ui")->draw);
+    h.frame();
+    ASSERT_TRUE(h.click("First field"));
+    h.frame();
+    h.type("Grüße 日本語");
+    h.frame();
+    h.tap(Key::Tab);
+    h.frame();
+    h.frame();
+    const TreeNode* first = h.find("First field", WidgetRole::TextField);
+    const TreeNode* second = h.find("Second field", WidgetRole::TextField);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->info->value, "Grüße 日本語");
+    EXPECT_TRUE(second->focused);
+    EXPECT_FALSE(first->focused);
+}
+
 } // namespace
 } // namespace zevo::ui

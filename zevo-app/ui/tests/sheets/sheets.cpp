@@ -1,6 +1,7 @@
 #include "zevo-app/ui/tests/sheets/sheets.hpp"
 
 #include "zevo-app/ui/color.hpp"
+#include "zevo-app/ui/text_field.hpp"
 #include "zevo-app/ui/theme.hpp"
 
 #include <algorithm>
@@ -493,6 +494,17 @@ void kit_ui_sheet(Ui& ui) {
         numbered_box(row, "Box 2", 2);
         numbered_box(row, "Box 3", 3);
     });
+    // Two fields whose texts the context keeps between frames.
+    for (const char* name : {"First field", "Second field"}) {
+        const Id id = Id::root(name);
+        std::string text = ui.ctx().memory().get<std::string>(id.with("text")).value_or("");
+        FieldSetup setup;
+        setup.label = name;
+        setup.hint = name;
+        setup.width = 240;
+        text_field(ui, id, text, setup);
+        ui.ctx().memory().insert(id.with("text"), text);
+    }
 }
 
 // Every sheet stands in from the edges of its room.
