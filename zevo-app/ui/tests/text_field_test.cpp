@@ -100,6 +100,25 @@ TEST_F(Fields, TheCursorRangeSurvivesFocusLoss) {
     EXPECT_EQ(*range, (CursorRange{2, 1}));
 }
 
+TEST_F(Fields, APressAndReleaseInOneFramePlaceTheCursor) {
+    first = "abcdefghijkl";
+    h.frame();
+    const Rect r = node("First field").rect;
+    h.move_to({r.max.x - 4, r.center().y});
+    h.press();
+    h.release();
+    settle();
+    EXPECT_TRUE(node("First field").focused);
+    std::optional<CursorRange> range;
+    h.frame([&](Ui& ui) {
+        a = text_field(ui, Id::root("first"), first, setup_a);
+        range = field_cursor(ui, Id::root("first"));
+    });
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->cursor, 12) << "at the end, where the press was";
+    EXPECT_EQ(range->cursor, range->anchor);
+}
+
 TEST_F(Fields, WideCodePointsSurviveAnEdit) {
     first = "link 🔗 here";
     h.frame();
