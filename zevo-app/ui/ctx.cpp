@@ -335,4 +335,15 @@ void Ctx::record_widget_info(Id id, WidgetInfo info) {
     s.building[found->second].info = std::move(info);
 }
 
+// Painted texts in the accessibility tree: no widget senses them, so each
+// takes an id of its own from the window and its place in the frame.
+void Ctx::record_text(const Rect& rect, std::string text) {
+    State& s = *state_;
+    if (!s.collect_tree)
+        return;
+    const Id id = Id::root(s.window).with(std::string_view("text"), s.building.size());
+    s.building.push_back(
+        TreeNode{id, rect, true, s.window, WidgetInfo::labeled(WidgetRole::Text, true, std::move(text))});
+}
+
 } // namespace zevo::ui
