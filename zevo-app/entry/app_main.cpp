@@ -9,6 +9,7 @@
 #include "zevo-app/net/http.hpp"
 #include "zevo-app/shell/crash.hpp"
 #include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/font_service.hpp"
 #include "zevo-app/ui/icon.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
@@ -87,13 +88,18 @@ int run_window() {
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
 
-    ImGuiContext* context = ImGui::CreateContext();
+    ui::FontService& fonts = ui::FontService::process();
+    ImGuiContext* context = ImGui::CreateContext(fonts.atlas());
     ImGui::GetIO().IniFilename = nullptr;
     if (!ImGui_ImplGlfw_InitForOpenGL(window, true) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         ImGui::DestroyContext(context);
         glfwDestroyWindow(window);
         return 1;
     }
+    fonts.set_texture_callback([] {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    });
     auto ctx = std::make_unique<ui::Ctx>(context);
     std::unique_ptr<App> app = create_app(*ctx);
     const auto clear = theme::clear_color();
@@ -101,6 +107,7 @@ int run_window() {
         glfwPollEvents();
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
+        fonts.before_frame(ctx->pixels_per_point());
         ImGui::NewFrame();
         theme::apply(*ctx, theme::mode_for(app->config().ui.theme));
         ctx->begin_frame();
