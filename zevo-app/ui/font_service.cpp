@@ -31,6 +31,7 @@ constexpr ImWchar box = 0x25A1;
 constexpr char32_t link_symbol = 0x1F517;
 constexpr ImWchar link_glyph = 0xF0C1;
 constexpr ImWchar link_range[] = {link_glyph, link_glyph, 0};
+constexpr ImWchar space_range[] = {0x0020, 0x0020, 0};
 
 constexpr std::string_view icon_family = "fa";
 constexpr std::string_view icon_face = "fa-solid";
@@ -376,13 +377,24 @@ struct FontService::Impl {
         }
         if (font == nullptr)
             return;
-        if (const auto icons = definitions.fonts.find(icon_face); text && icons != definitions.fonts.end()) {
-            ImFontConfig c = config();
-            add_face(*icons->second, c, link_range);
-        }
-        if (text)
-            font->FallbackChar = box;
+        if (const auto icons = definitions.fonts.find(icon_face); text && icons != definitions.fonts.end())
+            add_face(*icons->second, config(), link_range);
+        // The icon font has no space: the body text's spaces the icons.
+        if (const auto body = space_face(); !text && body != nullptr)
+            add_face(*body, config(), space_range);
+        // A missing character is a box in text; a missing icon is blank.
+        font->FallbackChar = text ? box : ImWchar{' '};
         baked.push_back({family, size, font});
+    }
+
+    const std::vector<unsigned char>* space_face() const {
+        const auto members = definitions.families.find("proportional");
+        if (members == definitions.families.end())
+            return nullptr;
+        for (const std::string& member : members->second)
+            if (const auto bytes = definitions.fonts.find(member); bytes != definitions.fonts.end())
+                return bytes->second.get();
+        return nullptr;
     }
 
     // The builtin face has no bytes to read its metrics from: its baked font

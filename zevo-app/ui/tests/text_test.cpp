@@ -302,6 +302,8 @@ TEST(TextFonts, TheLinkSymbolDrawsTheIconFontsLinkAndOtherAstralCharactersABox) 
     const FontMaster icons = service().master("fa", 12);
     ASSERT_NE(icons.font, nullptr);
     EXPECT_NE(icons.font->FindGlyphNoFallback(0xF0C1), nullptr);
+    ASSERT_NE(icons.font->FindGlyphNoFallback(' '), nullptr) << "icons are spaced";
+    EXPECT_EQ(icons.font->FallbackChar, ' ') << "a missing icon is blank";
 }
 
 TEST(TextFonts, MastersBakeAtTheDensityAndMeasureTheSameInPoints) {
