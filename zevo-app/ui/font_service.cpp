@@ -113,7 +113,7 @@ std::vector<ImWchar> ranges_of(const std::set<char32_t>& points) {
 
 // Ascent over ascent minus descent of a face, the part of a size above the
 // baseline; none when the bytes hold no readable face at that index.
-std::optional<float> ascent_ratio(const std::vector<unsigned char>& bytes, int index) {
+std::optional<float> face_ascent_ratio(const std::vector<unsigned char>& bytes, int index) {
     if (bytes.empty())
         return std::nullopt;
     const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), index);
@@ -468,7 +468,7 @@ void FontService::install(FontDefinitions definitions) {
     // A face the rasteriser cannot read would stop the build: it is left
     // out, as a missing one is.
     for (auto it = definitions.fonts.begin(); it != definitions.fonts.end();) {
-        if (it->second && ascent_ratio(*it->second, 0)) {
+        if (it->second && face_ascent_ratio(*it->second, 0)) {
             ++it;
             continue;
         }
@@ -488,7 +488,7 @@ void FontService::install(FontDefinitions definitions) {
         if (members.empty())
             continue;
         if (const auto bytes = s.definitions.fonts.find(members.front()); bytes != s.definitions.fonts.end())
-            if (const auto ratio = ascent_ratio(*bytes->second, 0))
+            if (const auto ratio = face_ascent_ratio(*bytes->second, 0))
                 s.ascent_ratio[family] = *ratio;
     }
     s.wanted.clear();
@@ -549,6 +549,9 @@ void FontService::rebuild() {
     s.baked.clear();
     for (const auto& [family, size] : s.wanted)
         s.add_master(family, size);
+    // The toolkit's default builder is stb_truetype (the package builds no
+    // FreeType into it): unhinted advances, which keep the widths of a text
+    // the same from every master and at every density.
     if (s.baked.empty() || !s.atlas->Build()) {
         // The toolkit cannot start a frame without a font: its own one.
         log::write("ui", "the fonts could not be baked; the built-in font stands in");
