@@ -9,6 +9,7 @@
 #include "zevo-app/net/http.hpp"
 #include "zevo-app/shell/crash.hpp"
 #include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/font_service.hpp"
 #include "zevo-app/ui/glfw_input.hpp"
 #include "zevo-app/ui/icon.hpp"
 #include "zevo-app/ui/theme.hpp"
@@ -86,13 +87,18 @@ int run_window() {
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
 
-    ImGuiContext* context = ImGui::CreateContext();
+    ui::FontService& fonts = ui::FontService::process();
+    ImGuiContext* context = ImGui::CreateContext(fonts.atlas());
     ImGui::GetIO().IniFilename = nullptr;
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         ImGui::DestroyContext(context);
         glfwDestroyWindow(window);
         return 1;
     }
+    fonts.set_texture_callback([] {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    });
     auto ctx = std::make_unique<ui::Ctx>(context);
     ui::attach_window_input(window, *ctx);
     std::unique_ptr<App> app = create_app(*ctx);
@@ -101,6 +107,7 @@ int run_window() {
     while (true) {
         glfwPollEvents();
         ImGui_ImplOpenGL3_NewFrame();
+        fonts.before_frame(ctx->pixels_per_point());
         theme::apply(*ctx, theme::mode_for(app->config().ui.theme));
         ui::Ctx::FrameSetup setup = ui::window_frame_setup(window, *ctx, last_frame);
         setup.framebuffer_scale = ui::window_framebuffer_scale(window, *ctx);

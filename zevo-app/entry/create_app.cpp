@@ -6,6 +6,7 @@
 #include "zevo-app/entry/start_options.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/font_service.hpp"
 #include "zevo-app/ui/fonts.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
 #include "zevo-core/config/app_config.hpp"
@@ -28,7 +29,7 @@ AppParts system_parts() {
 
 std::unique_ptr<App> create_app(ui::Ctx& ctx) {
     ImGui::SetCurrentContext(ctx.imgui());
-    ui::install(ImGui::GetIO(), ui::build_definitions(ui::installed_fonts()));
+    ui::FontService::process().install(ui::build_definitions(ui::installed_fonts()));
     theme::install_style(ctx, theme::DARK);
     std::unique_ptr<App> app = App::make(system_parts());
     i18n::LANGUAGE.store(ui_language(app->config().language));

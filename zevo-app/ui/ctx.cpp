@@ -495,4 +495,15 @@ void end_focus_frame(Ctx::State& s) {
 
 } // namespace
 
+// Painted texts in the accessibility tree: no widget senses them, so each
+// takes an id of its own from the window and its place in the frame.
+void Ctx::record_text(const Rect& rect, std::string text) {
+    State& s = *state_;
+    if (!s.collect_tree)
+        return;
+    const Id id = Id::root(s.window).with(std::string_view("text"), s.building.size());
+    s.building.push_back(TreeNode{id, rect, true, false, s.window,
+                                  WidgetInfo::labeled(WidgetRole::Text, true, std::move(text))});
+}
+
 } // namespace zevo::ui

@@ -135,6 +135,10 @@ public:
     // Used by Ui: the name of the window being drawn.
     const std::string& current_window() const;
 
+    // Used by the painter: a painted text, a node of role text labelled
+    // with it while the tree is collected.
+    void record_text(const Rect& rect, std::string text);
+
     struct State;
 
 private:

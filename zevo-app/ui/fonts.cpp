@@ -1,12 +1,12 @@
 #include "zevo-app/ui/fonts.hpp"
 
+#include "zevo-app/ui/font_service.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-platform/paths.hpp"
 
 #include <imgui.h>
 
 #include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace zevo::ui {
@@ -19,6 +19,7 @@ const std::vector<FontFile> FONT_FILES = {
     {"mono", "/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Medium.ttf"},
     {"mono-semibold", "/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Regular.ttf"},
     {"fa-solid", "fonts/fa-solid-900.ttf"},
+    {cjk_fallback, "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"},
 };
 
 namespace {
@@ -27,27 +28,6 @@ std::vector<std::string> with_front(std::string front, std::vector<std::string> 
     rest.insert(rest.begin(), std::move(front));
     return rest;
 }
-
-struct Baked {
-    std::string family;
-    float size;
-    ImFont* font;
-};
-
-std::vector<Baked>& baked() {
-    static std::vector<Baked> fonts;
-    return fonts;
-}
-
-FontDefinitions& kept() {
-    static FontDefinitions definitions;
-    return definitions;
-}
-
-// Latin with its extensions, Cyrillic, punctuation, arrows and symbols.
-constexpr ImWchar text_ranges[] = {0x0020, 0x024F, 0x0400, 0x04FF, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2100,
-                                   0x21FF, 0x2200, 0x22FF, 0x2500, 0x25FF, 0x2600, 0x26FF, 0};
-constexpr ImWchar icon_ranges[] = {0xE000, 0xF8FF, 0};
 
 } // namespace
 
@@ -67,9 +47,10 @@ FontDefinitions build_definitions(const FontLoader& load) {
     std::vector<std::string> monospace{std::string(builtin)};
     if (present("fa-solid"))
         d.families["fa"] = {"fa-solid"};
-    // The desktop's fallback faces for other scripts are not registered
-    // here: the toolkit bakes every glyph ahead, and whole CJK sets at
-    // every size would not fit its atlas.
+    // Japanese, Korean and Chinese after everything else; the service bakes
+    // only the characters the interface meets.
+    if (present(cjk_fallback))
+        proportional.emplace_back(cjk_fallback);
     if (present("inter"))
         proportional = with_front("inter", proportional);
     if (present("mono"))
@@ -99,12 +80,16 @@ FontLoader installed_fonts() {
                     return std::nullopt;
                 path = *folder / path;
             }
-            std::ifstream in(path, std::ios::binary);
+            // In one read: the CJK collection alone is some twenty megabytes.
+            std::ifstream in(path, std::ios::binary | std::ios::ate);
             if (!in)
                 return std::nullopt;
-            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                             std::istreambuf_iterator<char>());
-            if (bytes.empty())
+            const std::streamoff size = in.tellg();
+            if (size <= 0)
+                return std::nullopt;
+            std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+            in.seekg(0);
+            if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
                 return std::nullopt;
             return bytes;
         }
@@ -113,63 +98,11 @@ FontLoader installed_fonts() {
 }
 
 void install(ImGuiIO& io, FontDefinitions definitions) {
-    kept() = std::move(definitions);
-    baked().clear();
-    io.Fonts->Clear();
-    const FontDefinitions& d = kept();
-    // Body text first: the toolkit's default font.
-    const std::pair<std::string_view, float> wanted[] = {
-        {"proportional", 14},
-        {"proportional", 13},
-        {"monospace", 13},
-        {"inter-medium", 14},
-        {"inter-medium", 13},
-        {"inter-semibold", 18},
-        {"inter-semibold", 22},
-        {"inter-semibold", 13},
-        {"inter-bold", 28},
-        {"inter-bold", 13},
-        {"heading", 18},
-        {"mono-semibold", 13},
-        {"fa", 20},
-        {"fa", 12},
-    };
-    for (const auto& [family_name, size] : wanted) {
-        const auto family = d.families.find(family_name);
-        if (family == d.families.end())
-            continue;
-        ImFont* font = nullptr;
-        bool merge = false;
-        for (const std::string& member : family->second) {
-            ImFontConfig config;
-            config.MergeMode = merge;
-            config.SizePixels = size;
-            config.FontDataOwnedByAtlas = false;
-            if (member == builtin) {
-                ImFont* added = io.Fonts->AddFontDefault(&config);
-                font = font ? font : added;
-            } else if (const auto bytes = d.fonts.find(member); bytes != d.fonts.end()) {
-                const ImWchar* ranges = family_name == "fa" ? icon_ranges : text_ranges;
-                ImFont* added = io.Fonts->AddFontFromMemoryTTF(
-                    const_cast<unsigned char*>(bytes->second->data()),
-                    static_cast<int>(bytes->second->size()), size, &config, ranges);
-                font = font ? font : added;
-            } else {
-                continue;
-            }
-            merge = true;
-        }
-        if (font != nullptr)
-            baked().push_back({std::string(family_name), size, font});
-    }
-    io.Fonts->Build();
+    FontService::of(io.Fonts).install(std::move(definitions));
 }
 
 ImFont* get(std::string_view family, float size) {
-    for (const Baked& b : baked())
-        if (b.family == family && b.size == size)
-            return b.font;
-    return nullptr;
+    return FontService::current().exact(family, size);
 }
 
 } // namespace zevo::ui

@@ -1,6 +1,5 @@
-// The interface's fonts: which font files are registered under which names,
-// the font families built from them, and the toolkit fonts of the text
-// styles.
+// The interface's fonts: which font files are registered under which names
+// and the font families built from them, which the font service bakes.
 #pragma once
 
 #include <functional>
@@ -20,6 +19,9 @@ using FontBytes = std::shared_ptr<const std::vector<unsigned char>>;
 
 // The toolkit's own built-in font, in both base families.
 inline constexpr std::string_view builtin = "builtin";
+// The CJK face that ends the proportional families; the font service picks
+// its Japanese, Korean or Chinese face by the interface language.
+inline constexpr std::string_view cjk_fallback = "noto-sans-cjk";
 
 struct FontDefinitions {
     std::map<std::string, FontBytes, std::less<>> fonts;
@@ -44,12 +46,13 @@ FontDefinitions build_definitions(const FontLoader& load);
 // Reads FONT_FILES from disk.
 FontLoader installed_fonts();
 
-// Bakes one toolkit font per text style and icon size into the atlas (the
-// first, the body text, becomes the default font). The definitions stay
-// alive for the program's life.
+// Hands the definitions to the font service of the context's atlas, which
+// bakes them (the proportional family at 14, the body text, becomes the
+// default font).
 void install(ImGuiIO& io, FontDefinitions definitions);
 
-// The baked font of a family at a size, or null.
+// The font baked for a family at exactly that size in the current context's
+// atlas, or null.
 ImFont* get(std::string_view family, float size);
 
 } // namespace zevo::ui

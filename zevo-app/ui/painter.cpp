@@ -1,6 +1,7 @@
 #include "zevo-app/ui/painter.hpp"
 
-#include "zevo-app/ui/fonts.hpp"
+#include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/font_service.hpp"
 
 #include <imgui.h>
 
@@ -287,17 +288,57 @@ void shadow_mesh(ImDrawList* list, const Rect& base, CornerRadius radius, float 
     }
 }
 
-ImFont* font_for(const FontId& font) {
-    if (ImFont* baked = get(font.family, font.size))
-        return baked;
-    return ImGui::GetCurrentContext() != nullptr ? ImGui::GetFont() : nullptr;
+// Italic: glyph tops lean right by this much per point above the baseline.
+constexpr float italic_shear = 0.2f;
+
+TextLayout one_line(std::string_view text, const FontId& font, Color32 color) {
+    TextFormat format;
+    format.family = font.family;
+    format.size = font.size;
+    format.color = color;
+    return TextLayout::single(std::string(text), std::move(format));
 }
 
-Vec2 measure(const ImFont* font, std::string_view text, float size) {
-    if (font == nullptr || text.empty())
-        return {0.0f, size};
-    const ImVec2 s = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
-    return {s.x, s.y};
+// Draws one run of glyphs, each a quad of the master's texture, on the
+// row's baseline.
+void draw_run(ImDrawList* list, const LaidOutText& text, const GlyphRun& run, Vec2 origin, float baseline,
+              ImU32 colour) {
+    const TextFormat& format = text.formats[run.section];
+    const FontMaster m = FontService::current().master(format.family, format.size);
+    if (m.font == nullptr || run.glyphs.empty())
+        return;
+    std::vector<std::pair<const LaidGlyph*, const ImFontGlyph*>> shown;
+    shown.reserve(run.glyphs.size());
+    for (const LaidGlyph& g : run.glyphs)
+        if (const ImFontGlyph* glyph = FontService::glyph(m.font, g.code_point);
+            glyph != nullptr && glyph->Visible)
+            shown.emplace_back(&g, glyph);
+    if (shown.empty())
+        return;
+    const ImTextureID texture = m.font->ContainerAtlas->TexID;
+    const bool push = list->_CmdHeader.TextureId != texture;
+    if (push)
+        list->PushTextureID(texture);
+    // The baked glyphs hang from the font's ascent, rounded as the toolkit
+    // rounds it when baking.
+    const float hang = static_cast<float>(static_cast<int>(m.font->Ascent + 0.5f));
+    const float shear = format.italic ? italic_shear : 0.0f;
+    const int count = static_cast<int>(shown.size());
+    list->PrimReserve(6 * count, 4 * count);
+    for (const auto& [laid, glyph] : shown) {
+        const float x = origin.x + laid->x;
+        const float x0 = x + glyph->X0 * m.scale;
+        const float x1 = x + glyph->X1 * m.scale;
+        const float y0 = baseline + (glyph->Y0 - hang) * m.scale;
+        const float y1 = baseline + (glyph->Y1 - hang) * m.scale;
+        const float lean0 = (baseline - y0) * shear;
+        const float lean1 = (baseline - y1) * shear;
+        list->PrimQuadUV({x0 + lean0, y0}, {x1 + lean0, y0}, {x1 + lean1, y1}, {x0 + lean1, y1},
+                         {glyph->U0, glyph->V0}, {glyph->U1, glyph->V0}, {glyph->U1, glyph->V1},
+                         {glyph->U0, glyph->V1}, colour);
+    }
+    if (push)
+        list->PopTextureID();
 }
 
 PaintCall rect_call(const Rect& rect, CornerRadius radius, Color32 fill, const Stroke& stroke) {
@@ -322,15 +363,15 @@ PaintCall circle_call(Vec2 center, float radius, Color32 fill, const Stroke& str
 
 } // namespace
 
-Painter::Painter(void* draw_list, Rect clip, float opacity, PaintLog* log)
-    : draw_list_(draw_list), clip_(clip), opacity_(opacity), log_(log) {}
+Painter::Painter(void* draw_list, Rect clip, float opacity, PaintLog* log, Ctx* ctx)
+    : draw_list_(draw_list), clip_(clip), opacity_(opacity), log_(log), ctx_(ctx) {}
 
 Painter Painter::with_clip_rect(const Rect& rect) const {
-    return {draw_list_, clip_.intersect(rect), opacity_, log_};
+    return {draw_list_, clip_.intersect(rect), opacity_, log_, ctx_};
 }
 
 Painter Painter::multiplied_opacity(float factor) const {
-    return {draw_list_, clip_, opacity_ * factor, log_};
+    return {draw_list_, clip_, opacity_ * factor, log_, ctx_};
 }
 
 Color32 Painter::faded(Color32 c) const {
@@ -486,29 +527,57 @@ void Painter::shadow(const Rect& rect, CornerRadius radius, const Shadow& shadow
 }
 
 Rect Painter::text(Vec2 pos, Align2 anchor, std::string_view text, const FontId& font, Color32 color) const {
-    ImFont* im_font = font_for(font);
-    const Rect placed = anchor.anchor_size(pos, measure(im_font, text, font.size));
+    return this->text(pos, anchor, one_line(text, font, color));
+}
+
+Rect Painter::text(Vec2 pos, Align2 anchor, const TextLayout& layout) const {
+    const std::shared_ptr<const LaidOutText> laid = FontService::current().layout(layout);
+    const Rect placed = anchor.anchor_size(pos, laid->size);
+    galley(placed.min, *laid);
+    return placed;
+}
+
+void Painter::galley(Vec2 pos, const LaidOutText& text) const {
     if (!paints())
-        return placed;
-    const Color32 c = faded(color);
-    if (im_font != nullptr && c.a != 0 && !text.empty() && font.size > 0.0f) {
-        ClipScope scope(as_list(draw_list_), clip_);
-        as_list(draw_list_)
-            ->AddText(im_font, font.size, im(placed.min), packed(c), text.data(), text.data() + text.size());
+        return;
+    const Rect placed = Rect::from_min_size(pos, text.size);
+    ImDrawList* list = as_list(draw_list_);
+    {
+        ClipScope scope(list, clip_);
+        // Baselines on whole pixels keep the glyphs as sharp as they were
+        // baked; across a row the advances stay exact.
+        const float ppp = FontService::current().pixels_per_point();
+        for (const TextRow& row : text.rows) {
+            if (!row.rect.translate(pos).intersects(clip_))
+                continue;
+            const float baseline = std::round((pos.y + row.baseline) * ppp) / ppp;
+            for (const GlyphRun& run : row.runs) {
+                const Color32 c = faded(text.formats[run.section].color);
+                if (c.a != 0)
+                    draw_run(list, text, run, pos, baseline, packed(c));
+            }
+        }
     }
     PaintCall call;
     call.kind = PaintKind::Text;
     call.rect = placed;
-    call.fill = c;
-    call.text = std::string(text);
-    call.font_family = font.family;
-    call.font_size = font.size;
+    call.text = text.text;
+    if (!text.formats.empty()) {
+        call.fill = faded(text.formats.front().color);
+        call.font_family = text.formats.front().family;
+        call.font_size = text.formats.front().size;
+    }
     log(std::move(call));
-    return placed;
+    if (ctx_ != nullptr && placed.intersects(clip_))
+        ctx_->record_text(placed, text.text);
 }
 
 Vec2 Painter::text_size(std::string_view text, const FontId& font) {
-    return measure(font_for(font), text, font.size);
+    return text_size(one_line(text, font, white));
+}
+
+Vec2 Painter::text_size(const TextLayout& layout) {
+    return FontService::current().layout(layout)->size;
 }
 
 } // namespace zevo::ui

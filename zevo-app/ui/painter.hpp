@@ -7,6 +7,7 @@
 #include "zevo-app/ui/geometry.hpp"
 #include "zevo-app/ui/paint_log.hpp"
 #include "zevo-app/ui/shape.hpp"
+#include "zevo-app/ui/text_layout.hpp"
 #include "zevo-app/ui/texture.hpp"
 
 #include <span>
@@ -14,6 +15,8 @@
 #include <string_view>
 
 namespace zevo::ui {
+
+class Ctx;
 
 // A font by family name ("proportional", "monospace", "inter-semibold", ...)
 // and size in points.
@@ -29,8 +32,9 @@ public:
     // `log`, when not null, records every call with the clip rectangle in
     // force. A null draw list paints nothing and logs nothing (an invisible
     // scope), and so does an opacity of 0. A call outside the clip rectangle
-    // is still logged; the draw list clips it away.
-    Painter(void* draw_list, Rect clip, float opacity, PaintLog* log);
+    // is still logged; the draw list clips it away. With a context that
+    // collects the accessibility tree, every painted text becomes a node.
+    Painter(void* draw_list, Rect clip, float opacity, PaintLog* log, Ctx* ctx = nullptr);
 
     const Rect& clip_rect() const { return clip_; }
     float opacity() const { return opacity_; }
@@ -63,8 +67,14 @@ public:
 
     // One line of text anchored at `pos`; returns the rectangle it covers.
     Rect text(Vec2 pos, Align2 anchor, std::string_view text, const FontId& font, Color32 color) const;
+    // Laid-out text (kept across frames by the font service) anchored at
+    // `pos`; returns the rectangle it covers.
+    Rect text(Vec2 pos, Align2 anchor, const TextLayout& layout) const;
+    // Text laid out before, its top left at `pos`.
+    void galley(Vec2 pos, const LaidOutText& text) const;
     // The size of one line of text in that font.
     static Vec2 text_size(std::string_view text, const FontId& font);
+    static Vec2 text_size(const TextLayout& layout);
 
 private:
     Color32 faded(Color32 c) const;
@@ -75,6 +85,7 @@ private:
     Rect clip_;
     float opacity_;
     PaintLog* log_;
+    Ctx* ctx_;
 };
 
 } // namespace zevo::ui

@@ -92,7 +92,8 @@ Style& Ui::style_mut() {
 }
 
 Painter Ui::painter() const {
-    return Painter(visible_ && opacity_ > 0.0f ? draw_list_ : nullptr, clip_, opacity_, ctx_->paint_log());
+    return Painter(visible_ && opacity_ > 0.0f ? draw_list_ : nullptr, clip_, opacity_, ctx_->paint_log(),
+                   ctx_);
 }
 
 Rect Ui::available_rect() const {

@@ -1,6 +1,7 @@
 #include "zevo-app/ui/widgets.hpp"
 
 #include "zevo-app/ui/text_field.hpp"
+#include "zevo-app/ui/text_layout.hpp"
 #include "zevo-app/ui/ui.hpp"
 
 #include <fmt/format.h>
@@ -35,71 +36,20 @@ Color32 text_colour(const Ui& ui, const Response& r) {
     return r.enabled ? look_of(ui, r).text : ui.style().weak_text();
 }
 
-// Shortens `text` with "…" until it fits `width`.
-std::string fit(std::string_view text, const FontId& font, float width) {
-    if (Painter::text_size(text, font).x <= width)
-        return std::string(text);
-    std::string cut(text);
-    while (!cut.empty()) {
-        // Drop one whole UTF-8 character.
-        std::size_t end = cut.size() - 1;
-        while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80)
-            --end;
-        cut.resize(end);
-        const std::string shown = cut + "…";
-        if (Painter::text_size(shown, font).x <= width)
-            return shown;
-    }
-    return "…";
-}
-
-// Breaks `text` at spaces into lines no wider than `width` (a word wider
-// than the width stays whole on its own line).
-std::vector<std::string> wrap_lines(std::string_view text, const FontId& font, float width) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t space = text.find(' ', start);
-        const std::string_view word =
-            text.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start);
-        const std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-        if (!line.empty() && Painter::text_size(candidate, font).x > width) {
-            lines.push_back(line);
-            line = std::string(word);
-        } else {
-            line = candidate;
-        }
-        if (space == std::string_view::npos)
-            break;
-        start = space + 1;
-    }
-    lines.push_back(line);
-    return lines;
-}
-
 } // namespace
 
 Response label(Ui& ui, std::string_view text, bool wrap) {
     const FontId& font = body_font();
-    const float room = std::max(0.0f, ui.available_size().x);
-    const Color32 colour = ui.style().noninteractive.text;
-    Response r;
-    if (wrap) {
-        const std::vector<std::string> lines = wrap_lines(text, font, room);
-        float width = 0;
-        for (const std::string& line : lines)
-            width = std::max(width, Painter::text_size(line, font).x);
-        r = ui.allocate_exact({width, font.size * static_cast<float>(lines.size())}, Sense::hover());
-        const Painter p = ui.painter();
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            p.text(r.rect.min + Vec2{0, font.size * static_cast<float>(i)}, Align2::left_top(), lines[i],
-                   font, colour);
-    } else {
-        const std::string shown = fit(text, font, room);
-        r = ui.allocate_exact(Painter::text_size(shown, font), Sense::hover());
-        ui.painter().text(r.rect.min, Align2::left_top(), shown, font, colour);
-    }
+    TextFormat format;
+    format.family = font.family;
+    format.size = font.size;
+    format.color = ui.style().noninteractive.text;
+    TextLayout layout = TextLayout::single(std::string(text), format);
+    layout.wrap_width = std::max(0.0f, ui.available_size().x);
+    // Unwrapped, the one row ends in "…" where it does not fit.
+    layout.max_rows = wrap ? 0 : 1;
+    const Response r = ui.allocate_exact(Painter::text_size(layout), Sense::hover());
+    ui.painter().text(r.rect.min, Align2::left_top(), layout);
     r.widget_info([&] { return WidgetInfo::labeled(WidgetRole::Label, ui.is_enabled(), std::string(text)); });
     return r;
 }

@@ -1,5 +1,6 @@
 #include "zevo-app/ui/testing/harness.hpp"
 
+#include "zevo-app/ui/font_service.hpp"
 #include "zevo-app/ui/fonts.hpp"
 
 #include <imgui.h>
@@ -11,17 +12,16 @@ namespace {
 // One atlas for every harness of the test program, as the program has one
 // for all its windows.
 ImFontAtlas* process_atlas() {
-    static ImFontAtlas* shared = [] {
-        auto* atlas = new ImFontAtlas;
-        ImGuiContext* previous = ImGui::GetCurrentContext();
-        ImGuiContext* baking = ImGui::CreateContext(atlas);
-        ImGui::SetCurrentContext(baking);
-        install(ImGui::GetIO(), build_definitions(installed_fonts()));
-        ImGui::DestroyContext(baking);
-        ImGui::SetCurrentContext(previous);
-        return atlas;
-    }();
-    return shared;
+    FontService& fonts = FontService::process();
+    if (!fonts.installed())
+        fonts.install(build_definitions(installed_fonts()));
+    return fonts.atlas();
+}
+
+// A painted text repeats the label of the widget it sits on: the widget's
+// node is the one meant, and a text's only when no widget has the label.
+bool is_painted_text(const TreeNode& node) {
+    return node.info && node.info->role == WidgetRole::Text;
 }
 
 std::uint64_t fnv1a(std::span<const std::uint8_t> bytes) {
@@ -121,6 +121,10 @@ void Harness::frame(const Body& body) {
 }
 
 void Harness::frame() {
+    ImGui::SetCurrentContext(context_);
+    // Between frames, as the program's loop does: glyphs, sizes and the
+    // density met in the last frame are baked now.
+    FontService::process().before_frame(ctx_->pixels_per_point());
     ctx_->begin_frame({size_, step_});
     step_ = 1.0 / 60.0;
     const Body body = last_body_ ? last_body_ : [](Ui&) {};
@@ -207,24 +211,31 @@ const std::vector<TreeNode>& Harness::tree() const {
 }
 
 const TreeNode* Harness::find(std::string_view label, std::optional<WidgetRole> role) const {
+    const TreeNode* text = nullptr;
     for (const TreeNode& node : tree())
-        if (node.info && node.info->label == label && (!role || node.info->role == *role))
-            return &node;
-    return nullptr;
+        if (node.info && node.info->label == label && (!role || node.info->role == *role)) {
+            if (role || !is_painted_text(node))
+                return &node;
+            text = text != nullptr ? text : &node;
+        }
+    return text;
 }
 
 bool Harness::click(std::string_view label) {
-    const TreeNode* node = nullptr;
-    for (const TreeNode& candidate : tree())
-        if (candidate.info && candidate.info->label == label) {
-            if (node != nullptr)
-                return false;
-            node = &candidate;
+    for (const bool texts : {false, true}) {
+        const TreeNode* node = nullptr;
+        for (const TreeNode& candidate : tree())
+            if (candidate.info && candidate.info->label == label && is_painted_text(candidate) == texts) {
+                if (node != nullptr)
+                    return false;
+                node = &candidate;
+            }
+        if (node != nullptr) {
+            click_at(node->rect.center());
+            return true;
         }
-    if (node == nullptr)
-        return false;
-    click_at(node->rect.center());
-    return true;
+    }
+    return false;
 }
 
 } // namespace zevo::ui::testing

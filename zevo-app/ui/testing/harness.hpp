@@ -1,7 +1,8 @@
 // Frames of the toolkit layer without a window or renderer: a context on
-// the process's font atlas, a given size and pixels per point, a fake
-// clock, fake textures and pointer input set by hand. After each frame it
-// holds the paint log, the renderer's draw data and the accessibility tree.
+// the process's font atlas (rebuilt between frames, as the program's is), a
+// given size and pixels per point, a fake clock, fake textures and pointer
+// input set by hand. After each frame it holds the paint log, the
+// renderer's draw data and the accessibility tree.
 #pragma once
 
 #include "zevo-app/ui/ctx.hpp"
@@ -117,10 +118,11 @@ public:
     const DrawData& draw_data() const { return draw_data_; }
     const std::vector<TreeNode>& tree() const;
 
-    // The node whose description has this label (and role, when given).
+    // The node whose description has this label (and role, when given);
+    // without a role, a widget's node before a painted text's.
     const TreeNode* find(std::string_view label, std::optional<WidgetRole> role = std::nullopt) const;
     // Clicks the centre of the node with that label; false unless exactly
-    // one node has it.
+    // one widget has it (or, with no widget, exactly one painted text).
     bool click(std::string_view label);
 
 private:

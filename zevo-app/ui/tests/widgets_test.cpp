@@ -61,17 +61,19 @@ TEST(Widgets, SelectableLabelsAndCollapsingSections) {
 
 TEST(Widgets, LabelsEndInAnEllipsisWhereTheyDoNotFit) {
     Harness h({120, 100});
-    h.frame([&](Ui& ui) { label(ui, "A rather long label that cannot fit"); });
-    const auto texts = h.paint().of_kind(PaintKind::Text);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_TRUE(texts[0].text.ends_with("…")) << texts[0].text;
-    EXPECT_LE(texts[0].rect.width(), 120.0f);
-    EXPECT_EQ(h.find("A rather long label that cannot fit", WidgetRole::Label)->info->label,
-              "A rather long label that cannot fit")
-        << "the description keeps the whole text";
+    const std::string text = "A rather long label that cannot fit";
+    h.frame([&](Ui& ui) { label(ui, text); });
+    const TreeNode* one_row = h.find(text, WidgetRole::Label);
+    ASSERT_NE(one_row, nullptr);
+    EXPECT_LE(one_row->rect.width(), 120.0f);
+    EXPECT_EQ(one_row->rect.height(), 14.0f) << "one row, cut with an ellipsis";
+    EXPECT_EQ(one_row->info->label, text) << "the description keeps the whole text";
 
-    h.frame([&](Ui& ui) { label(ui, "A rather long label that cannot fit", true); });
-    EXPECT_GT(h.paint().of_kind(PaintKind::Text).size(), 1u) << "wrapped onto several lines";
+    h.frame([&](Ui& ui) { label(ui, text, true); });
+    const TreeNode* wrapped = h.find(text, WidgetRole::Label);
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_LE(wrapped->rect.width(), 120.0f);
+    EXPECT_GE(wrapped->rect.height(), 28.0f) << "wrapped onto several rows";
 }
 
 TEST(Widgets, TypedValuesParseWithoutLocaleAndOnlyWhenFinite) {
