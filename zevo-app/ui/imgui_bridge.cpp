@@ -1,6 +1,6 @@
 #include "zevo-app/ui/imgui_bridge.hpp"
 
-#include "zevo-app/ui/fonts.hpp"
+#include "zevo-app/ui/font_service.hpp"
 #include "zevo-app/ui/id.hpp"
 
 #include <imgui.h>
@@ -238,9 +238,13 @@ TextEditResult text_edit(const TextEditSetup& setup, std::string& text) {
         ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
         ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
     }
-    ImFont* font = setup.font_family.empty() ? nullptr : get(setup.font_family, setup.font_size);
+    // The editor draws with the family's master for that size.
+    ImFont* font = setup.font_family.empty()
+                       ? nullptr
+                       : FontService::current().master(setup.font_family, setup.font_size).font;
     if (font != nullptr)
         ImGui::PushFont(font);
+
     if (!setup.enabled)
         ImGui::BeginDisabled();
     if (setup.focus_now && g.ActiveId == 0)
