@@ -1,6 +1,6 @@
 #include "zevo-app/capture/screen.hpp"
 
-#include "zevo-app/shell/crash.hpp"
+#include "zevo-app/shell/threads.hpp"
 #include "zevo-platform/x11.hpp"
 
 #include <X11/Xlib.h>
@@ -243,14 +243,11 @@ void capture_loop(std::optional<std::string> device, bool cursor, std::shared_pt
 
 ScreenWorker::ScreenWorker(std::optional<std::string> device, bool cursor)
     : slots_(std::make_shared<WorkerSlots>()) {
-    try {
-        thread_ = std::jthread([device = std::move(device), cursor, slots = slots_]() mutable {
-            crash::name_thread("screen-capture");
-            capture_loop(std::move(device), cursor, std::move(slots));
-        });
-    } catch (const std::system_error&) {
-        throw std::runtime_error("spawn screen capture thread");
-    }
+    thread_ = threads::spawn_named("screen-capture", [device, cursor, slots = slots_](std::stop_token) {
+        capture_loop(device, cursor, slots);
+    });
+    if (!thread_.joinable())
+        slots_->error.set("could not start thread screen-capture");
 }
 
 ScreenWorker::~ScreenWorker() {

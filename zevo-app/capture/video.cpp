@@ -1,5 +1,7 @@
 #include "zevo-app/capture/video.hpp"
 
+#include "zevo-app/shell/threads.hpp"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -174,14 +176,12 @@ std::optional<std::string> decode_loop(const std::string& path, WorkerSlots& slo
 }
 
 VideoPlayer::VideoPlayer(std::string path) : slots_(std::make_shared<WorkerSlots>()) {
-    try {
-        thread_ = std::jthread([path = std::move(path), slots = slots_] {
-            if (auto error = decode_loop(path, *slots))
-                slots->error.set(std::move(*error));
-        });
-    } catch (const std::system_error&) {
-        throw std::runtime_error("failed to spawn thread");
-    }
+    thread_ = threads::spawn_named("video", [path, slots = slots_](std::stop_token) {
+        if (auto error = decode_loop(path, *slots))
+            slots->error.set(std::move(*error));
+    });
+    if (!thread_.joinable())
+        slots_->error.set("could not start thread video");
 }
 
 VideoPlayer::~VideoPlayer() {

@@ -1,6 +1,6 @@
 #include "zevo-app/capture/window_capture.hpp"
 
-#include "zevo-app/shell/crash.hpp"
+#include "zevo-app/shell/threads.hpp"
 #include "zevo-core/text.hpp"
 #include "zevo-platform/x11.hpp"
 
@@ -232,14 +232,10 @@ void capture_loop(std::string title, std::string exe, std::shared_ptr<WorkerSlot
 }
 
 WindowWorker::WindowWorker(std::string title, std::string exe) : slots_(std::make_shared<WorkerSlots>()) {
-    try {
-        thread_ = std::jthread([title = std::move(title), exe = std::move(exe), slots = slots_]() mutable {
-            crash::name_thread("window-capture");
-            capture_loop(std::move(title), std::move(exe), std::move(slots));
-        });
-    } catch (const std::system_error&) {
-        throw std::runtime_error("spawn window capture thread");
-    }
+    thread_ = threads::spawn_named(
+        "window-capture", [title, exe, slots = slots_](std::stop_token) { capture_loop(title, exe, slots); });
+    if (!thread_.joinable())
+        slots_->error.set("could not start thread window-capture");
 }
 
 WindowWorker::~WindowWorker() {
