@@ -1,6 +1,5 @@
 #include "zevo-app/capture/screen.hpp"
 
-#include "zevo-app/shell/threads.hpp"
 #include "zevo-platform/x11.hpp"
 
 #include <X11/Xlib.h>
@@ -242,16 +241,8 @@ void capture_loop(std::optional<std::string> device, bool cursor, std::shared_pt
 }
 
 ScreenWorker::ScreenWorker(std::optional<std::string> device, bool cursor)
-    : slots_(std::make_shared<WorkerSlots>()) {
-    thread_ = threads::spawn_named("screen-capture", [device, cursor, slots = slots_](std::stop_token) {
-        capture_loop(device, cursor, slots);
-    });
-    if (!thread_.joinable())
-        slots_->error.set("could not start thread screen-capture");
-}
-
-ScreenWorker::~ScreenWorker() {
-    slots_->stop.request();
-}
+    : PictureWorker("screen-capture", [device = std::move(device), cursor](const auto& slots) {
+          capture_loop(device, cursor, slots);
+      }) {}
 
 } // namespace zevo::screen

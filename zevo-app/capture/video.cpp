@@ -1,7 +1,5 @@
 #include "zevo-app/capture/video.hpp"
 
-#include "zevo-app/shell/threads.hpp"
-
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -175,18 +173,11 @@ std::optional<std::string> decode_loop(const std::string& path, WorkerSlots& slo
     return std::nullopt;
 }
 
-VideoPlayer::VideoPlayer(std::string path) : slots_(std::make_shared<WorkerSlots>()) {
-    thread_ = threads::spawn_named("video", [path, slots = slots_](std::stop_token) {
-        if (auto error = decode_loop(path, *slots))
-            slots->error.set(std::move(*error));
-    });
-    if (!thread_.joinable())
-        slots_->error.set("could not start thread video");
-}
-
-VideoPlayer::~VideoPlayer() {
-    slots_->stop.request();
-}
+VideoPlayer::VideoPlayer(std::string path)
+    : PictureWorker("video", [path = std::move(path)](const auto& slots) {
+          if (auto error = decode_loop(path, *slots))
+              slots->error.set(std::move(*error));
+      }) {}
 
 std::shared_ptr<VideoPlayer> spawn_decoder(std::string path) {
     return std::make_shared<VideoPlayer>(std::move(path));

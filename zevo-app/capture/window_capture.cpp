@@ -1,6 +1,5 @@
 #include "zevo-app/capture/window_capture.hpp"
 
-#include "zevo-app/shell/threads.hpp"
 #include "zevo-core/text.hpp"
 #include "zevo-platform/x11.hpp"
 
@@ -231,16 +230,10 @@ void capture_loop(std::string title, std::string exe, std::shared_ptr<WorkerSlot
     }
 }
 
-WindowWorker::WindowWorker(std::string title, std::string exe) : slots_(std::make_shared<WorkerSlots>()) {
-    thread_ = threads::spawn_named(
-        "window-capture", [title, exe, slots = slots_](std::stop_token) { capture_loop(title, exe, slots); });
-    if (!thread_.joinable())
-        slots_->error.set("could not start thread window-capture");
-}
-
-WindowWorker::~WindowWorker() {
-    slots_->stop.request();
-}
+WindowWorker::WindowWorker(std::string title, std::string exe)
+    : PictureWorker("window-capture", [title = std::move(title), exe = std::move(exe)](const auto& slots) {
+          capture_loop(title, exe, slots);
+      }) {}
 
 std::shared_ptr<WindowWorker> spawn(std::string title, std::string exe) {
     return std::make_shared<WindowWorker>(std::move(title), std::move(exe));
