@@ -92,7 +92,7 @@ std::unique_ptr<App> App::make(AppParts parts) {
         app->save_config();
 
     s.cameras = capture::list_cameras(*s.parts.cameras);
-    s.camera = capture::spawn_camera(s.parts.cameras, s.cameras, s.config.source_camera_index);
+    s.camera = capture::spawn_camera(s.parts.cameras, s.cameras, s.config.source_camera_index, s.reaper);
 
     auto path = shared_frame::frame_path();
     if (!path)

@@ -3,19 +3,27 @@
 #include "zevo-app/app/app_state.hpp"
 #include "zevo-app/app/app_stream_slot.hpp"
 #include "zevo-app/record/recorder_slot.hpp"
-#include "zevo-app/shell/crash.hpp"
+#include "zevo-app/shell/threads.hpp"
 #include "zevo-core/log.hpp"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
-#include <thread>
+#include <mutex>
 
 namespace zevo {
 
 namespace {
 
-void exit_watchdog() {
-    crash::name_thread("exit-watchdog");
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+// Ends the process when the shutdown has not finished in five seconds; the
+// App stops it as its very last step.
+void exit_watchdog(std::stop_token stop) {
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    wake.wait_for(lock, stop, std::chrono::seconds(5), [] { return false; });
+    if (stop.stop_requested())
+        return;
     log::write("exit", "cleanup took too long; ending the process");
     std::_Exit(0);
 }
@@ -24,13 +32,8 @@ void exit_watchdog() {
 
 void App::on_exit() {
     State& s = *state_;
-    if (s.parts.exit_watchdog) {
-        try {
-            std::thread(exit_watchdog).detach();
-        } catch (const std::system_error&) {
-            // Shutdown goes on without it.
-        }
-    }
+    if (s.parts.exit_watchdog)
+        s.exit_watchdog = threads::spawn_named("exit-watchdog", exit_watchdog); // none: shutdown goes on
     log::write("exit", "shutting down");
     save_config();
     auto& shared = *s.publisher->shared();

@@ -15,6 +15,7 @@
 #include "zevo-app/net/update.hpp"
 #include "zevo-app/remote/server.hpp"
 #include "zevo-app/shell/hotkeys.hpp"
+#include "zevo-app/shell/threads.hpp"
 #include "zevo-app/shell/undo.hpp"
 #include "zevo-core/config/app_config.hpp"
 
@@ -36,6 +37,11 @@ inline bool flip(std::atomic<bool>& flag) {
 }
 
 struct App::State {
+    // First, so that they go last: the watchdog (started by on_exit) watches
+    // the whole release below, and the reaper gives the threads handed to it
+    // (the camera's) its bounded wait once everything else has gone.
+    std::jthread exit_watchdog;
+    threads::Reaper reaper;
     AppParts parts;
     AppConfig config;
     std::vector<capture::CameraEntry> cameras;

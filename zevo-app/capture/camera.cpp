@@ -1,5 +1,7 @@
 #include "zevo-app/capture/camera.hpp"
 
+#include "zevo-app/shell/threads.hpp"
+
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -228,10 +230,16 @@ RgbaImage test_pattern(float phase) {
 }
 
 CameraWorker::CameraWorker(std::shared_ptr<CameraBackend> backend, std::vector<CameraEntry> cameras,
-                           std::uint32_t selected)
-    : frame_(std::make_shared<CameraFrameSlot>()), error_(std::make_shared<ErrorSlot>()),
+                           std::uint32_t selected, threads::Reaper& reaper)
+    : reaper_(reaper), frame_(std::make_shared<CameraFrameSlot>()), error_(std::make_shared<ErrorSlot>()),
       stop_(std::make_shared<StopFlag>()), selected_(std::make_shared<std::atomic<std::uint32_t>>(selected)) {
-    thread_.emplace(camera_loop, std::move(backend), std::move(cameras), frame_, error_, stop_, selected_);
+    thread_ = threads::spawn_named("camera", [backend = std::move(backend), cameras = std::move(cameras),
+                                              frame = frame_, error = error_, stop = stop_,
+                                              selected = selected_](std::stop_token) {
+        camera_loop(backend, cameras, frame, error, stop, selected);
+    });
+    if (!thread_.joinable())
+        error_->set("could not start thread camera");
 }
 
 CameraWorker::~CameraWorker() {
@@ -240,24 +248,18 @@ CameraWorker::~CameraWorker() {
 
 bool CameraWorker::stop(std::chrono::milliseconds timeout) {
     stop_->request();
-    if (!thread_)
+    if (!thread_.joinable())
         return true;
-    std::jthread camera = std::move(*thread_);
-    thread_.reset();
-    // The camera may be stuck in a frame fetch; a helper waits for it so that
+    // The camera may be stuck in a frame fetch: the reaper joins it, so that
     // this call can give up after `timeout`.
-    auto done = std::make_shared<std::promise<void>>();
-    auto joined = done->get_future();
-    std::thread([camera = std::move(camera), done]() mutable {
-        camera.join();
-        done->set_value();
-    }).detach();
+    auto joined = reaper_.take("camera", std::move(thread_));
     return joined.wait_for(timeout) == std::future_status::ready;
 }
 
 std::unique_ptr<CameraWorker> spawn_camera(std::shared_ptr<CameraBackend> backend,
-                                           std::vector<CameraEntry> cameras, std::uint32_t selected) {
-    return std::make_unique<CameraWorker>(std::move(backend), std::move(cameras), selected);
+                                           std::vector<CameraEntry> cameras, std::uint32_t selected,
+                                           threads::Reaper& reaper) {
+    return std::make_unique<CameraWorker>(std::move(backend), std::move(cameras), selected, reaper);
 }
 
 } // namespace zevo::capture

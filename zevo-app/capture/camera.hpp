@@ -7,6 +7,10 @@
 #include "zevo-app/capture/slots.hpp"
 #include "zevo-base/result.hpp"
 
+namespace zevo::threads {
+class Reaper;
+}
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -88,11 +92,13 @@ RgbaImage frame_to_image(std::uint32_t width, std::uint32_t height, const std::v
 // The 640x360 pattern shown while no camera works.
 RgbaImage test_pattern(float phase);
 
+// A camera may hang in a frame fetch for good, so the worker's thread is
+// joined by `reaper`, which must outlive the worker.
 class CameraWorker {
 public:
     CameraWorker(std::shared_ptr<CameraBackend> backend, std::vector<CameraEntry> cameras,
-                 std::uint32_t selected);
-    ~CameraWorker();
+                 std::uint32_t selected, threads::Reaper& reaper);
+    ~CameraWorker(); // stop(1500 ms)
     CameraWorker(const CameraWorker&) = delete;
     CameraWorker& operator=(const CameraWorker&) = delete;
 
@@ -101,19 +107,22 @@ public:
     // Switches cameras without restarting the thread.
     void select(std::uint32_t position) { selected_->store(position, std::memory_order_seq_cst); }
 
-    // Asks the thread to end and waits for it at most `timeout`. Returns
-    // whether it ended in time; a second call returns at once.
+    // Asks the thread to end, hands it to the reaper and waits for it at most
+    // `timeout`. Returns whether it ended in time; a second call returns at
+    // once.
     bool stop(std::chrono::milliseconds timeout);
 
 private:
+    threads::Reaper& reaper_;
     std::shared_ptr<CameraFrameSlot> frame_;
     std::shared_ptr<ErrorSlot> error_;
     std::shared_ptr<StopFlag> stop_;
     std::shared_ptr<std::atomic<std::uint32_t>> selected_;
-    std::optional<std::jthread> thread_;
+    std::jthread thread_;
 };
 
 std::unique_ptr<CameraWorker> spawn_camera(std::shared_ptr<CameraBackend> backend,
-                                           std::vector<CameraEntry> cameras, std::uint32_t selected);
+                                           std::vector<CameraEntry> cameras, std::uint32_t selected,
+                                           threads::Reaper& reaper);
 
 } // namespace zevo::capture

@@ -1,11 +1,10 @@
 #include "zevo-app/capture/ocr.hpp"
 
-#include "zevo-app/shell/crash.hpp"
+#include "zevo-app/shell/threads.hpp"
 
 #include <tesseract/baseapi.h>
 
 #include <stdexcept>
-#include <system_error>
 
 namespace zevo::ocr {
 namespace {
@@ -97,14 +96,9 @@ void worker_loop(std::shared_ptr<OcrShared> shared) {
 }
 
 OcrWorker::OcrWorker() : shared_(std::make_shared<OcrShared>()) {
-    try {
-        thread_ = std::jthread([shared = shared_]() mutable {
-            crash::name_thread("ocr");
-            worker_loop(std::move(shared));
-        });
-    } catch (const std::system_error&) {
-        throw std::runtime_error("spawn ocr thread");
-    }
+    thread_ = threads::spawn_named("ocr", [shared = shared_](std::stop_token) { worker_loop(shared); });
+    if (!thread_.joinable())
+        shared_->error.set("could not start thread ocr");
 }
 
 OcrWorker::~OcrWorker() {

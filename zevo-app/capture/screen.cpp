@@ -1,6 +1,5 @@
 #include "zevo-app/capture/screen.hpp"
 
-#include "zevo-app/shell/crash.hpp"
 #include "zevo-platform/x11.hpp"
 
 #include <X11/Xlib.h>
@@ -242,19 +241,8 @@ void capture_loop(std::optional<std::string> device, bool cursor, std::shared_pt
 }
 
 ScreenWorker::ScreenWorker(std::optional<std::string> device, bool cursor)
-    : slots_(std::make_shared<WorkerSlots>()) {
-    try {
-        thread_ = std::jthread([device = std::move(device), cursor, slots = slots_]() mutable {
-            crash::name_thread("screen-capture");
-            capture_loop(std::move(device), cursor, std::move(slots));
-        });
-    } catch (const std::system_error&) {
-        throw std::runtime_error("spawn screen capture thread");
-    }
-}
-
-ScreenWorker::~ScreenWorker() {
-    slots_->stop.request();
-}
+    : PictureWorker("screen-capture", [device = std::move(device), cursor](const auto& slots) {
+          capture_loop(device, cursor, slots);
+      }) {}
 
 } // namespace zevo::screen

@@ -3,13 +3,13 @@
 // second into its frame slot.
 #pragma once
 
+#include "zevo-app/capture/picture_worker.hpp"
 #include "zevo-app/capture/slots.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zevo::screen {
@@ -35,22 +35,10 @@ std::vector<DisplayInfo> list_displays();
 // No `device` means the first display of the list.
 void capture_loop(std::optional<std::string> device, bool cursor, std::shared_ptr<WorkerSlots> slots);
 
-// A running display capture. Dropping it stops the thread after at most one
-// more pass; readers that hold its slots keep them.
-class ScreenWorker {
+// A running display capture (the thread "screen-capture").
+class ScreenWorker : public capture::PictureWorker {
 public:
     ScreenWorker(std::optional<std::string> device, bool cursor);
-    ~ScreenWorker();
-    ScreenWorker(const ScreenWorker&) = delete;
-    ScreenWorker& operator=(const ScreenWorker&) = delete;
-
-    SharedImage latest() const { return slots_->latest.read(); }
-    std::optional<std::string> error() const { return slots_->error.read(); }
-    const std::shared_ptr<WorkerSlots>& slots() const { return slots_; }
-
-private:
-    std::shared_ptr<WorkerSlots> slots_;
-    std::jthread thread_;
 };
 
 } // namespace zevo::screen

@@ -173,20 +173,11 @@ std::optional<std::string> decode_loop(const std::string& path, WorkerSlots& slo
     return std::nullopt;
 }
 
-VideoPlayer::VideoPlayer(std::string path) : slots_(std::make_shared<WorkerSlots>()) {
-    try {
-        thread_ = std::jthread([path = std::move(path), slots = slots_] {
-            if (auto error = decode_loop(path, *slots))
-                slots->error.set(std::move(*error));
-        });
-    } catch (const std::system_error&) {
-        throw std::runtime_error("failed to spawn thread");
-    }
-}
-
-VideoPlayer::~VideoPlayer() {
-    slots_->stop.request();
-}
+VideoPlayer::VideoPlayer(std::string path)
+    : PictureWorker("video", [path = std::move(path)](const auto& slots) {
+          if (auto error = decode_loop(path, *slots))
+              slots->error.set(std::move(*error));
+      }) {}
 
 std::shared_ptr<VideoPlayer> spawn_decoder(std::string path) {
     return std::make_shared<VideoPlayer>(std::move(path));

@@ -2,13 +2,13 @@
 // file's own frame rate, in an endless loop, and keeps the newest picture.
 #pragma once
 
+#include "zevo-app/capture/picture_worker.hpp"
 #include "zevo-app/capture/slots.hpp"
 
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace zevo::video {
 
@@ -21,20 +21,12 @@ std::chrono::nanoseconds frame_period(std::int64_t num, std::int64_t den);
 // the loop without one.
 std::optional<std::string> decode_loop(const std::string& path, WorkerSlots& slots);
 
-class VideoPlayer {
+// A running player (the thread "video"); the set-up error of a file that
+// cannot be played shows as its error.
+class VideoPlayer : public capture::PictureWorker {
 public:
     explicit VideoPlayer(std::string path);
-    ~VideoPlayer();
-    VideoPlayer(const VideoPlayer&) = delete;
-    VideoPlayer& operator=(const VideoPlayer&) = delete;
-
-    SharedImage latest_frame() const { return slots_->latest.read(); }
-    std::optional<std::string> error() const { return slots_->error.read(); }
-    const std::shared_ptr<WorkerSlots>& slots() const { return slots_; }
-
-private:
-    std::shared_ptr<WorkerSlots> slots_;
-    std::jthread thread_;
+    SharedImage latest_frame() const { return latest(); }
 };
 
 // Starts a player for `path`.

@@ -3,7 +3,7 @@
 // folder.
 #include "zevo-app/capture/web.hpp"
 
-#include "zevo-app/shell/crash.hpp"
+#include "zevo-app/shell/threads.hpp"
 #include "zevo-platform/paths.hpp"
 
 #include <cerrno>
@@ -191,14 +191,11 @@ void browser_worker(std::shared_ptr<WebShared> shared, WebKey key,
 
 WebWorker::WebWorker(WebKey key, std::vector<std::filesystem::path> candidates)
     : key_(std::move(key)), shared_(std::make_shared<WebShared>(key_.url)) {
-    try {
-        thread_ = std::jthread([shared = shared_, key = key_, candidates = std::move(candidates)]() mutable {
-            crash::name_thread("webview");
-            browser_worker(std::move(shared), std::move(key), std::move(candidates));
-        });
-    } catch (const std::system_error&) {
-        throw std::runtime_error("spawn webview thread");
-    }
+    thread_ = threads::spawn_named("webview", [shared = shared_, key = key_, candidates](std::stop_token) {
+        browser_worker(shared, key, candidates);
+    });
+    if (!thread_.joinable())
+        shared_->set_status("could not start thread webview", false);
 }
 
 WebWorker::~WebWorker() {

@@ -1,6 +1,5 @@
 #include "zevo-app/capture/window_capture.hpp"
 
-#include "zevo-app/shell/crash.hpp"
 #include "zevo-core/text.hpp"
 #include "zevo-platform/x11.hpp"
 
@@ -231,20 +230,10 @@ void capture_loop(std::string title, std::string exe, std::shared_ptr<WorkerSlot
     }
 }
 
-WindowWorker::WindowWorker(std::string title, std::string exe) : slots_(std::make_shared<WorkerSlots>()) {
-    try {
-        thread_ = std::jthread([title = std::move(title), exe = std::move(exe), slots = slots_]() mutable {
-            crash::name_thread("window-capture");
-            capture_loop(std::move(title), std::move(exe), std::move(slots));
-        });
-    } catch (const std::system_error&) {
-        throw std::runtime_error("spawn window capture thread");
-    }
-}
-
-WindowWorker::~WindowWorker() {
-    slots_->stop.request();
-}
+WindowWorker::WindowWorker(std::string title, std::string exe)
+    : PictureWorker("window-capture", [title = std::move(title), exe = std::move(exe)](const auto& slots) {
+          capture_loop(title, exe, slots);
+      }) {}
 
 std::shared_ptr<WindowWorker> spawn(std::string title, std::string exe) {
     return std::make_shared<WindowWorker>(std::move(title), std::move(exe));

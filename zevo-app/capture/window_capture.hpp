@@ -3,13 +3,13 @@
 // so a window that others cover is still captured whole.
 #pragma once
 
+#include "zevo-app/capture/picture_worker.hpp"
 #include "zevo-app/capture/slots.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zevo::window_capture {
@@ -40,20 +40,10 @@ std::vector<WindowInfo> list_windows();
 
 std::optional<FoundWindow> find_window(const std::string& title, const std::string& exe);
 
-class WindowWorker {
+// A running window capture (the thread "window-capture").
+class WindowWorker : public capture::PictureWorker {
 public:
     WindowWorker(std::string title, std::string exe);
-    ~WindowWorker();
-    WindowWorker(const WindowWorker&) = delete;
-    WindowWorker& operator=(const WindowWorker&) = delete;
-
-    SharedImage latest() const { return slots_->latest.read(); }
-    std::optional<std::string> error() const { return slots_->error.read(); }
-    const std::shared_ptr<WorkerSlots>& slots() const { return slots_; }
-
-private:
-    std::shared_ptr<WorkerSlots> slots_;
-    std::jthread thread_;
 };
 
 std::shared_ptr<WindowWorker> spawn(std::string title, std::string exe);

@@ -11,6 +11,7 @@
 
 #include "zevo-app/media/music_decode.hpp"
 #include "zevo-app/media/music_sink.hpp"
+#include "zevo-app/shell/threads.hpp"
 #include "zevo-platform/audio_device.hpp"
 
 namespace zevo::music {
@@ -68,7 +69,8 @@ Result<std::unique_ptr<MusicSink>> open_sink(const Playback& p) {
     return sink;
 }
 
-void playback_thread(ChannelSender<StartReply> reply, ChannelReceiver<MusicCommand> commands, Playback p) {
+void playback_thread(ChannelSender<StartReply>& reply, ChannelReceiver<MusicCommand>& commands,
+                     const Playback& p, const std::stop_token& stop) {
     auto sink = open_sink(p);
     if (!sink) {
         reply.try_send(sink.error());
@@ -83,7 +85,7 @@ void playback_thread(ChannelSender<StartReply> reply, ChannelReceiver<MusicComma
     s.play();
 
     std::uint32_t faded = 0;
-    for (;;) {
+    while (!stop.stop_requested()) {
         std::optional<MusicCommand> cmd;
         auto got = commands.receive_for(std::chrono::milliseconds(turn_ms), cmd);
         if (got == Received::Empty) {
@@ -97,6 +99,8 @@ void playback_thread(ChannelSender<StartReply> reply, ChannelReceiver<MusicComma
         }
         if (got == Received::Item && cmd->fade_out_ms > 0) {
             for (float v : fade_out_steps(s.volume(), cmd->fade_out_ms)) {
+                if (stop.stop_requested())
+                    break;
                 s.set_volume(v);
                 std::this_thread::sleep_for(std::chrono::milliseconds(turn_ms));
             }
@@ -138,15 +142,29 @@ Result<void> start_playback(MusicPlayer& player, const std::string& path,
     stop_playback(player, 0);
     auto [commands_tx, commands_rx] = make_channel<MusicCommand>(8);
     auto [reply_tx, reply_rx] = make_channel<StartReply>(1);
+    // The thread's end of both channels; the body must be copyable.
+    struct Ends {
+        ChannelSender<StartReply> reply;
+        ChannelReceiver<MusicCommand> commands;
+        Playback playback;
+    };
+    auto ends = std::make_shared<Ends>(std::move(reply_tx), std::move(commands_rx),
+                                       Playback{path, device, volume, fade_in_ms, repeat});
     ++running;
-    try {
-        std::thread(playback_thread, std::move(reply_tx), std::move(commands_rx),
-                    Playback{path, device, volume, fade_in_ms, repeat})
-            .detach();
-    } catch (const std::system_error&) {
+    std::jthread thread = threads::spawn_named("music", [ends](std::stop_token stop) {
+        playback_thread(ends->reply, ends->commands, ends->playback, stop);
+    });
+    if (!thread.joinable()) {
         --running;
         return fail("audio thread failed to start");
     }
+    ends.reset(); // the thread's copy holds them now
+    std::jthread older;
+    {
+        std::lock_guard lock(player.mutex);
+        older = std::exchange(player.fading, std::exchange(player.thread, std::move(thread)));
+    }
+    older = {}; // stops and waits, outside the lock
     for (;;) {
         std::optional<StartReply> reply;
         auto got = reply_rx.receive_for(std::chrono::milliseconds(100), reply);

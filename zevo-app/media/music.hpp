@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "zevo-base/result.hpp"
@@ -24,11 +25,16 @@ struct MusicCommand {
 
 // The sender to the current music thread; empty while nothing was started.
 // It keeps the sender of the last started thread until the next stop or
-// start, even after that thread has ended by itself.
+// start, even after that thread has ended by itself. The player owns the
+// current music thread and the one before it, which may still be fading out
+// beside the new music; a start stops and waits for the one before that, and
+// dropping the player stops and waits for both.
 class MusicPlayer {
 public:
     std::mutex mutex;
     std::optional<ChannelSender<MusicCommand>> sender;
+    std::jthread thread;
+    std::jthread fading;
 };
 
 struct OutputDevice {
@@ -50,7 +56,7 @@ void stop_playback(MusicPlayer& player, std::uint32_t fade_out_ms);
 std::vector<OutputDevice> list_output_devices();
 bool is_virtual_cable(std::string_view name);
 
-// Music threads still running (they are never joined).
+// Music threads still running.
 int running_threads();
 
 // The volume after `faded_ms` of a fade-in of `fade_in_ms` towards `target`.

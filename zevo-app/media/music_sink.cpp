@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <system_error>
 #include <vector>
+
+#include "zevo-app/shell/threads.hpp"
 
 namespace zevo::music {
 
@@ -14,16 +15,16 @@ MusicSink::MusicSink(std::unique_ptr<platform::AudioOutput> output, std::unique_
 Result<std::unique_ptr<MusicSink>> MusicSink::start(std::unique_ptr<platform::AudioOutput> output,
                                                     std::unique_ptr<SoundSource> sound) {
     std::unique_ptr<MusicSink> sink(new MusicSink(std::move(output), std::move(sound)));
-    try {
-        sink->thread_ = std::thread([s = sink.get()] { s->run(); });
-    } catch (const std::system_error& e) {
-        return fail(e.what());
-    }
+    // The thread ends before the sink's other members go (see ~MusicSink).
+    sink->thread_ =
+        threads::spawn_named("music-sink", [s = sink.get()](std::stop_token stop) { s->run(stop); });
+    if (!sink->thread_.joinable())
+        return fail("could not start thread music-sink");
     return sink;
 }
 
 MusicSink::~MusicSink() {
-    stop();
+    thread_.request_stop();
     if (thread_.joinable())
         thread_.join();
 }
@@ -44,9 +45,10 @@ bool MusicSink::empty() const {
     return empty_.load();
 }
 
-void MusicSink::run() {
+void MusicSink::run(const std::stop_token& stop) {
+    const auto stopped = [&] { return stop_.load() || stop.stop_requested(); };
     std::vector<std::int16_t> piece(48'000 / 100 * 2);
-    while (!stop_.load()) {
+    while (!stopped()) {
         if (!playing_.load()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
@@ -60,7 +62,7 @@ void MusicSink::run() {
         if (!output_->write(std::span(piece).first(n)))
             break; // the device is gone: the sound counts as played
     }
-    if (stop_.load())
+    if (stopped())
         output_->flush();
     else
         output_->drain();

@@ -20,7 +20,7 @@ public:
                                                     std::unique_ptr<SoundSource> sound);
     MusicSink(const MusicSink&) = delete;
     MusicSink& operator=(const MusicSink&) = delete;
-    ~MusicSink(); // stops and releases the output
+    ~MusicSink(); // stops, waits for the thread and releases the output
 
     void set_volume(float volume);
     float volume() const;
@@ -32,7 +32,7 @@ public:
 
 private:
     MusicSink(std::unique_ptr<platform::AudioOutput> output, std::unique_ptr<SoundSource> sound);
-    void run();
+    void run(const std::stop_token& stop);
 
     std::unique_ptr<platform::AudioOutput> output_;
     std::unique_ptr<SoundSource> sound_;
@@ -40,7 +40,7 @@ private:
     std::atomic<bool> playing_{false};
     std::atomic<bool> stop_{false};
     std::atomic<bool> empty_{false};
-    std::thread thread_;
+    std::jthread thread_; // last: it stops and ends before the rest goes
 };
 
 } // namespace zevo::music

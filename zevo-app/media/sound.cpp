@@ -5,7 +5,8 @@
 #include <utility>
 
 #include <fmt/format.h>
-#include <pthread.h>
+
+#include "zevo-app/shell/threads.hpp"
 
 namespace zevo {
 
@@ -39,26 +40,22 @@ void set_error(AudioCaptureShared& shared, std::string text) {
     shared.error = std::move(text);
 }
 
-// Runs until the stop flag is set; a failure goes to the error slot and ends
+// Runs until a stop is requested; a failure goes to the error slot and ends
 // the thread.
-void capture_thread(AudioSource source, AudioCapture::Opener open,
-                    std::shared_ptr<AudioCaptureShared> shared) {
-    // Thread names are limited to 15 bytes.
-    std::string name = fmt::format("zevo-audio-{}", display_name(source)).substr(0, 15);
-    pthread_setname_np(pthread_self(), name.c_str());
-
+void capture_thread(AudioSource source, const AudioCapture::Opener& open, AudioCaptureShared& shared,
+                    const std::stop_token& stop) {
     auto input = open();
     if (!input) {
-        set_error(*shared, open_failure_text(source, input.error()));
+        set_error(shared, open_failure_text(source, input.error()));
         return;
     }
     std::vector<std::int16_t> packet(48'000 / 100 * 2 * 4);
-    while (!shared->stop.load()) {
+    while (!stop.stop_requested()) {
         auto got = (*input)->read(packet);
         if (!got) {
             // The sound server has gone or the device was removed; the
             // stream does not come back by itself.
-            set_error(*shared, fmt::format("the audio device stopped: {}", got.error().cause));
+            set_error(shared, fmt::format("the audio device stopped: {}", got.error().cause));
             return;
         }
         if (got->frames == 0) {
@@ -66,8 +63,8 @@ void capture_thread(AudioSource source, AudioCapture::Opener open,
             continue;
         }
         std::size_t frames = std::min(got->frames, packet.size() / 2);
-        std::lock_guard lock(shared->buffer_mutex);
-        record_audio::append_packet(shared->buffer, packet, frames, got->silent);
+        std::lock_guard lock(shared.buffer_mutex);
+        record_audio::append_packet(shared.buffer, packet, frames, got->silent);
     }
 }
 
@@ -75,32 +72,13 @@ void capture_thread(AudioSource source, AudioCapture::Opener open,
 
 AudioCapture::AudioCapture(AudioSource source, Opener open)
     : source_(source), shared_(std::make_shared<AudioCaptureShared>()) {
-    try {
-        thread_ = std::thread(capture_thread, source, std::move(open), shared_);
-    } catch (const std::system_error&) {
-        // No thread: the capture stays silent and reports nothing.
-    }
-}
-
-AudioCapture& AudioCapture::operator=(AudioCapture&& other) noexcept {
-    if (this != &other) {
-        stop_and_join();
-        source_ = other.source_;
-        shared_ = std::move(other.shared_);
-        thread_ = std::move(other.thread_);
-    }
-    return *this;
-}
-
-AudioCapture::~AudioCapture() {
-    stop_and_join();
-}
-
-void AudioCapture::stop_and_join() {
-    if (shared_)
-        shared_->stop.store(true);
-    if (thread_.joinable())
-        thread_.join();
+    const std::string name = fmt::format("zevo-audio-{}", display_name(source));
+    thread_ =
+        threads::spawn_named(name, [source, open = std::move(open), shared = shared_](std::stop_token stop) {
+            capture_thread(source, open, *shared, stop);
+        });
+    if (!thread_.joinable())
+        set_error(*shared_, "could not start thread " + name);
 }
 
 std::vector<std::int16_t> AudioCapture::take_samples() {

@@ -38,20 +38,19 @@ inline constexpr std::size_t drift_limit = 48'000;
 struct AudioCaptureShared {
     std::mutex buffer_mutex;
     std::vector<std::int16_t> buffer;
-    std::atomic<bool> stop{false};
     mutable std::mutex error_mutex;
     std::optional<std::string> error;
 };
 
-// The handle of one capture thread; dropping it stops and joins the thread.
+// The handle of one capture thread; dropping it (or moving another handle
+// into it) stops and joins the thread.
 class AudioCapture {
 public:
     using Opener = std::function<platform::AudioResult<std::unique_ptr<platform::AudioInput>>()>;
 
     AudioCapture(AudioSource source, Opener open);
     AudioCapture(AudioCapture&&) noexcept = default;
-    AudioCapture& operator=(AudioCapture&& other) noexcept;
-    ~AudioCapture();
+    AudioCapture& operator=(AudioCapture&&) noexcept = default;
 
     AudioSource source() const { return source_; }
     // Everything captured since the last take; the buffer is left empty.
@@ -59,11 +58,9 @@ public:
     std::optional<std::string> error_text() const;
 
 private:
-    void stop_and_join();
-
     AudioSource source_;
     std::shared_ptr<AudioCaptureShared> shared_;
-    std::thread thread_;
+    std::jthread thread_;
 };
 
 // The state of one mixed sound stream.

@@ -76,6 +76,12 @@ std::string transport_text(CURLcode code, std::string_view url) {
     }
 }
 
+// The client asks this about once a second and whenever data moves; a
+// non-zero answer ends the transfer.
+int on_progress(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::stop_token*>(stop)->stop_requested() ? 1 : 0;
+}
+
 struct Transfer {
     std::string text;
     bool text_mode = true;
@@ -119,6 +125,9 @@ std::size_t on_write(char* data, std::size_t size, std::size_t count, void* user
 Outcome<long> perform(const Agent& agent, std::string_view url, const char* method_body,
                       std::size_t body_size, std::string_view content_type, Transfer& t) {
     global_init();
+    const auto stopped = [] { return Failure{Failure::Kind::Transport, 0, "the request was stopped"}; };
+    if (agent.stop.stop_requested())
+        return std::unexpected(stopped());
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
         return std::unexpected(Failure{Failure::Kind::Transport, 0, "the HTTP client could not start"});
@@ -137,6 +146,11 @@ Outcome<long> perform(const Agent& agent, std::string_view url, const char* meth
     curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 65536L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_write);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+    if (agent.stop.stop_possible()) {
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &on_progress);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &agent.stop);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
     std::string ca;
     {
         std::lock_guard lock(ca_mutex);
@@ -159,6 +173,8 @@ Outcome<long> perform(const Agent& agent, std::string_view url, const char* meth
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (code == CURLE_OK)
         return status;
+    if (code == CURLE_ABORTED_BY_CALLBACK)
+        return std::unexpected(stopped());
     if (code == CURLE_HTTP_RETURNED_ERROR)
         return std::unexpected(Failure{Failure::Kind::Status, status, {}});
     if (t.too_long)

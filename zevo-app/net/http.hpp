@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -17,10 +18,13 @@ namespace zevo::net {
 
 // The settings of one use of the HTTP client: a connect limit of 10 s and the
 // caller's overall limit, which covers connecting, sending and receiving the
-// whole answer. Redirects are followed (at most 5), and only to https.
+// whole answer. Redirects are followed (at most 5), and only to https. A
+// stop request on `stop` ends a request under way within about a second, as
+// a transport failure, so that the thread making it can be joined.
 struct Agent {
     std::chrono::milliseconds overall_limit{0};
     std::chrono::milliseconds connect_limit{10'000};
+    std::stop_token stop;
 };
 
 // Readies the client and the TLS library under it on the calling thread.

@@ -1,6 +1,7 @@
 #include "zevo-app/net/room_control.hpp"
 
 #include "zevo-app/net/http.hpp"
+#include "zevo-app/shell/threads.hpp"
 #include "zevo-core/config/sketchpad.hpp"
 #include "zevo-core/json/json.hpp"
 #include "zevo-core/text.hpp"
@@ -17,7 +18,6 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <pthread.h>
 #include <thread>
 
 namespace zevo::control {
@@ -274,10 +274,6 @@ void run_session(Connection& c, Ws& ws, std::atomic<bool>& stop, std::atomic<boo
     c.io.run_for(100ms);
 }
 
-void name_thread(const char* name) {
-    pthread_setname_np(pthread_self(), name);
-}
-
 } // namespace
 
 void AnnotateControl::stop_and_join() {
@@ -315,21 +311,17 @@ AnnotateControl spawn_annotate_control(std::string_view base_url, std::string_vi
     auto stop = std::make_shared<std::atomic<bool>>(false);
     auto state = std::make_shared<std::atomic<bool>>(overlay_on);
     auto requests = std::make_shared<Requests>();
-    std::jthread thread;
-    try {
-        thread =
-            std::jthread(annotate_control_thread, std::move(url), stop, state, requests, std::move(clock));
-    } catch (const std::system_error&) {
-        // No thread: the handle simply does nothing.
-    }
+    // Without a thread the handle simply does nothing.
+    std::jthread thread =
+        threads::spawn_named("annotate-control", [url, stop, state, requests, clock](std::stop_token) {
+            annotate_control_thread(url, stop, state, requests, clock);
+        });
     return AnnotateControl(stop, state, requests, std::move(thread));
 }
 
 void annotate_control_thread(std::string url, std::shared_ptr<std::atomic<bool>> stop,
                              std::shared_ptr<std::atomic<bool>> state, std::shared_ptr<Requests> requests,
                              ControlClock clock) {
-    // Thread names are at most 15 characters on Linux.
-    name_thread("annotate-contro");
     auto delay = 2s;
     while (!*stop) {
         if (auto c = connect(url, stop.get())) {
@@ -358,10 +350,13 @@ public:
         std::lock_guard lock(mutex_);
         std::erase_if(running_, [](Running& r) { return r.done->load(); }); // joins them
         auto done = std::make_shared<std::atomic<bool>>(false);
-        running_.push_back({done, std::jthread([url = std::move(url), done] {
-                                clear_drawing_pages_thread(url);
-                                done->store(true);
-                            })});
+        // Without a thread nothing is cleared, as with any other failure here.
+        auto thread = threads::spawn_named("clear-pages", [url, done](std::stop_token) {
+            clear_drawing_pages_thread(url);
+            done->store(true);
+        });
+        if (thread.joinable())
+            running_.push_back({done, std::move(thread)});
     }
 
     void wait_all() {
@@ -393,11 +388,7 @@ void clear_drawing_pages(std::string_view base_url, std::string_view room) {
     if (text::trim(room).empty())
         return;
     std::string url = source::sketchpad_socket_url(base_url, room);
-    try {
-        clear_threads().start(std::move(url));
-    } catch (const std::system_error&) {
-        // No thread: nothing is cleared, as with any other failure here.
-    }
+    clear_threads().start(std::move(url));
 }
 
 void wait_for_clear_threads() {

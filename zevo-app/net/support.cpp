@@ -2,14 +2,13 @@
 
 #include "zevo-app/net/http.hpp"
 #include "zevo-app/net/update_manifest.hpp"
+#include "zevo-app/shell/threads.hpp"
 #include "zevo-core/json/json.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/text.hpp"
 #include "zevo-core/version.hpp"
 
 #include <fmt/format.h>
-
-#include <thread>
 
 namespace zevo::support {
 
@@ -47,13 +46,19 @@ json::JsonValue report_body(const SupportState& state, std::string_view diagnost
     return body;
 }
 
-void spawn_probe(const SupportState& state, std::string_view server_url) {
-    std::thread(probe_thread, health_url(server_url), state.probe).detach();
+void spawn_probe(SupportState& state, std::string_view server_url) {
+    state.probe_thread = threads::spawn_named(
+        "support-probe", [url = health_url(server_url), probe = state.probe](std::stop_token stop) {
+            probe_thread(url, probe, std::move(stop));
+        });
+    if (!state.probe_thread.joinable())
+        state.probe->set(ProbeStatus::Unreachable);
 }
 
-void probe_thread(std::string url, SharedLocked<ProbeStatus> probe) {
+void probe_thread(std::string url, SharedLocked<ProbeStatus> probe, std::stop_token stop) {
     ProbeStatus result = ProbeStatus::Unreachable;
     if (auto agent = net::agent(6)) {
+        agent->stop = std::move(stop);
         // Any answer below 400 counts, even one whose body cannot be read.
         auto answer = net::get(*agent, url);
         if (answer || answer.error().kind == net::Failure::Kind::Read)

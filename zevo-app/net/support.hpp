@@ -1,5 +1,5 @@
 // The support report and the support server's health probe, each on a short
-// thread of its own; results reach the support window through SupportState.
+// thread that SupportState owns; results reach the support window through it.
 #pragma once
 
 #include "zevo-base/result.hpp"
@@ -7,8 +7,10 @@
 #include "zevo-core/json/value.hpp"
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace zevo::support {
 
@@ -29,6 +31,9 @@ struct SupportState {
     bool window_open = false;
     bool include_diagnostics = true;
     bool sending = false;
+    // Dropping the state stops the probe and waits for it: a request under
+    // way ends within about a second.
+    std::jthread probe_thread;
 
     static SupportState make();
     ProbeStatus probe_result() const { return probe->get(); }
@@ -41,8 +46,9 @@ std::string report_url(std::string_view server_url);
 // The report's body; the diagnostics text travels only when asked for.
 json::JsonValue report_body(const SupportState& state, std::string_view diagnostics);
 
-void spawn_probe(const SupportState& state, std::string_view server_url);
-void probe_thread(std::string url, SharedLocked<ProbeStatus> probe);
+// Starts the probe on `state`'s thread, after stopping one still running.
+void spawn_probe(SupportState& state, std::string_view server_url);
+void probe_thread(std::string url, SharedLocked<ProbeStatus> probe, std::stop_token stop = {});
 Result<void> send_report(std::string_view url, const json::JsonValue& body);
 void report_thread(std::string url, json::JsonValue body, SharedLocked<SendResult> result);
 

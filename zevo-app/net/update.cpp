@@ -1,6 +1,8 @@
 #include "zevo-app/net/update.hpp"
 
 #include "zevo-app/net/http.hpp"
+#include "zevo-app/shell/openers.hpp"
+#include "zevo-app/shell/threads.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/version.hpp"
 #include "zevo-platform/paths.hpp"
@@ -12,12 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace zevo::update {
 
@@ -58,28 +55,13 @@ Result<void> write_all(int fd, std::span<const std::uint8_t> bytes) {
     return {};
 }
 
-// Starts the program on its own; a detached waiter collects its exit so no
-// zombie stays behind.
-Result<void> start_detached(const std::filesystem::path& program) {
-    std::string path = program.string();
-    char* argv[] = {path.data(), nullptr};
-    pid_t pid = 0;
-    int err = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ);
-    if (err != 0)
-        return fail(io_error(err));
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return {};
-}
-
 } // namespace
 
 UpdateState UpdateState::make() {
-    return UpdateState{std::make_shared<Locked<UpdateStatus>>(Idle{}),
-                       std::make_shared<Locked<std::vector<std::string>>>()};
+    UpdateState state;
+    state.status = std::make_shared<Locked<UpdateStatus>>(Idle{});
+    state.progress = std::make_shared<Locked<std::vector<std::string>>>();
+    return state;
 }
 
 std::string manifest_url(std::string_view server_url) {
@@ -88,8 +70,12 @@ std::string manifest_url(std::string_view server_url) {
 
 UpdateState spawn_check(std::string_view server_url) {
     UpdateState state = UpdateState::make();
-    std::thread(check_thread, manifest_url(server_url), state.status, update_manifest::publisher_key)
-        .detach();
+    state.check = threads::spawn_named(
+        "update-check", [url = manifest_url(server_url), status = state.status](std::stop_token stop) {
+            check_thread(url, status, update_manifest::publisher_key, std::move(stop));
+        });
+    if (!state.check.joinable())
+        state.status->set(Failed{"could not start thread update-check"});
     return state;
 }
 
@@ -97,12 +83,14 @@ Result<UpdateStatus> fetch_manifest(std::string_view url) {
     return fetch_manifest(url, update_manifest::publisher_key);
 }
 
-Result<UpdateStatus> fetch_manifest(std::string_view url, const update_manifest::PublicKey& key) {
+Result<UpdateStatus> fetch_manifest(std::string_view url, const update_manifest::PublicKey& key,
+                                    std::stop_token stop) {
     if (!update_manifest::is_https_url(url))
         return fail("the update server address must start with https://");
     auto agent = net::agent(10);
     if (!agent)
         return fail(agent.error());
+    agent->stop = std::move(stop);
     auto answer = net::get(*agent, url);
     if (!answer) {
         const auto& f = answer.error();
@@ -118,8 +106,9 @@ Result<UpdateStatus> fetch_manifest(std::string_view url, const update_manifest:
     return UpToDate{};
 }
 
-void check_thread(std::string url, SharedLocked<UpdateStatus> status, update_manifest::PublicKey key) {
-    auto result = fetch_manifest(url, key);
+void check_thread(std::string url, SharedLocked<UpdateStatus> status, update_manifest::PublicKey key,
+                  std::stop_token stop) {
+    auto result = fetch_manifest(url, key, std::move(stop));
     if (!result) {
         log::write("update", "check failed: " + result.error());
         status->set(Failed{result.error()});
@@ -136,8 +125,13 @@ void push_progress(const ProgressList& progress, std::string text) {
     progress->with([&](std::vector<std::string>& lines) { lines.push_back(std::move(text)); });
 }
 
-void run_installer(const UpdateState& state, UpdateManifest manifest) {
-    std::thread(installer_thread, std::move(manifest), state.progress).detach();
+void run_installer(UpdateState& state, UpdateManifest manifest) {
+    state.installer = threads::spawn_named(
+        "update-install", [manifest = std::move(manifest), progress = state.progress](std::stop_token stop) {
+            installer_thread(manifest, progress, std::move(stop));
+        });
+    if (!state.installer.joinable())
+        push_progress(state.progress, "Update refused: could not start thread update-install");
 }
 
 Result<std::filesystem::path> installer_path(std::string_view version) {
@@ -153,12 +147,14 @@ Result<std::filesystem::path> installer_path(std::string_view version) {
     return std::filesystem::path(pattern) / fmt::format("zevo-setup-{}.exe", version);
 }
 
-Result<std::uint64_t> download_installer(const UpdateManifest& manifest, const std::filesystem::path& path) {
+Result<std::uint64_t> download_installer(const UpdateManifest& manifest, const std::filesystem::path& path,
+                                         std::stop_token stop) {
     if (!update_manifest::is_https_url(manifest.url))
         return fail("the installer address is not https");
     auto agent = net::agent(600);
     if (!agent)
         return fail(agent.error());
+    agent->stop = std::move(stop);
 
     Fd file;
     std::unique_ptr<EVP_MD_CTX, MdCtxDeleter> sha(EVP_MD_CTX_new());
@@ -208,10 +204,11 @@ Result<std::uint64_t> download_installer(const UpdateManifest& manifest, const s
     return count;
 }
 
-void installer_thread(UpdateManifest manifest, ProgressList progress) {
+void installer_thread(UpdateManifest manifest, ProgressList progress, std::stop_token stop) {
     push_progress(progress, fmt::format("Downloading {}…", manifest.version));
     auto path = installer_path(manifest.version);
-    auto bytes = path ? download_installer(manifest, *path) : Result<std::uint64_t>(fail(path.error()));
+    auto bytes = path ? download_installer(manifest, *path, std::move(stop))
+                      : Result<std::uint64_t>(fail(path.error()));
     if (!bytes) {
         if (path) {
             std::error_code ec;
@@ -223,8 +220,10 @@ void installer_thread(UpdateManifest manifest, ProgressList progress) {
     }
     push_progress(progress,
                   fmt::format("Downloaded and verified {} MB. Starting the installer…", *bytes / 1048576));
-    if (auto started = start_detached(*path); !started)
-        push_progress(progress, "Could not start the installer: " + started.error());
+    // The installer outlives this program: the program's child reaper
+    // collects its exit while the program runs.
+    if (auto started = app_paths::spawn_detached(path->string(), {}); !started)
+        push_progress(progress, "Could not start the installer: " + started.error().message());
     else
         push_progress(progress,
                       "Installer started — approve the Windows prompt and this app will be replaced.");

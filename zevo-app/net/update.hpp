@@ -1,6 +1,6 @@
 // The update check against the signed manifest, and the download, checks and
-// start of the installer. Both run on short threads of their own and report
-// only through `UpdateState`.
+// start of the installer. Both run on short threads that `UpdateState` owns
+// and report only through it.
 #pragma once
 
 #include "zevo-app/net/update_manifest.hpp"
@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -39,6 +41,10 @@ using ProgressList = SharedLocked<std::vector<std::string>>;
 struct UpdateState {
     SharedLocked<UpdateStatus> status;
     ProgressList progress;
+    // Dropping the state stops both and waits for them: a request under way
+    // ends within about a second.
+    std::jthread check;
+    std::jthread installer;
 
     // Status Idle, no progress lines.
     static UpdateState make();
@@ -51,14 +57,17 @@ std::string manifest_url(std::string_view server_url);
 
 UpdateState spawn_check(std::string_view server_url);
 // One check (UpToDate or Available), verified with the publisher key or with
-// the given one.
+// the given one; a stop request ends it as a failure.
 Result<UpdateStatus> fetch_manifest(std::string_view url);
-Result<UpdateStatus> fetch_manifest(std::string_view url, const update_manifest::PublicKey& key);
-void check_thread(std::string url, SharedLocked<UpdateStatus> status, update_manifest::PublicKey key);
+Result<UpdateStatus> fetch_manifest(std::string_view url, const update_manifest::PublicKey& key,
+                                    std::stop_token stop = {});
+void check_thread(std::string url, SharedLocked<UpdateStatus> status, update_manifest::PublicKey key,
+                  std::stop_token stop = {});
 
 void push_progress(const ProgressList& progress, std::string text);
-void run_installer(const UpdateState& state, UpdateManifest manifest);
-void installer_thread(UpdateManifest manifest, ProgressList progress);
+// Starts the installer thread of `state`, after stopping one still running.
+void run_installer(UpdateState& state, UpdateManifest manifest);
+void installer_thread(UpdateManifest manifest, ProgressList progress, std::stop_token stop = {});
 
 // A fresh folder of our own under the temporary folder and the installer's
 // name in it; refused when the version text could name anything but a plain
@@ -66,6 +75,7 @@ void installer_thread(UpdateManifest manifest, ProgressList progress);
 Result<std::filesystem::path> installer_path(std::string_view version);
 // Downloads into a new file at `path` and checks its size and SHA-256
 // against the manifest; the number of bytes written.
-Result<std::uint64_t> download_installer(const UpdateManifest& manifest, const std::filesystem::path& path);
+Result<std::uint64_t> download_installer(const UpdateManifest& manifest, const std::filesystem::path& path,
+                                         std::stop_token stop = {});
 
 } // namespace zevo::update

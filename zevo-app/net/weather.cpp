@@ -1,5 +1,6 @@
 #include "zevo-app/net/weather.hpp"
 
+#include "zevo-app/shell/threads.hpp"
 #include "zevo-core/json/json.hpp"
 #include "zevo-core/log.hpp"
 
@@ -7,10 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
 #include <mutex>
-#include <pthread.h>
-#include <thread>
 
 namespace zevo::weather {
 
@@ -43,10 +43,6 @@ std::string forecast_url_for(const WeatherKey& key, std::string_view host) {
         key.unit == TemperatureUnit::Fahrenheit ? "fahrenheit" : "celsius");
 }
 
-void name_thread(const char* name) {
-    pthread_setname_np(pthread_self(), name);
-}
-
 } // namespace
 
 WeatherKey make_key(double latitude, double longitude, TemperatureUnit unit) {
@@ -60,15 +56,22 @@ std::size_t WeatherKeyHash::operator()(const WeatherKey& k) const {
 }
 
 WeatherState::~WeatherState() {
+    stop_and_join();
+}
+
+void WeatherState::stop_and_join() {
     if (shared_)
         shared_->stop = true;
+    thread_.request_stop();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 WeatherState& WeatherState::operator=(WeatherState&& other) noexcept {
     if (this != &other) {
-        if (shared_)
-            shared_->stop = true;
+        stop_and_join();
         shared_ = std::move(other.shared_);
+        thread_ = std::move(other.thread_);
     }
     return *this;
 }
@@ -79,8 +82,10 @@ WeatherState spawn_thread(Hosts hosts) {
     // ending at exit never frees.
     net::init();
     auto shared = std::make_shared<Shared>();
-    std::thread(fetch_worker, shared, std::move(hosts)).detach();
-    return WeatherState(shared);
+    // Without a thread the layers keep their placeholders.
+    std::jthread thread = threads::spawn_named(
+        "weather", [shared, hosts](std::stop_token stop) { fetch_worker(shared, hosts, std::move(stop)); });
+    return WeatherState(shared, std::move(thread));
 }
 
 void track_layers(const WeatherState& state, std::span<const Layer> layers) {
@@ -213,20 +218,17 @@ std::optional<Result<std::vector<Place>>> PlaceSearch::try_take() const {
 }
 
 PlaceSearch spawn_place_search(std::string query, Hosts hosts) {
-    PlaceSearch search{std::make_shared<Locked<std::optional<Result<std::vector<Place>>>>>()};
-    std::weak_ptr<Locked<std::optional<Result<std::vector<Place>>>>> receiver = search.slot;
-    try {
-        std::thread([receiver, query = std::move(query), hosts = std::move(hosts)] {
-            name_thread("geocode");
-            auto agent = net::agent(20);
-            auto body = http_get(agent, search_url(query, hosts.geocoding), hosts.forecast);
-            Result<std::vector<Place>> result = body ? parse_search(*body) : fail(body.error());
-            if (auto slot = receiver.lock())
-                slot->set(std::move(result));
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread: the search never answers.
-    }
+    PlaceSearch search;
+    search.slot = std::make_shared<Locked<std::optional<Result<std::vector<Place>>>>>();
+    // Without a thread the search never answers.
+    search.thread = threads::spawn_named("geocode", [slot = search.slot, query, hosts](std::stop_token stop) {
+        auto agent = net::agent(20);
+        if (agent)
+            agent->stop = std::move(stop);
+        auto body = http_get(agent, search_url(query, hosts.geocoding), hosts.forecast);
+        Result<std::vector<Place>> result = body ? parse_search(*body) : fail(body.error());
+        slot->set(std::move(result));
+    });
     return search;
 }
 
@@ -351,13 +353,18 @@ void run_pass(Shared& shared, const Result<net::Agent>& agent, const std::functi
     }
 }
 
-void fetch_worker(std::shared_ptr<Shared> shared, Hosts hosts) {
-    name_thread("weather");
-    const auto agent = net::agent(20);
+void fetch_worker(std::shared_ptr<Shared> shared, Hosts hosts, std::stop_token stop) {
+    std::stop_callback stop_passes(stop, [&shared] { shared->stop = true; });
+    auto agent = net::agent(20);
+    if (agent)
+        agent->stop = stop;
     const std::function<Clock::time_point()> clock = [] { return Clock::now(); };
+    std::mutex mutex;
+    std::condition_variable_any pause;
     while (!shared->stop) {
         run_pass(*shared, agent, clock, hosts);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::unique_lock lock(mutex);
+        pause.wait_for(lock, stop, std::chrono::seconds(1), [] { return false; });
     }
 }
 

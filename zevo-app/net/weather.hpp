@@ -1,6 +1,7 @@
 // The weather layer's data: one long-lived "weather" thread keeps the last
 // good reading of every tracked place, and short "geocode" threads search
-// place names. Only the lookups below touch the shared state from outside.
+// place names; each thread is owned by the handle it fills. Only the lookups
+// below touch the shared state from outside.
 #pragma once
 
 #include "zevo-app/net/http.hpp"
@@ -17,7 +18,9 @@
 #include <optional>
 #include <shared_mutex>
 #include <span>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -77,18 +80,23 @@ struct Shared {
     std::atomic<bool> stop{false};
 };
 
-// Dropping it stops the thread within about a second; nobody waits for it.
+// Dropping it stops the thread and waits for it, about a second at most: a
+// request under way is ended.
 class WeatherState {
 public:
-    explicit WeatherState(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    explicit WeatherState(std::shared_ptr<Shared> shared, std::jthread thread = {})
+        : shared_(std::move(shared)), thread_(std::move(thread)) {}
     WeatherState(WeatherState&&) = default;
-    // Replacing a state stops the thread of the one it held.
+    // Replacing a state stops the thread of the one it held and waits for it.
     WeatherState& operator=(WeatherState&& other) noexcept;
     ~WeatherState();
     Shared& shared() const { return *shared_; }
 
 private:
+    void stop_and_join();
+
     std::shared_ptr<Shared> shared_;
+    std::jthread thread_;
 };
 
 WeatherState spawn_thread(Hosts hosts = {});
@@ -99,9 +107,11 @@ std::string layer_text(const TemperatureLayer& layer, const std::optional<Weathe
 // The English word of a WMO weather code; empty for codes without one.
 std::string_view weather_word(std::uint8_t code);
 
-// The result of one place search, filled once by its thread.
+// The result of one place search, filled once by its thread. Dropping it
+// stops the search and waits for it, about a second at most.
 struct PlaceSearch {
     std::shared_ptr<Locked<std::optional<Result<std::vector<Place>>>>> slot;
+    std::jthread thread;
     // The result, once it has arrived (taken only once).
     std::optional<Result<std::vector<Place>>> try_take() const;
 };
@@ -121,6 +131,8 @@ std::chrono::seconds backoff(std::uint32_t failures);
 // runs it once a second with the steady clock.
 void run_pass(Shared& shared, const Result<net::Agent>& agent, const std::function<Clock::time_point()>& now,
               const Hosts& hosts);
-void fetch_worker(std::shared_ptr<Shared> shared, Hosts hosts);
+// The weather thread's body: a pass a second until `stop` is requested, which
+// also ends a request under way.
+void fetch_worker(std::shared_ptr<Shared> shared, Hosts hosts, std::stop_token stop);
 
 } // namespace zevo::weather

@@ -1,12 +1,10 @@
 #include "zevo-app/segment/segmenter.hpp"
 
 #include "zevo-app/capture/video.hpp"
-#include "zevo-app/shell/crash.hpp"
+#include "zevo-app/shell/threads.hpp"
 #include "zevo-core/overlay/resize.hpp"
 
 #include <mutex>
-#include <stdexcept>
-#include <system_error>
 
 namespace zevo::segment {
 
@@ -83,14 +81,11 @@ void segmenter_loop(SegmenterState& state, const PictureSource& source, const Mo
 
 SegmenterHandle::SegmenterHandle(PictureSource source, ModelLoader load, LoopTimings timings)
     : state_(std::make_shared<SegmenterState>()) {
-    try {
-        thread_ = std::jthread([state = state_, source = std::move(source), load = std::move(load), timings] {
-            crash::name_thread("segmenter");
-            segmenter_loop(*state, source, load, timings);
-        });
-    } catch (const std::system_error&) {
-        throw std::runtime_error("spawn segmenter thread");
-    }
+    thread_ = threads::spawn_named(
+        "segmenter", [state = state_, source = std::move(source), load = std::move(load),
+                      timings](std::stop_token) { segmenter_loop(*state, source, load, timings); });
+    if (!thread_.joinable())
+        state_->error.set("could not start thread segmenter");
 }
 
 SegmenterHandle::~SegmenterHandle() {

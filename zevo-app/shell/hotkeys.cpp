@@ -1,5 +1,6 @@
 #include "zevo-app/shell/hotkeys.hpp"
 
+#include "zevo-app/shell/threads.hpp"
 #include "zevo-platform/x11.hpp"
 
 #include <algorithm>
@@ -165,13 +166,15 @@ HotkeyThread HotkeyThread::spawn(std::vector<HotkeyBinding> bindings) {
     x11::DisplayPtr display = handle.shared_->wake_fd >= 0 ? x11::open_display() : nullptr;
     if (!display)
         return handle; // no display: hotkeys stay off, the rest of the program works
-    handle.shared_->usable = true;
     // The connection and the wake-up descriptor exist before the thread
     // starts, so no rebind or stop sent right after spawn can be lost.
-    handle.thread_ = std::jthread(
-        [display = std::move(display), bindings = std::move(bindings), shared = handle.shared_]() mutable {
-            message_loop(std::move(display), std::move(bindings), std::move(shared));
+    auto connection = std::make_shared<x11::DisplayPtr>(std::move(display));
+    handle.thread_ =
+        threads::spawn_named("hotkeys", [connection, bindings, shared = handle.shared_](std::stop_token) {
+            message_loop(std::move(*connection), bindings, shared);
         });
+    // Without a thread hotkeys stay off, as without a display.
+    handle.shared_->usable = handle.thread_.joinable();
     return handle;
 }
 

@@ -1,9 +1,13 @@
 #include "zevo-app/shell/openers.hpp"
 
+#include "zevo-app/shell/threads.hpp"
 #include "zevo-platform/paths.hpp"
 
+#include <algorithm>
 #include <cerrno>
-#include <thread>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +17,65 @@ extern char** environ;
 namespace zevo::app_paths {
 
 namespace fs = std::filesystem;
+
+struct ChildReaper::Shared {
+    mutable std::mutex mutex;
+    std::condition_variable_any wake;
+    std::vector<pid_t> children;
+    bool running = false; // whether the thread looks after `children`
+};
+
+namespace {
+
+// Collects what has ended; true for a child no longer ours to wait for.
+bool collected(pid_t pid) {
+    int status = 0;
+    const pid_t got = ::waitpid(pid, &status, WNOHANG);
+    return got == pid || (got < 0 && errno == ECHILD);
+}
+
+void reap_until_none_left(ChildReaper::Shared& shared, std::stop_token stop) {
+    std::unique_lock lock(shared.mutex);
+    while (!stop.stop_requested()) {
+        std::erase_if(shared.children, collected);
+        if (shared.children.empty())
+            break;
+        shared.wake.wait_for(lock, stop, std::chrono::milliseconds(200), [] { return false; });
+    }
+    shared.running = false;
+}
+
+ChildReaper& program_reaper() {
+    static ChildReaper reaper;
+    return reaper;
+}
+
+} // namespace
+
+ChildReaper::ChildReaper() : shared_(std::make_shared<Shared>()) {}
+
+ChildReaper::~ChildReaper() {
+    thread_.request_stop(); // wakes the thread; the jthread joins it
+}
+
+void ChildReaper::adopt(int pid) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->children.push_back(pid);
+    if (shared_->running)
+        return;
+    // The thread of the last child, if any, has left the lock for good.
+    if (thread_.joinable())
+        thread_.join();
+    thread_ = threads::spawn_named(
+        "child-reaper", [shared = shared_](std::stop_token stop) { reap_until_none_left(*shared, stop); });
+    // Without a thread the children stay until the process ends.
+    shared_->running = thread_.joinable();
+}
+
+std::size_t ChildReaper::waiting() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->children.size();
+}
 
 std::expected<void, std::error_code> spawn_detached(const std::string& program,
                                                     const std::vector<std::string>& arguments) {
@@ -28,12 +91,7 @@ std::expected<void, std::error_code> spawn_detached(const std::string& program,
     const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
     if (error != 0)
         return std::unexpected(std::error_code(error, std::generic_category()));
-    // Only the process id is held: the child is reaped whenever it ends.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    program_reaper().adopt(pid);
     return {};
 }
 

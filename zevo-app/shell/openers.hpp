@@ -5,18 +5,44 @@
 
 #include "zevo-base/result.hpp"
 
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace zevo::app_paths {
 
-// Starts `program` with `arguments` and does not wait for it; the child is
-// reaped whenever it ends. A program without "/" is looked up on PATH. Fails
-// with the system's error when the program cannot be started.
+// Collects the exit of started programs so that none stays behind as a
+// zombie. One thread, started with the first child and ending with the last,
+// looks at the children a few times a second. Dropping the reaper stops the
+// thread within one look; children still running then are left to the
+// system, which collects them once this process has ended.
+class ChildReaper {
+public:
+    ChildReaper();
+    ~ChildReaper();
+    ChildReaper(const ChildReaper&) = delete;
+    ChildReaper& operator=(const ChildReaper&) = delete;
+
+    void adopt(int pid);
+    // The children not yet collected.
+    std::size_t waiting() const;
+
+    struct Shared; // the children, shared with the thread
+
+private:
+    std::shared_ptr<Shared> shared_;
+    std::jthread thread_;
+};
+
+// Starts `program` with `arguments` and does not wait for it; the program's
+// one child reaper collects its exit. A program without "/" is looked up on
+// PATH. Fails with the system's error when the program cannot be started.
 std::expected<void, std::error_code> spawn_detached(const std::string& program,
                                                     const std::vector<std::string>& arguments);
 

@@ -1,8 +1,10 @@
 #include "zevo-app/capture/camera.hpp"
 
 #include "zevo-app/capture/tests/capture_test_util.hpp"
+#include "zevo-app/shell/threads.hpp"
 
 #include "testing/jpeg_fixture.hpp"
+#include "testing/threads.hpp"
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -206,7 +208,8 @@ TEST(OpenCamera, GreyAtFullHdFallsBackToTheLargestSize) {
 
 TEST(CameraWorker, WithoutCamerasShowsTheAnimatedPatternAndNoError) {
     auto backend = std::make_shared<RecordedBackend>(std::vector<RecordedCamera>{});
-    auto worker = spawn_camera(backend, list_cameras(*backend), 0);
+    threads::Reaper reaper;
+    auto worker = spawn_camera(backend, list_cameras(*backend), 0, reaper);
     ASSERT_TRUE(test::wait_until([&] { return worker->frame()->copy() != nullptr; }));
     const auto first = worker->frame()->copy();
     float phase = 0.0f;
@@ -225,7 +228,8 @@ TEST(CameraWorker, WithoutCamerasShowsTheAnimatedPatternAndNoError) {
 TEST(CameraWorker, BusyCameraIsNamedAndRetriedEveryTwoSeconds) {
     auto backend = std::make_shared<RecordedBackend>(
         std::vector<RecordedCamera>{named("Desk Cam", "desk", "the device is in use")});
-    auto worker = spawn_camera(backend, list_cameras(*backend), 0);
+    threads::Reaper reaper;
+    auto worker = spawn_camera(backend, list_cameras(*backend), 0, reaper);
     ASSERT_TRUE(test::wait_until([&] { return worker->error().has_value(); }));
     EXPECT_EQ(*worker->error(),
               "Could not open \"Desk Cam\" \u2014 it is probably in use by another app (browser "
@@ -242,7 +246,8 @@ TEST(CameraWorker, FramesThenLossThenReopen) {
     cam.frames = {yuyv_frame(81, 90, 240)};
     cam.frames_before_failure = 5;
     auto backend = std::make_shared<RecordedBackend>(std::vector<RecordedCamera>{cam});
-    auto worker = spawn_camera(backend, list_cameras(*backend), 0);
+    threads::Reaper reaper;
+    auto worker = spawn_camera(backend, list_cameras(*backend), 0, reaper);
     auto red = [&] {
         const auto p = worker->frame()->copy();
         return p && p->width == 4 && p->pixel(3, 1)[0] == 255 && p->pixel(3, 1)[1] == 0;
@@ -263,7 +268,8 @@ TEST(CameraWorker, SelectingAnotherCameraOpensItBeforeClosingTheOld) {
     a.frames = {yuyv_frame(16, 128, 128)};
     b.frames = {yuyv_frame(235, 128, 128)};
     auto backend = std::make_shared<RecordedBackend>(std::vector<RecordedCamera>{a, b});
-    auto worker = spawn_camera(backend, list_cameras(*backend), 0);
+    threads::Reaper reaper;
+    auto worker = spawn_camera(backend, list_cameras(*backend), 0, reaper);
     ASSERT_TRUE(test::wait_until([&] { return backend->count("start a") == 1; }));
     const auto switched = std::chrono::steady_clock::now();
     worker->select(1);
@@ -285,18 +291,49 @@ TEST(CameraWorker, SelectingAnotherCameraOpensItBeforeClosingTheOld) {
 }
 
 TEST(CameraWorker, StopGivesUpOnACameraStuckInAFetch) {
+    const std::size_t before = testing::thread_count();
     RecordedCamera slow = named("Slow", "slow");
     slow.frames = {yuyv_frame(16, 128, 128)};
     slow.fetch_delay = 800ms;
     auto backend = std::make_shared<RecordedBackend>(std::vector<RecordedCamera>{slow});
-    auto worker = spawn_camera(backend, list_cameras(*backend), 0);
-    ASSERT_TRUE(test::wait_until([&] { return backend->count("start slow") == 1; }));
-    std::this_thread::sleep_for(50ms);
+    {
+        threads::Reaper reaper;
+        auto worker = spawn_camera(backend, list_cameras(*backend), 0, reaper);
+        ASSERT_TRUE(test::wait_until([&] { return backend->count("start slow") == 1; }));
+        std::this_thread::sleep_for(50ms);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(worker->stop(100ms));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+        EXPECT_EQ(reaper.waiting(), std::vector<std::string>{"camera"});
+        // The camera thread ends by itself once its fetch returns, and the
+        // reaper joins it.
+        EXPECT_TRUE(test::wait_until([&] { return backend->count("close slow") == 1; }, 2000ms));
+        EXPECT_TRUE(test::wait_until([&] { return reaper.waiting().empty(); }, 2000ms));
+    }
+    EXPECT_TRUE(test::wait_until([&] { return testing::thread_count() == before; }, 2000ms));
+}
+
+// Dropping the worker waits at most its bound for a camera that hangs, and the
+// reaper at exit at most its own; the thread then ends with its fetch.
+TEST(CameraWorker, DroppingItWhileTheCameraHangsIsBoundedAndLeavesNoThreadOnceItReturns) {
+    const std::size_t before = testing::thread_count();
+    RecordedCamera stuck = named("Stuck", "stuck");
+    stuck.frames = {yuyv_frame(16, 128, 128)};
+    stuck.fetch_delay = 4000ms;
+    auto backend = std::make_shared<RecordedBackend>(std::vector<RecordedCamera>{stuck});
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(worker->stop(100ms));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
-    // The camera thread ends by itself once its fetch returns.
-    EXPECT_TRUE(test::wait_until([&] { return backend->count("close slow") == 1; }, 2000ms));
+    {
+        threads::Reaper reaper(200ms);
+        auto worker = spawn_camera(backend, list_cameras(*backend), 0, reaper);
+        ASSERT_TRUE(test::wait_until([&] { return backend->count("start stuck") == 1; }));
+        std::this_thread::sleep_for(50ms);
+        worker.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms) << "the worker waits 1.5 s at most";
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3000ms) << "the reaper waits 0.2 s at most";
+    EXPECT_EQ(backend->count("close stuck"), 0u);
+    EXPECT_TRUE(test::wait_until([&] { return backend->count("close stuck") == 1; }, 5000ms));
+    EXPECT_TRUE(test::wait_until([&] { return testing::thread_count() == before; }, 2000ms));
 }
 
 } // namespace
