@@ -22,10 +22,8 @@ void show_sources_panel(App& app, const UiRegion& region, App::Clock::time_point
             changed = sources_panel::show(app);
         ImGui::EndChild();
     }
-    if (changed) {
+    if (changed)
         app.publish_scene();
-        app.save_config();
-    }
 }
 
 } // namespace zevo::canvas
