@@ -58,7 +58,7 @@ void mask_cleaning(benchmark::State& state) {
     segment::MaskCleaner cleaner;
     const std::vector<float> raw = person_output();
     for (auto _ : state) {
-        auto result = cleaner.clean(raw, true);
+        auto result = cleaner.clean(raw, segment::MaskSettings{});
         benchmark::DoNotOptimize(result);
     }
 }
@@ -69,7 +69,7 @@ void blur_1080p(benchmark::State& state) {
     const std::vector<float> mask = person_output();
     for (auto _ : state) {
         RgbaImage picture = frame;
-        blur::blur_background(picture, mask, 256, 1.0f, 0.5f);
+        blur::blur_background(picture, mask, 256, 1.0f, 0.5f, segment::MaskSettings{}.threshold);
         benchmark::DoNotOptimize(picture.pixels.data());
     }
 }
@@ -81,7 +81,7 @@ void replace_1080p(benchmark::State& state) {
     const std::vector<float> mask = person_output();
     for (auto _ : state) {
         RgbaImage picture = frame;
-        blur::replace_background(picture, mask, 256, background, 0.5f);
+        blur::replace_background(picture, mask, 256, background, 0.5f, segment::MaskSettings{}.threshold);
         benchmark::DoNotOptimize(picture.pixels.data());
     }
 }

@@ -134,13 +134,13 @@ void BM_StreamBesideTheCompositor(benchmark::State& state) {
     scene.profile = Profile::make("Bench");
     scene.profile.source_id = scene.sources.add(Rgb{40, 120, 200}, "colour");
     shared->scene = std::make_shared<const SceneRuntime>(std::move(scene));
-    auto stop = std::make_shared<StopSignal>();
+    std::stop_source stop;
     auto frames = std::make_shared<std::atomic<std::uint64_t>>(0);
     publisher::RenderContext context{std::make_shared<CameraFrameSlot>(),
                                      *frame_file,
                                      shared,
-                                     std::make_shared<PreviewSlot>(),
-                                     stop,
+                                     std::make_shared<Latest<RgbaImage>>(),
+                                     stop.get_token(),
                                      frames,
                                      PublisherClock::now()};
     publisher::RenderOptions options;
@@ -167,7 +167,7 @@ void BM_StreamBesideTheCompositor(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         render_frames += static_cast<double>(frames->load() - from);
     }
-    stop->request();
+    stop.request_stop();
     render.join();
     if (auto taken = slot->take())
         taken->stop();

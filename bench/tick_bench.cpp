@@ -115,8 +115,8 @@ void run_ticks(benchmark::State& state, bool split) {
     publisher::RenderContext context{std::make_shared<CameraFrameSlot>(),
                                      *frame_file,
                                      shared,
-                                     std::make_shared<PreviewSlot>(),
-                                     std::make_shared<StopSignal>(),
+                                     std::make_shared<Latest<RgbaImage>>(),
+                                     std::stop_token{},
                                      std::make_shared<std::atomic<std::uint64_t>>(0),
                                      PublisherClock::now()};
     publisher::RenderLoop loop(std::move(context), std::move(options));

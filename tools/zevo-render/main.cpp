@@ -173,12 +173,9 @@ int main(int argc, char** argv) {
             return error(fmt::format("no name card with id {}", *options->card));
         card = entry->card;
     }
-    auto publisher = Publisher::start(std::make_shared<CameraFrameSlot>(), *frame_file, scene,
-                                      config->sources, config->lower_thirds, nullptr);
-    auto& shared = *publisher->shared();
-    shared.web_view_cache = config->web_view_cache;
-    shared.stable_background = config->stable_background_removal;
-    shared.mirror = config->flip_output;
+    auto publisher =
+        Publisher::start(std::make_shared<CameraFrameSlot>(), *frame_file, scene, config->sources,
+                         config->lower_thirds, RenderSettings::from(*config), nullptr);
 
     wait_for_first_pictures(*publisher, std::chrono::seconds(5));
     if (card)
@@ -200,7 +197,7 @@ int main(int argc, char** argv) {
         return error(fmt::format("only {} of {} frames were rendered", frames, options->ticks));
 
     if (options->png) {
-        const auto picture = preview->copy();
+        const auto picture = preview->read();
         if (!picture)
             return error("no picture was rendered");
         if (!stbi_write_png(options->png->c_str(), static_cast<int>(picture->width),

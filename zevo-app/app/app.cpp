@@ -2,9 +2,9 @@
 
 #include "zevo-app/app/app_state.hpp"
 #include "zevo-app/app/app_stream_slot.hpp"
+#include "zevo-app/compositor/render_settings.hpp"
 #include "zevo-app/media/sound.hpp"
 #include "zevo-app/net/weather.hpp"
-#include "zevo-app/segment/mask.hpp"
 #include "zevo-app/shell/crash.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/shell/installed_fonts.hpp"
@@ -106,13 +106,9 @@ std::unique_ptr<App> App::make(AppParts parts) {
     weather::track_layers(*weather, s.config.active_profile_ref().layers);
     PublisherParts publisher_parts = PublisherParts::real();
     s.stream = app_stream::plug_new_slot(publisher_parts);
-    s.publisher =
-        Publisher::start(s.camera->frame(), s.shared_frame, s.config.active_profile_ref(), s.config.sources,
-                         s.config.lower_thirds, weather, std::move(publisher_parts));
-    s.publisher->shared()->web_view_cache.store(s.config.web_view_cache);
-    s.publisher->shared()->stable_background.store(s.config.stable_background_removal);
-    segment::set_threshold(s.config.background_threshold);
-    segment::set_edge_trim(s.config.background_edge_trim);
+    s.publisher = Publisher::start(s.camera->frame(), s.shared_frame, s.config.active_profile_ref(),
+                                   s.config.sources, s.config.lower_thirds, RenderSettings::from(s.config),
+                                   weather, std::move(publisher_parts));
 
     s.hotkeys.emplace(hotkeys::HotkeyThread::spawn(s.config.hotkey_bindings()));
     s.backend_installed = s.parts.backend_registered();

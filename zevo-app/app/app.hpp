@@ -116,8 +116,13 @@ public:
     void push_undo(std::string_view label);
 
     // Scene and output commands.
-    void publish_scene();
-    void publish_scene_with_transition();
+    // How a scene goes to air: as an edit (only a changed main source or
+    // changed split-screen slots blend in) or with the scene's transition.
+    enum class Handover { Edit, Transition };
+    // Hands the active scene, the libraries and the render settings of the
+    // settings to the publisher, whose next tick draws with all of them,
+    // then saves the settings.
+    void publish_scene(Handover how = Handover::Edit);
     void push_annotation_overlay();
     void switch_scene(std::size_t index, std::string_view reason = {});
     void go_live();

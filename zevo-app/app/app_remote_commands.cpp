@@ -26,7 +26,7 @@ void App::start_remote() {
         s.config.annotate_token = remote::new_token();
         save_config();
     }
-    auto server = remote::start_server(s.config.remote_port, s.remote_preview, s.config.annotate_token,
+    auto server = remote::start_server(s.config.remote_port, s.publisher->preview(), s.config.annotate_token,
                                        s.parts.remote_limits);
     if (!server) {
         s.status = fmt::format("Could not start the remote on port {}: {}. Try another port.",
@@ -71,7 +71,6 @@ void App::set_annotation_overlay(bool on) {
     s.config.annotate_on = on;
     s.config.ensure_sketchpad_room();
     publish_scene();
-    save_config();
 }
 
 namespace {
@@ -88,7 +87,7 @@ bool same_layer_name(std::string_view a, std::string_view b) {
 } // namespace
 
 void app_commands::save_still(App& app, App::State& s) {
-    auto picture = s.publisher->preview()->copy();
+    const SharedImage picture = s.publisher->preview()->read();
     if (!picture || picture->width == 0 || picture->height == 0) {
         s.status = std::string(i18n::tr("Nothing to save yet — the picture is empty."));
         return;
@@ -118,7 +117,6 @@ void app_commands::switch_set(App& app, App::State& s, const std::string& name) 
     }
     app.publish_scene();
     app.reregister_hotkeys();
-    app.save_config();
 }
 
 void app_commands::run_remote(App& app, App::State& s, const RemoteCommand& command) {
@@ -177,8 +175,7 @@ void app_commands::run_remote(App& app, App::State& s, const RemoteCommand& comm
                 app.set_annotation_overlay(!s.config.annotate_on);
             } else if constexpr (std::is_same_v<C, rc::Flip>) {
                 s.config.flip_output = !s.config.flip_output;
-                shared.mirror.store(s.config.flip_output);
-                app.save_config();
+                app.publish_scene();
             } else if constexpr (std::is_same_v<C, rc::Stream>) {
                 stream_ui::toggle_streaming(app);
             } else if constexpr (std::is_same_v<C, rc::Set>) {
@@ -206,7 +203,6 @@ void app_commands::run_remote(App& app, App::State& s, const RemoteCommand& comm
                         continue;
                     layer.enabled = c.on ? *c.on : !layer.enabled;
                     app.publish_scene();
-                    app.save_config();
                     return;
                 }
                 s.status = i18n::tr_fill("No layer called “{}” in this scene.", c.name);
@@ -266,14 +262,6 @@ RemoteSnapshot app_commands::snapshot(App& app, App::State& s) {
 void app_commands::remote_pass(App& app, App::State& s) {
     if (!s.remote)
         return;
-    // The server serves its own copy of the newest picture, refreshed a few
-    // times a second rather than on every frame.
-    const auto now = App::Clock::now();
-    if (now - s.remote_preview_copied >= std::chrono::milliseconds(200)) {
-        s.remote_preview_copied = now;
-        if (auto picture = s.publisher->preview()->copy())
-            s.remote_preview->set(std::make_shared<const RgbaImage>(std::move(*picture)));
-    }
     for (const RemoteCommand& command : s.remote->take_commands())
         run_remote(app, s, command);
     if (s.remote)

@@ -49,7 +49,6 @@ void App::restore_snapshot(AppConfig snapshot) {
     s.editing.clear_for_restore();
     publish_scene();
     reregister_hotkeys();
-    save_config();
 }
 
 void App::toast(std::string text) {
@@ -95,7 +94,6 @@ void App::set_item_visibility(int kind, std::uint64_t id, bool on) {
         scene.border.enabled = on;
     }
     publish_scene();
-    save_config();
 }
 
 void App::dismiss_dll_crash() {

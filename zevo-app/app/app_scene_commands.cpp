@@ -13,28 +13,19 @@
 
 namespace zevo {
 
-void App::publish_scene() {
+void App::publish_scene(Handover how) {
     State& s = *state_;
     push_annotation_overlay();
     if (const auto& weather = s.publisher->shared()->weather)
         weather::track_layers(*weather, s.config.active_profile_ref().layers);
-    s.publisher->set_scene(s.config.active_profile_ref(), s.config.sources, s.config.lower_thirds, false);
-    save_config();
-}
-
-void App::publish_scene_with_transition() {
-    State& s = *state_;
-    push_annotation_overlay();
-    if (const auto& weather = s.publisher->shared()->weather)
-        weather::track_layers(*weather, s.config.active_profile_ref().layers);
-    s.publisher->set_scene(s.config.active_profile_ref(), s.config.sources, s.config.lower_thirds, true);
+    s.publisher->set_scene(s.config.active_profile_ref(), s.config.sources, s.config.lower_thirds,
+                           RenderSettings::from(s.config), how == Handover::Transition);
     save_config();
 }
 
 void App::push_annotation_overlay() {
     State& s = *state_;
     auto& shared = *s.publisher->shared();
-    shared.mirror.store(s.config.flip_output);
     std::optional<cdp::WebKey> overlay;
     if (!s.config.sketchpad_room.empty() || s.config.annotate_on) {
         const std::string room = s.config.ensure_sketchpad_room();
@@ -65,7 +56,7 @@ void App::switch_scene(std::size_t index, std::string_view reason) {
         save_config();
         tail = ". Annotations off — press Annotate to draw on this one.";
     }
-    publish_scene_with_transition();
+    publish_scene(Handover::Transition);
     s.status = fmt::format("Switched to \"{}\"{}", s.config.active_profile_ref().name, tail);
 }
 

@@ -65,8 +65,6 @@ struct App::State {
     std::optional<std::string> pending_dll_crash;
     std::string status;
     std::optional<VirtualCamera> virtual_camera;
-    std::shared_ptr<remote::PreviewSlot> remote_preview = std::make_shared<remote::PreviewSlot>();
-    Clock::time_point remote_preview_copied;
     std::unique_ptr<remote::RemoteServer> remote;
     std::optional<control::AnnotateControl> annotate_control;
     std::optional<std::pair<std::string, Clock::time_point>> toast;

@@ -245,7 +245,6 @@ void delete_selected(App& app) {
     editing.selected = {};
     editing.multi_selection.clear();
     app.publish_scene();
-    app.save_config();
     app.set_status(fmt::format("{} {}.", i18n::tr("Deleted"), what));
 }
 
@@ -269,7 +268,6 @@ void paste(App& app) {
         return;
     select_items(editing, std::move(pasted));
     app.publish_scene();
-    app.save_config();
     if (count == 1)
         app.set_status(std::string(i18n::tr("Pasted")) + ".");
     else

@@ -4,6 +4,7 @@
 // (or, for the camera, the picture) and never wait on a worker.
 #pragma once
 
+#include "zevo-base/sync/latest.hpp"
 #include "zevo-core/image.hpp"
 
 #include <atomic>
@@ -11,33 +12,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <string>
 #include <utility>
 
 namespace zevo {
-
-// The newest published picture of a worker; empty until the first one.
-class LatestFrame {
-public:
-    void publish(SharedImage image) {
-        SharedImage previous;
-        {
-            std::unique_lock lock(mutex_);
-            previous = std::exchange(image_, std::move(image));
-        }
-        // The old picture is released outside the lock.
-    }
-    void publish(RgbaImage image) { publish(std::make_shared<const RgbaImage>(std::move(image))); }
-    SharedImage read() const {
-        std::shared_lock lock(mutex_);
-        return image_;
-    }
-
-private:
-    mutable std::shared_mutex mutex_;
-    SharedImage image_;
-};
 
 // The worker's last error sentence; empty while things work.
 class ErrorSlot {
@@ -90,7 +68,7 @@ private:
 
 // The slot set one worker writes and its handle reads.
 struct WorkerSlots {
-    LatestFrame latest;
+    Latest<RgbaImage> latest; // empty until the first picture
     ErrorSlot error;
     StopFlag stop;
 };

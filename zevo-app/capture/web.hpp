@@ -132,7 +132,7 @@ public:
         state_.url = std::move(url);
     }
 
-    LatestFrame latest;
+    Latest<RgbaImage> latest;
     StopFlag stop;
     InputChannel input;
 

@@ -26,7 +26,6 @@ void switch_segmenter(const SceneRuntime& snapshot, RenderState& state) {
     if (!segmenter)
         return;
     segmenter->set_enabled(scene_needs_segmenter(snapshot.profile, snapshot.sources));
-    segmenter->set_stable(state.shared->stable_background.load());
     std::optional<std::string> error = segmenter->error();
     std::lock_guard lock(state.shared->blur_error_lock);
     state.shared->blur_error.swap(error);
@@ -94,7 +93,8 @@ void draw_card(RgbaImage& canvas, RenderState& state, std::uint64_t now_ms) {
 
 } // namespace
 
-void compose_scene(RgbaImage& canvas, const SceneRuntime& snapshot, RenderState& state) {
+void compose_scene(RgbaImage& canvas, const SceneRuntime& snapshot, RenderState& state,
+                   const TickInputs& tick) {
     switch_segmenter(snapshot, state);
     const WorkerFeed feed = feed_of(snapshot, state);
     ScenePictureInputs in{
@@ -106,6 +106,7 @@ void compose_scene(RgbaImage& canvas, const SceneRuntime& snapshot, RenderState&
         [&](RgbaImage& target, std::size_t index, const PixelRect& rect) {
             blend_box_transition(target, index, rect, state, feed);
         },
+        tick.settings,
     };
     draw_scene_picture(canvas, snapshot.profile, in);
 }
@@ -124,20 +125,24 @@ void compose_backdrop(RgbaImage& canvas, const SceneRuntime& snapshot, RenderSta
 }
 
 void draw_overlays(RgbaImage& canvas, const SceneRuntime& snapshot, RenderState& state, TickKind kind,
-                   std::uint64_t now_ms) {
+                   const TickInputs& tick) {
     const PublisherShared& shared = *state.shared;
     const WorkerFeed feed = feed_of(snapshot, state);
-    LayerTick tick;
-    tick.kind = kind;
-    tick.now_ms = now_ms;
-    tick.countdown_running = shared.countdown_running.load();
-    tick.countdown_end_ms = shared.countdown_end_ms.load();
-    tick.live = shared.live.load();
-    tick.live_since_ms = shared.live_since_ms.load();
-    LayerInputs in{snapshot.sources, feed, state.fonts, state.resize,
-                   [&](const TemperatureLayer& layer) { return temperature_text(shared, layer); }};
-    draw_layers(canvas, snapshot.profile.layers, tick, in);
-    draw_card(canvas, state, now_ms);
+    LayerTick layer_tick;
+    layer_tick.kind = kind;
+    layer_tick.now_ms = tick.now_ms;
+    layer_tick.countdown_running = tick.countdown_running;
+    layer_tick.countdown_end_ms = tick.countdown_end_ms;
+    layer_tick.live = tick.live;
+    layer_tick.live_since_ms = tick.live_since_ms;
+    LayerInputs in{snapshot.sources,
+                   feed,
+                   state.fonts,
+                   state.resize,
+                   [&](const TemperatureLayer& layer) { return temperature_text(shared, layer); },
+                   tick.settings};
+    draw_layers(canvas, snapshot.profile.layers, layer_tick, in);
+    draw_card(canvas, state, tick.now_ms);
     draw_scene_border(canvas, snapshot.profile.border, feed);
 }
 

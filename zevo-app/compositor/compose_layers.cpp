@@ -113,7 +113,7 @@ void draw_source_layer(RgbaImage& canvas, const Layer& layer, const SourceLayer&
         draw_layer_image(canvas, share(std::move(flat)), layer.placement, s.media, in.cache);
         return;
     }
-    const SharedImage picture = draw_source(entry->source, in.feed);
+    const SharedImage picture = draw_source(entry->source, in.feed, in.settings);
     if (!picture)
         return;
     draw_layer_image(canvas, overlay::apply_orientation(picture, entry->flip_h, entry->flip_v, entry->rotate),
@@ -129,7 +129,7 @@ void draw_video_layer(RgbaImage& canvas, const Layer& layer, const VideoLayer& v
     if (v.blur.enabled) {
         if (const SharedMask mask = in.feed.video_mask(*v.path)) {
             RgbaImage copy = *frame;
-            apply_background_effect(copy, *mask, v.blur, in.feed, false);
+            apply_background_effect(copy, *mask, v.blur, in.feed, in.settings.mask().threshold, false);
             frame = share(std::move(copy));
         }
     }

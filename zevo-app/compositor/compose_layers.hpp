@@ -3,6 +3,7 @@
 #pragma once
 
 #include "zevo-app/compositor/font_cache.hpp"
+#include "zevo-app/compositor/render_settings.hpp"
 #include "zevo-app/compositor/source_feed.hpp"
 #include "zevo-core/config/layer.hpp"
 #include "zevo-core/config/source_library.hpp"
@@ -38,6 +39,7 @@ struct LayerInputs {
     FontCache& fonts;
     scale::ResizeCache& cache;
     TemperatureText temperature; // null: the layer's placeholder
+    RenderSettings settings;
 };
 
 // Whether the layer is drawn in a tick of that kind.

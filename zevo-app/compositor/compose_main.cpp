@@ -50,7 +50,7 @@ void draw_full_frame(RgbaImage& canvas, const NamedSource& entry, const SharedIm
 }
 
 void draw_camera_frame(RgbaImage& canvas, const NamedSource& entry, const CameraSource& camera,
-                       const SourceFeed& feed, scale::ResizeCache& cache) {
+                       const SourceFeed& feed, scale::ResizeCache& cache, const RenderSettings& settings) {
     const SharedImage frame = feed.camera_frame();
     if (usable(frame)) {
         const SharedImage cut = cropped(frame, entry.crop);
@@ -63,7 +63,8 @@ void draw_camera_frame(RgbaImage& canvas, const NamedSource& entry, const Camera
             canvas = scale::resize_rgba(cache, *turned, canvas.width, canvas.height);
             if (turns == 0 && camera.blur.enabled) {
                 if (const SharedMask mask = feed.camera_mask())
-                    apply_background_effect(canvas, *mask, camera.blur, feed, overlay::mirror_active());
+                    apply_background_effect(canvas, *mask, camera.blur, feed, settings.mask().threshold,
+                                            settings.mirror);
             }
         }
     } else {
@@ -78,12 +79,13 @@ void draw_camera_frame(RgbaImage& canvas, const NamedSource& entry, const Camera
             canvas = scale::resize_rgba(cache, scale::cut_out(canvas, PictureRect{r.x, r.y, r.w, r.h}), w, h);
         }
     }
-    if (usable(frame) && overlay::mirror_active())
+    if (usable(frame) && settings.mirror)
         flip_horizontal(canvas);
 }
 
 const NamedSource* draw_main_source(RgbaImage& canvas, const Profile& scene, const SourceLibrary& library,
-                                    const SourceFeed& feed, scale::ResizeCache& cache) {
+                                    const SourceFeed& feed, scale::ResizeCache& cache,
+                                    const RenderSettings& settings) {
     const NamedSource* entry = SourceLibrary::find(library.sources, scene.source_id);
     if (!entry) {
         fill_opaque(canvas, Rgb{0, 0, 0});
@@ -93,7 +95,7 @@ const NamedSource* draw_main_source(RgbaImage& canvas, const Profile& scene, con
         [&](const auto& s) {
             using T = std::decay_t<decltype(s)>;
             if constexpr (std::is_same_v<T, CameraSource>) {
-                draw_camera_frame(canvas, *entry, s, feed, cache);
+                draw_camera_frame(canvas, *entry, s, feed, cache, settings);
             } else if constexpr (std::is_same_v<T, Rgb>) {
                 fill_opaque(canvas, s);
             } else if constexpr (std::is_same_v<T, WebSource>) {
@@ -104,7 +106,7 @@ const NamedSource* draw_main_source(RgbaImage& canvas, const Profile& scene, con
                     draw_full_frame(canvas, *entry, feed.web_frame(key), cache);
             } else {
                 // Screens, windows, pictures and slides: their newest picture, if any.
-                draw_full_frame(canvas, *entry, draw_source(entry->source, feed), cache);
+                draw_full_frame(canvas, *entry, draw_source(entry->source, feed, settings), cache);
             }
         },
         entry->source);
@@ -144,10 +146,10 @@ bool scene_needs_segmenter(const Profile& scene, const SourceLibrary& library) {
 void draw_scene_picture(RgbaImage& canvas, const Profile& scene, ScenePictureInputs& in) {
     const NamedSource* main = nullptr;
     if (scene.dual) {
-        SlotInputs slots{in.library, in.feed, in.fonts, in.cache, in.slot_transition};
+        SlotInputs slots{in.library, in.feed, in.fonts, in.cache, in.slot_transition, in.settings};
         draw_slots(canvas, *scene.dual, slots);
     } else {
-        main = draw_main_source(canvas, scene, in.library, in.feed, in.cache);
+        main = draw_main_source(canvas, scene, in.library, in.feed, in.cache, in.settings);
     }
     draw_pointer_halo(canvas, scene, in.library, in.pointer);
     if (main) {

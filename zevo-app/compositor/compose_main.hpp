@@ -6,6 +6,7 @@
 
 #include "zevo-app/capture/pointer.hpp"
 #include "zevo-app/compositor/compose_slots.hpp"
+#include "zevo-app/compositor/render_settings.hpp"
 #include "zevo-app/compositor/source_feed.hpp"
 #include "zevo-core/config/profile.hpp"
 #include "zevo-core/config/source_library.hpp"
@@ -23,14 +24,16 @@ void draw_full_frame(RgbaImage& canvas, const NamedSource& entry, const SharedIm
                      scale::ResizeCache& cache);
 
 // The camera as the main source, stretched to the canvas (letterboxed when
-// turned a quarter), with its background effect, smart zoom and mirror.
+// turned a quarter), with its background effect, smart zoom and, when the
+// settings mirror the output, mirrored.
 void draw_camera_frame(RgbaImage& canvas, const NamedSource& entry, const CameraSource& camera,
-                       const SourceFeed& feed, scale::ResizeCache& cache);
+                       const SourceFeed& feed, scale::ResizeCache& cache, const RenderSettings& settings);
 
 // The main source by kind; opaque black when the scene has none or its id
 // is not in the library. Gives the entry drawn, if any.
 const NamedSource* draw_main_source(RgbaImage& canvas, const Profile& scene, const SourceLibrary& library,
-                                    const SourceFeed& feed, scale::ResizeCache& cache);
+                                    const SourceFeed& feed, scale::ResizeCache& cache,
+                                    const RenderSettings& settings);
 
 // Whether any camera picture of the scene needs the person segmenter: the
 // main source (also under a split screen), the slots' sources and the
@@ -45,6 +48,7 @@ struct ScenePictureInputs {
     scale::ResizeCache& cache;
     std::optional<capture::PointerMonitor> pointer;
     SlotTransitionStep slot_transition; // null: no slot transitions
+    RenderSettings settings;
 };
 
 // Slots or main source, then the halo, then the main source's flips.

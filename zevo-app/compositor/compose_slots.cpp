@@ -27,7 +27,7 @@ void draw_slot_content(RgbaImage& canvas, const Slot& slot, const PixelRect& rec
         overlay::fill_rect(canvas, rect.x, rect.y, rect.width, rect.height, *colour, 1.0f);
         return;
     }
-    SharedImage picture = draw_source(entry->source, in.feed);
+    SharedImage picture = draw_source(entry->source, in.feed, in.settings);
     if (!picture || picture->width == 0 || picture->height == 0)
         return;
     picture = overlay::apply_orientation(picture, false, false, entry->rotate);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "zevo-app/compositor/font_cache.hpp"
+#include "zevo-app/compositor/render_settings.hpp"
 #include "zevo-app/compositor/source_feed.hpp"
 #include "zevo-core/config/source_library.hpp"
 #include "zevo-core/config/split_screen.hpp"
@@ -28,6 +29,7 @@ struct SlotInputs {
     FontCache& fonts;
     scale::ResizeCache& cache;
     SlotTransitionStep transition; // null: no slot transitions
+    RenderSettings settings;
 };
 
 void draw_slots(RgbaImage& canvas, const SplitScreen& layout, SlotInputs& in);

@@ -25,19 +25,19 @@ void replace_transition(PublisherShared& shared, std::optional<SceneTransition> 
     dropped = std::exchange(shared.transition, std::move(next));
 }
 
-void compare_with_scene_on_air(PublisherShared& shared, const PreviewSlot& preview, const Profile& next,
+void compare_with_scene_on_air(PublisherShared& shared, const Latest<RgbaImage>& preview, const Profile& next,
                                PublisherClock::time_point now) {
     const SharedScene on_air = shared.current_scene();
     if (!on_air)
         return;
     const Profile& old = on_air->profile;
-    std::optional<RgbaImage> picture = preview.copy();
+    const SharedImage picture = preview.read();
     if (!picture)
         return;
 
     if (!old.dual && !next.dual) {
         if (old.source_id != next.source_id)
-            replace_transition(shared, SceneTransition{std::move(*picture), next.transition, now});
+            replace_transition(shared, SceneTransition{*picture, next.transition, now});
         return;
     }
     if (!old.dual || !next.dual)
@@ -66,7 +66,7 @@ bool slot_changed(const SplitScreen& old_layout, std::size_t index, const Slot& 
     return old_layout.slots[index].source_id != slot.source_id;
 }
 
-void start_transitions(PublisherShared& shared, const PreviewSlot& preview, const Profile& next,
+void start_transitions(PublisherShared& shared, const Latest<RgbaImage>& preview, const Profile& next,
                        bool with_transition, PublisherClock::time_point now) {
     const bool cut = next.transition.kind == TransitionKind::Cut;
     if (with_transition) {
@@ -74,10 +74,8 @@ void start_transitions(PublisherShared& shared, const PreviewSlot& preview, cons
             replace_transition(shared, std::nullopt);
             return;
         }
-        preview.with([&](const std::optional<RgbaImage>& picture) {
-            if (picture)
-                replace_transition(shared, SceneTransition{*picture, next.transition, now});
-        });
+        if (const SharedImage picture = preview.read())
+            replace_transition(shared, SceneTransition{*picture, next.transition, now});
         std::vector<BoxTransition> dropped;
         std::lock_guard lock(shared.box_transitions_lock);
         dropped.swap(shared.box_transitions);

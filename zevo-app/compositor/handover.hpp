@@ -4,13 +4,14 @@
 #pragma once
 
 #include "zevo-app/compositor/publisher_shared.hpp"
+#include "zevo-base/sync/latest.hpp"
 
 namespace zevo::publisher {
 
 // Updates `shared.transition` and `shared.box_transitions` for a hand-over
-// from the scene now on air to `next`. Takes the preview lock before the
-// transition lock.
-void start_transitions(PublisherShared& shared, const PreviewSlot& preview, const Profile& next,
+// from the scene now on air to `next`, starting from the picture last
+// composed (`preview`).
+void start_transitions(PublisherShared& shared, const Latest<RgbaImage>& preview, const Profile& next,
                        bool with_transition, PublisherClock::time_point now);
 
 // Whether a slot of the new scene shows another source than the slot at the

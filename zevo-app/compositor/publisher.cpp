@@ -1,80 +1,60 @@
 #include "zevo-app/compositor/publisher.hpp"
 
 #include "zevo-app/compositor/handover.hpp"
-#include "zevo-core/log.hpp"
+#include "zevo-app/shell/crash.hpp"
 
-#include <condition_variable>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
 namespace zevo {
 
-// Set by the render thread as its very last step.
-struct Publisher::ThreadEnd {
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-
-    void mark() {
-        {
-            std::lock_guard lock(mutex);
-            done = true;
-        }
-        ended.notify_all();
-    }
-    bool wait_for(std::chrono::milliseconds limit) {
-        std::unique_lock lock(mutex);
-        return ended.wait_for(lock, limit, [this] { return done; });
-    }
-};
-
 PublisherParts PublisherParts::real() {
-    return PublisherParts{screen::WorkerStarters::real(), publisher::RenderOptions::real(),
-                          std::chrono::milliseconds(2000), nullptr};
+    return PublisherParts{screen::WorkerStarters::real(), publisher::RenderOptions::real(), nullptr};
 }
 
 std::unique_ptr<Publisher> Publisher::start(std::shared_ptr<CameraFrameSlot> camera_slot,
                                             std::shared_ptr<SharedFrame> frame_file, Profile profile,
                                             SourceLibrary sources, LowerThirdLibrary lower_thirds,
+                                            RenderSettings settings,
                                             std::shared_ptr<const weather::WeatherState> weather) {
     return start(std::move(camera_slot), std::move(frame_file), std::move(profile), std::move(sources),
-                 std::move(lower_thirds), std::move(weather), PublisherParts::real());
+                 std::move(lower_thirds), settings, std::move(weather), PublisherParts::real());
 }
 
 std::unique_ptr<Publisher> Publisher::start(std::shared_ptr<CameraFrameSlot> camera_slot,
                                             std::shared_ptr<SharedFrame> frame_file, Profile profile,
                                             SourceLibrary sources, LowerThirdLibrary lower_thirds,
+                                            RenderSettings settings,
                                             std::shared_ptr<const weather::WeatherState> weather,
                                             PublisherParts parts) {
     std::unique_ptr<Publisher> out(new Publisher());
     out->starters_ = std::move(parts.workers);
-    out->stop_wait_ = parts.stop_wait;
 
-    screen::SourceWorkers workers =
-        screen::build_source_workers({}, profile, sources, {}, 3, true, out->starters_);
-    auto runtime = std::make_shared<const SceneRuntime>(
-        SceneRuntime{std::move(profile), std::move(lower_thirds), std::move(sources), std::move(workers)});
+    screen::SourceWorkers workers = screen::build_source_workers(
+        {}, profile, sources, {}, settings.web_view_cache, settings.mask(), out->starters_);
+    auto runtime = std::make_shared<const SceneRuntime>(SceneRuntime{
+        std::move(profile), std::move(lower_thirds), std::move(sources), std::move(workers), settings});
 
     out->shared_ = std::make_shared<PublisherShared>();
     out->shared_->weather = std::move(weather);
     out->shared_->stream = std::move(parts.stream);
     out->shared_->scene = std::move(runtime);
-    out->preview_ = std::make_shared<PreviewSlot>();
-    out->stop_ = std::make_shared<StopSignal>();
+    out->preview_ = std::make_shared<Latest<RgbaImage>>();
     out->frames_ = std::make_shared<std::atomic<std::uint64_t>>(0);
-    out->thread_end_ = std::make_shared<ThreadEnd>();
     out->started_ = PublisherClock::now();
 
     publisher::RenderContext context{
-        std::move(camera_slot), std::move(frame_file), out->shared_, out->preview_, out->stop_,
+        std::move(camera_slot), std::move(frame_file), out->shared_, out->preview_, {},
         out->frames_,           out->started_};
+    // TODO: start it through threads::spawn_named("publisher", ...).
     try {
-        out->thread_ = std::jthread([context = std::move(context), options = std::move(parts.render),
-                                     end = out->thread_end_]() mutable {
-            publisher::render_loop(std::move(context), std::move(options));
-            end->mark();
-        });
+        out->thread_ = std::jthread(
+            [context = std::move(context), options = std::move(parts.render)](std::stop_token stop) mutable {
+                crash::name_thread("publisher");
+                context.stop = std::move(stop);
+                publisher::render_loop(std::move(context), std::move(options));
+            });
     } catch (const std::system_error&) {
         throw std::runtime_error("failed to spawn thread");
     }
@@ -82,20 +62,11 @@ std::unique_ptr<Publisher> Publisher::start(std::shared_ptr<CameraFrameSlot> cam
     return out;
 }
 
-Publisher::~Publisher() {
-    stop_->request();
-    if (!thread_.joinable())
-        return;
-    if (thread_end_->wait_for(stop_wait_)) {
-        thread_.join();
-    } else {
-        log::write("publisher", "the render thread did not end in time; letting it finish on its own");
-        thread_.detach();
-    }
-}
+// The thread member's own destructor requests the stop and joins.
+Publisher::~Publisher() = default;
 
 void Publisher::set_scene(Profile profile, SourceLibrary sources, LowerThirdLibrary lower_thirds,
-                          bool with_transition) {
+                          RenderSettings settings, bool with_transition) {
     publisher::start_transitions(*shared_, *preview_, profile, with_transition, PublisherClock::now());
 
     std::vector<cdp::WebKey> overlay_pages;
@@ -110,10 +81,9 @@ void Publisher::set_scene(Profile profile, SourceLibrary sources, LowerThirdLibr
         const screen::SourceWorkers no_workers;
         const screen::SourceWorkers& previous = shared_->scene ? shared_->scene->workers : no_workers;
         screen::SourceWorkers workers = screen::build_source_workers(
-            previous, profile, sources, overlay_pages, shared_->web_view_cache.load(),
-            shared_->stable_background.load(), starters_);
+            previous, profile, sources, overlay_pages, settings.web_view_cache, settings.mask(), starters_);
         auto next = std::make_shared<const SceneRuntime>(SceneRuntime{
-            std::move(profile), std::move(lower_thirds), std::move(sources), std::move(workers)});
+            std::move(profile), std::move(lower_thirds), std::move(sources), std::move(workers), settings});
         old = std::exchange(shared_->scene, std::move(next));
         shared_->reset_caches.store(true);
     }

@@ -1,12 +1,13 @@
 // The application's handle on the output engine. Starting it builds the
 // first scene's workers and starts the render thread; from then on the UI
-// hands scenes over, writes the live flags of the shared state and asks
-// small questions for its panels. Dropping the handle stops the render
-// thread.
+// hands scenes over (each with the render settings), writes the live flags
+// of the shared state and asks small questions for its panels. Dropping the
+// handle stops the render thread and waits for it.
 #pragma once
 
 #include "zevo-app/compositor/publisher_shared.hpp"
 #include "zevo-app/compositor/render_loop.hpp"
+#include "zevo-app/compositor/render_settings.hpp"
 #include "zevo-app/compositor/source_workers.hpp"
 #include "zevo-core/shared_frame.hpp"
 
@@ -31,8 +32,6 @@ struct FpsMeter {
 struct PublisherParts {
     screen::WorkerStarters workers;
     publisher::RenderOptions render;
-    // How long dropping the publisher waits for the render thread to end.
-    std::chrono::milliseconds stop_wait{2000};
     // The stream output the render thread feeds; null: none.
     std::shared_ptr<StreamOutput> stream;
 
@@ -41,26 +40,29 @@ struct PublisherParts {
 
 class Publisher {
 public:
+    // The first scene's workers are built with `settings` as every later
+    // hand-over builds them with its own.
     static std::unique_ptr<Publisher> start(std::shared_ptr<CameraFrameSlot> camera_slot,
                                             std::shared_ptr<SharedFrame> frame_file, Profile profile,
                                             SourceLibrary sources, LowerThirdLibrary lower_thirds,
+                                            RenderSettings settings,
                                             std::shared_ptr<const weather::WeatherState> weather);
-    static std::unique_ptr<Publisher> start(std::shared_ptr<CameraFrameSlot> camera_slot,
-                                            std::shared_ptr<SharedFrame> frame_file, Profile profile,
-                                            SourceLibrary sources, LowerThirdLibrary lower_thirds,
-                                            std::shared_ptr<const weather::WeatherState> weather,
-                                            PublisherParts parts);
+    static std::unique_ptr<Publisher>
+    start(std::shared_ptr<CameraFrameSlot> camera_slot, std::shared_ptr<SharedFrame> frame_file,
+          Profile profile, SourceLibrary sources, LowerThirdLibrary lower_thirds, RenderSettings settings,
+          std::shared_ptr<const weather::WeatherState> weather, PublisherParts parts);
 
-    // Sets the stop flag and waits a bounded time for the render thread;
-    // a thread that does not end in time is let go (it holds only shared
-    // state).
+    // Requests the render thread's stop and waits for it: the pause between
+    // ticks ends at once, a tick under way is finished first.
     ~Publisher();
     Publisher(const Publisher&) = delete;
     Publisher& operator=(const Publisher&) = delete;
 
-    // Hands a scene over, with its transition or by the rules for edits.
+    // Hands a scene over with the render settings it is drawn with, with
+    // its transition or by the rules for edits. The render thread uses all
+    // of it from its next tick on.
     void set_scene(Profile profile, SourceLibrary sources, LowerThirdLibrary lower_thirds,
-                   bool with_transition);
+                   RenderSettings settings, bool with_transition);
 
     SharedScene scene_runtime() const { return shared_->current_scene(); }
 
@@ -82,25 +84,23 @@ public:
     std::uint64_t now_ms() const;
 
     const std::shared_ptr<PublisherShared>& shared() const { return shared_; }
-    const std::shared_ptr<PreviewSlot>& preview() const { return preview_; }
+    // The newest composed picture, published by the render thread every
+    // tick: the UI's preview, the still, the remote server's live picture.
+    const std::shared_ptr<Latest<RgbaImage>>& preview() const { return preview_; }
     std::uint64_t frames() const { return frames_->load(); }
 
 private:
-    struct ThreadEnd;
-
     Publisher() = default;
 
     std::mutex fps_lock_;
     FpsMeter fps_;
-    std::jthread thread_;
-    std::shared_ptr<ThreadEnd> thread_end_;
     std::shared_ptr<PublisherShared> shared_;
-    std::shared_ptr<PreviewSlot> preview_;
-    std::shared_ptr<StopSignal> stop_;
+    std::shared_ptr<Latest<RgbaImage>> preview_;
     std::shared_ptr<std::atomic<std::uint64_t>> frames_;
     PublisherClock::time_point started_;
     screen::WorkerStarters starters_;
-    std::chrono::milliseconds stop_wait_{2000};
+    // Last, so that it is stopped and joined before anything else goes.
+    std::jthread thread_;
 };
 
 } // namespace zevo

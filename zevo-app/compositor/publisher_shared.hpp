@@ -1,11 +1,12 @@
-// What the UI thread and the render thread share: the scene snapshot on air,
-// the live flags, the running transitions, the name card on air, the
-// recording and the stream, and the preview picture. Every part is
+// What the UI thread and the render thread share: the scene snapshot on air
+// (with the render settings), the live flags, the running transitions, the
+// name card on air, the recording and the stream. Every part is
 // reference-counted, so neither thread outlives what it reads.
 #pragma once
 
 #include "zevo-app/capture/slots.hpp"
 #include "zevo-app/capture/web.hpp"
+#include "zevo-app/compositor/render_settings.hpp"
 #include "zevo-app/compositor/source_workers.hpp"
 #include "zevo-base/result.hpp"
 #include "zevo-core/config/profile.hpp"
@@ -16,7 +17,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -41,6 +41,7 @@ struct SceneRuntime {
     LowerThirdLibrary lower_thirds;
     SourceLibrary sources;
     screen::SourceWorkers workers;
+    RenderSettings settings;
 };
 using SharedScene = std::shared_ptr<const SceneRuntime>;
 
@@ -69,66 +70,6 @@ class VideoRecording {
 public:
     virtual ~VideoRecording() = default;
     virtual Result<void> write_video(const RgbaImage& frame) = 0;
-};
-
-// The newest composed picture: the UI's preview and the picture a scene
-// transition starts from.
-class PreviewSlot {
-public:
-    void store(RgbaImage picture) {
-        std::lock_guard lock(mutex_);
-        picture_ = std::move(picture);
-    }
-    // Copies into the kept buffer, so that no tick allocates a new one.
-    void store_copy(const RgbaImage& picture) {
-        std::lock_guard lock(mutex_);
-        if (picture_)
-            *picture_ = picture;
-        else
-            picture_ = picture;
-    }
-    std::optional<RgbaImage> copy() const {
-        std::lock_guard lock(mutex_);
-        return picture_;
-    }
-    bool has_picture() const {
-        std::lock_guard lock(mutex_);
-        return picture_.has_value();
-    }
-    template <typename F> auto with(F&& f) const {
-        std::lock_guard lock(mutex_);
-        return f(picture_);
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::optional<RgbaImage> picture_;
-};
-
-// The publisher's stop request; the render thread's sleep wakes on it.
-class StopSignal {
-public:
-    void request() {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-    }
-    bool requested() const {
-        std::lock_guard lock(mutex_);
-        return stop_;
-    }
-    // Sleeps for `duration` unless the stop is requested first; true when it was.
-    bool wait_for(std::chrono::nanoseconds duration) const {
-        std::unique_lock lock(mutex_);
-        return wake_.wait_for(lock, duration, [this] { return stop_; });
-    }
-
-private:
-    mutable std::mutex mutex_;
-    mutable std::condition_variable wake_;
-    bool stop_ = false;
 };
 
 // Values written by one side and read as a whole need no lock: the flags and
@@ -164,8 +105,6 @@ struct PublisherShared {
     mutable std::mutex overlay_pages_lock;
     std::vector<cdp::WebKey> overlay_pages;
 
-    std::atomic<std::uint64_t> web_view_cache{3};
-
     mutable std::mutex recorder_lock;
     std::unique_ptr<VideoRecording> recorder;
 
@@ -183,12 +122,10 @@ struct PublisherShared {
 
     std::atomic<bool> frozen{false};
     std::atomic<bool> blanked{false};
-    std::atomic<bool> mirror{false};
     std::atomic<bool> countdown_running{false};
     std::atomic<bool> live{false};
     std::atomic<bool> sequence_running{false};
     std::atomic<bool> reset_caches{true};
-    std::atomic<bool> stable_background{true};
 
     SharedScene current_scene() const {
         std::lock_guard lock(scene_lock);

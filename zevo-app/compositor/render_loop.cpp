@@ -15,9 +15,11 @@
 
 #include <fmt/format.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <mutex>
 #include <utility>
 
 namespace zevo::publisher {
@@ -106,22 +108,22 @@ std::uint64_t RenderLoop::now_ms() const {
 void RenderLoop::tick() {
     PublisherShared& shared = *context_.shared;
     const auto tick_start = Clock::now();
-    const bool mirror = shared.mirror.load();
-    overlay::set_mirror_active(mirror);
+    const SharedScene snapshot = shared.current_scene();
+    const TickInputs in = read_tick_inputs(shared, snapshot.get(), now_ms());
+    const bool mirror = in.settings.mirror;
     if (shared.reset_caches.exchange(false))
         state_.fonts.clear();
-    const bool frozen = shared.frozen.load();
-    if (!frozen)
+    if (!in.frozen)
         held_.reset();
-    const SharedScene snapshot = shared.current_scene();
+    hand_mask_settings(snapshot.get(), in);
 
     if (held_)
         canvas_ = *held_;
     else
-        compose(snapshot.get(), frozen);
+        compose(snapshot.get(), in);
 
-    poll_triggers(snapshot.get());
-    draw_annotation_overlay(snapshot.get());
+    poll_triggers(snapshot.get(), in);
+    draw_annotation_overlay(snapshot.get(), in);
     blend_transition(snapshot.get());
     hand_to_recorder();
 
@@ -136,14 +138,15 @@ void RenderLoop::tick() {
 
     if (context_.frame_file)
         context_.frame_file->write_i420(mirror ? mirrored : i420, canvas_.width, canvas_.height);
-    if (context_.frames)
-        context_.frames->fetch_add(1);
     ++state_.tick;
     const auto written = Clock::now();
 
     if (context_.preview)
-        context_.preview->store_copy(canvas_);
+        context_.preview->publish(canvas_);
     const auto previewed = Clock::now();
+    // Counted last: once a frame is counted, its picture is everywhere.
+    if (context_.frames)
+        context_.frames->fetch_add(1);
 
     if (profile_) {
         const std::string line = profile_line(ms_between(tick_start, drawn), ms_between(drawn, converted),
@@ -153,26 +156,37 @@ void RenderLoop::tick() {
     }
 }
 
-void RenderLoop::compose(const SceneRuntime* snapshot, bool frozen) {
-    PublisherShared& shared = *context_.shared;
+// Every segmenter of the scene cleans its next masks with the scene's settings.
+void RenderLoop::hand_mask_settings(const SceneRuntime* snapshot, const TickInputs& in) {
+    const segment::MaskSettings mask = in.settings.mask();
+    if (state_.camera_segmenter)
+        state_.camera_segmenter->set_settings(mask);
+    if (!snapshot)
+        return;
+    for (const auto& [path, segmenter] : snapshot->workers.segmenters)
+        if (segmenter)
+            segmenter->set_settings(mask);
+}
+
+void RenderLoop::compose(const SceneRuntime* snapshot, const TickInputs& in) {
     if (!snapshot) {
         fill_opaque(canvas_, Rgb{0, 0, 0});
         return;
     }
     TickKind kind = TickKind::Scene;
-    if (shared.countdown_running.load()) {
+    if (in.countdown_running) {
         kind = TickKind::Countdown;
         compose_backdrop(canvas_, *snapshot, state_, true);
-    } else if (shared.blanked.load()) {
+    } else if (in.blanked) {
         kind = TickKind::Blank;
         compose_backdrop(canvas_, *snapshot, state_, false);
     } else {
-        compose_scene(canvas_, *snapshot, state_);
+        compose_scene(canvas_, *snapshot, state_, in);
     }
     cue_scan(*snapshot);
     state_.resize.prune();
-    draw_overlays(canvas_, *snapshot, state_, kind, now_ms());
-    if (frozen)
+    draw_overlays(canvas_, *snapshot, state_, kind, in);
+    if (in.frozen)
         held_ = canvas_;
 }
 
@@ -197,13 +211,13 @@ void RenderLoop::cue_scan(const SceneRuntime& snapshot) {
     }
 }
 
-void RenderLoop::poll_triggers(const SceneRuntime* snapshot) {
+void RenderLoop::poll_triggers(const SceneRuntime* snapshot, const TickInputs& in) {
     PublisherShared& shared = *context_.shared;
-    const std::uint64_t now = now_ms();
+    const std::uint64_t now = in.now_ms;
     static const std::vector<NamedLowerThird> no_cards;
     const std::vector<NamedLowerThird>& cards = snapshot ? snapshot->lower_thirds.cards : no_cards;
 
-    switch (shared.sequence_command.exchange(0)) {
+    switch (in.sequence_command) {
     case 2:
         LowerThirdSequence::clear(state_.triggers.sequence);
         break;
@@ -252,18 +266,10 @@ void RenderLoop::poll_triggers(const SceneRuntime* snapshot) {
     shared.lower_third.swap(replaced);
 }
 
-void RenderLoop::draw_annotation_overlay(const SceneRuntime* snapshot) {
-    PublisherShared& shared = *context_.shared;
-    if (!snapshot || shared.blanked.load() || shared.countdown_running.load())
+void RenderLoop::draw_annotation_overlay(const SceneRuntime* snapshot, const TickInputs& in) {
+    if (!snapshot || in.blanked || in.countdown_running || !in.annotation_overlay)
         return;
-    std::optional<cdp::WebKey> key;
-    {
-        std::lock_guard lock(shared.annotation_overlay_lock);
-        key = shared.annotation_overlay;
-    }
-    if (!key)
-        return;
-    const SharedImage page = snapshot->workers.web_frame(*key);
+    const SharedImage page = snapshot->workers.web_frame(*in.annotation_overlay);
     if (page && page->width == canvas_.width && page->height == canvas_.height)
         overlay::blend_image(canvas_, *page, 0, 0, 1.0f);
 }
@@ -305,8 +311,11 @@ void RenderLoop::hand_to_recorder() {
 }
 
 void RenderLoop::run() {
-    const StopSignal& stop = *context_.stop;
-    while (!stop.requested()) {
+    const std::stop_token& stop = context_.stop;
+    // Only the stop request wakes the pause early; nothing is ever notified.
+    std::mutex pause_mutex;
+    std::condition_variable_any pause;
+    while (!stop.stop_requested()) {
         const auto started = Clock::now();
         try {
             tick();
@@ -316,8 +325,10 @@ void RenderLoop::run() {
             log::write("crash", "render tick failed");
         }
         const auto spent = Clock::now() - started;
-        if (spent < options_.period)
-            stop.wait_for(options_.period - spent);
+        if (spent < options_.period) {
+            std::unique_lock lock(pause_mutex);
+            pause.wait_for(lock, stop, options_.period - spent, [] { return false; });
+        }
     }
 }
 

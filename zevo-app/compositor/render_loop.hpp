@@ -1,11 +1,14 @@
-// The render thread: about 30 times a second it takes the scene on air,
-// composes it (or repeats the held picture while frozen), fires name cards
-// by their triggers, blends a running scene transition and hands the picture
-// to the recording, the stream, the frame file and the preview.
+// The render thread: about 30 times a second it takes the scene on air and
+// the live flags, composes it (or repeats the held picture while frozen),
+// fires name cards by their triggers, blends a running scene transition and
+// hands the picture to the recording, the stream, the frame file and the
+// preview slot that the UI and the remote server read.
 #pragma once
 
 #include "zevo-app/compositor/publisher_shared.hpp"
 #include "zevo-app/compositor/render_state.hpp"
+#include "zevo-app/compositor/tick_inputs.hpp"
+#include "zevo-base/sync/latest.hpp"
 #include "zevo-core/image.hpp"
 #include "zevo-core/lower_third/time_of_day.hpp"
 #include "zevo-core/shared_frame.hpp"
@@ -16,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 namespace zevo::publisher {
@@ -27,8 +31,8 @@ struct RenderContext {
     std::shared_ptr<CameraFrameSlot> camera;
     std::shared_ptr<SharedFrame> frame_file; // null: no frame file is written
     std::shared_ptr<PublisherShared> shared;
-    std::shared_ptr<PreviewSlot> preview;
-    std::shared_ptr<StopSignal> stop;
+    std::shared_ptr<Latest<RgbaImage>> preview; // the newest composed picture; null: not kept
+    std::stop_token stop;                       // the owning thread's; the loop ends once it is requested
     std::shared_ptr<std::atomic<std::uint64_t>> frames; // pictures written to the frame file
     PublisherClock::time_point started;
 };
@@ -63,7 +67,8 @@ public:
 
     // One whole tick without the sleep.
     void tick();
-    // Ticks until the stop is requested. A tick that throws is logged under
+    // Ticks until the context's stop is requested; the pause between ticks
+    // ends at once on the request. A tick that throws is logged under
     // "crash" and the next one runs.
     void run();
 
@@ -72,10 +77,11 @@ public:
     RenderState& state() { return state_; }
 
 private:
-    void compose(const SceneRuntime* snapshot, bool frozen);
+    void hand_mask_settings(const SceneRuntime* snapshot, const TickInputs& in);
+    void compose(const SceneRuntime* snapshot, const TickInputs& in);
     void cue_scan(const SceneRuntime& snapshot);
-    void poll_triggers(const SceneRuntime* snapshot);
-    void draw_annotation_overlay(const SceneRuntime* snapshot);
+    void poll_triggers(const SceneRuntime* snapshot, const TickInputs& in);
+    void draw_annotation_overlay(const SceneRuntime* snapshot, const TickInputs& in);
     void blend_transition(const SceneRuntime* snapshot);
     void hand_to_recorder();
     std::uint64_t now_ms() const;

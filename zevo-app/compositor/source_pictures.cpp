@@ -23,14 +23,15 @@ cdp::WebKey page_key(std::string_view url, Orientation orientation, bool transpa
 
 namespace {
 
-SharedImage camera_picture(const CameraSource& camera, const SourceFeed& feed) {
+SharedImage camera_picture(const CameraSource& camera, const SourceFeed& feed,
+                           const RenderSettings& settings) {
     SharedImage frame = feed.camera_frame();
     if (!frame)
         return nullptr;
     RgbaImage copy = *frame;
     if (camera.blur.enabled) {
         if (const SharedMask mask = feed.camera_mask())
-            apply_background_effect(copy, *mask, camera.blur, feed, false);
+            apply_background_effect(copy, *mask, camera.blur, feed, settings.mask().threshold, false);
     }
     if (camera.smart_zoom) {
         if (const auto box = feed.camera_person_box()) {
@@ -39,14 +40,14 @@ SharedImage camera_picture(const CameraSource& camera, const SourceFeed& feed) {
             copy = scale::cut_out(copy, PictureRect{r.x, r.y, r.w, r.h});
         }
     }
-    if (overlay::mirror_active())
+    if (settings.mirror)
         return std::make_shared<const RgbaImage>(overlay::mirrored_copy(copy));
     return std::make_shared<const RgbaImage>(std::move(copy));
 }
 
 } // namespace
 
-SharedImage draw_source(const Source& source, const SourceFeed& feed) {
+SharedImage draw_source(const Source& source, const SourceFeed& feed, const RenderSettings& settings) {
     return std::visit(
         [&](const auto& s) -> SharedImage {
             using T = std::decay_t<decltype(s)>;
@@ -70,7 +71,7 @@ SharedImage draw_source(const Source& source, const SourceFeed& feed) {
                     return nullptr;
                 return feed.slide_image(*s.path, static_cast<std::size_t>(s.slide));
             } else {
-                return camera_picture(s, feed);
+                return camera_picture(s, feed, settings);
             }
         },
         source);
@@ -89,7 +90,7 @@ void draw_backdrop(RgbaImage& canvas, bool image_mode, Rgb colour,
 }
 
 void apply_background_effect(RgbaImage& picture, const PersonMask& mask, const BackgroundEffect& effect,
-                             const SourceFeed& feed, bool mirror_replacement) {
+                             const SourceFeed& feed, float threshold, bool mirror_replacement) {
     const std::uint32_t n = segment::mask_side;
     switch (effect.mode) {
     case BackgroundMode::Image: {
@@ -100,7 +101,7 @@ void apply_background_effect(RgbaImage& picture, const PersonMask& mask, const B
             return;
         if (mirror_replacement)
             background = std::make_shared<const RgbaImage>(overlay::mirrored_copy(*background));
-        blur::replace_background(picture, mask, n, blur::Background(background), effect.feather);
+        blur::replace_background(picture, mask, n, blur::Background(background), effect.feather, threshold);
         return;
     }
     case BackgroundMode::Video: {
@@ -109,14 +110,15 @@ void apply_background_effect(RgbaImage& picture, const PersonMask& mask, const B
         SharedImage frame = feed.video_frame(*effect.video_path);
         if (!frame)
             return;
-        blur::replace_background(picture, mask, n, blur::Background(frame), effect.feather);
+        blur::replace_background(picture, mask, n, blur::Background(frame), effect.feather, threshold);
         return;
     }
     case BackgroundMode::Colour:
-        blur::replace_background(picture, mask, n, blur::Background(effect.colour), effect.feather);
+        blur::replace_background(picture, mask, n, blur::Background(effect.colour), effect.feather,
+                                 threshold);
         return;
     case BackgroundMode::Blur:
-        blur::blur_background(picture, mask, n, effect.strength, effect.feather);
+        blur::blur_background(picture, mask, n, effect.strength, effect.feather, threshold);
         return;
     }
 }

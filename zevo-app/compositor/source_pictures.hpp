@@ -4,6 +4,7 @@
 #pragma once
 
 #include "zevo-app/capture/web.hpp"
+#include "zevo-app/compositor/render_settings.hpp"
 #include "zevo-app/compositor/source_feed.hpp"
 #include "zevo-core/config/layer.hpp"
 #include "zevo-core/config/source.hpp"
@@ -22,10 +23,10 @@ cdp::WebKey page_key(std::string_view url, Orientation orientation, bool transpa
 
 // The newest picture of the source, or null when it has none to show (a
 // Colour source never has one: the caller fills with its colour). A camera
-// picture gets its background effect and smart zoom, and is mirrored while
-// the thread's mirror flag is set; the library entry's own crop, turn and
+// picture gets its background effect and smart zoom, and is mirrored when
+// the settings mirror the output; the library entry's own crop, turn and
 // flips are left to the caller.
-SharedImage draw_source(const Source& source, const SourceFeed& feed);
+SharedImage draw_source(const Source& source, const SourceFeed& feed, const RenderSettings& settings);
 
 // The blank or countdown screen: the colour, with the picture of
 // `image_path` contained over it in Image mode once that picture is loaded.
@@ -34,8 +35,9 @@ void draw_backdrop(RgbaImage& canvas, bool image_mode, Rgb colour,
                    scale::ResizeCache& cache);
 
 // Blurs or replaces the background behind the person of the 256x256 mask,
-// in place. A replacement picture not loaded yet leaves the picture as it is.
+// which was cleaned with the person `threshold`, in place. A replacement
+// picture not loaded yet leaves the picture as it is.
 void apply_background_effect(RgbaImage& picture, const PersonMask& mask, const BackgroundEffect& effect,
-                             const SourceFeed& feed, bool mirror_replacement);
+                             const SourceFeed& feed, float threshold, bool mirror_replacement);
 
 } // namespace zevo::publisher

@@ -187,7 +187,7 @@ SharedImage SourceWorkers::image(const std::string& path) const {
 
 SourceWorkers build_source_workers(const SourceWorkers& old, const Profile& scene,
                                    const SourceLibrary& library, const std::vector<cdp::WebKey>& extra_pages,
-                                   std::uint64_t idle_page_limit, bool stable_background,
+                                   std::uint64_t idle_page_limit, const segment::MaskSettings& mask,
                                    const WorkerStarters& start) {
     SourceWorkers out;
 
@@ -210,14 +210,14 @@ SourceWorkers build_source_workers(const SourceWorkers& old, const Profile& scen
     }
     for (const auto& path : scene.blur_video_paths()) {
         if (auto handle = found_or_null(old.segmenters, path)) {
-            handle->set_stable(stable_background);
+            handle->set_settings(mask);
             out.segmenters.emplace(path, std::move(handle));
         } else if (auto player = found_or_null(out.videos, path)) {
             auto fresh = start.segmenter(std::move(player));
             if (!fresh)
                 continue;
             fresh->set_enabled(true);
-            fresh->set_stable(stable_background);
+            fresh->set_settings(mask);
             out.segmenters.emplace(path, std::move(fresh));
         }
     }
@@ -261,9 +261,9 @@ SourceWorkers build_source_workers(const SourceWorkers& old, const Profile& scen
 
 SourceWorkers build_source_workers(const SourceWorkers& old, const Profile& scene,
                                    const SourceLibrary& library, const std::vector<cdp::WebKey>& extra_pages,
-                                   std::uint64_t idle_page_limit, bool stable_background) {
+                                   std::uint64_t idle_page_limit, const segment::MaskSettings& mask) {
     static const WorkerStarters real = WorkerStarters::real();
-    return build_source_workers(old, scene, library, extra_pages, idle_page_limit, stable_background, real);
+    return build_source_workers(old, scene, library, extra_pages, idle_page_limit, mask, real);
 }
 
 } // namespace zevo::screen

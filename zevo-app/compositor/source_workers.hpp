@@ -9,6 +9,7 @@
 #include "zevo-app/capture/assets.hpp"
 #include "zevo-app/capture/slots.hpp"
 #include "zevo-app/capture/web.hpp"
+#include "zevo-app/segment/mask.hpp"
 #include "zevo-core/config/profile.hpp"
 #include "zevo-core/config/source_library.hpp"
 
@@ -108,13 +109,14 @@ cdp::WebKey web_key(std::string_view url, Orientation orientation, bool transpar
 
 // The set for `scene`, taking over what `old` already runs. `extra_pages`
 // run whatever the scene shows; up to `idle_page_limit` pages that the scene
-// no longer needs keep running.
+// no longer needs keep running. The video segmenters, new and taken over,
+// clean their masks with `mask`.
 SourceWorkers build_source_workers(const SourceWorkers& old, const Profile& scene,
                                    const SourceLibrary& library, const std::vector<cdp::WebKey>& extra_pages,
-                                   std::uint64_t idle_page_limit, bool stable_background,
+                                   std::uint64_t idle_page_limit, const segment::MaskSettings& mask,
                                    const WorkerStarters& start);
 SourceWorkers build_source_workers(const SourceWorkers& old, const Profile& scene,
                                    const SourceLibrary& library, const std::vector<cdp::WebKey>& extra_pages,
-                                   std::uint64_t idle_page_limit, bool stable_background);
+                                   std::uint64_t idle_page_limit, const segment::MaskSettings& mask);
 
 } // namespace zevo::screen

@@ -194,7 +194,7 @@ void answer_do(int fd, RemoteState& state, std::string_view query) {
 }
 
 void answer_frame(int fd, RemoteState& state) {
-    const std::shared_ptr<const RgbaImage> picture = state.preview->latest();
+    const std::shared_ptr<const RgbaImage> picture = state.preview->read();
     if (!picture) {
         write_response(fd, state.limits, "503 Service Unavailable", "text/plain", "no frame yet");
         return;

@@ -172,7 +172,8 @@ void RemoteServer::refresh_lan_addresses() {
     lan_.listed = Clock::now();
 }
 
-Result<std::unique_ptr<RemoteServer>> start_server(std::uint16_t port, std::shared_ptr<PreviewSlot> preview,
+Result<std::unique_ptr<RemoteServer>> start_server(std::uint16_t port,
+                                                   std::shared_ptr<const Latest<RgbaImage>> preview,
                                                    std::string drawing_token, ServerLimits limits) {
     Fd listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (listener.get() < 0)
@@ -197,7 +198,7 @@ Result<std::unique_ptr<RemoteServer>> start_server(std::uint16_t port, std::shar
     auto state = std::make_shared<RemoteState>();
     state->session_token = new_token();
     state->drawing_token = std::move(drawing_token);
-    state->preview = preview ? std::move(preview) : std::make_shared<PreviewSlot>();
+    state->preview = preview ? std::move(preview) : std::make_shared<const Latest<RgbaImage>>();
     state->limits = limits;
     try {
         std::thread(accept_thread, std::move(listener), state).detach();

@@ -6,8 +6,9 @@
 #pragma once
 
 #include "zevo-app/remote/api.hpp"
-#include "zevo-app/remote/preview.hpp"
 #include "zevo-base/result.hpp"
+#include "zevo-base/sync/latest.hpp"
+#include "zevo-core/image.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -92,9 +93,11 @@ private:
 };
 
 // Listens on 0.0.0.0 at `port` (0: a port the system picks), starts the
-// accept thread and writes remote.json. Errors are the system's, with the
-// step that failed.
-Result<std::unique_ptr<RemoteServer>> start_server(std::uint16_t port, std::shared_ptr<PreviewSlot> preview,
+// accept thread and writes remote.json. `preview` is the slot the render
+// thread publishes the output picture to; /frame.jpg reads it there (null:
+// no picture). Errors are the system's, with the step that failed.
+Result<std::unique_ptr<RemoteServer>> start_server(std::uint16_t port,
+                                                   std::shared_ptr<const Latest<RgbaImage>> preview,
                                                    std::string drawing_token, ServerLimits limits = {});
 
 } // namespace zevo::remote

@@ -5,9 +5,10 @@
 
 #include "zevo-app/remote/api.hpp"
 #include "zevo-app/remote/lockout.hpp"
-#include "zevo-app/remote/preview.hpp"
 #include "zevo-app/remote/server.hpp"
+#include "zevo-base/sync/latest.hpp"
 #include "zevo-base/sync/locked.hpp"
+#include "zevo-core/image.hpp"
 
 #include <atomic>
 #include <memory>
@@ -20,7 +21,7 @@ namespace zevo::remote {
 struct RemoteState {
     std::string session_token;
     std::string drawing_token;
-    std::shared_ptr<PreviewSlot> preview;
+    std::shared_ptr<const Latest<RgbaImage>> preview; // the render thread's output picture
     ServerLimits limits;
     Locked<std::string> instance_name;
     Locked<RemoteSnapshot> snapshot;

@@ -1,6 +1,5 @@
 #include "zevo-app/segment/blur.hpp"
 
-#include "zevo-app/segment/mask.hpp"
 #include "zevo-core/overlay/resize.hpp"
 
 #include <algorithm>
@@ -259,10 +258,9 @@ bool mask_fits(const RgbaImage& picture, std::span<const float> mask, std::uint3
 } // namespace
 
 std::vector<float> refine_mask(std::span<const float> mask, std::uint32_t n, std::uint32_t width,
-                               std::uint32_t height, float feather_px) {
+                               std::uint32_t height, float feather_px, float threshold) {
     std::vector<float> soft(mask.begin(), mask.end());
-    const float t = segment::threshold();
-    const float lo = t - 0.2f;
+    const float lo = threshold - 0.2f;
     for (float& v : soft) {
         const float m = std::clamp((v - lo) / 0.2f, 0.0f, 1.0f);
         v = m * m * (3.0f - 2.0f * m);
@@ -283,12 +281,12 @@ std::vector<float> refine_mask(std::span<const float> mask, std::uint32_t n, std
 }
 
 void blur_background(RgbaImage& picture, std::span<const float> mask, std::uint32_t n, float strength,
-                     float feather) {
+                     float feather, float threshold) {
     const float s = std::clamp(strength, 0.0f, 1.0f);
     if (!mask_fits(picture, mask, n) || !(s > 0.0f))
         return;
-    const std::vector<float> soft =
-        refine_mask(mask, n, picture.width, picture.height, std::clamp(feather, 0.0f, 1.0f) * 24.0f);
+    const std::vector<float> soft = refine_mask(mask, n, picture.width, picture.height,
+                                                std::clamp(feather, 0.0f, 1.0f) * 24.0f, threshold);
     const std::uint32_t sw = std::max<std::uint32_t>(picture.width / 8, 2);
     const std::uint32_t sh = std::max<std::uint32_t>(picture.height / 8, 2);
     const RgbaImage small = overlay::resize_linear(picture, sw, sh);
@@ -351,13 +349,13 @@ Rect cover_crop(std::uint32_t bw, std::uint32_t bh, std::uint32_t width, std::ui
 }
 
 void replace_background(RgbaImage& picture, std::span<const float> mask, std::uint32_t n,
-                        const Background& background, float feather) {
+                        const Background& background, float feather, float threshold) {
     if (!mask_fits(picture, mask, n))
         return;
     if (const Rgb* colour = std::get_if<Rgb>(&background)) {
         const std::uint8_t pixel[4] = {colour->r, colour->g, colour->b, 255};
-        const std::vector<float> soft =
-            refine_mask(mask, n, picture.width, picture.height, std::clamp(feather, 0.0f, 1.0f) * 24.0f);
+        const std::vector<float> soft = refine_mask(mask, n, picture.width, picture.height,
+                                                    std::clamp(feather, 0.0f, 1.0f) * 24.0f, threshold);
         composite(
             picture, [&](std::uint32_t) { return pixel; }, 0, soft, n);
         return;
@@ -368,8 +366,8 @@ void replace_background(RgbaImage& picture, std::span<const float> mask, std::ui
         return;
     }
     const auto prepared = prepared_background(image, picture.width, picture.height);
-    const std::vector<float> soft =
-        refine_mask(mask, n, picture.width, picture.height, std::clamp(feather, 0.0f, 1.0f) * 24.0f);
+    const std::vector<float> soft = refine_mask(mask, n, picture.width, picture.height,
+                                                std::clamp(feather, 0.0f, 1.0f) * 24.0f, threshold);
     composite(picture, *prepared, soft, n);
 }
 

@@ -18,17 +18,19 @@ namespace zevo::blur {
 // scaled to cover the frame and cropped centrally.
 using Background = std::variant<Rgb, SharedImage>;
 
-// The mask (n x n values) softened around the threshold and feathered by
-// `feather_px` picture pixels, for a width x height picture.
+// The mask (n x n values) softened just below the person threshold of the
+// segmenter that made it and feathered by `feather_px` picture pixels, for a
+// width x height picture.
 std::vector<float> refine_mask(std::span<const float> mask, std::uint32_t n, std::uint32_t width,
-                               std::uint32_t height, float feather_px);
+                               std::uint32_t height, float feather_px, float threshold);
 
-// `strength` and `feather` are used clamped into 0..1.
+// `strength` and `feather` are used clamped into 0..1; `threshold` is the
+// person threshold the mask was cleaned with.
 void blur_background(RgbaImage& picture, std::span<const float> mask, std::uint32_t n, float strength,
-                     float feather);
+                     float feather, float threshold);
 
 void replace_background(RgbaImage& picture, std::span<const float> mask, std::uint32_t n,
-                        const Background& background, float feather);
+                        const Background& background, float feather, float threshold);
 
 // The centred part of a bw x bh picture with the aspect ratio width : height.
 struct Rect {

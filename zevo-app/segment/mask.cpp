@@ -3,29 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <utility>
 
 namespace zevo::segment {
 
 namespace {
 
-std::mutex threshold_mutex;
-float threshold_value = 0.6f;
-std::mutex edge_trim_mutex;
-std::uint32_t edge_trim_value = 2;
-
 constexpr int side = static_cast<int>(mask_side);
 
 template <typename Choose>
-std::optional<PersonBox> keep_component(std::span<float> mask, MaskScratch& scratch, Choose choose) {
+std::optional<PersonBox> keep_component(std::span<float> mask, MaskScratch& scratch, float t, Choose choose) {
     if (mask.size() != mask_values || scratch.visited.size() != mask_values)
         return std::nullopt;
-    const std::vector<Component> components = label_components(mask, scratch);
+    const std::vector<Component> components = label_components(mask, scratch, t);
     const Component* chosen = choose(components);
     if (chosen == nullptr)
         return std::nullopt;
-    const float t = threshold();
     for (std::size_t i = 0; i < mask_values; ++i)
         if (mask[i] >= t && scratch.labels[i] != chosen->label)
             mask[i] = 0.0f;
@@ -34,24 +27,13 @@ std::optional<PersonBox> keep_component(std::span<float> mask, MaskScratch& scra
 
 } // namespace
 
-float threshold() {
-    std::lock_guard lock(threshold_mutex);
-    return threshold_value;
-}
-
-void set_threshold(float value) {
-    std::lock_guard lock(threshold_mutex);
-    threshold_value = std::min(std::max(value, 0.05f), 0.95f);
-}
-
-std::uint32_t edge_trim() {
-    std::lock_guard lock(edge_trim_mutex);
-    return edge_trim_value;
-}
-
-void set_edge_trim(std::uint32_t steps) {
-    std::lock_guard lock(edge_trim_mutex);
-    edge_trim_value = steps == 0 ? 1 : std::min<std::uint32_t>(steps, 5);
+MaskSettings MaskSettings::clamped(float threshold, std::uint32_t edge_trim, bool stable) {
+    MaskSettings out;
+    if (!std::isnan(threshold))
+        out.threshold = std::min(std::max(threshold, 0.05f), 0.95f);
+    out.edge_trim = std::min<std::uint32_t>(std::max<std::uint32_t>(edge_trim, 1), 5);
+    out.stable = stable;
+    return out;
 }
 
 MaskScratch MaskScratch::make() {
@@ -64,11 +46,10 @@ MaskScratch MaskScratch::make() {
     return s;
 }
 
-std::vector<Component> label_components(std::span<const float> mask, MaskScratch& scratch) {
+std::vector<Component> label_components(std::span<const float> mask, MaskScratch& scratch, float t) {
     std::vector<Component> components;
     if (mask.size() != mask_values || scratch.visited.size() != mask_values)
         return components;
-    const float t = threshold();
     std::fill(scratch.visited.begin(), scratch.visited.end(), 0);
     std::fill(scratch.labels.begin(), scratch.labels.end(), -1);
     std::int32_t label = 0;
@@ -125,13 +106,13 @@ std::vector<Component> label_components(std::span<const float> mask, MaskScratch
     return components;
 }
 
-void trim_edges(std::span<float> mask, MaskScratch& scratch) {
-    const std::uint32_t k = edge_trim();
+void trim_edges(std::span<float> mask, MaskScratch& scratch, const MaskSettings& settings) {
+    const std::uint32_t k = settings.edge_trim;
     if (mask.size() != mask_values || k == 0 || scratch.work_a.size() != mask_values ||
         scratch.work_b.size() != mask_values) {
         return;
     }
-    const float t = threshold();
+    const float t = settings.threshold;
     for (std::size_t i = 0; i < mask_values; ++i)
         scratch.work_a[i] = mask[i] >= t ? 1 : 0;
     for (std::uint32_t step = 0; step < k; ++step) {
@@ -158,8 +139,9 @@ void trim_edges(std::span<float> mask, MaskScratch& scratch) {
             mask[i] = 0.0f;
 }
 
-std::optional<PersonBox> keep_largest_component(std::span<float> mask, MaskScratch& scratch) {
-    return keep_component(mask, scratch, [](const std::vector<Component>& components) {
+std::optional<PersonBox> keep_largest_component(std::span<float> mask, MaskScratch& scratch,
+                                                float threshold) {
+    return keep_component(mask, scratch, threshold, [](const std::vector<Component>& components) {
         const Component* best = nullptr;
         for (const Component& c : components)
             if (best == nullptr || c.area >= best->area)
@@ -169,10 +151,10 @@ std::optional<PersonBox> keep_largest_component(std::span<float> mask, MaskScrat
 }
 
 std::optional<PersonBox> keep_tracked_component(std::span<float> mask, MaskScratch& scratch,
-                                                PersonTracker& tracker) {
+                                                PersonTracker& tracker, float threshold) {
     if (mask.size() != mask_values || scratch.visited.size() != mask_values)
         return std::nullopt;
-    auto box = keep_component(mask, scratch, [&](const std::vector<Component>& components) {
+    auto box = keep_component(mask, scratch, threshold, [&](const std::vector<Component>& components) {
         const Component* picked = nullptr;
         if (components.size() == 1) {
             picked = &components.front();
@@ -231,10 +213,9 @@ CropRect smart_zoom_crop(const PersonBox& box, std::uint32_t width, std::uint32_
     return {x, y, w, h};
 }
 
-void apply_hysteresis(std::span<float> mask, std::span<std::uint8_t> was_on) {
+void apply_hysteresis(std::span<float> mask, std::span<std::uint8_t> was_on, float t) {
     if (mask.size() != mask_values || was_on.size() != mask_values)
         return;
-    const float t = threshold();
     const float hi = std::min(t + 0.08f, 1.0f);
     const float lo = std::max(t - 0.08f, 0.0f);
     for (std::size_t i = 0; i < mask_values; ++i) {
@@ -253,15 +234,15 @@ void MaskCleaner::reset_for_disable() {
     had_box_ = false;
 }
 
-MaskCleaner::Result MaskCleaner::clean(std::vector<float> raw, bool stable) {
-    apply_hysteresis(raw, was_on_);
-    trim_edges(raw, scratch_);
+MaskCleaner::Result MaskCleaner::clean(std::vector<float> raw, const MaskSettings& settings) {
+    apply_hysteresis(raw, was_on_, settings.threshold);
+    trim_edges(raw, scratch_, settings);
     std::optional<PersonBox> found;
-    if (stable) {
-        found = keep_tracked_component(raw, scratch_, tracker_);
+    if (settings.stable) {
+        found = keep_tracked_component(raw, scratch_, tracker_, settings.threshold);
     } else {
         tracker_.valid = false;
-        found = keep_largest_component(raw, scratch_);
+        found = keep_largest_component(raw, scratch_, settings.threshold);
     }
 
     Result result;

@@ -35,11 +35,22 @@ namespace zevo::segment {
 inline constexpr std::uint32_t mask_side = 256;
 inline constexpr std::size_t mask_values = mask_side * mask_side;
 
-// The process-wide "Sensitivity" and "Edge trim", read at every use.
-float threshold();
-void set_threshold(float value); // clamped to 0.05..0.95
-std::uint32_t edge_trim();
-void set_edge_trim(std::uint32_t steps); // 0 becomes 1, at most 5
+// How one segmenter cleans its masks: the "Sensitivity" (how sure the model
+// must be before a value counts as the person), the "Edge trim" (rings
+// eroded off the outline) and whether the region that follows last pass's
+// person wins over the largest one. The owner hands a new record to the
+// segmenter whenever the settings change; each pass reads it once.
+struct MaskSettings {
+    float threshold = 0.6f;
+    std::uint32_t edge_trim = 2;
+    bool stable = true;
+
+    // The settings held to their ranges: the threshold to 0.05..0.95 (not a
+    // number gives the default), the trim to 1..5.
+    static MaskSettings clamped(float threshold, std::uint32_t edge_trim, bool stable);
+
+    bool operator==(const MaskSettings&) const = default;
+};
 
 // One thread's scratch buffers, allocated once and reused every pass.
 struct MaskScratch {
@@ -72,18 +83,19 @@ struct PersonTracker {
     float cy = 0.0f;
 };
 
-// The regions in raster order of their first pixel. Expects a 256x256 mask.
-std::vector<Component> label_components(std::span<const float> mask, MaskScratch& scratch);
+// The regions of values at or above `threshold` in raster order of their
+// first pixel. Expects a 256x256 mask.
+std::vector<Component> label_components(std::span<const float> mask, MaskScratch& scratch, float threshold);
 
-// Erodes the regions at or above the threshold by edge_trim() steps; the
+// Erodes the regions at or above the threshold by `edge_trim` steps; the
 // picture's border does not eat into a region that touches it.
-void trim_edges(std::span<float> mask, MaskScratch& scratch);
+void trim_edges(std::span<float> mask, MaskScratch& scratch, const MaskSettings& settings);
 
 // Keeps one region (zeroing the others) and returns its box; none when the
 // mask is not 256x256 or holds no region.
-std::optional<PersonBox> keep_largest_component(std::span<float> mask, MaskScratch& scratch);
+std::optional<PersonBox> keep_largest_component(std::span<float> mask, MaskScratch& scratch, float threshold);
 std::optional<PersonBox> keep_tracked_component(std::span<float> mask, MaskScratch& scratch,
-                                                PersonTracker& tracker);
+                                                PersonTracker& tracker, float threshold);
 
 struct CropRect {
     std::uint32_t x = 0;
@@ -108,8 +120,7 @@ public:
         std::optional<PersonBox> box;
     };
 
-    // `stable` chooses the tracked region over the largest one.
-    Result clean(std::vector<float> raw, bool stable);
+    Result clean(std::vector<float> raw, const MaskSettings& settings);
 
     // While the owner wants no masks: no history survives but the tracker.
     void reset_for_disable();
@@ -128,6 +139,6 @@ private:
 };
 
 // Exposed for tests: the threshold with hysteresis against `was_on`.
-void apply_hysteresis(std::span<float> mask, std::span<std::uint8_t> was_on);
+void apply_hysteresis(std::span<float> mask, std::span<std::uint8_t> was_on, float threshold);
 
 } // namespace zevo::segment

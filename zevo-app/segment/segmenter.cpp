@@ -70,7 +70,7 @@ void segmenter_loop(SegmenterState& state, const PictureSource& source, const Mo
             continue;
         }
         state.error.clear();
-        auto cleaned = cleaner.clean(std::move(*output), state.stable.load(std::memory_order_relaxed));
+        auto cleaned = cleaner.clean(std::move(*output), state.settings.get());
         publish_box(state, cleaned.box);
         publish_mask(state, std::make_shared<const PersonMask>(std::move(cleaned.mask)));
         const auto spent = clock::now() - started;

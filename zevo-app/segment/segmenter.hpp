@@ -8,6 +8,7 @@
 #include "zevo-app/capture/slots.hpp"
 #include "zevo-app/segment/mask.hpp"
 #include "zevo-app/segment/model.hpp"
+#include "zevo-base/sync/locked.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -43,7 +44,7 @@ struct SegmenterState {
     std::atomic<bool> enabled{false};
     ErrorSlot error;
     StopFlag stop;
-    std::atomic<bool> stable{true};
+    Locked<MaskSettings> settings; // read once per pass
     mutable std::shared_mutex box_lock;
     std::optional<PersonBox> person_box;
 };
@@ -66,7 +67,9 @@ public:
     std::optional<std::string> error() const { return state_->error.read(); }
 
     void set_enabled(bool on) { state_->enabled.store(on, std::memory_order_relaxed); }
-    void set_stable(bool on) { state_->stable.store(on, std::memory_order_relaxed); }
+    // The cleaning of the next pass; the owner sets it whenever it may have changed.
+    void set_settings(const MaskSettings& settings) { state_->settings.set(settings); }
+    MaskSettings settings() const { return state_->settings.get(); }
 
 private:
     std::shared_ptr<SegmenterState> state_;

@@ -8,8 +8,6 @@ namespace zevo::overlay {
 
 namespace {
 
-thread_local bool mirror_flag = false;
-
 void copy_pixel(std::uint8_t* dst, const std::uint8_t* src) {
     std::memcpy(dst, src, 4);
 }
@@ -77,14 +75,6 @@ SharedImage apply_orientation(const SharedImage& picture, bool flip_h, bool flip
     if (flip_v)
         flip_columns_in_place(out);
     return std::make_shared<const RgbaImage>(std::move(out));
-}
-
-bool mirror_active() {
-    return mirror_flag;
-}
-
-void set_mirror_active(bool active) {
-    mirror_flag = active;
 }
 
 } // namespace zevo::overlay

@@ -1,4 +1,4 @@
-// Turning and mirroring pictures, and the calling thread's mirror-output flag.
+// Turning and mirroring pictures.
 #pragma once
 
 #include "zevo-core/image.hpp"
@@ -15,9 +15,5 @@ RgbaImage mirrored_copy(const RgbaImage& picture);
 // changes.
 SharedImage apply_orientation(const SharedImage& picture, bool flip_h, bool flip_v,
                               std::uint8_t quarter_turns);
-
-// The calling thread's mirror flag; false until the thread sets it.
-bool mirror_active();
-void set_mirror_active(bool active);
 
 } // namespace zevo::overlay

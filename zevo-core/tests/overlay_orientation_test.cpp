@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 namespace {
 
 using zevo::RgbaImage;
@@ -65,16 +63,6 @@ TEST(Orientation, UnchangedPictureIsNotCopied) {
 TEST(Orientation, MirroredCopySwapsColumns) {
     EXPECT_EQ(reds(ov::mirrored_copy(numbered(3, 2))), (std::vector<int>{2, 1, 0, 5, 4, 3}));
     EXPECT_EQ(reds(ov::mirrored_copy(numbered(1, 1))), (std::vector<int>{0}));
-}
-
-TEST(MirrorFlag, BelongsToTheCallingThread) {
-    EXPECT_FALSE(ov::mirror_active());
-    ov::set_mirror_active(true);
-    EXPECT_TRUE(ov::mirror_active());
-    bool other = true;
-    std::thread([&] { other = ov::mirror_active(); }).join();
-    EXPECT_FALSE(other);
-    ov::set_mirror_active(false);
 }
 
 } // namespace

@@ -8,9 +8,11 @@
 #include "testing/scoped_env.hpp"
 #include "zevo-app/capture/camera.hpp"
 #include "zevo-app/compositor/publisher.hpp"
+#include "zevo-app/compositor/render_settings.hpp"
 #include "zevo-app/compositor/virtual_camera.hpp"
 #include "zevo-app/media/music.hpp"
 #include "zevo-core/config/app_config.hpp"
+#include "zevo-core/config/presets.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-platform/virtual_camera.hpp"
 
@@ -18,7 +20,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 namespace zevo {
 namespace {
@@ -136,6 +140,85 @@ TEST_F(AppTest, UndoAndRedoRestoreWholeSettings) {
     EXPECT_EQ(on_disk().profiles.size(), 1u);
     app->redo();
     EXPECT_EQ(app->status(), "Nothing to redo.");
+}
+
+// One of the settings that reach the render thread inside the scene
+// snapshot: how a test changes it, and how the snapshot shows the change.
+struct RenderSettingCase {
+    const char* name;
+    std::function<void(AppConfig&)> change;
+    std::function<bool(const RenderSettings&)> changed;
+};
+
+const RenderSettingCase render_setting_cases[] = {
+    {"flip_output", [](AppConfig& c) { c.flip_output = true; },
+     [](const RenderSettings& r) { return r.mirror; }},
+    {"background_threshold", [](AppConfig& c) { c.background_threshold = 0.35f; },
+     [](const RenderSettings& r) { return r.background_threshold == 0.35f; }},
+    {"background_edge_trim", [](AppConfig& c) { c.background_edge_trim = 4; },
+     [](const RenderSettings& r) { return r.background_edge_trim == 4; }},
+    {"web_view_cache", [](AppConfig& c) { c.web_view_cache = 7; },
+     [](const RenderSettings& r) { return r.web_view_cache == 7; }},
+    {"stable_background_removal", [](AppConfig& c) { c.stable_background_removal = false; },
+     [](const RenderSettings& r) { return !r.stable_background; }},
+};
+
+// The render settings the render thread draws its next tick with, once it
+// has drawn two more.
+RenderSettings settings_in_force(App& app) {
+    const Publisher& publisher = app.publisher();
+    const std::uint64_t from = publisher.frames();
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (publisher.frames() < from + 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_GE(publisher.frames(), from + 2) << "the render thread stopped ticking";
+    return publisher.scene_runtime()->settings;
+}
+
+TEST_F(AppTest, TheFirstSceneIsDrawnWithTheSettingsOfTheDocument) {
+    for (const auto& c : render_setting_cases)
+        c.change(config);
+    auto app = start();
+    const RenderSettings first = settings_in_force(*app);
+    for (const auto& c : render_setting_cases)
+        EXPECT_TRUE(c.changed(first)) << c.name;
+    EXPECT_EQ(first, RenderSettings::from(app->config()));
+}
+
+TEST_F(AppTest, EachRenderSettingReachesTheNextTickByEditUndoAndPresetLoad) {
+    for (const auto& c : render_setting_cases) {
+        auto app = start();
+        ASSERT_FALSE(c.changed(settings_in_force(*app))) << c.name;
+
+        app->push_undo("settings");
+        c.change(app->config_mut());
+        app->publish_scene();
+        EXPECT_TRUE(c.changed(settings_in_force(*app))) << c.name << " after the edit";
+        EXPECT_TRUE(c.changed(RenderSettings::from(on_disk()))) << c.name << " was saved";
+
+        app->undo();
+        EXPECT_FALSE(c.changed(settings_in_force(*app))) << c.name << " after the undo";
+        app->redo();
+        EXPECT_TRUE(c.changed(settings_in_force(*app))) << c.name << " after the redo";
+        app->undo();
+
+        // Loading a preset replaces the scenes and libraries; the hand-over
+        // that follows carries the settings as they stand then.
+        c.change(app->config_mut());
+        const Preset preset = presets::config_to_preset(app->config(), "Setup");
+        presets::merge_into_config(preset, app->config_mut(), false, false, false);
+        app->publish_scene();
+        EXPECT_TRUE(c.changed(settings_in_force(*app))) << c.name << " after the preset load";
+
+        AppConfig restored = app->config();
+        restored.flip_output = false;
+        restored.background_threshold = 0.6f;
+        restored.background_edge_trim = 2;
+        restored.web_view_cache = 3;
+        restored.stable_background_removal = true;
+        app->restore_snapshot(restored);
+        EXPECT_FALSE(c.changed(settings_in_force(*app))) << c.name << " after a restored snapshot";
+    }
 }
 
 TEST_F(AppTest, FailedSaveIsKeptUntilAGoodOne) {
@@ -276,7 +359,7 @@ TEST_F(AppTest, RemoteFlagsLayersAndStill) {
     EXPECT_FALSE(shared.frozen.load()) << "two freezes cancel out";
 
     app->run_remote_command(rc::Flip{});
-    EXPECT_TRUE(shared.mirror.load());
+    EXPECT_TRUE(app->publisher().scene_runtime()->settings.mirror);
     EXPECT_TRUE(on_disk().flip_output);
 
     app->run_remote_command(rc::Layer{"  LOGO ", false});
@@ -300,11 +383,11 @@ TEST_F(AppTest, RemoteFlagsLayersAndStill) {
     EXPECT_EQ(app->status(),
               "This scene has no lower third chosen — pick or make one on the Lower third tab.");
 
-    app->publisher().preview()->store(RgbaImage{});
+    app->publisher().preview()->publish(RgbaImage{});
     app->run_remote_command(rc::Snapshot{});
     // An empty picture and no picture are the same to the user.
     EXPECT_EQ(app->status(), "Nothing to save yet — the picture is empty.");
-    app->publisher().preview()->store(RgbaImage{2, 2, std::vector<std::uint8_t>(16, 200)});
+    app->publisher().preview()->publish(RgbaImage{2, 2, std::vector<std::uint8_t>(16, 200)});
     app->run_remote_command(rc::Snapshot{});
     ASSERT_TRUE(app->toast_text());
     EXPECT_TRUE(app->toast_text()->starts_with("Still saved to "));

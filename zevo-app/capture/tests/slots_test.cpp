@@ -13,8 +13,8 @@ RgbaImage filled(std::uint32_t w, std::uint32_t h, std::uint8_t value) {
     return image;
 }
 
-TEST(LatestFrame, EmptyUntilFirstPictureThenReadersKeepTheirOwn) {
-    LatestFrame slot;
+TEST(WorkerPicture, EmptyUntilFirstPictureThenReadersKeepTheirOwn) {
+    Latest<RgbaImage> slot;
     EXPECT_EQ(slot.read(), nullptr);
 
     slot.publish(filled(2, 2, 1));

@@ -107,7 +107,7 @@ TEST(PointerHaloDrawing, IsFlippedWithTheMainScreen) {
     const PointerMonitor m = monitor(0, 0, 1920, 1080, 200, 300);
 
     RgbaImage canvas = RgbaImage::make(1920, 1080);
-    ScenePictureInputs in{library, feed, fonts, cache, m, nullptr};
+    ScenePictureInputs in{library, feed, fonts, cache, m, nullptr, RenderSettings{}};
     draw_scene_picture(canvas, scene, in);
     EXPECT_GT(canvas.pixel(200, 300)[0], 200);
     EXPECT_EQ(canvas.pixel(1719, 300)[0], 0);

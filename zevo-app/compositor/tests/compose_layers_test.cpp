@@ -45,7 +45,7 @@ protected:
     }
     void draw() {
         canvas = solid(1920, 1080, black);
-        LayerInputs in{library, feed, fonts, cache, nullptr};
+        LayerInputs in{library, feed, fonts, cache, nullptr, RenderSettings{}};
         draw_layers(canvas, layers, tick, in);
     }
     static Box anchored_box(Anchor anchor, std::int64_t w, std::int64_t h) {
@@ -238,7 +238,7 @@ TEST_F(Layers, TextLayersDrawTheirTextWhileTheirStateHolds) {
 TEST_F(Layers, NothingIsDrawnWithoutAFont) {
     FontCache none([](const std::optional<std::string>&) { return overlay::FontHandle(); });
     add(TextLayer{"Hello", {}});
-    LayerInputs in{library, feed, none, cache, nullptr};
+    LayerInputs in{library, feed, none, cache, nullptr, RenderSettings{}};
     draw_layers(canvas, layers, tick, in);
     EXPECT_EQ(painted(canvas).x0, -1);
 }

@@ -1,7 +1,6 @@
 #include "zevo-app/compositor/compose_main.hpp"
 #include "zevo-app/compositor/compose_pixels.hpp"
 #include "zevo-app/compositor/tests/compose_fixtures.hpp"
-#include "zevo-core/overlay/orientation.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +18,6 @@ constexpr Rgb blue{0, 0, 255};
 constexpr Rgb green{0, 255, 0};
 constexpr Rgb black{0, 0, 0};
 
-struct MirrorOn {
-    MirrorOn() { overlay::set_mirror_active(true); }
-    ~MirrorOn() { overlay::set_mirror_active(false); }
-};
-
 class MainSource : public ::testing::Test {
 protected:
     RgbaImage canvas = solid(1920, 1080, Rgb{9, 9, 9}, 0);
@@ -31,6 +25,7 @@ protected:
     FakeFeed feed;
     scale::ResizeCache cache;
     FontCache fonts;
+    RenderSettings settings;
 
     Profile scene_with(Source source, Rgb letterbox = green) {
         const std::uint64_t id = library.add(std::move(source), "main");
@@ -41,7 +36,7 @@ protected:
     }
     NamedSource& entry() { return library.sources.back(); }
     void compose(const Profile& scene, std::optional<capture::PointerMonitor> pointer = std::nullopt) {
-        ScenePictureInputs in{library, feed, fonts, cache, pointer, nullptr};
+        ScenePictureInputs in{library, feed, fonts, cache, pointer, nullptr, settings};
         draw_scene_picture(canvas, scene, in);
     }
 };
@@ -232,7 +227,7 @@ TEST_F(MainSource, CameraSmartZoomAndMirror) {
     EXPECT_EQ(rgb_at(canvas, 500, 540), green);
 
     feed.box.reset();
-    MirrorOn mirror;
+    settings.mirror = true;
     compose(scene);
     EXPECT_EQ(rgb_at(canvas, 0, 540), green);
     EXPECT_EQ(rgb_at(canvas, 1919, 540), red);

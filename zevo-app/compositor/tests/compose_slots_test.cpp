@@ -42,7 +42,7 @@ protected:
         return layout.slots.back();
     }
     void draw(SlotTransitionStep step = nullptr) {
-        SlotInputs in{library, feed, fonts, cache, std::move(step)};
+        SlotInputs in{library, feed, fonts, cache, std::move(step), RenderSettings{}};
         draw_slots(canvas, layout, in);
     }
 };

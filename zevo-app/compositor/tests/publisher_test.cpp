@@ -5,6 +5,8 @@
 #include "zevo-app/compositor/tests/publisher_test_util.hpp"
 #include "zevo-app/segment/segmenter.hpp"
 
+#include <atomic>
+#include <filesystem>
 #include <thread>
 
 namespace zevo {
@@ -35,7 +37,7 @@ protected:
         runtime.profile = profile;
         shared.scene = std::make_shared<const SceneRuntime>(std::move(runtime));
     }
-    void composed(Rgb colour) { preview.store(*halves(colour, colour)); }
+    void composed(Rgb colour) { preview.publish(halves(colour, colour)); }
     bool transition_pending() const { return shared.transition.has_value(); }
 
     static Profile split(std::vector<std::optional<std::uint64_t>> sources) {
@@ -54,7 +56,7 @@ protected:
 
     Profile on_air;
     PublisherShared shared;
-    PreviewSlot preview;
+    Latest<RgbaImage> preview;
 };
 
 TEST_F(HandOver, WithATransitionBeforeTheFirstPictureNothingIsStored) {
@@ -157,12 +159,14 @@ PublisherParts quiet_parts() {
 
 class Running : public ::testing::Test {
 protected:
-    std::unique_ptr<Publisher> start(Rgb colour) {
+    std::unique_ptr<Publisher> start(Rgb colour) { return start(colour_scene(colour), RenderSettings{}); }
+    std::unique_ptr<Publisher> start(const SceneRuntime& scene, const RenderSettings& settings,
+                                     PublisherParts parts = quiet_parts()) {
         auto opened = SharedFrame::open(dir.path() / "frame.bin");
         EXPECT_TRUE(opened.has_value());
-        SceneRuntime scene = colour_scene(colour);
         return Publisher::start(std::make_shared<CameraFrameSlot>(), opened ? *opened : nullptr,
-                                scene.profile, scene.sources, scene.lower_thirds, nullptr, quiet_parts());
+                                scene.profile, scene.sources, scene.lower_thirds, settings, nullptr,
+                                std::move(parts));
     }
     static bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit) {
         const auto deadline = PublisherClock::now() + limit;
@@ -193,8 +197,8 @@ TEST_F(Running, FramesAdvanceAboutThirtyTimesASecond) {
     EXPECT_GT(fps, 0.0f);
     EXPECT_EQ(publisher->output_fps(), fps) << "measured at most twice a second";
 
-    const auto picture = publisher->preview()->copy();
-    ASSERT_TRUE(picture.has_value());
+    const auto picture = publisher->preview()->read();
+    ASSERT_TRUE(picture != nullptr);
     EXPECT_EQ(testing::pixel_at(*picture, 7, 7), (Rgb{0, 90, 0}));
 }
 
@@ -213,16 +217,131 @@ TEST_F(Running, SetSceneSwapsTheSnapshotAndShowsTheNewScene) {
     ASSERT_TRUE(wait_for([&] { return publisher->frames() > 0; }, std::chrono::seconds(2)));
     SceneRuntime next = colour_scene(Rgb{0, 0, 200}, "Next");
     next.profile.transition = fade();
-    publisher->set_scene(next.profile, next.sources, next.lower_thirds, true);
+    publisher->set_scene(next.profile, next.sources, next.lower_thirds, RenderSettings{}, true);
     EXPECT_EQ(publisher->scene_runtime()->profile.name, "Next");
     EXPECT_TRUE(publisher->transition_running());
     ASSERT_TRUE(wait_for([&] { return !publisher->transition_running(); }, std::chrono::seconds(3)));
     ASSERT_TRUE(wait_for(
         [&] {
-            const auto picture = publisher->preview()->copy();
+            const auto picture = publisher->preview()->read();
             return picture && testing::pixel_at(*picture, 3, 3) == Rgb{0, 0, 200};
         },
         std::chrono::seconds(1)));
+}
+
+// The threads of this process. TODO: zevo::testing::thread_count() once it is in testing/.
+std::size_t thread_count() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+// A recording whose every picture takes a while to write, and that tells
+// when it is writing.
+class SlowRecording final : public VideoRecording {
+public:
+    SlowRecording(std::shared_ptr<std::atomic<bool>> writing, std::chrono::milliseconds each)
+        : writing_(std::move(writing)), each_(each) {}
+    Result<void> write_video(const RgbaImage&) override {
+        writing_->store(true);
+        std::this_thread::sleep_for(each_);
+        return {};
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> writing_;
+    std::chrono::milliseconds each_;
+};
+
+TEST_F(Running, DroppingThePublisherMidTickWaitsForTheTickAndLeavesNoThread) {
+    const std::size_t before = thread_count();
+    auto publisher = start(Rgb{3, 3, 3});
+    EXPECT_EQ(thread_count(), before + 1) << "the render thread";
+    auto writing = std::make_shared<std::atomic<bool>>(false);
+    {
+        auto& shared = *publisher->shared();
+        std::lock_guard lock(shared.recorder_lock);
+        shared.recorder = std::make_unique<SlowRecording>(writing, std::chrono::milliseconds(300));
+    }
+    ASSERT_TRUE(wait_for([&] { return writing->load(); }, std::chrono::seconds(2)));
+    std::weak_ptr<PublisherShared> shared = publisher->shared();
+    const auto from = PublisherClock::now();
+    publisher.reset();
+    EXPECT_LT(PublisherClock::now() - from, std::chrono::milliseconds(1500))
+        << "the tick under way ends, and no pause follows it";
+    EXPECT_TRUE(shared.expired()) << "the thread released the shared state";
+    // A joined thread leaves the task list a moment after it ended.
+    EXPECT_TRUE(wait_for([&] { return thread_count() == before; }, std::chrono::seconds(1)))
+        << thread_count() << " threads, " << before << " before the start";
+}
+
+// Starters that count the web pages and hand out segmenters that load no model.
+PublisherParts counting_parts(std::shared_ptr<std::atomic<int>> pages) {
+    PublisherParts parts = quiet_parts();
+    parts.workers.web = [pages](const cdp::WebKey& key) {
+        ++*pages;
+        return cdp::spawn_webview(key, {});
+    };
+    parts.workers.segmenter = [](std::shared_ptr<video::VideoPlayer> player) {
+        return std::make_shared<segment::SegmenterHandle>(
+            [player] { return player->latest_frame(); },
+            []() -> Result<std::unique_ptr<segment::Model>> { return fail("no model in tests"); });
+    };
+    return parts;
+}
+
+// A scene with a cut-out video layer and a web layer.
+SceneRuntime video_and_page_scene() {
+    SceneRuntime scene = colour_scene(Rgb{5, 5, 5}, "Video and page");
+    Layer video;
+    VideoLayer clip;
+    clip.path = "/nonexistent/person.mp4";
+    clip.blur.enabled = true;
+    video.kind = clip;
+    scene.profile.layers.push_back(video);
+    Layer page;
+    WebLayer web;
+    web.url = "https://page.example/";
+    page.kind = web;
+    scene.profile.layers.push_back(page);
+    return scene;
+}
+
+TEST_F(Running, TheFirstScenesWorkersGetTheConfiguredSettings) {
+    RenderSettings settings;
+    settings.web_view_cache = 0;
+    settings.stable_background = false;
+    settings.background_threshold = 0.4f;
+    settings.background_edge_trim = 4;
+    auto pages = std::make_shared<std::atomic<int>>(0);
+    auto publisher = start(video_and_page_scene(), settings, counting_parts(pages));
+    const SharedScene first = publisher->scene_runtime();
+    EXPECT_EQ(first->settings, settings);
+    ASSERT_EQ(first->workers.segmenters.size(), 1u);
+    EXPECT_EQ(first->workers.segmenters.begin()->second->settings(), (segment::MaskSettings{0.4f, 4, false}));
+    EXPECT_EQ(first->workers.webs.size(), 1u);
+    EXPECT_EQ(pages->load(), 1);
+}
+
+TEST_F(Running, EachHandOverBuildsAndDrawsWithItsOwnSettings) {
+    auto pages = std::make_shared<std::atomic<int>>(0);
+    auto publisher = start(video_and_page_scene(), RenderSettings{}, counting_parts(pages));
+    const SceneRuntime empty = colour_scene(Rgb{6, 6, 6}, "Empty");
+    const struct {
+        std::uint64_t web_view_cache;
+        std::size_t pages_kept;
+    } cases[] = {{0, 0}, {1, 1}, {5, 1}};
+    for (const auto& c : cases) {
+        publisher->set_scene(video_and_page_scene().profile, {}, {}, RenderSettings{}, false);
+        RenderSettings settings;
+        settings.web_view_cache = c.web_view_cache;
+        settings.mirror = true;
+        publisher->set_scene(empty.profile, empty.sources, empty.lower_thirds, settings, false);
+        const SharedScene now = publisher->scene_runtime();
+        EXPECT_EQ(now->settings, settings);
+        EXPECT_EQ(now->workers.webs.size(), c.pages_kept) << "cache " << c.web_view_cache;
+    }
 }
 
 TEST_F(Running, LiveAndCountdownTimesAndNameCards) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stop_token>
 #include <string>
 
 namespace zevo::testing {
@@ -58,6 +59,13 @@ inline publisher::RenderOptions quiet_options() {
     return options;
 }
 
+// Ends a render loop that a test runs on a thread of its own, as the
+// publisher's thread is stopped.
+struct LoopStop {
+    std::stop_source source;
+    void request() { source.request_stop(); }
+};
+
 // The render loop's arguments over a frame file of its own.
 class RenderFixture : public ::testing::Test {
 protected:
@@ -70,16 +78,16 @@ protected:
     }
 
     publisher::RenderContext context() {
-        return publisher::RenderContext{camera, frame_file,           shared, preview, stop,
-                                        frames, PublisherClock::now()};
+        return publisher::RenderContext{
+            camera, frame_file, shared, preview, stop->source.get_token(), frames, PublisherClock::now()};
     }
     void put_scene(SceneRuntime scene) {
         std::lock_guard lock(shared->scene_lock);
         shared->scene = std::make_shared<const SceneRuntime>(std::move(scene));
     }
     Rgb preview_pixel(std::uint32_t x, std::uint32_t y) const {
-        const auto picture = preview->copy();
-        EXPECT_TRUE(picture.has_value());
+        const auto picture = preview->read();
+        EXPECT_TRUE(picture != nullptr);
         return picture ? pixel_at(*picture, x, y) : Rgb{};
     }
     // The luma byte of the frame file's picture at (x, y).
@@ -94,8 +102,8 @@ protected:
     std::shared_ptr<CameraFrameSlot> camera = std::make_shared<CameraFrameSlot>();
     std::shared_ptr<SharedFrame> frame_file;
     std::shared_ptr<PublisherShared> shared = std::make_shared<PublisherShared>();
-    std::shared_ptr<PreviewSlot> preview = std::make_shared<PreviewSlot>();
-    std::shared_ptr<StopSignal> stop = std::make_shared<StopSignal>();
+    std::shared_ptr<Latest<RgbaImage>> preview = std::make_shared<Latest<RgbaImage>>();
+    std::shared_ptr<LoopStop> stop = std::make_shared<LoopStop>();
     std::shared_ptr<std::atomic<std::uint64_t>> frames = std::make_shared<std::atomic<std::uint64_t>>(0);
 };
 

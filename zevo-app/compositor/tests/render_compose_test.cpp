@@ -50,7 +50,7 @@ protected:
     }
     RgbaImage render(RenderLoop& loop) {
         loop.tick();
-        return *preview->copy();
+        return *preview->read();
     }
 };
 

@@ -5,6 +5,7 @@
 #include "zevo-app/compositor/handover.hpp"
 #include "zevo-app/compositor/stream_output.hpp"
 #include "zevo-app/compositor/tests/publisher_test_util.hpp"
+#include "zevo-app/segment/segmenter.hpp"
 
 #include <stdexcept>
 
@@ -44,7 +45,7 @@ TEST_F(Render, WithoutAMainSourceTheSceneIsOpaqueBlack) {
     RenderLoop loop = make_loop();
     loop.tick();
     EXPECT_EQ(preview_pixel(500, 500), (Rgb{0, 0, 0}));
-    EXPECT_EQ(preview->copy()->pixel(500, 500)[3], 255);
+    EXPECT_EQ(preview->read()->pixel(500, 500)[3], 255);
 }
 
 TEST_F(Render, MirrorFlipsOnlyTheFrameFileCopy) {
@@ -55,12 +56,58 @@ TEST_F(Render, MirrorFlipsOnlyTheFrameFileCopy) {
     const std::uint8_t right = frame_luma(1900, 10);
     ASSERT_NE(left, right);
 
-    shared->mirror = true;
+    SceneRuntime mirrored = picture_scene(halves(red, blue));
+    mirrored.settings.mirror = true;
+    put_scene(std::move(mirrored));
     loop.tick();
     EXPECT_EQ(frame_luma(10, 10), right);
     EXPECT_EQ(frame_luma(1900, 10), left);
     EXPECT_EQ(preview_pixel(10, 10), red) << "the preview stays as composed";
     EXPECT_EQ(preview_pixel(1900, 10), blue);
+}
+
+// A segmenter that never loads a model: only the settings it is handed count.
+std::unique_ptr<segment::SegmenterHandle> idle_segmenter() {
+    return std::make_unique<segment::SegmenterHandle>(
+        [] { return SharedImage(); },
+        []() -> Result<std::unique_ptr<segment::Model>> { return fail("no model in tests"); });
+}
+
+TEST_F(Render, EverySegmenterCleansWithTheSettingsOfTheScenesNextTick) {
+    segment::SegmenterHandle* camera_segmenter = nullptr;
+    RenderOptions options = testing::quiet_options();
+    options.start_segmenter = [&](std::shared_ptr<CameraFrameSlot>) {
+        auto handle = idle_segmenter();
+        camera_segmenter = handle.get();
+        return handle;
+    };
+    RenderLoop loop(context(), std::move(options));
+    ASSERT_NE(camera_segmenter, nullptr);
+    const std::shared_ptr<segment::SegmenterHandle> video_segmenter = idle_segmenter();
+
+    const struct {
+        const char* change;
+        float threshold;
+        std::uint32_t edge_trim;
+        bool stable;
+        segment::MaskSettings handed;
+    } cases[] = {
+        {"threshold", 0.35f, 2, true, {0.35f, 2, true}},
+        {"edge trim", 0.35f, 5, true, {0.35f, 5, true}},
+        {"stable background", 0.35f, 5, false, {0.35f, 5, false}},
+        {"held to the ranges", 2.0f, 0, false, {0.95f, 1, false}},
+    };
+    for (const auto& c : cases) {
+        SceneRuntime scene = colour_scene(red);
+        scene.workers.segmenters.emplace("clip.mp4", video_segmenter);
+        scene.settings.background_threshold = c.threshold;
+        scene.settings.background_edge_trim = c.edge_trim;
+        scene.settings.stable_background = c.stable;
+        put_scene(std::move(scene));
+        loop.tick();
+        EXPECT_EQ(camera_segmenter->settings(), c.handed) << c.change;
+        EXPECT_EQ(video_segmenter->settings(), c.handed) << c.change;
+    }
 }
 
 TEST_F(Render, FreezeHoldsTheFirstFrozenPictureUntilReleased) {
@@ -162,7 +209,7 @@ TEST_F(Render, AHandOverDuringATransitionStartsFromThePictureOnAir) {
     start_transitions(*shared, *preview, second.profile, true, half_way);
     put_scene(second);
     loop.tick();
-    const RgbaImage on_air = *preview->copy();
+    const RgbaImage on_air = *preview->read();
     const Rgb mid = testing::pixel_at(on_air, 50, 50);
     ASSERT_NE(mid, red);
     ASSERT_NE(mid, blue);
@@ -290,6 +337,38 @@ TEST_F(Render, NameCardsComeFromTheSequenceAndEndWhenPlayed) {
     loop.tick();
     std::lock_guard lock(shared->lower_third_lock);
     EXPECT_FALSE(shared->lower_third.has_value()) << "a card whose play is over leaves the slot";
+}
+
+TEST(TickInputsRead, TheFlagsOnceTheSequenceCommandOnceAndTheScenesSettings) {
+    PublisherShared shared;
+    shared.frozen = true;
+    shared.countdown_end_ms = 9000;
+    shared.countdown_running = true;
+    shared.live_since_ms = 40;
+    shared.live = true;
+    shared.sequence_command = 1;
+    const cdp::WebKey page{"https://draw.example/", 1920, 1080, true};
+    shared.annotation_overlay = page;
+    SceneRuntime scene = testing::colour_scene(red);
+    scene.settings.mirror = true;
+    scene.settings.web_view_cache = 9;
+
+    const TickInputs first = read_tick_inputs(shared, &scene, 1234);
+    EXPECT_TRUE(first.frozen);
+    EXPECT_FALSE(first.blanked);
+    EXPECT_TRUE(first.countdown_running);
+    EXPECT_EQ(first.countdown_end_ms, 9000u);
+    EXPECT_TRUE(first.live);
+    EXPECT_EQ(first.live_since_ms, 40u);
+    EXPECT_EQ(first.sequence_command, 1u);
+    EXPECT_EQ(first.annotation_overlay, page);
+    EXPECT_EQ(first.now_ms, 1234u);
+    EXPECT_EQ(first.settings, scene.settings);
+    EXPECT_EQ(shared.sequence_command.load(), 0u) << "the command is carried out once";
+
+    const TickInputs second = read_tick_inputs(shared, nullptr, 1300);
+    EXPECT_EQ(second.sequence_command, 0u);
+    EXPECT_EQ(second.settings, RenderSettings{}) << "no scene: the defaults";
 }
 
 TEST(RenderProfile, TheTimingLineAndItsSwitch) {

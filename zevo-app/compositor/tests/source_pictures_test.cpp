@@ -1,6 +1,5 @@
 #include "zevo-app/compositor/source_pictures.hpp"
 #include "zevo-app/compositor/tests/compose_fixtures.hpp"
-#include "zevo-core/overlay/orientation.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,10 @@ constexpr Rgb red{255, 0, 0};
 constexpr Rgb blue{0, 0, 255};
 constexpr Rgb green{0, 255, 0};
 
+// The settings of the tick: not mirrored, the default person threshold.
+const RenderSettings settings;
+const float person = settings.background_threshold;
+
 TEST(PageKey, SizeFollowsTheOrientation) {
     const cdp::WebKey landscape = page_key("  https://a.example\n", Orientation::Landscape, false);
     EXPECT_EQ(landscape.url, "https://a.example");
@@ -31,9 +34,9 @@ TEST(PageKey, SizeFollowsTheOrientation) {
 
 TEST(DrawSource, WebPagesAreAskedForByTheirKey) {
     FakeFeed feed;
-    EXPECT_FALSE(draw_source(WebSource{" \u00a0 ", Orientation::Landscape}, feed));
+    EXPECT_FALSE(draw_source(WebSource{" \u00a0 ", Orientation::Landscape}, feed, settings));
     EXPECT_TRUE(feed.web_keys.empty());
-    draw_source(WebSource{"https://a.example", Orientation::Portrait}, feed);
+    draw_source(WebSource{"https://a.example", Orientation::Portrait}, feed, settings);
     ASSERT_EQ(feed.web_keys.size(), 1u);
     EXPECT_EQ(feed.web_keys[0].width, 1080u);
     EXPECT_EQ(feed.web_keys[0].height, 1920u);
@@ -46,47 +49,67 @@ TEST(DrawSource, PicturesComeFromTheirWorker) {
     feed.images["/a.png"] = picture;
     feed.slides[{"/d.pptx", 3}] = picture;
     feed.screens[{std::string("DP-2"), true}] = picture;
-    EXPECT_EQ(draw_source(ImageSource{std::string("/a.png")}, feed), picture) << "shared, not copied";
-    EXPECT_FALSE(draw_source(ImageSource{std::string("/b.png")}, feed));
-    EXPECT_FALSE(draw_source(ImageSource{}, feed));
-    EXPECT_EQ(draw_source(PowerPointSource{std::string("/d.pptx"), 3}, feed), picture);
-    EXPECT_FALSE(draw_source(PowerPointSource{std::nullopt, 3}, feed));
-    EXPECT_EQ(draw_source(ScreenTarget{std::string("DP-2"), true}, feed), picture);
-    EXPECT_FALSE(draw_source(ScreenTarget{std::string("DP-2"), false}, feed));
-    EXPECT_FALSE(draw_source(Rgb{1, 2, 3}, feed));
+    EXPECT_EQ(draw_source(ImageSource{std::string("/a.png")}, feed, settings), picture)
+        << "shared, not copied";
+    EXPECT_FALSE(draw_source(ImageSource{std::string("/b.png")}, feed, settings));
+    EXPECT_FALSE(draw_source(ImageSource{}, feed, settings));
+    EXPECT_EQ(draw_source(PowerPointSource{std::string("/d.pptx"), 3}, feed, settings), picture);
+    EXPECT_FALSE(draw_source(PowerPointSource{std::nullopt, 3}, feed, settings));
+    EXPECT_EQ(draw_source(ScreenTarget{std::string("DP-2"), true}, feed, settings), picture);
+    EXPECT_FALSE(draw_source(ScreenTarget{std::string("DP-2"), false}, feed, settings));
+    EXPECT_FALSE(draw_source(Rgb{1, 2, 3}, feed, settings));
 }
 
 TEST(DrawSource, CameraGetsItsEffectZoomAndMirror) {
     FakeFeed feed;
     CameraSource camera;
-    EXPECT_FALSE(draw_source(camera, feed)) << "no frame yet";
+    EXPECT_FALSE(draw_source(camera, feed, settings)) << "no frame yet";
 
     feed.camera = shared(halves(640, 360, red, green));
     camera.blur.enabled = true;
     camera.blur.mode = BackgroundMode::Colour;
     camera.blur.colour = blue;
-    SharedImage picture = draw_source(camera, feed);
+    SharedImage picture = draw_source(camera, feed, settings);
     ASSERT_TRUE(picture);
     EXPECT_EQ(rgb_at(*picture, 10, 10), red) << "no mask yet: the plain picture";
     feed.mask = std::make_shared<const PersonMask>(segment::mask_values, 0.0f);
-    EXPECT_EQ(rgb_at(*draw_source(camera, feed), 10, 10), blue);
+    EXPECT_EQ(rgb_at(*draw_source(camera, feed, settings), 10, 10), blue);
 
     camera.blur.enabled = false;
     camera.smart_zoom = true;
-    EXPECT_EQ(draw_source(camera, feed)->width, 640u) << "no person: the whole frame";
+    EXPECT_EQ(draw_source(camera, feed, settings)->width, 640u) << "no person: the whole frame";
     feed.box = PersonBox{0.4f, 0.3f, 0.6f, 0.7f};
-    picture = draw_source(camera, feed);
+    picture = draw_source(camera, feed, settings);
     EXPECT_EQ(picture->width, 400u); // 0.625 of the frame, not scaled back
     EXPECT_EQ(picture->height, 225u);
 
     feed.box.reset();
-    overlay::set_mirror_active(true);
-    picture = draw_source(camera, feed);
+    RenderSettings mirrored;
+    mirrored.mirror = true;
+    picture = draw_source(camera, feed, mirrored);
     feed.screens[{std::nullopt, false}] = shared(halves(8, 8, red, green));
-    const SharedImage screen = draw_source(ScreenTarget{}, feed);
-    overlay::set_mirror_active(false);
+    const SharedImage screen = draw_source(ScreenTarget{}, feed, mirrored);
     EXPECT_EQ(rgb_at(*picture, 0, 0), green);
     EXPECT_EQ(rgb_at(*screen, 0, 0), red) << "only cameras are mirrored";
+}
+
+TEST(DrawSource, TheCamerasCutOutFollowsTheSensitivityOfTheSettings) {
+    FakeFeed feed;
+    feed.camera = shared(solid(640, 360, red));
+    feed.mask = std::make_shared<const PersonMask>(segment::mask_values, 0.5f);
+    CameraSource camera;
+    camera.blur.enabled = true;
+    camera.blur.mode = BackgroundMode::Colour;
+    camera.blur.colour = blue;
+    const struct {
+        float threshold;
+        Rgb shown;
+    } cases[] = {{0.3f, red}, {0.9f, blue}, {5.0f, blue}}; // 5 counts as 0.95
+    for (const auto& c : cases) {
+        RenderSettings sensitivity;
+        sensitivity.background_threshold = c.threshold;
+        EXPECT_EQ(rgb_at(*draw_source(camera, feed, sensitivity), 320, 180), c.shown) << c.threshold;
+    }
 }
 
 TEST(Backdrop, PictureModeContainsTheLoadedPicture) {
@@ -123,7 +146,7 @@ TEST(BackgroundEffect, ReplacementsWaitForTheirPicture) {
         effect.mode = mode;
         effect.image_path = effect.video_path = path;
         RgbaImage picture = solid(64, 36, red);
-        apply_background_effect(picture, background_only, effect, feed, false);
+        apply_background_effect(picture, background_only, effect, feed, person, false);
         EXPECT_EQ(rgb_at(picture, 5, 5), red) << static_cast<int>(mode);
     }
     feed.images["/bg.png"] = shared(halves(64, 36, green, blue));
@@ -131,12 +154,12 @@ TEST(BackgroundEffect, ReplacementsWaitForTheirPicture) {
     effect.mode = BackgroundMode::Image;
     effect.image_path = "/bg.png";
     RgbaImage picture = solid(64, 36, red);
-    apply_background_effect(picture, background_only, effect, feed, true);
+    apply_background_effect(picture, background_only, effect, feed, person, true);
     EXPECT_EQ(rgb_at(picture, 5, 5), blue) << "the replacement mirrored";
     effect.mode = BackgroundMode::Video;
     effect.video_path = "/bg.mp4";
     picture = solid(64, 36, red);
-    apply_background_effect(picture, background_only, effect, feed, false);
+    apply_background_effect(picture, background_only, effect, feed, person, false);
     EXPECT_EQ(rgb_at(picture, 5, 5), blue);
 }
 

@@ -58,8 +58,8 @@ protected:
     std::uint64_t add(Source source) { return library.add(std::move(source), "source"); }
 
     SourceWorkers build(const SourceWorkers& old, const Profile& scene, std::uint64_t idle_limit = 3,
-                        bool stable = true, const std::vector<cdp::WebKey>& extra = {}) {
-        return build_source_workers(old, scene, library, extra, idle_limit, stable, start);
+                        const segment::MaskSettings& mask = {}, const std::vector<cdp::WebKey>& extra = {}) {
+        return build_source_workers(old, scene, library, extra, idle_limit, mask, start);
     }
 
     static Layer layer(LayerKind kind) {
@@ -184,8 +184,11 @@ TEST_F(Workers, TheSameSceneAgainStartsNothingAndOnlyUpdatesTheSegmenters) {
     image.path = "logo.png";
     scene.layers.push_back(layer(image));
 
-    const SourceWorkers first = build({}, scene, 3, true);
-    const SourceWorkers again = build(first, scene, 3, false);
+    const segment::MaskSettings tracked{0.6f, 2, true};
+    const segment::MaskSettings largest{0.4f, 4, false};
+    const SourceWorkers first = build({}, scene, 3, tracked);
+    EXPECT_EQ(first.segmenters.at("person.mp4")->settings(), tracked);
+    const SourceWorkers again = build(first, scene, 3, largest);
     EXPECT_EQ(screens_started, 1);
     EXPECT_EQ(windows_started.size(), 1u);
     EXPECT_EQ(videos_started.size(), 1u);
@@ -197,6 +200,7 @@ TEST_F(Workers, TheSameSceneAgainStartsNothingAndOnlyUpdatesTheSegmenters) {
     EXPECT_EQ(again.videos.at("person.mp4"), first.videos.at("person.mp4"));
     EXPECT_EQ(again.images.at("logo.png"), first.images.at("logo.png"));
     EXPECT_EQ(again.segmenters.at("person.mp4"), first.segmenters.at("person.mp4"));
+    EXPECT_EQ(again.segmenters.at("person.mp4")->settings(), largest) << "the kept segmenter follows";
 }
 
 TEST_F(Workers, WorkersTheNextSceneDoesNotNeedStopWithTheOldSet) {
@@ -257,7 +261,7 @@ TEST_F(Workers, IdlePagesUpToTheLimitKeepRunningAcrossScenes) {
     SourceWorkers workers;
     std::weak_ptr<cdp::WebWorker> page_a;
     for (const auto& scene : scenes) {
-        workers = build(workers, scene, 3, true, {overlay});
+        workers = build(workers, scene, 3, {}, {overlay});
         if (scene.name == "a")
             page_a = workers.find_web({"https://example.test/a", 1920, 1080, false});
     }
@@ -265,10 +269,10 @@ TEST_F(Workers, IdlePagesUpToTheLimitKeepRunningAcrossScenes) {
     EXPECT_EQ(workers.webs.size(), 5u) << "the overlay, E's page and three idle pages";
     EXPECT_TRUE(workers.find_web(overlay));
     const auto started = pages_started.size();
-    workers = build(workers, scenes[3], 3, true, {overlay});
+    workers = build(workers, scenes[3], 3, {}, {overlay});
     EXPECT_EQ(pages_started.size(), started) << "back to D takes its page over";
 
-    workers = build(workers, scenes[0], 0, true, {overlay});
+    workers = build(workers, scenes[0], 0, {}, {overlay});
     EXPECT_EQ(workers.webs.size(), 2u) << "limit 0 keeps only what the scene shows";
 }
 

@@ -68,7 +68,7 @@ protected:
         env_.set("APPDATA", settings_.path().string());
         ServerLimits limits;
         limits.loopback_only = true;
-        auto s = start_server(0, std::make_shared<PreviewSlot>(), "drawingtokendrawingtoken22", limits);
+        auto s = start_server(0, std::make_shared<Latest<RgbaImage>>(), "drawingtokendrawingtoken22", limits);
         ASSERT_TRUE(s) << s.error();
         server_ = std::move(*s);
     }

@@ -39,7 +39,7 @@ protected:
 
     zevo::testing::TempDir dir;
     zevo::testing::ScopedEnv env;
-    std::shared_ptr<PreviewSlot> preview = std::make_shared<PreviewSlot>();
+    std::shared_ptr<Latest<RgbaImage>> preview = std::make_shared<Latest<RgbaImage>>();
     std::unique_ptr<RemoteServer> server;
     std::uint16_t port = 0;
     std::string token;
@@ -181,7 +181,7 @@ TEST_F(RemoteServerTest, LivePicture) {
     EXPECT_EQ(none.body, "no frame yet");
     EXPECT_NE(none.head.find("Content-Type: text/plain\r\n"), std::string::npos);
 
-    preview->set(std::make_shared<const RgbaImage>(RgbaImage::make(1920, 1080)));
+    preview->publish(std::make_shared<const RgbaImage>(RgbaImage::make(1920, 1080)));
     const auto a = curl(port, "/frame.jpg?" + t() + "&n=2");
     ASSERT_EQ(a.status, 200);
     EXPECT_NE(a.head.find("Content-Type: image/jpeg\r\n"), std::string::npos);

@@ -14,6 +14,9 @@ using namespace zevo::blur;
 
 namespace {
 
+// The person threshold the masks of these tests were cleaned with.
+constexpr float person = 0.6f;
+
 using zevo::testing::solid_image;
 
 // Vertical stripes of changing colour, with a given alpha.
@@ -40,28 +43,28 @@ std::vector<float> uniform(std::uint32_t n, float v) {
 TEST(Blur, StrengthZeroAndFullPersonLeaveThePicture) {
     const RgbaImage original = stripes(64, 48);
     RgbaImage picture = original;
-    blur_background(picture, uniform(16, 0.0f), 16, 0.0f, 0.5f);
+    blur_background(picture, uniform(16, 0.0f), 16, 0.0f, 0.5f, person);
     EXPECT_EQ(picture, original);
-    blur_background(picture, uniform(16, 1.0f), 16, 1.0f, 0.5f);
+    blur_background(picture, uniform(16, 1.0f), 16, 1.0f, 0.5f, person);
     EXPECT_EQ(picture, original);
-    replace_background(picture, uniform(16, 1.0f), 16, Rgb{0, 255, 0}, 0.5f);
+    replace_background(picture, uniform(16, 1.0f), 16, Rgb{0, 255, 0}, 0.5f, person);
     EXPECT_EQ(picture, original);
 
-    blur_background(picture, uniform(16, 0.0f), 16, 0.01f, 0.5f);
+    blur_background(picture, uniform(16, 0.0f), 16, 0.01f, 0.5f, person);
     EXPECT_NE(picture, original);
 }
 
 TEST(Blur, InputsThatDoNotFitAreIgnored) {
     const RgbaImage original = stripes(32, 32);
     RgbaImage picture = original;
-    blur_background(picture, std::vector<float>(10, 0.0f), 16, 1.0f, 0.0f);
-    blur_background(picture, uniform(1, 0.0f), 1, 1.0f, 0.0f);
-    replace_background(picture, std::vector<float>(255, 0.0f), 16, Rgb{1, 2, 3}, 0.0f);
-    replace_background(picture, uniform(16, 0.0f), 16, SharedImage{}, 0.0f);
+    blur_background(picture, std::vector<float>(10, 0.0f), 16, 1.0f, 0.0f, person);
+    blur_background(picture, uniform(1, 0.0f), 1, 1.0f, 0.0f, person);
+    replace_background(picture, std::vector<float>(255, 0.0f), 16, Rgb{1, 2, 3}, 0.0f, person);
+    replace_background(picture, uniform(16, 0.0f), 16, SharedImage{}, 0.0f, person);
     EXPECT_EQ(picture, original);
     RgbaImage empty;
-    blur_background(empty, uniform(16, 0.0f), 16, 1.0f, 0.0f);
-    replace_background(empty, uniform(16, 0.0f), 16, Rgb{1, 2, 3}, 0.0f);
+    blur_background(empty, uniform(16, 0.0f), 16, 1.0f, 0.0f, person);
+    replace_background(empty, uniform(16, 0.0f), 16, Rgb{1, 2, 3}, 0.0f, person);
     EXPECT_TRUE(empty.pixels.empty());
 }
 
@@ -69,7 +72,7 @@ TEST(Blur, FullBackgroundBlurKeepsAlphaAndMixesTheWholeSmallPicture) {
     // 16 x 16 blurs at 2 x 2 with radius 2: every small pixel averages all
     // four, so the result is one colour.
     RgbaImage picture = stripes(16, 16, 77);
-    blur_background(picture, uniform(8, 0.0f), 8, 1.0f, 0.0f);
+    blur_background(picture, uniform(8, 0.0f), 8, 1.0f, 0.0f, person);
     for (std::uint32_t y = 0; y < 16; ++y) {
         for (std::uint32_t x = 0; x < 16; ++x) {
             const std::uint8_t* p = picture.pixel(x, y);
@@ -99,7 +102,7 @@ TEST(Blur, BlurredBackgroundTakesLittleColourFromThePerson) {
             p[0] = p[1] = p[2] = 255;
         }
     }
-    blur_background(picture, mask, 32, 1.0f, 0.0f);
+    blur_background(picture, mask, 32, 1.0f, 0.0f, person);
     EXPECT_EQ(picture.pixel(60, 60)[0], 255); // person unchanged
     EXPECT_LT(picture.pixel(150, 60)[0], 64); // background beside the person
     EXPECT_LT(picture.pixel(250, 60)[0], 40);
@@ -107,7 +110,7 @@ TEST(Blur, BlurredBackgroundTakesLittleColourFromThePerson) {
 
 TEST(Blur, ColourReplacementKeepsAlphaAndMixesInLinearLight) {
     RgbaImage picture = stripes(40, 30, 90);
-    replace_background(picture, uniform(8, 0.0f), 8, Rgb{12, 200, 34}, 0.0f);
+    replace_background(picture, uniform(8, 0.0f), 8, Rgb{12, 200, 34}, 0.0f, person);
     for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
         ASSERT_EQ(picture.pixels[i], 12);
         ASSERT_EQ(picture.pixels[i + 1], 200);
@@ -118,7 +121,7 @@ TEST(Blur, ColourReplacementKeepsAlphaAndMixesInLinearLight) {
     // Half person (0.5 = threshold - 0.1 gives m = 0.5): black over white
     // mixes to linear 0.5, which is sRGB 188, not 128.
     RgbaImage black = solid_image(20, 20, {0, 0, 0, 255});
-    replace_background(black, uniform(8, 0.5f), 8, Rgb{255, 255, 255}, 0.0f);
+    replace_background(black, uniform(8, 0.5f), 8, Rgb{255, 255, 255}, 0.0f, person);
     EXPECT_NEAR(black.pixel(10, 10)[0], 188, 1);
 }
 
@@ -141,7 +144,8 @@ TEST(Blur, PictureReplacementShowsTheCentralPart) {
         }
     }
     RgbaImage picture = stripes(320, 180);
-    replace_background(picture, uniform(16, 0.0f), 16, std::make_shared<const RgbaImage>(background), 1.0f);
+    replace_background(picture, uniform(16, 0.0f), 16, std::make_shared<const RgbaImage>(background), 1.0f,
+                       person);
     for (std::uint32_t x = 0; x < 320; x += 13) {
         EXPECT_EQ(picture.pixel(x, 0)[0], 0) << x;
         EXPECT_EQ(picture.pixel(x, 179)[1], 255) << x;
@@ -149,14 +153,25 @@ TEST(Blur, PictureReplacementShowsTheCentralPart) {
 }
 
 TEST(RefineMask, SmoothstepBelowTheThreshold) {
-    segment::set_threshold(0.6f);
     const struct {
         float in;
         float out;
     } cases[] = {{0.6f, 1.0f}, {0.9f, 1.0f}, {0.5f, 0.5f}, {0.4f, 0.0f}, {0.0f, 0.0f}};
     for (const auto& c : cases) {
-        const auto soft = refine_mask(uniform(4, c.in), 4, 100, 100, 0.0f);
+        const auto soft = refine_mask(uniform(4, c.in), 4, 100, 100, 0.0f, person);
         EXPECT_NEAR(soft[5], c.out, 1e-5f) << c.in;
+    }
+}
+
+TEST(RefineMask, TheSoftEdgeFollowsTheThresholdHandedIn) {
+    const struct {
+        float threshold;
+        float in;
+        float out;
+    } cases[] = {{0.3f, 0.2f, 0.5f}, {0.3f, 0.5f, 1.0f}, {0.9f, 0.6f, 0.0f}, {0.9f, 0.8f, 0.5f}};
+    for (const auto& c : cases) {
+        const auto soft = refine_mask(uniform(4, c.in), 4, 100, 100, 0.0f, c.threshold);
+        EXPECT_NEAR(soft[5], c.out, 1e-5f) << c.threshold << " " << c.in;
     }
 }
 
@@ -165,7 +180,7 @@ TEST(RefineMask, FeatherRadiiFollowThePictureSize) {
     const auto spread = [](float feather_px, std::uint32_t w, std::uint32_t h) {
         std::vector<float> mask = uniform(256, 0.0f);
         mask[128 * 256 + 128] = 1.0f;
-        const auto soft = refine_mask(mask, 256, w, h, feather_px);
+        const auto soft = refine_mask(mask, 256, w, h, feather_px, person);
         int columns = 0, rows = 0;
         for (int i = 0; i < 256; ++i) {
             columns += soft[128 * 256 + i] > 0.0f;
@@ -178,13 +193,13 @@ TEST(RefineMask, FeatherRadiiFollowThePictureSize) {
 
     std::vector<float> mask = uniform(8, 0.0f);
     mask[4 * 8 + 4] = 1.0f;
-    const auto soft = refine_mask(mask, 8, 1920, 1080, 0.0f);
+    const auto soft = refine_mask(mask, 8, 1920, 1080, 0.0f, person);
     EXPECT_NEAR(soft[4 * 8 + 4], 1.0f / 9, 1e-6f);
     EXPECT_NEAR(soft[2 * 8 + 2], 1.0f / 81, 1e-6f);
     // At the edge the window shrinks: a corner cell averages two values.
     std::vector<float> corner = uniform(8, 0.0f);
     corner[0] = 1.0f;
-    const auto soft_corner = refine_mask(corner, 8, 1920, 1080, 0.0f);
+    const auto soft_corner = refine_mask(corner, 8, 1920, 1080, 0.0f, person);
     const float one_axis = 0.5f * 0.5f + 1.0f / 3 * 0.5f; // [1/2,1/2,0] then again
     EXPECT_NEAR(soft_corner[0], one_axis * one_axis, 1e-6f);
 }
@@ -196,7 +211,7 @@ TEST(Blur, UniformBackgroundKeepsItsColourAtFullSize) {
     for (std::uint32_t y = 80; y < 256; ++y)
         for (std::uint32_t x = 90; x < 166; ++x)
             mask[y * 256 + x] = 1.0f;
-    blur_background(picture, mask, 256, 0.7f, 1.0f);
+    blur_background(picture, mask, 256, 0.7f, 1.0f, person);
     for (std::uint32_t y = 0; y < 1080; y += 7) {
         for (std::uint32_t x = 0; x < 1920; x += 11) {
             const std::uint8_t* p = picture.pixel(x, y);
@@ -213,7 +228,7 @@ TEST(Blur, PreparedBackgroundFollowsTheFrameSizeAndThePicture) {
     for (const auto& [w, h, image, r] :
          {std::tuple{32u, 18u, red, 255}, std::tuple{20u, 20u, red, 255}, std::tuple{20u, 20u, blue, 0}}) {
         RgbaImage picture = stripes(w, h);
-        replace_background(picture, uniform(8, 0.0f), 8, image, 0.0f);
+        replace_background(picture, uniform(8, 0.0f), 8, image, 0.0f, person);
         EXPECT_EQ(picture.pixel(w - 1, h - 1)[0], r) << w << "x" << h;
         EXPECT_EQ(picture.pixel(0, 0)[2], 255 - r) << w << "x" << h;
     }

@@ -3,22 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 using namespace zevo;
 using namespace zevo::segment;
 
 namespace {
 
-// Restores the process-wide settings every test may change.
 class MaskTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        set_threshold(0.6f);
-        set_edge_trim(2);
+    static MaskSettings cleaning(bool stable) {
+        MaskSettings out;
+        out.stable = stable;
+        return out;
     }
-    void TearDown() override { SetUp(); }
 
     MaskScratch scratch = MaskScratch::make();
+    MaskSettings settings; // 0.6, two rings
+    float t = settings.threshold;
 };
 
 std::vector<float> empty_mask() {
@@ -48,16 +51,20 @@ TEST_F(MaskTest, SettingsAreClamped) {
         std::uint32_t stored;
     } trims[] = {{0, 1}, {1, 1}, {3, 3}, {5, 5}, {9, 5}};
     for (const auto& c : trims) {
-        set_edge_trim(c.trim);
-        EXPECT_EQ(edge_trim(), c.stored) << c.trim;
+        const MaskSettings clamped = MaskSettings::clamped(0.6f, c.trim, false);
+        EXPECT_EQ(clamped.edge_trim, c.stored) << c.trim;
+        EXPECT_FLOAT_EQ(clamped.threshold, 0.6f);
+        EXPECT_FALSE(clamped.stable);
     }
     const struct {
         float value;
         float stored;
-    } thresholds[] = {{0.99f, 0.95f}, {0.01f, 0.05f}, {0.4f, 0.4f}};
+    } thresholds[] = {{0.99f, 0.95f}, {0.01f, 0.05f}, {0.4f, 0.4f}, {std::nanf(""), 0.6f}};
     for (const auto& c : thresholds) {
-        set_threshold(c.value);
-        EXPECT_FLOAT_EQ(threshold(), c.stored) << c.value;
+        const MaskSettings clamped = MaskSettings::clamped(c.value, 2, true);
+        EXPECT_FLOAT_EQ(clamped.threshold, c.stored) << c.value;
+        EXPECT_EQ(clamped.edge_trim, 2u);
+        EXPECT_TRUE(clamped.stable);
     }
 }
 
@@ -72,7 +79,7 @@ TEST_F(MaskTest, HysteresisKeepsKnownPixelsAndRaisesThemToTheThreshold) {
     mask[4] = 0.51f; // was person, below lo
     was_on[4] = 1;
     mask[5] = 0.9f;
-    apply_hysteresis(mask, was_on);
+    apply_hysteresis(mask, was_on, t);
     EXPECT_FLOAT_EQ(mask[0], 0.6f);
     EXPECT_EQ(mask[1], 0.0f);
     EXPECT_FLOAT_EQ(mask[2], 0.68f);
@@ -84,12 +91,11 @@ TEST_F(MaskTest, HysteresisKeepsKnownPixelsAndRaisesThemToTheThreshold) {
 }
 
 TEST_F(MaskTest, HighThresholdNeedsExactlyOneForNewPixels) {
-    set_threshold(0.95f);
     std::vector<float> mask = empty_mask();
     std::vector<std::uint8_t> was_on(mask_values, 0);
     mask[0] = 0.999f;
     mask[1] = 1.0f;
-    apply_hysteresis(mask, was_on);
+    apply_hysteresis(mask, was_on, 0.95f);
     EXPECT_EQ(mask[0], 0.0f);
     EXPECT_EQ(mask[1], 1.0f);
 }
@@ -99,7 +105,7 @@ TEST_F(MaskTest, ComponentsComeInRasterOrderWithTheirGeometry) {
     fill_rect(mask, 100, 10, 4, 2);  // top row 10: second
     fill_rect(mask, 10, 50, 10, 20); // top row 50
     fill_rect(mask, 200, 5, 1, 1);   // top row 5: first
-    const auto components = label_components(mask, scratch);
+    const auto components = label_components(mask, scratch, t);
     ASSERT_EQ(components.size(), 3u);
     EXPECT_EQ(components[0].area, 1u);
     EXPECT_EQ(components[1].area, 8u);
@@ -118,7 +124,7 @@ TEST_F(MaskTest, ComponentsComeInRasterOrderWithTheirGeometry) {
 
 TEST_F(MaskTest, FloodFillHandlesAWholeMaskAndDiagonalsAreApart) {
     std::vector<float> mask(mask_values, 1.0f);
-    auto components = label_components(mask, scratch);
+    auto components = label_components(mask, scratch, t);
     ASSERT_EQ(components.size(), 1u);
     EXPECT_EQ(components[0].area, mask_values);
     EXPECT_FLOAT_EQ(components[0].x1, 1.0f);
@@ -126,7 +132,7 @@ TEST_F(MaskTest, FloodFillHandlesAWholeMaskAndDiagonalsAreApart) {
     mask = empty_mask();
     mask[0] = 1.0f;
     mask[257] = 1.0f; // touches only at a corner
-    EXPECT_EQ(label_components(mask, scratch).size(), 2u);
+    EXPECT_EQ(label_components(mask, scratch, t).size(), 2u);
 }
 
 TEST_F(MaskTest, LargestComponentWinsAndTiesGoToTheLaterOne) {
@@ -134,7 +140,7 @@ TEST_F(MaskTest, LargestComponentWinsAndTiesGoToTheLaterOne) {
     fill_rect(mask, 0, 0, 5, 5);
     fill_rect(mask, 100, 100, 5, 5);
     mask[200 * 256 + 200] = 0.3f; // below t: untouched
-    const auto box = keep_largest_component(mask, scratch);
+    const auto box = keep_largest_component(mask, scratch, t);
     ASSERT_TRUE(box);
     EXPECT_FLOAT_EQ(box->x0, 100.0f / 256);
     EXPECT_EQ(at(mask, 0, 0), 0.0f);
@@ -144,7 +150,7 @@ TEST_F(MaskTest, LargestComponentWinsAndTiesGoToTheLaterOne) {
     mask = empty_mask();
     fill_rect(mask, 0, 0, 10, 10);
     fill_rect(mask, 100, 100, 5, 5);
-    keep_largest_component(mask, scratch);
+    keep_largest_component(mask, scratch, t);
     EXPECT_EQ(at(mask, 0, 0), 1.0f);
     EXPECT_EQ(at(mask, 100, 100), 0.0f);
 }
@@ -152,14 +158,14 @@ TEST_F(MaskTest, LargestComponentWinsAndTiesGoToTheLaterOne) {
 TEST_F(MaskTest, WrongSizedOrEmptyMasksGiveNoBox) {
     std::vector<float> short_mask(100, 1.0f);
     PersonTracker tracker{true, 0.5f, 0.5f};
-    EXPECT_FALSE(keep_largest_component(short_mask, scratch));
-    EXPECT_FALSE(keep_tracked_component(short_mask, scratch, tracker));
+    EXPECT_FALSE(keep_largest_component(short_mask, scratch, t));
+    EXPECT_FALSE(keep_tracked_component(short_mask, scratch, tracker, t));
     EXPECT_EQ(short_mask, std::vector<float>(100, 1.0f));
-    trim_edges(short_mask, scratch);
+    trim_edges(short_mask, scratch, settings);
     EXPECT_EQ(short_mask, std::vector<float>(100, 1.0f));
 
     std::vector<float> mask = empty_mask();
-    EXPECT_FALSE(keep_tracked_component(mask, scratch, tracker));
+    EXPECT_FALSE(keep_tracked_component(mask, scratch, tracker, t));
     EXPECT_FALSE(tracker.valid);
 }
 
@@ -170,7 +176,7 @@ TEST_F(MaskTest, TrackedComponentFavoursThePersonNearTheLastCentre) {
         fill_rect(mask, 98, 103, 60, 50); // centre (128, 128)
         fill_rect(mask, 0, 255 - blob_h + 1, blob_w, blob_h);
         PersonTracker tracker{true, 128.0f / 256, 128.0f / 256};
-        const auto box = keep_tracked_component(mask, scratch, tracker);
+        const auto box = keep_tracked_component(mask, scratch, tracker, t);
         EXPECT_TRUE(tracker.valid);
         return box;
     };
@@ -186,7 +192,7 @@ TEST_F(MaskTest, TrackedComponentFavoursThePersonNearTheLastCentre) {
     fill_rect(mask, 98, 103, 60, 50);
     fill_rect(mask, 0, 200, 100, 40);
     PersonTracker tracker;
-    box = keep_tracked_component(mask, scratch, tracker);
+    box = keep_tracked_component(mask, scratch, tracker, t);
     ASSERT_TRUE(box);
     EXPECT_FLOAT_EQ(box->x0, 0.0f);
     EXPECT_TRUE(tracker.valid);
@@ -194,12 +200,12 @@ TEST_F(MaskTest, TrackedComponentFavoursThePersonNearTheLastCentre) {
 }
 
 TEST_F(MaskTest, EdgeTrimRemovesThinRegions) {
-    set_edge_trim(5);
+    settings.edge_trim = 5;
     std::vector<float> mask = empty_mask();
     fill_rect(mask, 20, 20, 9, 100);
     fill_rect(mask, 60, 20, 11, 100);
     mask[200 * 256 + 200] = 0.4f; // below t: stays
-    trim_edges(mask, scratch);
+    trim_edges(mask, scratch, settings);
     EXPECT_EQ(count_on(mask), 100u - 10u + 1u); // one column of rows 25..114, plus the low value
     for (int y = 25; y < 115; ++y) {
         EXPECT_EQ(at(mask, 65, y), 1.0f) << y;
@@ -211,8 +217,8 @@ TEST_F(MaskTest, EdgeTrimRemovesThinRegions) {
 
 TEST_F(MaskTest, EdgeTrimSparesThePictureBorder) {
     std::vector<float> mask = empty_mask();
-    fill_rect(mask, 50, 200, 40, 56); // touches the bottom border
-    trim_edges(mask, scratch);        // two steps
+    fill_rect(mask, 50, 200, 40, 56);    // touches the bottom border
+    trim_edges(mask, scratch, settings); // two steps
     EXPECT_EQ(at(mask, 52, 255), 1.0f);
     EXPECT_EQ(at(mask, 51, 255), 0.0f);
     EXPECT_EQ(at(mask, 87, 255), 1.0f);
@@ -243,7 +249,7 @@ TEST_F(MaskTest, SmartZoomCrop) {
 TEST_F(MaskTest, CleanerWithNothingAboveTheThresholdGivesAZeroMask) {
     MaskCleaner cleaner;
     std::vector<float> raw(mask_values, 0.62f); // below hi, no history
-    const auto result = cleaner.clean(raw, true);
+    const auto result = cleaner.clean(raw, cleaning(true));
     EXPECT_EQ(count_on(result.mask), 0u);
     EXPECT_FALSE(result.box);
     EXPECT_FALSE(cleaner.tracker().valid);
@@ -253,7 +259,7 @@ TEST_F(MaskTest, CleanerSmoothsBoxAndMaskOverTime) {
     MaskCleaner cleaner;
     std::vector<float> raw = empty_mask();
     fill_rect(raw, 64, 64, 128, 128, 0.9f);
-    auto first = cleaner.clean(raw, false);
+    auto first = cleaner.clean(raw, cleaning(false));
     ASSERT_TRUE(first.box);
     // Trimmed by two rings.
     EXPECT_FLOAT_EQ(first.box->x0, 66.0f / 256);
@@ -263,7 +269,7 @@ TEST_F(MaskTest, CleanerSmoothsBoxAndMaskOverTime) {
     // The person moves right by 40 cells: the box follows 0.22 of the way.
     raw = empty_mask();
     fill_rect(raw, 104, 64, 128, 128, 0.9f);
-    auto second = cleaner.clean(raw, false);
+    auto second = cleaner.clean(raw, cleaning(false));
     ASSERT_TRUE(second.box);
     EXPECT_FLOAT_EQ(second.box->x0, 66.0f / 256 + (106.0f / 256 - 66.0f / 256) * 0.22f);
     // Large changes pass at once; the raw change 0.9 -> 0 is complete.
@@ -273,24 +279,46 @@ TEST_F(MaskTest, CleanerSmoothsBoxAndMaskOverTime) {
     // A small flicker moves by only part of the way.
     raw = empty_mask();
     fill_rect(raw, 104, 64, 128, 128, 0.8f);
-    auto third = cleaner.clean(raw, false);
+    auto third = cleaner.clean(raw, cleaning(false));
     const float d = 0.8f - 0.9f;
     EXPECT_NEAR(at(third.mask, 150, 100), 0.9f + (0.1f * 1.6f + 0.18f) * d, 1e-6f);
 
     // No person: no box; the next find starts the box afresh.
-    auto none = cleaner.clean(empty_mask(), false);
+    auto none = cleaner.clean(empty_mask(), cleaning(false));
     EXPECT_FALSE(none.box);
     raw = empty_mask();
     fill_rect(raw, 4, 4, 50, 50, 0.9f);
-    auto again = cleaner.clean(raw, false);
+    auto again = cleaner.clean(raw, cleaning(false));
     ASSERT_TRUE(again.box);
     EXPECT_FLOAT_EQ(again.box->x0, 6.0f / 256);
+}
+
+TEST_F(MaskTest, CleanerUsesTheSettingsOfEachPass) {
+    std::vector<float> raw = empty_mask();
+    fill_rect(raw, 64, 64, 128, 128, 0.9f);
+    const struct {
+        MaskSettings settings;
+        std::optional<float> x0; // none: no person
+    } cases[] = {
+        {MaskSettings{0.6f, 2, true}, 66.0f / 256},
+        {MaskSettings{0.6f, 5, true}, 69.0f / 256},
+        {MaskSettings{0.6f, 1, false}, 65.0f / 256},
+        {MaskSettings{0.95f, 2, true}, std::nullopt}, // 0.9 is below the raised threshold
+    };
+    for (const auto& c : cases) {
+        MaskCleaner cleaner;
+        const auto result = cleaner.clean(raw, c.settings);
+        ASSERT_EQ(result.box.has_value(), c.x0.has_value()) << c.settings.threshold;
+        if (c.x0)
+            EXPECT_FLOAT_EQ(result.box->x0, *c.x0) << c.settings.edge_trim;
+        EXPECT_EQ(cleaner.tracker().valid, c.x0 && c.settings.stable);
+    }
 }
 
 TEST_F(MaskTest, CleanerPassesOddSizedOutputsThrough) {
     MaskCleaner cleaner;
     std::vector<float> raw(1000, 0.7f);
-    const auto result = cleaner.clean(raw, true);
+    const auto result = cleaner.clean(raw, cleaning(true));
     EXPECT_EQ(result.mask, raw);
     EXPECT_FALSE(result.box);
 }
@@ -299,7 +327,7 @@ TEST_F(MaskTest, DisablingForgetsHistoryButKeepsTheTracker) {
     MaskCleaner cleaner;
     std::vector<float> raw = empty_mask();
     fill_rect(raw, 64, 64, 128, 128, 0.9f);
-    cleaner.clean(raw, true);
+    cleaner.clean(raw, cleaning(true));
     ASSERT_TRUE(cleaner.tracker().valid);
     cleaner.reset_for_disable();
     EXPECT_TRUE(cleaner.tracker().valid);
@@ -307,6 +335,6 @@ TEST_F(MaskTest, DisablingForgetsHistoryButKeepsTheTracker) {
     // and the mask is published without smoothing.
     raw = empty_mask();
     fill_rect(raw, 64, 64, 128, 128, 0.55f);
-    const auto result = cleaner.clean(raw, true);
+    const auto result = cleaner.clean(raw, cleaning(true));
     EXPECT_EQ(count_on(result.mask), 0u);
 }

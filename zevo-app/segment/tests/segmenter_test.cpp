@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <thread>
 
@@ -106,6 +107,25 @@ TEST(Segmenter, PublishesCleanedMasksAndTheBox) {
     EXPECT_EQ(model->loads, 1);
 }
 
+TEST(Segmenter, EachPassCleansWithTheSettingsLastHandedIn) {
+    auto model = std::make_shared<FakeModelState>();
+    SegmenterHandle handle(still_picture(), fake_loader(model), quick());
+    EXPECT_EQ(handle.settings(), MaskSettings{}) << "the defaults until the owner hands some in";
+    handle.set_enabled(true);
+    const auto left_edge = [&] {
+        const auto box = handle.person_box();
+        return box ? box->x0 * 256 : -1.0f;
+    };
+    // The fake person starts at column 96: two rings trimmed give 98, five
+    // give 101, which the smoothed box approaches pass by pass.
+    ASSERT_TRUE(eventually([&] { return std::abs(left_edge() - 98.0f) < 0.01f; }));
+    handle.set_settings(MaskSettings{0.6f, 5, true});
+    EXPECT_EQ(handle.settings(), (MaskSettings{0.6f, 5, true}));
+    ASSERT_TRUE(eventually([&] { return left_edge() > 100.5f; })) << left_edge();
+    handle.set_settings(MaskSettings{0.6f, 2, false});
+    ASSERT_TRUE(eventually([&] { return left_edge() > 0.0f && left_edge() < 98.5f; })) << left_edge();
+}
+
 TEST(Segmenter, RunsAtMostThirtyPassesASecond) {
     auto model = std::make_shared<FakeModelState>();
     SegmenterHandle handle(still_picture(), fake_loader(model), LoopTimings{});
@@ -130,7 +150,7 @@ TEST(Segmenter, ReadersNeverWaitForAnInference) {
         EXPECT_TRUE(handle.latest_mask());
         EXPECT_TRUE(handle.person_box());
         EXPECT_FALSE(handle.error());
-        handle.set_stable(i % 2 == 0);
+        handle.set_settings(MaskSettings{0.5f, 3, i % 2 == 0});
     }
     EXPECT_LT(clock_type::now() - started, 500ms);
     EXPECT_TRUE(model->in_run);
