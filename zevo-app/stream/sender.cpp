@@ -76,7 +76,8 @@ public:
         return run();
     }
     // Unpublishes and closes. After a stop nothing waits: the server gets the
-    // goodbye only if the connection takes it at once.
+    // goodbye only if the connection takes it at once. The secure session's
+    // own goodbye as it closes never waits.
     void goodbye(RtmpConn& conn) const {
         if (!conn.stream)
             return;
@@ -85,6 +86,7 @@ public:
             unpublish(conn, target_.key);
         } else {
             exchange(conn, [&] { unpublish(conn, target_.key); });
+            conn.stream->stop_waiting();
         }
         conn.stream.reset();
     }
