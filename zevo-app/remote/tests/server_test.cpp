@@ -319,18 +319,60 @@ TEST_F(RemoteServerTest, SlowAndManyClientsAreBounded) {
     EXPECT_EQ(curl(port, "/api/state?" + t()).status, 200);
 }
 
+// A picture of noise: its JPEG is larger than the buffers on the way.
+std::shared_ptr<const RgbaImage> noise_picture() {
+    RgbaImage noise = RgbaImage::make(1920, 1080);
+    std::mt19937 random(7);
+    for (auto& byte : noise.pixels)
+        byte = static_cast<std::uint8_t>(random());
+    return std::make_shared<const RgbaImage>(std::move(noise));
+}
+
+TEST_F(RemoteServerTest, ALargeAnswerWaitsForASlowReaderWhileOthersAreServed) {
+    preview->set(noise_picture());
+    const int slow = connect_narrow(port);
+    ASSERT_GE(slow, 0);
+    const std::string request = "GET /frame.jpg?" + t() + " HTTP/1.1\r\n\r\n";
+    ASSERT_EQ(::send(slow, request.data(), request.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(request.size()));
+    std::this_thread::sleep_for(300ms);
+    // The answer waits for room; other requests go on meanwhile.
+    EXPECT_EQ(curl(port, "/api/state?" + t()).status, 200);
+
+    std::string all;
+    std::array<char, 4096> buffer{};
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const ssize_t n = ::recv(slow, buffer.data(), buffer.size(), 0);
+        if (n <= 0)
+            break;
+        all.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    ::close(slow);
+    const std::size_t end = all.find("\r\n\r\n");
+    ASSERT_NE(end, std::string::npos);
+    const std::string head = all.substr(0, end + 4);
+    const std::string body = all.substr(end + 4);
+    EXPECT_GT(body.size(), 1'000'000u);
+    EXPECT_NE(head.find("\r\nContent-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos)
+        << head;
+    tjhandle h = tjInitDecompress();
+    int w = 0, hgt = 0, sub = 0, cs = 0;
+    EXPECT_EQ(tjDecompressHeader3(h, reinterpret_cast<const unsigned char*>(body.data()), body.size(), &w,
+                                  &hgt, &sub, &cs),
+              0);
+    tjDestroy(h);
+    EXPECT_EQ(w, 1920);
+    EXPECT_EQ(hgt, 1080);
+}
+
 TEST_F(RemoteServerTest, DestroyingItWithConnectionsOpenReturnsAtOnceAndLeavesNoThread) {
     server.reset();
     std::this_thread::sleep_for(100ms); // the fixture's server thread is let go
     const std::size_t before = threads_now();
     start({}); // ten seconds for a request
     EXPECT_EQ(threads_now(), before + 1);
-    // A picture of noise makes an answer larger than the buffers on the way.
-    RgbaImage noise = RgbaImage::make(1920, 1080);
-    std::mt19937 random(7);
-    for (auto& byte : noise.pixels)
-        byte = static_cast<std::uint8_t>(random());
-    preview->set(std::make_shared<const RgbaImage>(std::move(noise)));
+    preview->set(noise_picture());
 
     const int idle = remote::testing::connect_loopback(port);
     const int half = remote::testing::connect_loopback(port);
