@@ -148,8 +148,12 @@ TEST(StreamSessionTest, FullHandOverDropsFramesAndStopReturnsAtOnce) {
     s->stop();
     EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms);
     EXPECT_FALSE(s->shared());
-    // The sender notices within its 100-ms pause steps.
-    for (int i = 0; i < 50 && !is_ended(shared->destinations.list[0].state); ++i)
+    // The sender notices at once: its pause ends at the stop.
+    const auto ended = [&] {
+        std::lock_guard lock(shared->destinations.mutex);
+        return is_ended(shared->destinations.list[0].state);
+    };
+    for (int i = 0; i < 50 && !ended(); ++i)
         std::this_thread::sleep_for(50ms);
     std::lock_guard lock(shared->destinations.mutex);
     EXPECT_EQ(shared->destinations.list[0].state, DestinationState{destination::Stopped{}});
@@ -158,6 +162,10 @@ TEST(StreamSessionTest, FullHandOverDropsFramesAndStopReturnsAtOnce) {
 
 TEST(StreamSessionTest, DestroyingItWhileTheServerNeverAnswersReturnsSoonAndLeavesNoThread) {
     SilentServer server;
+    // A thread of the test's own first: a runtime that starts a helper of
+    // its own beside the first thread (the thread sanitizer does) has then
+    // done so before the count.
+    std::jthread([] {}).join();
     const std::size_t before = threads_now();
     std::optional<StreamSession> session;
     {
