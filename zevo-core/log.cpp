@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -29,6 +30,24 @@ struct Logger {
 };
 
 std::atomic<Logger*> built{nullptr};
+
+struct Sink {
+    std::mutex lock;
+    TestSink sink;
+};
+
+// Never freed, like the logger: threads that end during exit may still log.
+Sink& test_sink() {
+    static auto* const sink = new Sink;
+    return *sink;
+}
+
+void to_test_sink(std::string_view category, std::string_view message) {
+    Sink& s = test_sink();
+    std::lock_guard lock(s.lock);
+    if (s.sink)
+        s.sink(category, message);
+}
 
 int open_for_append(const std::filesystem::path& path) {
     return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -78,7 +97,14 @@ const std::filesystem::path& log_file_path() {
     return logger->path;
 }
 
+void set_test_sink(TestSink sink) {
+    Sink& s = test_sink();
+    std::lock_guard lock(s.lock);
+    s.sink = std::move(sink);
+}
+
 void write(std::string_view category, std::string_view message) {
+    to_test_sink(category, message);
     Logger* logger = built.load(std::memory_order_acquire);
     if (logger == nullptr)
         return;

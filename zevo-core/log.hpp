@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,12 @@ void write(std::string_view category, std::string_view message);
 // The last n lines of the current log joined by "\n" (no final line feed);
 // empty when the logger is not built or the file cannot be read as UTF-8.
 std::string recent_lines(std::size_t n);
+
+// What tests read the log through. While a sink is set, every write also
+// goes to it, whether or not the logger is built; nullptr removes it, and
+// once that call has returned the old sink is not called again. The sink
+// runs under a lock and must not write to the log itself.
+using TestSink = std::function<void(std::string_view category, std::string_view message)>;
+void set_test_sink(TestSink sink);
 
 } // namespace zevo::log

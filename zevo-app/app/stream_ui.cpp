@@ -10,24 +10,12 @@
 
 #include <fmt/format.h>
 
-#include <mutex>
-
 namespace zevo::stream_ui {
 
 namespace {
 
 StreamSlot& slot(App& app) {
     return app.stream_slot();
-}
-
-// The stream's own threads log what happens to each destination; their
-// lines belong in the program's log beside ours.
-void route_stream_log() {
-    static std::once_flag routed;
-    std::call_once(routed, [] {
-        stream::set_log_sink(
-            [](std::string_view category, std::string_view message) { log::write(category, message); });
-    });
 }
 
 std::vector<StreamTarget> enabled_targets(const StreamSettings& settings) {
@@ -76,7 +64,6 @@ void toggle_streaming(App& app) {
         stop_streaming(app);
         return;
     }
-    route_stream_log();
     const StreamSettings& settings = app.config().streaming;
     auto session =
         stream::start(enabled_targets(settings), settings.quality, settings.microphone, settings.desktop);

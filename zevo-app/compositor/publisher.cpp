@@ -1,10 +1,9 @@
 #include "zevo-app/compositor/publisher.hpp"
 
 #include "zevo-app/compositor/handover.hpp"
-#include "zevo-app/shell/crash.hpp"
+#include "zevo-app/shell/threads.hpp"
 
 #include <stdexcept>
-#include <system_error>
 #include <utility>
 
 namespace zevo {
@@ -47,17 +46,15 @@ std::unique_ptr<Publisher> Publisher::start(std::shared_ptr<CameraFrameSlot> cam
     publisher::RenderContext context{
         std::move(camera_slot), std::move(frame_file), out->shared_, out->preview_, {},
         out->frames_,           out->started_};
-    // TODO: start it through threads::spawn_named("publisher", ...).
-    try {
-        out->thread_ = std::jthread(
-            [context = std::move(context), options = std::move(parts.render)](std::stop_token stop) mutable {
-                crash::name_thread("publisher");
-                context.stop = std::move(stop);
-                publisher::render_loop(std::move(context), std::move(options));
-            });
-    } catch (const std::system_error&) {
+    // Shared, so that the thread's body can be copied into the spawner.
+    auto run = std::make_shared<std::pair<publisher::RenderContext, decltype(parts.render)>>(
+        std::move(context), std::move(parts.render));
+    out->thread_ = threads::spawn_named("publisher", [run](std::stop_token stop) {
+        run->first.stop = std::move(stop);
+        publisher::render_loop(std::move(run->first), std::move(run->second));
+    });
+    if (!out->thread_.joinable())
         throw std::runtime_error("failed to spawn thread");
-    }
     out->fps_ = FpsMeter{PublisherClock::now(), 0, 0.0f};
     return out;
 }

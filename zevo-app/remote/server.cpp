@@ -1,21 +1,21 @@
 #include "zevo-app/remote/server.hpp"
 
 #include "zevo-app/remote/link.hpp"
+#include "zevo-app/remote/server_loop.hpp"
 #include "zevo-app/remote/state.hpp"
+#include "zevo-app/shell/threads.hpp"
 
 #include <fmt/format.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace zevo::remote {
 
@@ -23,57 +23,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Fd& operator=(Fd&&) = delete;
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 std::string system_error(std::string_view step) {
     return fmt::format("{}: {}", step, std::strerror(errno));
-}
-
-void connection_thread(int fd, std::shared_ptr<RemoteState> state) {
-    handle_connection(fd, *state);
-    state->connections.fetch_sub(1);
-}
-
-void accept_thread(Fd listener, std::shared_ptr<RemoteState> state) {
-    while (true) {
-        const int fd = ::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC);
-        if (state->shutdown.load()) {
-            if (fd >= 0)
-                ::close(fd);
-            break;
-        }
-        if (fd < 0) {
-            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50)); // let others finish
-            continue;
-        }
-        // Past the bound a connection is closed at once, before a thread
-        // is made for it.
-        if (state->connections.fetch_add(1) >= state->limits.max_connections) {
-            state->connections.fetch_sub(1);
-            ::close(fd);
-            continue;
-        }
-        try {
-            std::thread(connection_thread, fd, state).detach();
-        } catch (const std::system_error&) {
-            state->connections.fetch_sub(1);
-            ::close(fd);
-        }
-    }
 }
 
 } // namespace
@@ -92,8 +43,10 @@ void RemoteState::note_client(const std::optional<std::string>& peer, bool count
     });
 }
 
-RemoteServer::RemoteServer(std::string token, std::shared_ptr<RemoteState> state, std::uint16_t port)
-    : token_(std::move(token)), state_(std::move(state)), json_probed_(Clock::now()), port_(port) {
+RemoteServer::RemoteServer(std::string token, std::shared_ptr<RemoteState> state, std::uint16_t port,
+                           std::jthread loop)
+    : token_(std::move(token)), state_(std::move(state)), json_probed_(Clock::now()), port_(port),
+      loop_(std::move(loop)) {
     lan_.list = list_lan_addresses();
     lan_.listed = Clock::now();
 }
@@ -107,16 +60,9 @@ void RemoteServer::stop() {
         return;
     stopped_ = true;
     remove_remote_json_if_ours(token_);
-    state_->shutdown.store(true);
-    // Wake the accept loop so it sees the flag.
-    Fd wake(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (wake.get() >= 0) {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port_);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        (void)::connect(wake.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    }
+    loop_.request_stop();
+    if (loop_.joinable())
+        loop_.join();
 }
 
 void RemoteServer::publish_state(RemoteSnapshot snapshot) {
@@ -175,7 +121,7 @@ void RemoteServer::refresh_lan_addresses() {
 Result<std::unique_ptr<RemoteServer>> start_server(std::uint16_t port,
                                                    std::shared_ptr<const Latest<RgbaImage>> preview,
                                                    std::string drawing_token, ServerLimits limits) {
-    Fd listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    Fd listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (listener.get() < 0)
         return fail(system_error("could not make the listening socket"));
     const int yes = 1;
@@ -200,14 +146,20 @@ Result<std::unique_ptr<RemoteServer>> start_server(std::uint16_t port,
     state->drawing_token = std::move(drawing_token);
     state->preview = preview ? std::move(preview) : std::make_shared<const Latest<RgbaImage>>();
     state->limits = limits;
-    try {
-        std::thread(accept_thread, std::move(listener), state).detach();
-    } catch (const std::system_error& e) {
-        return fail(fmt::format("could not start the server thread: {}", e.what()));
-    }
+    Fd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (wake.get() < 0)
+        return fail(system_error("could not make the server's wake-up descriptor"));
+    // The thread's body must be copyable; the descriptors go in shared and
+    // are moved out once it runs.
+    auto descriptors = std::make_shared<std::pair<Fd, Fd>>(std::move(listener), std::move(wake));
+    std::jthread loop = threads::spawn_named("remote server", [descriptors, state](std::stop_token stop) {
+        serve(std::move(stop), std::move(descriptors->first), std::move(descriptors->second), *state);
+    });
+    if (!loop.joinable())
+        return fail("could not start the server thread");
     write_remote_json(bound_port, state->session_token);
     const std::string token = state->session_token;
-    return std::make_unique<RemoteServer>(token, std::move(state), bound_port);
+    return std::make_unique<RemoteServer>(token, std::move(state), bound_port, std::move(loop));
 }
 
 } // namespace zevo::remote

@@ -1,8 +1,9 @@
 // The remote-control server: a small HTTP/1.1 server on every IPv4
 // interface through which a phone, the Stream Deck plugin and drawing pages
-// watch and steer the studio. One request per connection, one short thread
-// per connection; the application publishes a snapshot and takes the queued
-// commands once per UI frame and is never touched by a request directly.
+// watch and steer the studio. One request per connection, every connection
+// served by the server's one thread; the application publishes a snapshot
+// and takes the queued commands once per UI frame and is never touched by a
+// request directly.
 #pragma once
 
 #include "zevo-app/remote/api.hpp"
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zevo::remote {
@@ -47,13 +49,16 @@ struct ClientStats {
 
 class RemoteServer {
 public:
-    RemoteServer(std::string token, std::shared_ptr<RemoteState> state, std::uint16_t port);
+    // `loop` is the server's thread, serving `state`.
+    RemoteServer(std::string token, std::shared_ptr<RemoteState> state, std::uint16_t port,
+                 std::jthread loop);
     ~RemoteServer();
     RemoteServer(const RemoteServer&) = delete;
     RemoteServer& operator=(const RemoteServer&) = delete;
 
-    // Removes remote.json when it still holds this server's token and ends
-    // the accept loop. Connections being served finish on their own.
+    // Removes remote.json when it still holds this server's token, then
+    // ends the server's thread, which closes the port and every connection.
+    // Returns once the thread has ended: at most the answer being made.
     void stop();
 
     const std::string& token() const { return token_; }
@@ -90,10 +95,11 @@ private:
     std::chrono::steady_clock::time_point json_probed_;
     std::uint16_t port_ = 0;
     bool stopped_ = false;
+    std::jthread loop_;
 };
 
 // Listens on 0.0.0.0 at `port` (0: a port the system picks), starts the
-// accept thread and writes remote.json. `preview` is the slot the render
+// server's thread and writes remote.json. `preview` is the slot the render
 // thread publishes the output picture to; /frame.jpg reads it there (null:
 // no picture). Errors are the system's, with the step that failed.
 Result<std::unique_ptr<RemoteServer>> start_server(std::uint16_t port,

@@ -1,6 +1,5 @@
-// What the application, the accept thread and every connection thread of
-// one server run share. Each field that changes has its own mutex and no
-// code holds two of them at once.
+// What the application and the thread of one server run share. Each field
+// that changes has its own mutex and no code holds two of them at once.
 #pragma once
 
 #include "zevo-app/remote/api.hpp"
@@ -10,7 +9,6 @@
 #include "zevo-base/sync/locked.hpp"
 #include "zevo-core/image.hpp"
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,13 +28,8 @@ struct RemoteState {
     Locked<std::string> annotate_url;
     Locked<std::string> sketchpad_url;
     WrongTokenLog wrong_tokens;
-    std::atomic<bool> shutdown{false};
-    std::atomic<unsigned> connections{0};
 
     void note_client(const std::optional<std::string>& peer, bool counted);
 };
-
-// Serves one accepted connection and closes it.
-void handle_connection(int fd, RemoteState& state);
 
 } // namespace zevo::remote

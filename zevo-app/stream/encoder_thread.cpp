@@ -62,8 +62,9 @@ std::int64_t ms_since(Clock::time_point start, Clock::time_point t) {
 
 } // namespace
 
-void encoder_thread(ChannelReceiver<StreamFrame> frames, std::shared_ptr<StreamShared> shared,
-                    std::vector<DestinationLink> links, bool microphone, bool desktop) {
+void encoder_thread(std::stop_token stop, ChannelReceiver<StreamFrame> frames,
+                    std::shared_ptr<StreamShared> shared, std::vector<DestinationLink> links, bool microphone,
+                    bool desktop) {
     const bool hd1080 = shared->quality != StreamQuality::Hd720;
     auto video = encode::h264_encoder_new(hd1080 ? 1920 : 1280, hd1080 ? 1080 : 720,
                                           hd1080 ? 6'000'000 : 3'500'000, 30);
@@ -102,7 +103,7 @@ void encoder_thread(ChannelReceiver<StreamFrame> frames, std::shared_ptr<StreamS
         }
     };
 
-    while (!shared->stop.load()) {
+    while (!stop.stop_requested()) {
         std::optional<StreamFrame> frame;
         auto got = frames.receive_for(std::chrono::milliseconds(10), frame);
         if (got == Received::Closed)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,6 +38,13 @@ public:
     virtual std::expected<void, IoError> flush() = 0;
     // True when a read would not block (bytes buffered or arrived).
     virtual bool readable_now() = 0;
+    // Shuts the connection down both ways, so that a read or write blocked
+    // in another thread returns at once. Safe from any thread while the
+    // stream exists.
+    virtual void hang_up() {}
+    // From now on a read or write that would wait fails instead: the goodbye
+    // after a stop goes out if the connection takes it at once, or not at all.
+    virtual void stop_waiting() {}
 };
 
 struct RtmpMessage {
@@ -99,8 +107,10 @@ struct Timeouts {
 };
 
 Result<RtmpUrl> parse_url(std::string_view address);
+// A stop while connecting hangs the connection up, so that no wait for the
+// server outlasts it (the name lookup excepted, which the system bounds).
 std::expected<RtmpConn, ConnectError> connect(std::string_view address, std::string_view key,
-                                              const Timeouts& timeouts = {});
+                                              const Timeouts& timeouts = {}, std::stop_token stop = {});
 
 std::vector<std::uint8_t> frame_message(std::uint32_t chunk_size, std::uint32_t chunk_stream_id,
                                         std::uint8_t type_id, std::uint32_t stream_id,
@@ -127,6 +137,9 @@ await_publish_start(ByteStream& stream, ChunkReader& reader,
 std::expected<void, IoError> service_incoming(RtmpConn& conn);
 
 std::expected<void, IoError> send_metadata(RtmpConn& conn, const Amf0Object& properties);
+// Sends the end of the stream (its failures are ignored); close() also drops
+// the connection.
+void unpublish(RtmpConn& conn, std::string_view key);
 void close(RtmpConn& conn, std::string_view key);
 
 std::string describe_error(std::string_view code, const std::optional<std::string>& description);
@@ -136,7 +149,8 @@ bool is_error_status(std::string_view code);
 std::string redact(std::string text, std::string_view key);
 
 // Transport (rtmp_transport.cpp).
-std::expected<std::unique_ptr<ByteStream>, ConnectError> open_stream(const RtmpUrl& url, const Timeouts& t);
+std::expected<std::unique_ptr<ByteStream>, ConnectError> open_stream(const RtmpUrl& url, const Timeouts& t,
+                                                                     std::stop_token stop = {});
 
 } // namespace rtmp
 } // namespace zevo

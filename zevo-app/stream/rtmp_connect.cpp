@@ -177,16 +177,18 @@ std::expected<void, ConnectError> await_publish_start(ByteStream& stream, ChunkR
 }
 
 std::expected<RtmpConn, ConnectError> connect(std::string_view address, std::string_view key,
-                                              const Timeouts& timeouts) {
+                                              const Timeouts& timeouts, std::stop_token stop) {
     auto url = parse_url(address);
     if (!url)
         return std::unexpected(ConnectError::refused(url.error()));
-    auto opened = open_stream(*url, timeouts);
+    auto opened = open_stream(*url, timeouts, stop);
     if (!opened)
         return std::unexpected(opened.error());
     RtmpConn conn;
     conn.stream = std::move(*opened);
     ByteStream& s = *conn.stream;
+    // The stream outlives this function's waits: it goes out with the result.
+    std::stop_callback hang_up(stop, [&s] { s.hang_up(); });
     if (auto r = handshake(s); !r)
         return std::unexpected(r.error());
 
@@ -277,7 +279,7 @@ std::expected<void, IoError> send_metadata(RtmpConn& conn, const Amf0Object& pro
     return write_message(*conn.stream, out_chunk_size, 4, type_data, conn.stream_id, 0, payload);
 }
 
-void close(RtmpConn& conn, std::string_view key) {
+void unpublish(RtmpConn& conn, std::string_view key) {
     if (!conn.stream)
         return;
     auto& s = *conn.stream;
@@ -287,6 +289,10 @@ void close(RtmpConn& conn, std::string_view key) {
                        {amf::string_value("deleteStream"), amf::number(6), amf::null(),
                         amf::number(static_cast<double>(conn.stream_id))});
     (void)s.flush();
+}
+
+void close(RtmpConn& conn, std::string_view key) {
+    unpublish(conn, key);
     conn.stream.reset();
 }
 

@@ -67,6 +67,8 @@ public:
         pollfd p{fd_.fd, POLLIN, 0};
         return ::poll(&p, 1, 0) > 0;
     }
+    void hang_up() override { ::shutdown(fd_.fd, SHUT_RDWR); }
+    void stop_waiting() override { ::fcntl(fd_.fd, F_SETFL, ::fcntl(fd_.fd, F_GETFL, 0) | O_NONBLOCK); }
 
 private:
     Fd fd_;
@@ -159,6 +161,8 @@ public:
     }
     std::expected<void, IoError> flush() override { return {}; }
     bool readable_now() override { return SSL_pending(ssl_) > 0 || tcp_->readable_now(); }
+    void hang_up() override { tcp_->hang_up(); }
+    void stop_waiting() override { tcp_->stop_waiting(); }
 
 private:
     IoError failure(int ret) {
@@ -182,16 +186,26 @@ private:
     SSL* ssl_;
 };
 
-std::expected<int, IoError> connect_with_timeout(const addrinfo& ai, std::chrono::milliseconds limit) {
+IoError stopped() {
+    return IoError{IoErrorKind::ConnectionAborted, "the stream was stopped"};
+}
+
+std::expected<int, IoError> connect_with_timeout(const addrinfo& ai, std::chrono::milliseconds limit,
+                                                 const std::stop_token& stop) {
     int fd = ::socket(ai.ai_family, ai.ai_socktype | SOCK_CLOEXEC, ai.ai_protocol);
     if (fd < 0)
         return std::unexpected(io_error_from_errno(errno));
     Fd guard(fd);
+    // A stop disconnects the socket, which ends the wait below; one that
+    // comes before the connection is under way is seen by the test after it.
+    std::stop_callback hang_up(stop, [fd] { ::shutdown(fd, SHUT_RDWR); });
     int flags = ::fcntl(fd, F_GETFL, 0);
     ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     if (::connect(fd, ai.ai_addr, ai.ai_addrlen) < 0) {
         if (errno != EINPROGRESS)
             return std::unexpected(io_error_from_errno(errno));
+        if (stop.stop_requested())
+            return std::unexpected(stopped());
         pollfd p{fd, POLLOUT, 0};
         int r = 0;
         do {
@@ -207,6 +221,8 @@ std::expected<int, IoError> connect_with_timeout(const addrinfo& ai, std::chrono
         if (err != 0)
             return std::unexpected(io_error_from_errno(err));
     }
+    if (stop.stop_requested())
+        return std::unexpected(stopped());
     ::fcntl(fd, F_SETFL, flags);
     guard.fd = -1;
     return fd;
@@ -220,7 +236,8 @@ bool is_ip_literal(const std::string& host) {
 
 } // namespace
 
-std::expected<std::unique_ptr<ByteStream>, ConnectError> open_stream(const RtmpUrl& url, const Timeouts& t) {
+std::expected<std::unique_ptr<ByteStream>, ConnectError> open_stream(const RtmpUrl& url, const Timeouts& t,
+                                                                     std::stop_token stop) {
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_family = AF_UNSPEC;
@@ -237,12 +254,14 @@ std::expected<std::unique_ptr<ByteStream>, ConnectError> open_stream(const RtmpU
     std::optional<IoError> last;
     int fd = -1;
     for (auto* ai = found; ai; ai = ai->ai_next) {
-        auto r = connect_with_timeout(*ai, t.connect);
+        auto r = connect_with_timeout(*ai, t.connect, stop);
         if (r) {
             fd = *r;
             break;
         }
         last = r.error();
+        if (stop.stop_requested())
+            break;
     }
     if (fd < 0)
         return std::unexpected(ConnectError::from_io(*last));
@@ -288,6 +307,7 @@ std::expected<std::unique_ptr<ByteStream>, ConnectError> open_stream(const RtmpU
     BIO_set_data(bio, reinterpret_cast<void*>(static_cast<std::intptr_t>(tcp->fd())));
     SSL_set_bio(ssl, bio, bio);
     auto tls = std::make_unique<TlsStream>(std::move(tcp), ctx, ssl);
+    std::stop_callback hang_up(stop, [stream = tls.get()] { stream->hang_up(); });
     if (int r = SSL_connect(ssl); r != 1) {
         std::string why;
         long verify = SSL_get_verify_result(ssl);

@@ -1,6 +1,8 @@
 // One destination's sender thread: connects with growing pauses, announces
 // the stream, then forwards the encoder's packets while it keeps answering the
 // server.
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include <fmt/format.h>
@@ -8,6 +10,7 @@
 #include "zevo-app/stream/flv.hpp"
 #include "zevo-app/stream/rtmp.hpp"
 #include "zevo-app/stream/session.hpp"
+#include "zevo-core/log.hpp"
 
 namespace zevo::rtmp {
 namespace {
@@ -40,22 +43,52 @@ Amf0Object metadata(StreamQuality quality) {
 
 class Sender {
 public:
-    Sender(StreamTarget target, std::shared_ptr<StreamShared> shared, std::size_t index, SenderClock clock)
-        : target_(std::move(target)), shared_(std::move(shared)), index_(index), clock_(std::move(clock)) {}
+    Sender(std::stop_token stop, StreamTarget target, std::shared_ptr<StreamShared> shared, std::size_t index,
+           SenderClock clock)
+        : stop_(std::move(stop)), target_(std::move(target)), shared_(std::move(shared)), index_(index),
+          clock_(std::move(clock)) {}
 
-    bool stopping() const { return shared_->stop.load(); }
+    const std::stop_token& stop_token() const { return stop_; }
+    bool stopping() const { return stop_.stop_requested(); }
     void set(DestinationState s) { DestinationStatus::set(*shared_, index_, std::move(s)); }
     // Stream keys never reach a log line or a text the user sees.
     std::string clean(std::string text) const { return redact(std::move(text), target_.key); }
     void log(std::string_view what) {
-        stream::log_write("stream", fmt::format("{}: {}", target_.name, clean(std::string(what))));
+        log::write("stream", fmt::format("{}: {}", target_.name, clean(std::string(what))));
     }
     Clock::time_point now() const { return clock_.now ? clock_.now() : Clock::now(); }
+    // A real sleep ends early at a stop.
     void sleep(Clock::duration d) const {
-        if (clock_.sleep)
+        if (clock_.sleep) {
             clock_.sleep(d);
-        else
-            std::this_thread::sleep_for(d);
+            return;
+        }
+        std::mutex mutex;
+        std::condition_variable_any woken;
+        std::unique_lock lock(mutex);
+        woken.wait_for(lock, stop_, d, [] { return false; });
+    }
+    // One exchange with the server. A stop meanwhile hangs the connection
+    // up, so that the exchange cannot wait on a server that does not answer.
+    template <typename Exchange> auto exchange(RtmpConn& conn, Exchange run) const {
+        ByteStream& stream = *conn.stream;
+        std::stop_callback hang_up(stop_, [&stream] { stream.hang_up(); });
+        return run();
+    }
+    // Unpublishes and closes. After a stop nothing waits: the server gets the
+    // goodbye only if the connection takes it at once. The secure session's
+    // own goodbye as it closes never waits.
+    void goodbye(RtmpConn& conn) const {
+        if (!conn.stream)
+            return;
+        if (stopping()) {
+            conn.stream->stop_waiting();
+            unpublish(conn, target_.key);
+        } else {
+            exchange(conn, [&] { unpublish(conn, target_.key); });
+            conn.stream->stop_waiting();
+        }
+        conn.stream.reset();
     }
     void pause(int seconds) {
         const auto end = now() + std::chrono::seconds(seconds);
@@ -66,6 +99,7 @@ public:
     StreamShared& shared() { return *shared_; }
 
 private:
+    std::stop_token stop_;
     StreamTarget target_;
     std::shared_ptr<StreamShared> shared_;
     std::size_t index_;
@@ -84,16 +118,17 @@ std::string loss_reason(const IoError& e) {
 
 } // namespace
 
-void sender_thread(ChannelReceiver<SharedPacket> queue, std::shared_ptr<std::atomic<bool>> overflowed,
-                   StreamTarget target, std::shared_ptr<StreamShared> shared, std::size_t index) {
-    sender_thread_with_clock(std::move(queue), std::move(overflowed), std::move(target), std::move(shared),
-                             index, {});
+void sender_thread(std::stop_token stop, ChannelReceiver<SharedPacket> queue,
+                   std::shared_ptr<std::atomic<bool>> overflowed, StreamTarget target,
+                   std::shared_ptr<StreamShared> shared, std::size_t index) {
+    sender_thread_with_clock(std::move(stop), std::move(queue), std::move(overflowed), std::move(target),
+                             std::move(shared), index, {});
 }
 
-void sender_thread_with_clock(ChannelReceiver<SharedPacket> queue,
+void sender_thread_with_clock(std::stop_token stop, ChannelReceiver<SharedPacket> queue,
                               std::shared_ptr<std::atomic<bool>> overflowed, StreamTarget target,
                               std::shared_ptr<StreamShared> shared, std::size_t index, SenderClock clock) {
-    Sender s(std::move(target), std::move(shared), index, std::move(clock));
+    Sender s(std::move(stop), std::move(target), std::move(shared), index, std::move(clock));
     const auto& key = s.target().key;
     int backoff = 2;
     for (;;) {
@@ -102,7 +137,11 @@ void sender_thread_with_clock(ChannelReceiver<SharedPacket> queue,
             return;
         }
         s.set(destination::Connecting{});
-        auto connected = connect(s.target().url, key);
+        auto connected = connect(s.target().url, key, {}, s.stop_token());
+        if (!connected && s.stopping()) {
+            s.set(destination::Stopped{});
+            return;
+        }
         if (!connected) {
             auto text = s.clean(connected.error().text);
             if (connected.error().kind == ConnectError::Kind::Refused) {
@@ -128,14 +167,14 @@ void sender_thread_with_clock(ChannelReceiver<SharedPacket> queue,
             }
             if (sets)
                 break;
-            if (auto r = service_incoming(conn); !r) {
+            if (auto r = s.exchange(conn, [&] { return service_incoming(conn); }); !r) {
                 start_error = r.error();
                 break;
             }
             s.sleep(50ms);
         }
-        if (!sets && !start_error) {
-            close(conn, key);
+        if (s.stopping() || (!sets && !start_error)) {
+            s.goodbye(conn);
             s.set(destination::Stopped{});
             return;
         }
@@ -143,13 +182,21 @@ void sender_thread_with_clock(ChannelReceiver<SharedPacket> queue,
             auto meta = metadata(s.shared().quality);
             auto avc = flv::avc_sequence_header(sets->first, sets->second);
             auto aac = flv::aac_sequence_header();
-            std::expected<void, IoError> r = send_metadata(conn, meta);
-            if (r)
-                r = send(conn, 6, 9, 0, avc);
-            if (r)
-                r = send(conn, 5, 8, 0, aac);
+            std::expected<void, IoError> r = s.exchange(conn, [&] {
+                std::expected<void, IoError> sent = send_metadata(conn, meta);
+                if (sent)
+                    sent = send(conn, 6, 9, 0, avc);
+                if (sent)
+                    sent = send(conn, 5, 8, 0, aac);
+                return sent;
+            });
             if (!r)
                 start_error = r.error();
+        }
+        if (s.stopping()) {
+            s.goodbye(conn);
+            s.set(destination::Stopped{});
+            return;
         }
         if (start_error) {
             auto text = s.clean(start_error->text);
@@ -170,7 +217,7 @@ void sender_thread_with_clock(ChannelReceiver<SharedPacket> queue,
         std::optional<std::uint32_t> base;
         std::optional<std::string> reason;
         while (!s.stopping() && !reason) {
-            if (auto r = service_incoming(conn); !r) {
+            if (auto r = s.exchange(conn, [&] { return service_incoming(conn); }); !r) {
                 reason = loss_reason(r.error());
                 break;
             }
@@ -197,7 +244,8 @@ void sender_thread_with_clock(ChannelReceiver<SharedPacket> queue,
             if (!base)
                 base = p.timestamp;
             const std::uint32_t ts = p.timestamp >= *base ? p.timestamp - *base : 0;
-            auto r = send(conn, is_video ? 6 : 5, is_video ? 9 : 8, ts, p.body);
+            auto r =
+                s.exchange(conn, [&] { return send(conn, is_video ? 6 : 5, is_video ? 9 : 8, ts, p.body); });
             if (!r) {
                 reason = loss_reason(r.error());
                 break;
@@ -207,8 +255,9 @@ void sender_thread_with_clock(ChannelReceiver<SharedPacket> queue,
             if (is_video)
                 wait_for_key = false;
         }
-        if (!reason) {
-            close(conn, key);
+        // A failure that a stop caused is no loss.
+        if (!reason || s.stopping()) {
+            s.goodbye(conn);
             s.set(destination::Stopped{});
             return;
         }

@@ -1,11 +1,10 @@
 #include "zevo-app/stream/session.hpp"
 
-#include <cstdio>
-#include <list>
-
 #include <fmt/format.h>
 
+#include "zevo-app/shell/threads.hpp"
 #include "zevo-app/stream/rtmp.hpp"
+#include "zevo-core/log.hpp"
 
 namespace zevo {
 
@@ -33,63 +32,9 @@ void DestinationStatus::set(StreamShared& shared, std::size_t index, Destination
 }
 
 namespace stream {
-namespace {
-
-struct LogState {
-    std::mutex mutex;
-    LogSink sink;
-};
-
-// Never destroyed: threads that end during exit may still log.
-LogState& log_state() {
-    static auto* state = new LogState;
-    return *state;
-}
-
-// Joins the threads of stopped sessions off the caller's thread; whatever is
-// still running at exit is joined then.
-class Reaper {
-public:
-    void add(std::vector<std::thread> threads) {
-        std::lock_guard lock(mutex_);
-        joiners_.remove_if([](const std::jthread& j) { return !j.joinable(); });
-        joiners_.emplace_back([threads = std::move(threads)]() mutable {
-            for (auto& t : threads)
-                if (t.joinable())
-                    t.join();
-        });
-    }
-
-private:
-    std::mutex mutex_;
-    std::list<std::jthread> joiners_;
-};
-
-Reaper& reaper() {
-    static Reaper r;
-    return r;
-}
-
-} // namespace
-
-void set_log_sink(LogSink sink) {
-    auto& s = log_state();
-    std::lock_guard lock(s.mutex);
-    s.sink = std::move(sink);
-}
-
-void log_write(std::string_view category, std::string_view message) {
-    auto& s = log_state();
-    std::lock_guard lock(s.mutex);
-    if (s.sink)
-        s.sink(category, message);
-    else
-        std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(category.size()), category.data(),
-                     static_cast<int>(message.size()), message.data());
-}
 
 void log_stopped(StreamShared& shared, std::string_view error) {
-    log_write("stream", fmt::format("stopped: {}", error));
+    log::write("stream", fmt::format("stopped: {}", error));
     std::lock_guard lock(shared.status_text.mutex);
     shared.status_text.value = std::string(error);
 }
@@ -123,28 +68,47 @@ Result<StreamSession> start(const std::vector<StreamTarget>& targets, StreamQual
     for (const auto& t : targets)
         shared->destinations.list.push_back({destination::Connecting{}, t.name});
 
-    std::vector<std::thread> threads;
+    // A thread's body must be copyable and the receiving ends are not: each
+    // goes in through a shared pointer and is moved out once the thread runs.
+    std::vector<std::jthread> threads;
     std::vector<DestinationLink> links;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         auto [tx, rx] = make_channel<SharedPacket>(800);
         auto overflowed = std::make_shared<std::atomic<bool>>(false);
         links.push_back({std::move(tx), overflowed});
-        threads.emplace_back(rtmp::sender_thread, std::move(rx), overflowed, targets[i], shared, i);
+        auto queue = std::make_shared<ChannelReceiver<SharedPacket>>(std::move(rx));
+        threads.push_back(threads::spawn_named(
+            "stream sender", [queue, overflowed, target = targets[i], shared, i](std::stop_token stop) {
+                rtmp::sender_thread(std::move(stop), std::move(*queue), overflowed, target, shared, i);
+            }));
+        if (!threads.back().joinable())
+            return fail("The stream's threads could not be started.");
     }
     auto [frames_tx, frames_rx] = make_channel<StreamFrame>(2);
-    threads.emplace_back(encoder_thread, std::move(frames_rx), shared, std::move(links), microphone, desktop);
+    auto frames = std::make_shared<ChannelReceiver<StreamFrame>>(std::move(frames_rx));
+    // Moved out too: a copy of the links left behind would keep the senders'
+    // queues open after the encoder has ended.
+    auto encoder_links = std::make_shared<std::vector<DestinationLink>>(std::move(links));
+    threads.push_back(threads::spawn_named(
+        "stream encoder", [frames, shared, encoder_links, microphone, desktop](std::stop_token stop) {
+            encoder_thread(std::move(stop), std::move(*frames), shared, std::move(*encoder_links), microphone,
+                           desktop);
+        }));
+    if (!threads.back().joinable())
+        return fail("The stream's threads could not be started.");
     return StreamSession(std::move(frames_tx), std::move(threads), std::move(shared));
 }
 
 } // namespace stream
 
-StreamSession::StreamSession(ChannelSender<StreamFrame> frames, std::vector<std::thread> threads,
+StreamSession::StreamSession(ChannelSender<StreamFrame> frames, std::vector<std::jthread> threads,
                              std::shared_ptr<StreamShared> shared)
     : frames_(std::move(frames)), threads_(std::move(threads)), shared_(std::move(shared)) {}
 
 StreamSession& StreamSession::operator=(StreamSession&& o) noexcept {
     if (this != &o) {
         stop();
+        threads_.clear(); // joins them
         frames_ = std::move(o.frames_);
         threads_ = std::move(o.threads_);
         shared_ = std::move(o.shared_);
@@ -154,6 +118,7 @@ StreamSession& StreamSession::operator=(StreamSession&& o) noexcept {
 
 StreamSession::~StreamSession() {
     stop();
+    threads_.clear(); // joins them
 }
 
 void StreamSession::push_frame(std::span<const std::uint8_t> frame) {
@@ -199,11 +164,9 @@ bool StreamSession::all_ended() const {
 }
 
 void StreamSession::stop() {
-    if (shared_)
-        shared_->stop.store(true);
-    if (!threads_.empty())
-        stream::reaper().add(std::move(threads_));
-    threads_.clear();
+    // Every thread is asked first, so that they all wind down together.
+    for (std::jthread& t : threads_)
+        t.request_stop();
     frames_.reset();
     shared_.reset();
 }

@@ -1,6 +1,7 @@
 // One live stream to one or more RTMP/RTMPS destinations: the state shared by
 // its encoder thread and one sender thread per destination, the handle the
-// application keeps, and the slot the render thread hands frames through.
+// application keeps (which owns those threads), and the slot the render
+// thread hands frames through.
 #pragma once
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -95,7 +97,6 @@ struct StreamShared {
     std::atomic<std::uint64_t> bytes_sent{0};
     std::atomic<std::uint64_t> frames_dropped{0};
     StreamQuality quality = StreamQuality::Hd1080;
-    std::atomic<bool> stop{false};
 };
 
 struct DestinationLink {
@@ -108,9 +109,12 @@ struct StreamFrame {
     std::chrono::steady_clock::time_point at;
 };
 
+// Owns the session's threads. Destroying it stops them and waits for them,
+// which takes at most the step each one is in: a blocked exchange with a
+// server is cut short, and pauses end at once.
 class StreamSession {
 public:
-    StreamSession(ChannelSender<StreamFrame> frames, std::vector<std::thread> threads,
+    StreamSession(ChannelSender<StreamFrame> frames, std::vector<std::jthread> threads,
                   std::shared_ptr<StreamShared> shared);
     StreamSession(StreamSession&&) noexcept = default;
     StreamSession& operator=(StreamSession&&) noexcept;
@@ -122,7 +126,8 @@ public:
     std::optional<std::string> status_text() const;
     std::optional<std::string> last_error() const;
     bool all_ended() const;
-    // Ends the session without waiting; its threads are joined in the background.
+    // Asks the threads to end and returns without waiting for them; the
+    // destructor joins them.
     void stop();
 
     // For display: time on air, upload and dropped frames. Null after stop().
@@ -130,7 +135,7 @@ public:
 
 private:
     std::optional<ChannelSender<StreamFrame>> frames_;
-    std::vector<std::thread> threads_;
+    std::vector<std::jthread> threads_;
     std::shared_ptr<StreamShared> shared_;
 };
 
@@ -163,14 +168,10 @@ Result<StreamSession> start(const std::vector<StreamTarget>& targets, StreamQual
 void log_stopped(StreamShared& shared, std::string_view error);
 void broadcast_packet(std::vector<DestinationLink>& links, FlvPacket packet);
 
-void encoder_thread(ChannelReceiver<StreamFrame> frames, std::shared_ptr<StreamShared> shared,
-                    std::vector<DestinationLink> links, bool microphone, bool desktop);
-
-// The stream's log lines ("stream" category). The application points the sink
-// at its log; until then lines go to standard error.
-using LogSink = std::function<void(std::string_view category, std::string_view message)>;
-void set_log_sink(LogSink sink);
-void log_write(std::string_view category, std::string_view message);
+// Encodes until `stop` is asked for or every frame sender has gone.
+void encoder_thread(std::stop_token stop, ChannelReceiver<StreamFrame> frames,
+                    std::shared_ptr<StreamShared> shared, std::vector<DestinationLink> links, bool microphone,
+                    bool desktop);
 
 } // namespace stream
 
@@ -182,9 +183,13 @@ struct SenderClock {
     std::function<void(std::chrono::steady_clock::duration)> sleep;
 };
 
-void sender_thread(ChannelReceiver<SharedPacket> queue, std::shared_ptr<std::atomic<bool>> overflowed,
-                   StreamTarget target, std::shared_ptr<StreamShared> shared, std::size_t index);
-void sender_thread_with_clock(ChannelReceiver<SharedPacket> queue,
+// Streams to one destination until `stop` is asked for or the encoder has
+// gone. A stop cuts short whatever exchange with the server is under way; a
+// live stream is still unpublished, without waiting for the server to take it.
+void sender_thread(std::stop_token stop, ChannelReceiver<SharedPacket> queue,
+                   std::shared_ptr<std::atomic<bool>> overflowed, StreamTarget target,
+                   std::shared_ptr<StreamShared> shared, std::size_t index);
+void sender_thread_with_clock(std::stop_token stop, ChannelReceiver<SharedPacket> queue,
                               std::shared_ptr<std::atomic<bool>> overflowed, StreamTarget target,
                               std::shared_ptr<StreamShared> shared, std::size_t index, SenderClock clock);
 } // namespace rtmp

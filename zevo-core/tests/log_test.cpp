@@ -8,6 +8,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -130,4 +132,47 @@ TEST_F(LogTest, RecentLinesTakesTheLastLinesWithoutCarriageReturns) {
         std::ofstream(logs_ / "zevo.log", std::ios::binary | std::ios::app) << "\xff\n";
         EXPECT_EQ(log::recent_lines(40), ""); // not UTF-8
     });
+}
+
+TEST_F(LogTest, ATestSinkSeesEveryWriteUntilItIsRemoved) {
+    in_child([&] {
+        std::vector<std::string> seen;
+        log::set_test_sink([&](std::string_view category, std::string_view message) {
+            seen.push_back(std::string(category) + ": " + std::string(message));
+        });
+        log::write("stream", "before the logger"); // reaches the sink only
+        EXPECT_FALSE(fs::exists(logs_));
+        log::log_file_path();
+        log::write("stream", "live");
+        log::set_test_sink(nullptr);
+        log::write("stream", "after");
+        EXPECT_EQ(seen, (std::vector<std::string>{"stream: before the logger", "stream: live"}));
+        const std::string text = read_file(logs_ / "zevo.log");
+        EXPECT_NE(text.find("] stream: live\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("] stream: after\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("before the logger"), std::string::npos) << text;
+    });
+}
+
+TEST(LogSink, ARemovedSinkIsNotCalledAgainWhileOtherThreadsWrite) {
+    std::atomic<int> calls{0};
+    std::atomic<bool> removed{false};
+    std::atomic<int> late{0};
+    log::set_test_sink([&](std::string_view, std::string_view) {
+        calls.fetch_add(1);
+        if (removed.load())
+            late.fetch_add(1);
+    });
+    std::vector<std::jthread> writers;
+    for (int i = 0; i < 4; ++i)
+        writers.emplace_back([](std::stop_token stop) {
+            while (!stop.stop_requested())
+                log::write("test", "line");
+        });
+    while (calls.load() < 100)
+        std::this_thread::yield();
+    log::set_test_sink(nullptr);
+    removed.store(true);
+    writers.clear();
+    EXPECT_EQ(late.load(), 0);
 }

@@ -8,8 +8,15 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
-#include <sys/socket.h>
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <random>
 #include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace zevo::remote {
@@ -20,6 +27,37 @@ using remote::testing::raw_exchange;
 using namespace std::chrono_literals;
 
 constexpr std::string_view drawing = "drawingtokendrawingtoken22";
+
+// The threads of this process as the system lists them. A joined thread
+// may stay listed for a moment while the system lets it go.
+std::size_t threads_now() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+bool threads_back_to(std::size_t count) {
+    for (int i = 0; i < 100 && threads_now() > count; ++i)
+        std::this_thread::sleep_for(5ms);
+    return threads_now() == count;
+}
+
+// A loopback connection that takes at most a few kilobytes at a time.
+int connect_narrow(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int bytes = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 class RemoteServerTest : public ::testing::Test {
 protected:
@@ -279,6 +317,97 @@ TEST_F(RemoteServerTest, SlowAndManyClientsAreBounded) {
     ::close(idle);
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(curl(port, "/api/state?" + t()).status, 200);
+}
+
+// A picture of noise: its JPEG is larger than the buffers on the way.
+std::shared_ptr<const RgbaImage> noise_picture() {
+    RgbaImage noise = RgbaImage::make(1920, 1080);
+    std::mt19937 random(7);
+    for (auto& byte : noise.pixels)
+        byte = static_cast<std::uint8_t>(random());
+    return std::make_shared<const RgbaImage>(std::move(noise));
+}
+
+TEST_F(RemoteServerTest, ALargeAnswerWaitsForASlowReaderWhileOthersAreServed) {
+    preview->set(noise_picture());
+    const int slow = connect_narrow(port);
+    ASSERT_GE(slow, 0);
+    const std::string request = "GET /frame.jpg?" + t() + " HTTP/1.1\r\n\r\n";
+    ASSERT_EQ(::send(slow, request.data(), request.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(request.size()));
+    std::this_thread::sleep_for(300ms);
+    // The answer waits for room; other requests go on meanwhile.
+    EXPECT_EQ(curl(port, "/api/state?" + t()).status, 200);
+
+    std::string all;
+    std::array<char, 4096> buffer{};
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const ssize_t n = ::recv(slow, buffer.data(), buffer.size(), 0);
+        if (n <= 0)
+            break;
+        all.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    ::close(slow);
+    const std::size_t end = all.find("\r\n\r\n");
+    ASSERT_NE(end, std::string::npos);
+    const std::string head = all.substr(0, end + 4);
+    const std::string body = all.substr(end + 4);
+    EXPECT_GT(body.size(), 1'000'000u);
+    EXPECT_NE(head.find("\r\nContent-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos)
+        << head;
+    tjhandle h = tjInitDecompress();
+    int w = 0, hgt = 0, sub = 0, cs = 0;
+    EXPECT_EQ(tjDecompressHeader3(h, reinterpret_cast<const unsigned char*>(body.data()), body.size(), &w,
+                                  &hgt, &sub, &cs),
+              0);
+    tjDestroy(h);
+    EXPECT_EQ(w, 1920);
+    EXPECT_EQ(hgt, 1080);
+}
+
+TEST_F(RemoteServerTest, DestroyingItWithConnectionsOpenReturnsAtOnceAndLeavesNoThread) {
+    server.reset();
+    std::this_thread::sleep_for(100ms); // the fixture's server thread is let go
+    const std::size_t before = threads_now();
+    start({}); // ten seconds for a request
+    EXPECT_EQ(threads_now(), before + 1);
+    preview->set(noise_picture());
+
+    const int idle = remote::testing::connect_loopback(port);
+    const int half = remote::testing::connect_loopback(port);
+    const int not_reading = connect_narrow(port);
+    ASSERT_GE(idle, 0);
+    ASSERT_GE(half, 0);
+    ASSERT_GE(not_reading, 0);
+    const std::string half_sent = "GET /api/state?" + t() + " HTTP/1.1\r\nHost: x\r\n";
+    ASSERT_EQ(::send(half, half_sent.data(), half_sent.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(half_sent.size()));
+    const std::string picture = "GET /frame.jpg?" + t() + " HTTP/1.1\r\n\r\n";
+    ASSERT_EQ(::send(not_reading, picture.data(), picture.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(picture.size()));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(threads_now(), before + 1); // connections are served by the one thread
+
+    const auto t0 = std::chrono::steady_clock::now();
+    server.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+    EXPECT_TRUE(threads_back_to(before)) << threads_now() << " threads, " << before << " before";
+    // Every connection was closed: reading ends (the unread answer may
+    // come first, and a reset in its place).
+    for (const int fd : {idle, half, not_reading}) {
+        std::array<char, 65536> buffer{};
+        ssize_t n = 0;
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        do {
+            n = ::recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (n < 0 && errno == EAGAIN)
+                std::this_thread::sleep_for(5ms);
+        } while ((n > 0 || (n < 0 && errno == EAGAIN)) && std::chrono::steady_clock::now() < deadline);
+        EXPECT_LE(n, 0) << fd;
+        EXPECT_FALSE(n < 0 && errno == EAGAIN) << "still open: " << fd;
+        ::close(fd);
+    }
 }
 
 TEST_F(RemoteServerTest, RemoteJsonFollowsTheServer) {

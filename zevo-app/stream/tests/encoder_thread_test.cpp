@@ -34,7 +34,7 @@ TEST(EncoderThread, VideoTimesStrictlyIncreaseEvenWithinOneMillisecond) {
         ASSERT_TRUE(frames_tx.try_send(StreamFrame{picture, shared->started + c.at}));
     frames_tx.reset(); // the thread ends once it has taken every frame
 
-    stream::encoder_thread(std::move(frames_rx), shared, std::move(links), false, false);
+    stream::encoder_thread({}, std::move(frames_rx), shared, std::move(links), false, false);
     ASSERT_FALSE(shared->status_text.value) << *shared->status_text.value;
 
     std::vector<std::uint32_t> times;

@@ -5,6 +5,7 @@
 #include "testing/pulse_server.hpp"
 #include "testing/rtmp_server.hpp"
 #include "zevo-app/stream/session.hpp"
+#include "zevo-core/log.hpp"
 
 #include <gtest/gtest.h>
 
@@ -69,13 +70,13 @@ std::string probe(const std::filesystem::path& file) {
 class NginxStream : public ::testing::Test {
 protected:
     void SetUp() override {
-        stream::set_log_sink([this](std::string_view c, std::string_view m) {
+        log::set_test_sink([this](std::string_view c, std::string_view m) {
             std::lock_guard lock(log_mutex);
             log += std::string(c) + ": " + std::string(m) + "\n";
         });
         ASSERT_TRUE(server.start()) << "nginx did not start";
     }
-    void TearDown() override { stream::set_log_sink(nullptr); }
+    void TearDown() override { log::set_test_sink(nullptr); }
 
     testing::RtmpServer server;
     std::mutex log_mutex;

@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -46,12 +47,21 @@ private:
 // keeps every message until the client closes.
 class FakeServer {
 public:
-    // drop_after_publish: every connection is closed right after publishing starts.
+    enum class AfterPublish {
+        Record, // keeps every message
+        Drop,   // closes every connection and takes the next one
+        Stall,  // reads nothing more until the client has gone
+    };
     // `now` stamps the accepted connections (the steady clock when empty).
-    explicit FakeServer(bool drop_after_publish = false,
+    explicit FakeServer(AfterPublish after = AfterPublish::Record,
                         std::function<std::chrono::steady_clock::time_point()> now = {})
-        : drop_(drop_after_publish), now_(std::move(now)) {
+        : drop_(after == AfterPublish::Drop), stall_(after == AfterPublish::Stall), now_(std::move(now)) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (stall_) {
+            // Small buffers on the server's side fill up soon.
+            const int bytes = 4096;
+            ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+        }
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -63,6 +73,7 @@ public:
         thread_ = std::thread([this] { serve(); });
     }
     ~FakeServer() {
+        closing_.store(true);
         ::shutdown(listener_, SHUT_RDWR);
         thread_.join();
         ::close(listener_);
@@ -135,6 +146,14 @@ private:
                                            {"code", amf::string_value("NetStream.Publish.Start")}})});
                     if (drop_)
                         return;
+                    if (stall_) {
+                        // The client's hang-up may wait behind the bytes not
+                        // taken: the test's end releases the stall too.
+                        pollfd gone{fd, POLLRDHUP, 0};
+                        while (!closing_.load() && ::poll(&gone, 1, 20) == 0) {
+                        }
+                        return;
+                    }
                 }
             }
             std::lock_guard lock(mutex_);
@@ -143,6 +162,8 @@ private:
     }
 
     bool drop_ = false;
+    bool stall_ = false;
+    std::atomic<bool> closing_{false};
     std::function<std::chrono::steady_clock::time_point()> now_;
     std::vector<std::chrono::steady_clock::time_point> accepted_;
     int listener_ = -1;
@@ -176,8 +197,8 @@ TEST(SenderThread, AnnouncesThenForwardsFromAKeyFrameWithRelativeTimes) {
     shared->parameter_sets.value = std::pair{Bytes{0x67, 0x4D, 0x40, 0x1F}, Bytes{0x68, 0xEE}};
     auto [tx, rx] = make_channel<SharedPacket>(800);
     auto overflowed = std::make_shared<std::atomic<bool>>(false);
-    std::thread sender(rtmp::sender_thread, std::move(rx), overflowed,
-                       StreamTarget{"Custom RTMP", server.url(), "k"}, shared, 0);
+    std::jthread sender(rtmp::sender_thread, std::move(rx), overflowed,
+                        StreamTarget{"Custom RTMP", server.url(), "k"}, shared, 0);
     ASSERT_TRUE(eventually([&] {
         std::lock_guard lock(shared->destinations.mutex);
         return std::holds_alternative<destination::Live>(shared->destinations.list[0].state);
@@ -250,16 +271,16 @@ private:
 
 TEST(SenderThread, DropsRightAfterGoingLiveGrowTheBackOff) {
     SleepClock time;
-    FakeServer server(true, [&time] { return time.now(); });
+    FakeServer server(FakeServer::AfterPublish::Drop, [&time] { return time.now(); });
     auto shared = std::make_shared<StreamShared>();
     shared->destinations.list = {{destination::Connecting{}, "Custom RTMP"}};
     shared->parameter_sets.value = std::pair{Bytes{0x67}, Bytes{0x68}};
     auto [tx, rx] = make_channel<SharedPacket>(800);
     const auto real_start = std::chrono::steady_clock::now();
-    std::thread sender([&, rx = std::move(rx)]() mutable {
-        rtmp::sender_thread_with_clock(std::move(rx), std::make_shared<std::atomic<bool>>(false),
-                                       StreamTarget{"Custom RTMP", server.url(), "k"}, shared, 0,
-                                       time.clock());
+    std::jthread sender([&, rx = std::move(rx)](std::stop_token stop) mutable {
+        rtmp::sender_thread_with_clock(
+            std::move(stop), std::move(rx), std::make_shared<std::atomic<bool>>(false),
+            StreamTarget{"Custom RTMP", server.url(), "k"}, shared, 0, time.clock());
     });
     for (int i = 0; i < 400 && server.accepted().size() < 3; ++i)
         std::this_thread::sleep_for(10ms);
@@ -267,7 +288,7 @@ TEST(SenderThread, DropsRightAfterGoingLiveGrowTheBackOff) {
         std::lock_guard lock(shared->destinations.mutex);
         EXPECT_FALSE(is_ended(shared->destinations.list[0].state));
     }
-    shared->stop.store(true);
+    sender.request_stop();
     sender.join();
     EXPECT_LT(std::chrono::steady_clock::now() - real_start, 3s) << "the pauses take no real time";
     auto at = server.accepted();
@@ -277,6 +298,41 @@ TEST(SenderThread, DropsRightAfterGoingLiveGrowTheBackOff) {
     EXPECT_LT(gap(1), 2500ms);
     EXPECT_GE(gap(2), 4s); // grown, not 2 s again
     EXPECT_LT(gap(2), 4500ms);
+}
+
+TEST(SenderThread, AStopCutsShortASendTheServerDoesNotTake) {
+    FakeServer server(FakeServer::AfterPublish::Stall);
+    auto shared = std::make_shared<StreamShared>();
+    shared->destinations.list = {{destination::Connecting{}, "Custom RTMP"}};
+    shared->parameter_sets.value = std::pair{Bytes{0x67}, Bytes{0x68}};
+    auto [tx, rx] = make_channel<SharedPacket>(800);
+    std::jthread sender(rtmp::sender_thread, std::move(rx), std::make_shared<std::atomic<bool>>(false),
+                        StreamTarget{"Custom RTMP", server.url(), "k"}, shared, 0);
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard lock(shared->destinations.mutex);
+        return std::holds_alternative<destination::Live>(shared->destinations.list[0].state);
+    }));
+    const Bytes picture(256 * 1024, 0x55);
+    constexpr std::uint32_t count = 64;
+    for (std::uint32_t i = 0; i < count; ++i)
+        ASSERT_TRUE(tx.try_send(
+            std::make_shared<const FlvPacket>(FlvPacket{picture, i * 33, FlvPacket::Kind::Video, true})));
+    // The upload stops growing once the buffers on the way are full.
+    std::uint64_t sent = 0;
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(150ms);
+        const std::uint64_t now = shared->bytes_sent.load();
+        if (now == sent && now > 0)
+            break;
+        sent = now;
+    }
+    ASSERT_LT(shared->bytes_sent.load(), count * picture.size()) << "the sender never blocked";
+    const auto before = std::chrono::steady_clock::now();
+    sender.request_stop();
+    sender.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s); // a blocked send waits 10 s
+    std::lock_guard lock(shared->destinations.mutex);
+    EXPECT_EQ(shared->destinations.list[0].state, DestinationState{destination::Stopped{}});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The sender's pauses between connection attempts, run on a clock of the
 // test's own so that a minute of back-off takes a few milliseconds.
 #include "zevo-app/stream/session.hpp"
+#include "zevo-core/log.hpp"
 
 #include <gtest/gtest.h>
 
@@ -49,23 +50,23 @@ private:
     std::vector<Clock::duration> sleeps_;
 };
 
-// Records the fake time of every "could not connect" line; optionally sets
-// the stop flag at the n-th one.
+// Records the fake time of every "could not connect" line; optionally asks
+// for a stop at the n-th one.
 class AttemptLog {
 public:
-    AttemptLog(const FakeTime& time, std::shared_ptr<StreamShared> shared, std::size_t stop_at = 0)
-        : time_(time), shared_(std::move(shared)), stop_at_(stop_at) {
-        stream::set_log_sink([this](std::string_view category, std::string_view message) {
+    AttemptLog(const FakeTime& time, std::stop_source stop, std::size_t stop_at = 0)
+        : time_(time), stop_(std::move(stop)), stop_at_(stop_at) {
+        log::set_test_sink([this](std::string_view category, std::string_view message) {
             std::lock_guard lock(mutex_);
             lines_.emplace_back(std::string(category) + ": " + std::string(message));
             if (message.find("could not connect") == std::string_view::npos)
                 return;
             at_.push_back(time_.since_start());
             if (at_.size() == stop_at_)
-                shared_->stop.store(true);
+                stop_.request_stop();
         });
     }
-    ~AttemptLog() { stream::set_log_sink(nullptr); }
+    ~AttemptLog() { log::set_test_sink(nullptr); }
     std::vector<Clock::duration> attempts() const {
         std::lock_guard lock(mutex_);
         return at_;
@@ -77,7 +78,7 @@ public:
 
 private:
     const FakeTime& time_;
-    std::shared_ptr<StreamShared> shared_;
+    std::stop_source stop_;
     std::size_t stop_at_;
     mutable std::mutex mutex_;
     std::vector<Clock::duration> at_;
@@ -98,12 +99,14 @@ DestinationState state_of(StreamShared& shared) {
 TEST(SenderBackOff, RefusedConnectionsWaitTwoFourEightThenFifteenSeconds) {
     FakeTime time;
     auto shared = one_destination();
-    AttemptLog log(time, shared, 6);
+    std::stop_source stop;
+    AttemptLog log(time, stop, 6);
     auto [tx, rx] = make_channel<SharedPacket>(800);
     const auto real_start = Clock::now();
     std::thread sender([&, rx = std::move(rx)]() mutable {
-        rtmp::sender_thread_with_clock(std::move(rx), std::make_shared<std::atomic<bool>>(false), down,
-                                       shared, 0, time.clock());
+        rtmp::sender_thread_with_clock(stop.get_token(), std::move(rx),
+                                       std::make_shared<std::atomic<bool>>(false), down, shared, 0,
+                                       time.clock());
     });
     sender.join();
     EXPECT_LT(Clock::now() - real_start, 2s); // 44 s of pauses, none of them real
@@ -129,11 +132,13 @@ TEST(SenderBackOff, StopDuringTheFifteenSecondPauseEndsItWithinOneStep) {
     // A 100-ms step takes 2 ms of real time: the 15-s pause lasts about 300 ms.
     FakeTime time(50);
     auto shared = one_destination();
-    AttemptLog log(time, shared);
+    std::stop_source stop;
+    AttemptLog log(time, stop);
     auto [tx, rx] = make_channel<SharedPacket>(800);
     std::thread sender([&, rx = std::move(rx)]() mutable {
-        rtmp::sender_thread_with_clock(std::move(rx), std::make_shared<std::atomic<bool>>(false), down,
-                                       shared, 0, time.clock());
+        rtmp::sender_thread_with_clock(stop.get_token(), std::move(rx),
+                                       std::make_shared<std::atomic<bool>>(false), down, shared, 0,
+                                       time.clock());
     });
     // Attempts at 0, 2, 6 and 14 s; then wait until the last pause is under way.
     for (int i = 0; i < 500 && time.since_start() < 17s; ++i)
@@ -141,7 +146,7 @@ TEST(SenderBackOff, StopDuringTheFifteenSecondPauseEndsItWithinOneStep) {
     const auto row = state_of(*shared);
     const auto stop_fake = time.since_start();
     const auto stop_real = Clock::now();
-    shared->stop.store(true);
+    stop.request_stop();
     sender.join();
     const auto join_real = Clock::now() - stop_real;
 

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "testing/scoped_env.hpp"
 
@@ -10,6 +17,48 @@ namespace zevo {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The threads of this process as the system lists them. A joined thread
+// may stay listed for a moment while the system lets it go.
+std::size_t threads_now() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+bool threads_back_to(std::size_t count) {
+    for (int i = 0; i < 100 && threads_now() > count; ++i)
+        std::this_thread::sleep_for(5ms);
+    return threads_now() == count;
+}
+
+// Listens on loopback and never accepts: the system takes each connection
+// into the backlog, and no byte ever comes back.
+class SilentServer {
+public:
+    SilentServer() {
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<const sockaddr*>(&at), sizeof at);
+        ::listen(fd_, 4);
+        socklen_t length = sizeof at;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &length);
+        port_ = ntohs(at.sin_port);
+    }
+    ~SilentServer() { ::close(fd_); }
+    std::string url() const { return "rtmp://127.0.0.1:" + std::to_string(port_) + "/live"; }
+    // Whether a connection waits in the backlog.
+    bool connected() const {
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }
+
+private:
+    int fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    std::uint16_t port_ = 0;
+};
 
 TEST(StreamStart, ValidatesTargetsInOrder) {
     struct Case {
@@ -99,12 +148,43 @@ TEST(StreamSessionTest, FullHandOverDropsFramesAndStopReturnsAtOnce) {
     s->stop();
     EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms);
     EXPECT_FALSE(s->shared());
-    // The sender notices within its 100-ms pause steps.
-    for (int i = 0; i < 50 && !is_ended(shared->destinations.list[0].state); ++i)
+    // The sender notices at once: its pause ends at the stop.
+    const auto ended = [&] {
+        std::lock_guard lock(shared->destinations.mutex);
+        return is_ended(shared->destinations.list[0].state);
+    };
+    for (int i = 0; i < 50 && !ended(); ++i)
         std::this_thread::sleep_for(50ms);
     std::lock_guard lock(shared->destinations.mutex);
     EXPECT_EQ(shared->destinations.list[0].state, DestinationState{destination::Stopped{}});
     EXPECT_FALSE(shared->status_text.value);
+}
+
+TEST(StreamSessionTest, DestroyingItWhileTheServerNeverAnswersReturnsSoonAndLeavesNoThread) {
+    SilentServer server;
+    // A thread of the test's own first: a runtime that starts a helper of
+    // its own beside the first thread (the thread sanitizer does) has then
+    // done so before the count.
+    std::jthread([] {}).join();
+    const std::size_t before = threads_now();
+    std::optional<StreamSession> session;
+    {
+        auto s = stream::start({{"Custom RTMP", server.url(), "key"}}, StreamQuality::Hd720, false, false);
+        ASSERT_TRUE(s) << s.error();
+        session.emplace(std::move(*s));
+    }
+    // The sender has connected and waits for the server's half of the
+    // handshake, which would take it 10 seconds to give up on.
+    for (int i = 0; i < 250 && !server.connected(); ++i)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(server.connected());
+    std::this_thread::sleep_for(200ms);
+    EXPECT_GT(threads_now(), before);
+    EXPECT_EQ(session->destinations().at(0).state, DestinationState{destination::Connecting{}});
+    const auto t0 = std::chrono::steady_clock::now();
+    session.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+    EXPECT_TRUE(threads_back_to(before)) << threads_now() << " threads, " << before << " before";
 }
 
 TEST(StreamSessionTest, ASoundCaptureFailureIsShownAndTheStreamGoesOn) {
