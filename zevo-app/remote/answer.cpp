@@ -40,7 +40,7 @@ Answer answer_do(RemoteState& state, std::string_view query) {
 }
 
 Answer answer_frame(RemoteState& state) {
-    const std::shared_ptr<const RgbaImage> picture = state.preview->latest();
+    const std::shared_ptr<const RgbaImage> picture = state.preview->read();
     if (!picture)
         return response("503 Service Unavailable", "text/plain", "no frame yet");
     auto jpeg = encode_jpeg(*picture);

@@ -329,7 +329,7 @@ std::shared_ptr<const RgbaImage> noise_picture() {
 }
 
 TEST_F(RemoteServerTest, ALargeAnswerWaitsForASlowReaderWhileOthersAreServed) {
-    preview->set(noise_picture());
+    preview->publish(noise_picture());
     const int slow = connect_narrow(port);
     ASSERT_GE(slow, 0);
     const std::string request = "GET /frame.jpg?" + t() + " HTTP/1.1\r\n\r\n";
@@ -372,7 +372,7 @@ TEST_F(RemoteServerTest, DestroyingItWithConnectionsOpenReturnsAtOnceAndLeavesNo
     const std::size_t before = threads_now();
     start({}); // ten seconds for a request
     EXPECT_EQ(threads_now(), before + 1);
-    preview->set(noise_picture());
+    preview->publish(noise_picture());
 
     const int idle = remote::testing::connect_loopback(port);
     const int half = remote::testing::connect_loopback(port);
