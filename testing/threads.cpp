@@ -1,5 +1,6 @@
 #include "testing/threads.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <mutex>
@@ -19,6 +20,12 @@ std::size_t thread_count() {
     if (error)
         return 0;
     return static_cast<std::size_t>(std::distance(tasks, std::filesystem::directory_iterator{}));
+}
+
+bool thread_count_returns_to(std::size_t count) {
+    for (int i = 0; i < 100 && thread_count() > count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return thread_count() == count;
 }
 
 } // namespace zevo::testing

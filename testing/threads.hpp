@@ -9,4 +9,8 @@ namespace zevo::testing {
 // The number of threads of this process now (the entries of /proc/self/task).
 std::size_t thread_count();
 
+// Waits up to half a second for the count to come back to `count` (a joined
+// thread may stay listed for a moment while the system lets it go).
+bool thread_count_returns_to(std::size_t count);
+
 } // namespace zevo::testing

@@ -5,6 +5,8 @@
 #include "zevo-app/remote/link.hpp"
 #include "zevo-app/remote/tests/peers.hpp"
 
+#include "testing/threads.hpp"
+
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
@@ -27,21 +29,6 @@ using remote::testing::raw_exchange;
 using namespace std::chrono_literals;
 
 constexpr std::string_view drawing = "drawingtokendrawingtoken22";
-
-// The threads of this process as the system lists them. A joined thread
-// may stay listed for a moment while the system lets it go.
-std::size_t threads_now() {
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++n;
-    return n;
-}
-
-bool threads_back_to(std::size_t count) {
-    for (int i = 0; i < 100 && threads_now() > count; ++i)
-        std::this_thread::sleep_for(5ms);
-    return threads_now() == count;
-}
 
 // A loopback connection that takes at most a few kilobytes at a time.
 int connect_narrow(std::uint16_t port) {
@@ -369,9 +356,9 @@ TEST_F(RemoteServerTest, ALargeAnswerWaitsForASlowReaderWhileOthersAreServed) {
 TEST_F(RemoteServerTest, DestroyingItWithConnectionsOpenReturnsAtOnceAndLeavesNoThread) {
     server.reset();
     std::this_thread::sleep_for(100ms); // the fixture's server thread is let go
-    const std::size_t before = threads_now();
+    const std::size_t before = zevo::testing::thread_count();
     start({}); // ten seconds for a request
-    EXPECT_EQ(threads_now(), before + 1);
+    EXPECT_EQ(zevo::testing::thread_count(), before + 1);
     preview->publish(noise_picture());
 
     const int idle = remote::testing::connect_loopback(port);
@@ -387,12 +374,13 @@ TEST_F(RemoteServerTest, DestroyingItWithConnectionsOpenReturnsAtOnceAndLeavesNo
     ASSERT_EQ(::send(not_reading, picture.data(), picture.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(picture.size()));
     std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(threads_now(), before + 1); // connections are served by the one thread
+    EXPECT_EQ(zevo::testing::thread_count(), before + 1); // connections are served by the one thread
 
     const auto t0 = std::chrono::steady_clock::now();
     server.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
-    EXPECT_TRUE(threads_back_to(before)) << threads_now() << " threads, " << before << " before";
+    EXPECT_TRUE(zevo::testing::thread_count_returns_to(before))
+        << zevo::testing::thread_count() << " threads, " << before << " before";
     // Every connection was closed: reading ends (the unread answer may
     // come first, and a reset in its place).
     for (const int fd : {idle, half, not_reading}) {

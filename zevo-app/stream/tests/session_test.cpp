@@ -1,5 +1,7 @@
 #include "zevo-app/stream/session.hpp"
 
+#include "testing/threads.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,21 +19,6 @@ namespace zevo {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The threads of this process as the system lists them. A joined thread
-// may stay listed for a moment while the system lets it go.
-std::size_t threads_now() {
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++n;
-    return n;
-}
-
-bool threads_back_to(std::size_t count) {
-    for (int i = 0; i < 100 && threads_now() > count; ++i)
-        std::this_thread::sleep_for(5ms);
-    return threads_now() == count;
-}
 
 // Listens on loopback and never accepts: the system takes each connection
 // into the backlog, and no byte ever comes back.
@@ -166,7 +153,7 @@ TEST(StreamSessionTest, DestroyingItWhileTheServerNeverAnswersReturnsSoonAndLeav
     // its own beside the first thread (the thread sanitizer does) has then
     // done so before the count.
     std::jthread([] {}).join();
-    const std::size_t before = threads_now();
+    const std::size_t before = zevo::testing::thread_count();
     std::optional<StreamSession> session;
     {
         auto s = stream::start({{"Custom RTMP", server.url(), "key"}}, StreamQuality::Hd720, false, false);
@@ -179,12 +166,13 @@ TEST(StreamSessionTest, DestroyingItWhileTheServerNeverAnswersReturnsSoonAndLeav
         std::this_thread::sleep_for(20ms);
     ASSERT_TRUE(server.connected());
     std::this_thread::sleep_for(200ms);
-    EXPECT_GT(threads_now(), before);
+    EXPECT_GT(zevo::testing::thread_count(), before);
     EXPECT_EQ(session->destinations().at(0).state, DestinationState{destination::Connecting{}});
     const auto t0 = std::chrono::steady_clock::now();
     session.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
-    EXPECT_TRUE(threads_back_to(before)) << threads_now() << " threads, " << before << " before";
+    EXPECT_TRUE(zevo::testing::thread_count_returns_to(before))
+        << zevo::testing::thread_count() << " threads, " << before << " before";
 }
 
 TEST(StreamSessionTest, ASoundCaptureFailureIsShownAndTheStreamGoesOn) {
