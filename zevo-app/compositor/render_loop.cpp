@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +98,7 @@ RenderLoop::~RenderLoop() {
     // flags and end by themselves.
     spare_ = {};
     held_.reset();
+    preview_pictures_.clear();
     state_.camera_segmenter.reset();
     state_.ocr.reset();
 }
@@ -141,8 +143,7 @@ void RenderLoop::tick() {
     ++state_.tick;
     const auto written = Clock::now();
 
-    if (context_.preview)
-        context_.preview->publish(canvas_);
+    publish_preview();
     const auto previewed = Clock::now();
     // Counted last: once a frame is counted, its picture is everywhere.
     if (context_.frames)
@@ -308,6 +309,30 @@ void RenderLoop::hand_to_recorder() {
     log::write("record", "stopped itself mid-recording: " + written.error());
     std::lock_guard notice(shared.record_notice_lock);
     shared.record_notice = std::move(written.error());
+}
+
+void RenderLoop::publish_preview() {
+    if (!context_.preview)
+        return;
+    constexpr std::size_t kept = 3; // one in the slot, one just replaced, one a reader still holds
+    std::shared_ptr<RgbaImage> picture;
+    for (const auto& own : preview_pictures_) {
+        // Only this loop holds it: the slot let it go and so did every reader,
+        // and none can take it again. The fence orders their last reads before
+        // the writing below.
+        if (own.use_count() == 1) {
+            std::atomic_thread_fence(std::memory_order_acquire);
+            picture = own;
+            *picture = canvas_;
+            break;
+        }
+    }
+    if (!picture) {
+        picture = std::make_shared<RgbaImage>(canvas_);
+        if (preview_pictures_.size() < kept)
+            preview_pictures_.push_back(picture);
+    }
+    context_.preview->publish(std::move(picture));
 }
 
 void RenderLoop::run() {

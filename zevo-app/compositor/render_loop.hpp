@@ -21,6 +21,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 namespace zevo::publisher {
 
@@ -84,6 +85,7 @@ private:
     void draw_annotation_overlay(const SceneRuntime* snapshot, const TickInputs& in);
     void blend_transition(const SceneRuntime* snapshot);
     void hand_to_recorder();
+    void publish_preview();
     std::uint64_t now_ms() const;
 
     RenderContext context_;
@@ -92,6 +94,9 @@ private:
     RgbaImage canvas_;
     RgbaImage spare_;
     std::optional<RgbaImage> held_;
+    // The pictures this loop made for the preview slot, written again once
+    // neither the slot nor any reader holds them, so that no tick allocates.
+    std::vector<std::shared_ptr<RgbaImage>> preview_pictures_;
     bool profile_ = false;
 };
 

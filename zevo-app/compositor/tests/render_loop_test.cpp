@@ -48,6 +48,25 @@ TEST_F(Render, WithoutAMainSourceTheSceneIsOpaqueBlack) {
     EXPECT_EQ(preview->read()->pixel(500, 500)[3], 255);
 }
 
+TEST_F(Render, PreviewPicturesAreWrittenAgainOnlyOnceNobodyHoldsThem) {
+    put_scene(colour_scene(red));
+    RenderLoop loop = make_loop();
+    loop.tick();
+    const RgbaImage* first = preview->read().get();
+    loop.tick();
+    const RgbaImage* second = preview->read().get();
+    EXPECT_NE(first, second) << "the slot still held the first";
+    loop.tick();
+    EXPECT_EQ(preview->read().get(), first) << "no tick allocates once two pictures take turns";
+
+    const SharedImage held = preview->read();
+    put_scene(colour_scene(blue));
+    for (int i = 0; i < 4; ++i)
+        loop.tick();
+    EXPECT_EQ(testing::pixel_at(*held, 5, 5), red) << "a picture a reader holds is never written again";
+    EXPECT_EQ(preview_pixel(5, 5), blue);
+}
+
 TEST_F(Render, MirrorFlipsOnlyTheFrameFileCopy) {
     put_scene(picture_scene(halves(red, blue)));
     RenderLoop loop = make_loop();
