@@ -1,6 +1,6 @@
 #include "zevo-app/net/weather.hpp"
 
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/log.hpp"
 
 #include <fmt/format.h>

@@ -3,9 +3,9 @@
 // {"Layer": 7} or {"Slot": 0}.
 #pragma once
 
+#include "zevo-base/json/enum.hpp"
+#include "zevo-base/json/record.hpp"
 #include "zevo-core/config/group.hpp"
-#include "zevo-core/json/enum.hpp"
-#include "zevo-core/json/record.hpp"
 
 #include <array>
 #include <string_view>

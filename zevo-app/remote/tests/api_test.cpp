@@ -1,6 +1,6 @@
 #include "zevo-app/remote/api.hpp"
 
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 
 #include <gtest/gtest.h>
 

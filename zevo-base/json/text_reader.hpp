@@ -3,8 +3,8 @@
 // typed readers (codec.hpp, record.hpp) drive it.
 #pragma once
 
-#include "zevo-core/json/error.hpp"
-#include "zevo-core/json/value.hpp"
+#include "zevo-base/json/error.hpp"
+#include "zevo-base/json/value.hpp"
 
 #include <cstdint>
 #include <optional>

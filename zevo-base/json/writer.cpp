@@ -1,6 +1,6 @@
-#include "zevo-core/json/writer.hpp"
+#include "zevo-base/json/writer.hpp"
 
-#include "zevo-core/json/float_text.hpp"
+#include "zevo-base/json/float_text.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -10,7 +10,7 @@
 // it lives in a header next to (or included by) the code that uses it.
 #pragma once
 
-#include "zevo-core/json/codec.hpp"
+#include "zevo-base/json/codec.hpp"
 
 #include <array>
 #include <concepts>

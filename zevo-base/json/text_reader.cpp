@@ -1,6 +1,6 @@
-#include "zevo-core/json/text_reader.hpp"
+#include "zevo-base/json/text_reader.hpp"
 
-#include "zevo-core/json/float_text.hpp"
+#include "zevo-base/json/float_text.hpp"
 
 #include <charconv>
 #include <cstring>

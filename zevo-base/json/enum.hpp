@@ -5,8 +5,8 @@
 //   template <> inline constexpr auto json::enum_names<Fit> = json::names("Fill", "Contain", "Stretch");
 #pragma once
 
-#include "zevo-core/json/codec.hpp"
-#include "zevo-core/json/record.hpp"
+#include "zevo-base/json/codec.hpp"
+#include "zevo-base/json/record.hpp"
 
 #include <array>
 #include <span>

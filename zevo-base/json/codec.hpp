@@ -4,10 +4,10 @@
 // from their descriptions.
 #pragma once
 
-#include "zevo-core/json/error.hpp"
-#include "zevo-core/json/text_reader.hpp"
-#include "zevo-core/json/value.hpp"
-#include "zevo-core/json/writer.hpp"
+#include "zevo-base/json/error.hpp"
+#include "zevo-base/json/text_reader.hpp"
+#include "zevo-base/json/value.hpp"
+#include "zevo-base/json/writer.hpp"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "zevo-core/json/tagged.hpp"
+#include "zevo-base/json/tagged.hpp"
 
-#include "zevo-core/json/enum.hpp"
+#include "zevo-base/json/enum.hpp"
 
 namespace zevo::json {
 namespace {

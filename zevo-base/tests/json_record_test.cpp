@@ -1,8 +1,8 @@
 // Records read through their descriptions on the three paths: text (with
 // positions), parsed value and buffered content, and the places where the
 // paths differ.
-#include "zevo-core/json/json.hpp"
-#include "zevo-core/json/probe_types.hpp"
+#include "zevo-base/json/json.hpp"
+#include "zevo-base/json/probe_types.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The writer core: float and integer texts, the string escaper, the pretty
 // and compact layouts, records written from their descriptions, and the
 // round trip of a document that held a non-finite float.
-#include "zevo-core/json/float_text.hpp"
-#include "zevo-core/json/json.hpp"
-#include "zevo-core/json/probe_types.hpp"
+#include "zevo-base/json/float_text.hpp"
+#include "zevo-base/json/json.hpp"
+#include "zevo-base/json/probe_types.hpp"
 
 #include <gtest/gtest.h>
 

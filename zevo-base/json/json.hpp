@@ -1,14 +1,14 @@
 // Entry points of the JSON module: whole documents in, whole documents out.
 #pragma once
 
-#include "zevo-core/json/codec.hpp"
-#include "zevo-core/json/enum.hpp"
-#include "zevo-core/json/error.hpp"
-#include "zevo-core/json/record.hpp"
-#include "zevo-core/json/tagged.hpp"
-#include "zevo-core/json/text_reader.hpp"
-#include "zevo-core/json/value.hpp"
-#include "zevo-core/json/writer.hpp"
+#include "zevo-base/json/codec.hpp"
+#include "zevo-base/json/enum.hpp"
+#include "zevo-base/json/error.hpp"
+#include "zevo-base/json/record.hpp"
+#include "zevo-base/json/tagged.hpp"
+#include "zevo-base/json/text_reader.hpp"
+#include "zevo-base/json/value.hpp"
+#include "zevo-base/json/writer.hpp"
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
-#include "zevo-core/json/codec.hpp"
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/codec.hpp"
+#include "zevo-base/json/json.hpp"
 
 namespace zevo::json {
 namespace {
