@@ -51,19 +51,16 @@ template <NamedEnum E> struct Codec<E> {
         }
         if (*c != '{')
             return std::unexpected(r.error_at_char("expected value"));
-        if (auto e = r.enter(); !e)
-            return std::unexpected(e.error());
-        r.eat();
-        auto value = read_object_form(r);
-        r.leave();
-        if (!value)
-            return value;
-        auto close = r.peek_ws();
-        if (!close)
-            return std::unexpected(r.error_here("EOF while parsing an object"));
-        if (*close != '}')
-            return std::unexpected(r.error_here("expected value"));
-        r.eat();
+        E value{};
+        auto done = r.read_entry_map([&]() -> Expected<void> {
+            auto v = read_object_form(r);
+            if (!v)
+                return std::unexpected(std::move(v.error()));
+            value = *v;
+            return {};
+        });
+        if (!done)
+            return std::unexpected(std::move(done.error()));
         return value;
     }
 

@@ -532,6 +532,18 @@ Expected<void> TextReader::end_map() {
     return std::unexpected(error_at_char("trailing characters"));
 }
 
+// Right after the one entry: anything but the closing brace is refused at
+// the point where it stands.
+Expected<void> TextReader::end_entry_map() {
+    auto c = peek_ws();
+    if (!c)
+        return std::unexpected(error_here("EOF while parsing an object"));
+    if (*c != '}')
+        return std::unexpected(error_here("expected value"));
+    ++pos_;
+    return {};
+}
+
 Expected<void> TextReader::end_seq() {
     auto c = peek_ws();
     if (!c)

@@ -31,19 +31,16 @@ template <> struct Codec<GroupMember> {
         }
         if (*c != '{')
             return std::unexpected(r.error_at_char("expected value"));
-        if (auto e = r.enter(); !e)
-            return std::unexpected(e.error());
-        r.eat();
-        auto member = read_entry(r);
-        r.leave();
-        if (!member)
-            return member;
-        auto close = r.peek_ws();
-        if (!close)
-            return std::unexpected(r.error_here("EOF while parsing an object"));
-        if (*close != '}')
-            return std::unexpected(r.error_here("expected value"));
-        r.eat();
+        GroupMember member;
+        auto done = r.read_entry_map([&]() -> Expected<void> {
+            auto m = read_entry(r);
+            if (!m)
+                return std::unexpected(std::move(m.error()));
+            member = *m;
+            return {};
+        });
+        if (!done)
+            return std::unexpected(std::move(done.error()));
         return member;
     }
 
