@@ -57,8 +57,8 @@ template <typename T> std::string pretty(const T& v) {
     write(w, v);
     return w.take();
 }
-template <typename T> std::string compact(const T& v) {
-    Writer w(Layout::Compact);
+template <typename T> std::string compact(const T& v, Escapes escapes = Escapes::Short) {
+    Writer w(Layout::Compact, escapes);
     write(w, v);
     return w.take();
 }

@@ -81,6 +81,18 @@ TEST(JsonWriter, StringEscapes) {
     EXPECT_EQ(out, "\"a\\u0000b\"");
 }
 
+TEST(JsonWriter, HexEscapesWriteBackspaceAndFormFeedLikeTheOtherControls) {
+    std::string out;
+    write_quoted_str(out, "\t\n\x0b\"\\/\x7f\xC3\xA9\b\f\r\x1f", Escapes::Hex);
+    EXPECT_EQ(out, "\"\\t\\n\\u000b\\\"\\\\/\x7f\xC3\xA9\\u0008\\u000c\\r\\u001f\"");
+    auto v = value_from_str("{\"k\\b\":[\"\\f\",\"\\t\"]}");
+    ASSERT_TRUE(v);
+    Writer w(Layout::Compact, Escapes::Hex);
+    ASSERT_TRUE(write_value(w, *v));
+    EXPECT_EQ(w.text(), "{\"k\\u0008\":[\"\\u000c\",\"\\t\"]}") << "keys and values alike";
+    EXPECT_EQ(*to_compact(*v), "{\"k\\b\":[\"\\f\",\"\\t\"]}");
+}
+
 TEST(JsonWriter, PrettyAndCompactLayouts) {
     auto v = value_from_str(R"({"b":[],"a":{"x":[1,{}],"y":"s"},"c":[null,-1,2.5]})");
     ASSERT_TRUE(v);

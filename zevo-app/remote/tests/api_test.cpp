@@ -41,6 +41,15 @@ TEST(RemoteState, FilledDocumentIsValidJsonInOrder) {
     ASSERT_TRUE(parsed.has_value());
 }
 
+TEST(RemoteState, ElementTextsKeepTheQuotingOfJsonQuote) {
+    EXPECT_EQ(scene_json({"a\bb\fc", "\x01", false}),
+              R"({"name":"a\u0008b\u000cc","active":false,"key":"\u0001"})");
+    EXPECT_EQ(scene_json({"n", std::nullopt, true}), R"({"name":"n","active":true,"key":null})");
+    EXPECT_EQ(set_json({"s\b", {"t\f", "\x1f"}, false}),
+              R"({"name":"s\u0008","active":false,"scenes":["t\u000c","\u001f"]})");
+    EXPECT_EQ(layer_json({"l\n", true}), R"({"name":"l\n","on":true})");
+}
+
 TEST(RemoteState, FpsRoundsHalfToEven) {
     const std::pair<float, const char*> cases[] = {{29.6f, "30"}, {0.5f, "0"},  {1.5f, "2"},  {2.5f, "2"},
                                                    {0.0f, "0"},   {-3.0f, "0"}, {60.2f, "60"}};
