@@ -1,8 +1,8 @@
 // Reading and writing a settings-like document of about 1 MB: the typed
 // text reader, the generic value reader and the pretty writer, beside
 // nlohmann::json parsing and dumping the same text (reference only).
-#include "zevo-core/json/json.hpp"
-#include "zevo-core/json/probe_types.hpp"
+#include "zevo-base/json/json.hpp"
+#include "zevo-base/json/probe_types.hpp"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

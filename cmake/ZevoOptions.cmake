@@ -26,7 +26,7 @@ target_compile_options(zevo_options INTERFACE -Wall -Wextra -Wpedantic)
 if(ZEVO_WERROR)
     target_compile_options(zevo_options INTERFACE -Werror)
 endif()
-# Every include names the deliverable it comes from: "zevo-core/json/value.hpp".
+# Every include names the deliverable it comes from: "zevo-base/json/value.hpp".
 target_include_directories(zevo_options INTERFACE
     "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/generated")
 

@@ -3,7 +3,7 @@
 // content. Failures come back as their message without a position.
 #pragma once
 
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,6 @@
 #include "zevo-core/lower_case.hpp"
 
+#include "zevo-base/utf8_append.hpp"
 #include "zevo-core/lower_case_tables.hpp"
 #include "zevo-core/utf8.hpp"
 
@@ -26,24 +27,6 @@ bool is_cased(char32_t c) {
 
 bool is_case_ignorable(char32_t c) {
     return in_ranges(detail::case_ignorable_ranges, c);
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // One decoded character, or a byte that is not part of one.
@@ -116,9 +99,9 @@ std::string to_lower(std::string_view s) {
         else if (*item.c == U'\u0130')
             out += "i\u0307";
         else if (*item.c == U'\u03A3')
-            append_utf8(out, ends_word(items, i) ? U'\u03C2' : U'\u03C3');
+            utf8::append(out, ends_word(items, i) ? U'\u03C2' : U'\u03C3');
         else
-            append_utf8(out, lower_char(*item.c));
+            utf8::append(out, lower_char(*item.c));
     }
     return out;
 }

@@ -14,35 +14,14 @@ com::HResult MfActivate::make(com::Ptr<MfActivate>* out) {
     return com::s_ok;
 }
 
-com::HResult MfActivate::QueryInterface(const com::Guid& iid, void** out) noexcept {
-    if (out == nullptr)
-        return com::e_pointer;
-    if (iid == com::iid_iunknown || iid == mfp::iid_imfattributes || iid == mfp::iid_imfactivate) {
-        AddRef();
-        *out = static_cast<mfp::IMFActivate*>(this);
-        return com::s_ok;
-    }
-    *out = nullptr;
+std::span<const com::InterfaceId> MfActivate::interface_ids() const {
+    static constexpr com::InterfaceId ids[] = {
+        {com::iid_iunknown}, {mfp::iid_imfattributes}, {mfp::iid_imfactivate}};
+    return ids;
+}
+
+void MfActivate::on_unknown_interface(const com::Guid& iid) noexcept {
     diag::com_trace_qi_rejected("activate", &iid);
-    return com::e_nointerface;
-}
-
-std::uint32_t MfActivate::AddRef() noexcept {
-    return refs_.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-std::uint32_t MfActivate::Release() noexcept {
-    const std::uint32_t left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0) {
-        com::Ptr<MediaSource> held;
-        {
-            std::lock_guard lock(mutex_);
-            held = std::move(source_);
-        }
-        held.reset();
-        delete this;
-    }
-    return left;
 }
 
 com::HResult MfActivate::ActivateObject(const com::Guid& iid, void** out) noexcept {

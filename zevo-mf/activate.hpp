@@ -6,18 +6,13 @@
 #include "zevo-mf/media_source.hpp"
 #include "zevo-platform/media_foundation.hpp"
 
-#include <atomic>
 #include <mutex>
 
 namespace zevo::mf {
 
-class MfActivate final : public mfp::IMFActivate {
+class MfActivate final : public com::RefCounted<mfp::IMFActivate> {
 public:
     static com::HResult make(com::Ptr<MfActivate>* out);
-
-    com::HResult QueryInterface(const com::Guid& iid, void** out) noexcept override;
-    std::uint32_t AddRef() noexcept override;
-    std::uint32_t Release() noexcept override;
 
     com::HResult GetItem(const com::Guid& key, mfp::PropValue* value) noexcept override;
     com::HResult GetItemType(const com::Guid& key, mfp::AttributeType* type) noexcept override;
@@ -54,9 +49,11 @@ public:
 
 private:
     MfActivate() = default;
-    ~MfActivate() = default;
+    ~MfActivate() override = default;
 
-    std::atomic<std::uint32_t> refs_{1};
+    std::span<const com::InterfaceId> interface_ids() const override;
+    void on_unknown_interface(const com::Guid& iid) noexcept override;
+
     com::Ptr<mfp::IMFAttributes> store_;
     std::mutex mutex_;
     com::Ptr<MediaSource> source_;

@@ -11,28 +11,9 @@ ClassFactory& ClassFactory::instance() {
     return *factory;
 }
 
-com::HResult ClassFactory::QueryInterface(const com::Guid& iid, void** out) noexcept {
-    if (out == nullptr)
-        return com::e_pointer;
-    if (iid == com::iid_iunknown || iid == com::iid_iclassfactory) {
-        AddRef();
-        *out = static_cast<com::IClassFactory*>(this);
-        return com::s_ok;
-    }
-    *out = nullptr;
-    return com::e_nointerface;
-}
-
-std::uint32_t ClassFactory::AddRef() noexcept {
-    return refs_.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-std::uint32_t ClassFactory::Release() noexcept {
-    std::uint32_t count = refs_.load(std::memory_order_relaxed);
-    while (count != 0)
-        if (refs_.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel))
-            return count - 1;
-    return 0;
+std::span<const com::InterfaceId> ClassFactory::interface_ids() const {
+    static constexpr com::InterfaceId ids[] = {{com::iid_iunknown}, {com::iid_iclassfactory}};
+    return ids;
 }
 
 com::HResult ClassFactory::CreateInstance(com::IUnknown* outer, const com::Guid& iid, void** out) noexcept {

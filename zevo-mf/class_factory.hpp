@@ -4,24 +4,22 @@
 
 #include "zevo-platform/com.hpp"
 
-#include <atomic>
-
 namespace zevo::mf {
 
-class ClassFactory final : public com::IClassFactory {
+class ClassFactory final : public com::RefCounted<com::IClassFactory> {
 public:
     // The process-wide factory; never freed.
     static ClassFactory& instance();
 
-    com::HResult QueryInterface(const com::Guid& iid, void** out) noexcept override;
-    std::uint32_t AddRef() noexcept override;
-    std::uint32_t Release() noexcept override;
     com::HResult CreateInstance(com::IUnknown* outer, const com::Guid& iid, void** out) noexcept override;
     com::HResult LockServer(bool lock) noexcept override;
 
 private:
     ClassFactory() = default;
-    std::atomic<std::uint32_t> refs_{1};
+
+    std::span<const com::InterfaceId> interface_ids() const override;
+    // Lives as long as the process: its last release frees nothing.
+    void last_reference_gone() noexcept override {}
 };
 
 } // namespace zevo::mf

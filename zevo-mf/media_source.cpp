@@ -98,47 +98,21 @@ MediaSource::~MediaSource() {
         stream_->clear_source();
 }
 
-bool MediaSource::try_add_ref() {
-    std::uint32_t count = refs_.load(std::memory_order_relaxed);
-    while (count != 0)
-        if (refs_.compare_exchange_weak(count, count + 1, std::memory_order_relaxed))
-            return true;
-    return false;
+std::span<const com::InterfaceId> MediaSource::interface_ids() const {
+    static constexpr com::InterfaceId ids[] = {{com::iid_iunknown},
+                                               {mfp::iid_imfmediaeventgenerator},
+                                               {mfp::iid_imfmediasource},
+                                               {mfp::iid_imfmediasourceex},
+                                               {mfp::iid_imfmediasource2},
+                                               {mfp::iid_imfgetservice, 1},
+                                               {mfp::iid_ikscontrol, 2},
+                                               {mfp::iid_imfrealtimeclientex, 3},
+                                               {mfp::iid_imfextendedcameracontroller, 4}};
+    return ids;
 }
 
-com::HResult MediaSource::QueryInterface(const com::Guid& iid, void** out) noexcept {
-    if (out == nullptr)
-        return com::e_pointer;
-    if (iid == com::iid_iunknown || iid == mfp::iid_imfmediaeventgenerator ||
-        iid == mfp::iid_imfmediasource || iid == mfp::iid_imfmediasourceex ||
-        iid == mfp::iid_imfmediasource2) {
-        *out = static_cast<mfp::IMFMediaSource2*>(this);
-    } else if (iid == mfp::iid_imfgetservice) {
-        *out = static_cast<mfp::IMFGetService*>(this);
-    } else if (iid == mfp::iid_ikscontrol) {
-        *out = static_cast<mfp::IKsControl*>(this);
-    } else if (iid == mfp::iid_imfrealtimeclientex) {
-        *out = static_cast<mfp::IMFRealTimeClientEx*>(this);
-    } else if (iid == mfp::iid_imfextendedcameracontroller) {
-        *out = static_cast<mfp::IMFExtendedCameraController*>(this);
-    } else {
-        *out = nullptr;
-        diag::com_trace_qi_rejected("source", &iid);
-        return com::e_nointerface;
-    }
-    AddRef();
-    return com::s_ok;
-}
-
-std::uint32_t MediaSource::AddRef() noexcept {
-    return refs_.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-std::uint32_t MediaSource::Release() noexcept {
-    const std::uint32_t left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0)
-        delete this;
-    return left;
+void MediaSource::on_unknown_interface(const com::Guid& iid) noexcept {
+    diag::com_trace_qi_rejected("source", &iid);
 }
 
 com::HResult MediaSource::GetEvent(std::uint32_t flags, mfp::IMFMediaEvent** event) noexcept {

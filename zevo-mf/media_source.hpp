@@ -7,29 +7,18 @@
 #include "zevo-mf/media_stream.hpp"
 #include "zevo-platform/media_foundation.hpp"
 
-#include <atomic>
-
 namespace zevo::mf {
 
 // The only media type the source offers.
 com::HResult make_i420_1080p30(mfp::IMFMediaType** out);
 
-class MediaSource final : public mfp::IMFMediaSource2,
-                          public mfp::IMFGetService,
-                          public mfp::IKsControl,
-                          public mfp::IMFRealTimeClientEx,
-                          public mfp::IMFExtendedCameraController {
+class MediaSource final : public com::RefCounted<mfp::IMFMediaSource2, mfp::IMFGetService, mfp::IKsControl,
+                                                 mfp::IMFRealTimeClientEx, mfp::IMFExtendedCameraController> {
 public:
     // Opens the frame file and builds the source with its stream.
     static com::HResult make(com::Ptr<MediaSource>* out);
 
     mfp::IMFMediaSource2* primary() { return this; }
-    // Adds a reference unless the source is already going away.
-    bool try_add_ref();
-
-    com::HResult QueryInterface(const com::Guid& iid, void** out) noexcept override;
-    std::uint32_t AddRef() noexcept override;
-    std::uint32_t Release() noexcept override;
 
     com::HResult GetEvent(std::uint32_t flags, mfp::IMFMediaEvent** event) noexcept override;
     com::HResult BeginGetEvent(mfp::IMFAsyncCallback* callback, com::IUnknown* state) noexcept override;
@@ -70,9 +59,11 @@ public:
 
 private:
     MediaSource() = default;
-    ~MediaSource();
+    ~MediaSource() override;
 
-    std::atomic<std::uint32_t> refs_{1};
+    std::span<const com::InterfaceId> interface_ids() const override;
+    void on_unknown_interface(const com::Guid& iid) noexcept override;
+
     com::Ptr<mfp::IMFMediaEventQueue> queue_;
     com::Ptr<mfp::IMFPresentationDescriptor> presentation_;
     com::Ptr<MediaStream> stream_;

@@ -38,32 +38,17 @@ com::HResult MediaStream::make(MediaSource* source, mfp::IMFStreamDescriptor* de
     return com::s_ok;
 }
 
-com::HResult MediaStream::QueryInterface(const com::Guid& iid, void** out) noexcept {
-    if (out == nullptr)
-        return com::e_pointer;
-    if (iid == com::iid_iunknown || iid == mfp::iid_imfmediaeventgenerator ||
-        iid == mfp::iid_imfmediastream || iid == mfp::iid_imfmediastream2) {
-        *out = static_cast<mfp::IMFMediaStream2*>(this);
-    } else if (iid == mfp::iid_ikscontrol) {
-        *out = static_cast<mfp::IKsControl*>(this);
-    } else {
-        *out = nullptr;
-        diag::com_trace_qi_rejected("stream", &iid);
-        return com::e_nointerface;
-    }
-    AddRef();
-    return com::s_ok;
+std::span<const com::InterfaceId> MediaStream::interface_ids() const {
+    static constexpr com::InterfaceId ids[] = {{com::iid_iunknown},
+                                               {mfp::iid_imfmediaeventgenerator},
+                                               {mfp::iid_imfmediastream},
+                                               {mfp::iid_imfmediastream2},
+                                               {mfp::iid_ikscontrol, 1}};
+    return ids;
 }
 
-std::uint32_t MediaStream::AddRef() noexcept {
-    return refs_.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-std::uint32_t MediaStream::Release() noexcept {
-    const std::uint32_t left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0)
-        delete this;
-    return left;
+void MediaStream::on_unknown_interface(const com::Guid& iid) noexcept {
+    diag::com_trace_qi_rejected("stream", &iid);
 }
 
 com::HResult MediaStream::GetEvent(std::uint32_t flags, mfp::IMFMediaEvent** event) noexcept {

@@ -23,14 +23,10 @@ inline constexpr std::uint32_t sample_size = 3'110'400;
 // 1920x1080 I420 black: Y 16, U and V 128.
 std::vector<std::uint8_t> black_picture();
 
-class MediaStream final : public mfp::IMFMediaStream2, public mfp::IKsControl {
+class MediaStream final : public com::RefCounted<mfp::IMFMediaStream2, mfp::IKsControl> {
 public:
     static com::HResult make(MediaSource* source, mfp::IMFStreamDescriptor* descriptor,
                              std::shared_ptr<SharedFrame> frame, com::Ptr<MediaStream>* out);
-
-    com::HResult QueryInterface(const com::Guid& iid, void** out) noexcept override;
-    std::uint32_t AddRef() noexcept override;
-    std::uint32_t Release() noexcept override;
 
     com::HResult GetEvent(std::uint32_t flags, mfp::IMFMediaEvent** event) noexcept override;
     com::HResult BeginGetEvent(mfp::IMFAsyncCallback* callback, com::IUnknown* state) noexcept override;
@@ -58,9 +54,11 @@ public:
 
 private:
     MediaStream() = default;
-    ~MediaStream() = default;
+    ~MediaStream() override = default;
 
-    std::atomic<std::uint32_t> refs_{1};
+    std::span<const com::InterfaceId> interface_ids() const override;
+    void on_unknown_interface(const com::Guid& iid) noexcept override;
+
     com::Ptr<mfp::IMFMediaEventQueue> queue_;
     com::Ptr<mfp::IMFStreamDescriptor> descriptor_;
     std::mutex source_mutex_;

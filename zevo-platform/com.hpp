@@ -5,8 +5,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,6 +91,80 @@ protected:
 
 inline constexpr Guid iid_iunknown{0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 inline constexpr Guid iid_iclassfactory{0x00000001, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+
+// An identifier an object answers to, and the place in the object's list of
+// interfaces of the interface that answers it.
+struct InterfaceId {
+    Guid iid;
+    std::size_t place = 0;
+};
+
+// The reference count and the lookup by identifier of one concrete object
+// that implements `Interfaces...` (each derived from IUnknown). The object
+// starts with one reference, names the identifiers it answers to and is
+// deleted when its last reference goes.
+template <typename... Interfaces> class RefCounted : public Interfaces... {
+public:
+    HResult QueryInterface(const Guid& iid, void** out) noexcept override {
+        if (out == nullptr)
+            return e_pointer;
+        for (const InterfaceId& id : interface_ids()) {
+            if (id.iid == iid) {
+                *out = interface_at(id.place, std::index_sequence_for<Interfaces...>{});
+                AddRef();
+                return s_ok;
+            }
+        }
+        *out = nullptr;
+        on_unknown_interface(iid);
+        return e_nointerface;
+    }
+    std::uint32_t AddRef() noexcept override { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    // The count never goes below zero, so one release too many of an object
+    // that outlives its references leaves it at zero instead of wrapping.
+    std::uint32_t Release() noexcept override {
+        std::uint32_t count = refs_.load(std::memory_order_relaxed);
+        do {
+            if (count == 0)
+                return 0;
+        } while (!refs_.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel,
+                                              std::memory_order_relaxed));
+        if (count == 1)
+            last_reference_gone();
+        return count - 1;
+    }
+    // Adds a reference unless the last one is already gone: for a holder of
+    // a plain pointer that the object clears only in its destructor.
+    bool try_add_ref() noexcept {
+        std::uint32_t count = refs_.load(std::memory_order_relaxed);
+        while (count != 0)
+            if (refs_.compare_exchange_weak(count, count + 1, std::memory_order_relaxed))
+                return true;
+        return false;
+    }
+
+protected:
+    RefCounted() = default;
+    RefCounted(const RefCounted&) = delete;
+    RefCounted& operator=(const RefCounted&) = delete;
+    virtual ~RefCounted() = default;
+
+    // The identifiers the object answers to; IUnknown's among them.
+    virtual std::span<const InterfaceId> interface_ids() const = 0;
+    // A query for an identifier the object does not answer to.
+    virtual void on_unknown_interface(const Guid&) noexcept {}
+    // An object that lives as long as the process does nothing here.
+    virtual void last_reference_gone() noexcept { delete this; }
+
+private:
+    template <std::size_t... I> void* interface_at(std::size_t place, std::index_sequence<I...>) noexcept {
+        void* out = nullptr;
+        ((place == I ? (out = static_cast<Interfaces*>(this), 0) : 0), ...);
+        return out;
+    }
+
+    std::atomic<std::uint32_t> refs_{1};
+};
 
 // One counted reference, released on destruction.
 template <typename T> class Ptr {

@@ -11,41 +11,8 @@
 namespace zevo::media_foundation {
 namespace {
 
-// Reference counting and identifier lookup for one concrete object whose
-// primary interface is `Primary`; `ids` are the identifiers it answers.
-template <typename Primary> class Object : public Primary {
-public:
-    HResult QueryInterface(const Guid& iid, void** out) override {
-        if (out == nullptr)
-            return com::e_pointer;
-        for (const Guid& id : ids()) {
-            if (id == iid) {
-                this->AddRef();
-                *out = static_cast<Primary*>(this);
-                return com::s_ok;
-            }
-        }
-        *out = nullptr;
-        return com::e_nointerface;
-    }
-    std::uint32_t AddRef() override { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
-    std::uint32_t Release() override {
-        const std::uint32_t left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    virtual ~Object() = default;
-
-protected:
-    virtual std::span<const Guid> ids() const = 0;
-
-private:
-    std::atomic<std::uint32_t> refs_{1};
-};
-
 // The attribute store behind every object that is also an attribute set.
-template <typename Primary> class Attributes : public Object<Primary> {
+template <typename Primary> class Attributes : public com::RefCounted<Primary> {
 public:
     HResult GetItem(const Guid& key, PropValue* value) override {
         std::lock_guard lock(mutex_);
@@ -204,20 +171,20 @@ private:
 };
 
 class AttributeStore final : public Attributes<IMFAttributes> {
-    std::span<const Guid> ids() const override {
-        static constexpr Guid list[] = {com::iid_iunknown, iid_imfattributes};
+    std::span<const com::InterfaceId> interface_ids() const override {
+        static constexpr com::InterfaceId list[] = {{com::iid_iunknown}, {iid_imfattributes}};
         return list;
     }
 };
 
 class MediaType final : public Attributes<IMFMediaType> {
-    std::span<const Guid> ids() const override {
-        static constexpr Guid list[] = {com::iid_iunknown, iid_imfattributes};
+    std::span<const com::InterfaceId> interface_ids() const override {
+        static constexpr com::InterfaceId list[] = {{com::iid_iunknown}, {iid_imfattributes}};
         return list;
     }
 };
 
-class MediaTypeHandler final : public Object<IMFMediaTypeHandler> {
+class MediaTypeHandler final : public com::RefCounted<IMFMediaTypeHandler> {
 public:
     explicit MediaTypeHandler(std::vector<com::Ptr<IMFMediaType>> types) : types_(std::move(types)) {}
     HResult GetMediaTypeCount(std::uint32_t* count) override {
@@ -252,8 +219,8 @@ public:
     }
 
 private:
-    std::span<const Guid> ids() const override {
-        static constexpr Guid list[] = {com::iid_iunknown};
+    std::span<const com::InterfaceId> interface_ids() const override {
+        static constexpr com::InterfaceId list[] = {{com::iid_iunknown}};
         return list;
     }
     std::vector<com::Ptr<IMFMediaType>> types_;
@@ -279,8 +246,8 @@ public:
     }
 
 private:
-    std::span<const Guid> ids() const override {
-        static constexpr Guid list[] = {com::iid_iunknown, iid_imfattributes};
+    std::span<const com::InterfaceId> interface_ids() const override {
+        static constexpr com::InterfaceId list[] = {{com::iid_iunknown}, {iid_imfattributes}};
         return list;
     }
     std::uint32_t id_;
@@ -319,8 +286,8 @@ private:
         selected_[index] = on;
         return com::s_ok;
     }
-    std::span<const Guid> ids() const override {
-        static constexpr Guid list[] = {com::iid_iunknown, iid_imfattributes};
+    std::span<const com::InterfaceId> interface_ids() const override {
+        static constexpr com::InterfaceId list[] = {{com::iid_iunknown}, {iid_imfattributes}};
         return list;
     }
     std::vector<com::Ptr<IMFStreamDescriptor>> streams_;
@@ -344,8 +311,9 @@ private:
         *target = value;
         return com::s_ok;
     }
-    std::span<const Guid> ids() const override {
-        static constexpr Guid list[] = {com::iid_iunknown, iid_imfattributes, iid_imfmediaevent};
+    std::span<const com::InterfaceId> interface_ids() const override {
+        static constexpr com::InterfaceId list[] = {
+            {com::iid_iunknown}, {iid_imfattributes}, {iid_imfmediaevent}};
         return list;
     }
     std::uint32_t type_;
@@ -354,7 +322,7 @@ private:
     PropValue value_;
 };
 
-class AsyncResult final : public Object<IMFAsyncResult> {
+class AsyncResult final : public com::RefCounted<IMFAsyncResult> {
 public:
     AsyncResult(com::Ptr<IUnknown> state, HResult status, com::Ptr<IUnknown> object)
         : state_(std::move(state)), status_(status), object_(std::move(object)) {}
@@ -373,8 +341,8 @@ public:
     }
 
 private:
-    std::span<const Guid> ids() const override {
-        static constexpr Guid list[] = {com::iid_iunknown};
+    std::span<const com::InterfaceId> interface_ids() const override {
+        static constexpr com::InterfaceId list[] = {{com::iid_iunknown}};
         return list;
     }
     com::Ptr<IUnknown> state_;
@@ -382,7 +350,7 @@ private:
     com::Ptr<IUnknown> object_;
 };
 
-class EventQueue final : public Object<IMFMediaEventQueue> {
+class EventQueue final : public com::RefCounted<IMFMediaEventQueue> {
 public:
     HResult GetEvent(std::uint32_t flags, IMFMediaEvent** event) override {
         if (event == nullptr)
@@ -501,8 +469,8 @@ private:
         result->Release();
     }
 
-    std::span<const Guid> ids() const override {
-        static constexpr Guid list[] = {com::iid_iunknown};
+    std::span<const com::InterfaceId> interface_ids() const override {
+        static constexpr com::InterfaceId list[] = {{com::iid_iunknown}};
         return list;
     }
 
@@ -514,7 +482,7 @@ private:
     bool shut_down_ = false;
 };
 
-class MemoryBuffer final : public Object<IMFMediaBuffer> {
+class MemoryBuffer final : public com::RefCounted<IMFMediaBuffer> {
 public:
     explicit MemoryBuffer(std::uint32_t max) : bytes_(max) {}
     HResult Lock(std::uint8_t** data, std::uint32_t* max_length, std::uint32_t* current_length) override {
@@ -548,8 +516,8 @@ public:
     }
 
 private:
-    std::span<const Guid> ids() const override {
-        static constexpr Guid list[] = {com::iid_iunknown, iid_imfmediabuffer};
+    std::span<const com::InterfaceId> interface_ids() const override {
+        static constexpr com::InterfaceId list[] = {{com::iid_iunknown}, {iid_imfmediabuffer}};
         return list;
     }
     std::vector<std::uint8_t> bytes_;
@@ -601,8 +569,9 @@ private:
         *out = value.load();
         return com::s_ok;
     }
-    std::span<const Guid> ids() const override {
-        static constexpr Guid list[] = {com::iid_iunknown, iid_imfattributes, iid_imfsample};
+    std::span<const com::InterfaceId> interface_ids() const override {
+        static constexpr com::InterfaceId list[] = {
+            {com::iid_iunknown}, {iid_imfattributes}, {iid_imfsample}};
         return list;
     }
     std::atomic<std::int64_t> time_{0};

@@ -1,5 +1,6 @@
 #include "zevo-platform/registry.hpp"
 
+#include "zevo-base/json/json.hpp"
 #include "zevo-platform/com.hpp"
 #include "zevo-platform/paths.hpp"
 
@@ -16,134 +17,9 @@
 namespace zevo::platform::registry {
 namespace {
 
+// An object of keys, each an object of named text values.
 using Values = std::map<std::string, std::string>;
 using Store = std::map<std::string, Values>;
-
-std::string json_string(std::string_view text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
-// Reads the one shape this file has: an object of objects of strings.
-class Reader {
-public:
-    explicit Reader(std::string_view text) : text_(text) {}
-
-    std::optional<Store> store() {
-        Store result;
-        if (!object([&](std::string key) {
-                Values values;
-                if (!object([&](std::string name) {
-                        auto value = string();
-                        if (!value)
-                            return false;
-                        values[std::move(name)] = std::move(*value);
-                        return true;
-                    })) {
-                    return false;
-                }
-                result[std::move(key)] = std::move(values);
-                return true;
-            })) {
-            return std::nullopt;
-        }
-        skip();
-        return pos_ == text_.size() ? std::optional(result) : std::nullopt;
-    }
-
-private:
-    void skip() {
-        while (pos_ < text_.size() &&
-               (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\t' || text_[pos_] == '\r')) {
-            ++pos_;
-        }
-    }
-    bool take(char c) {
-        skip();
-        if (pos_ < text_.size() && text_[pos_] == c) {
-            ++pos_;
-            return true;
-        }
-        return false;
-    }
-    template <typename Member> bool object(Member member) {
-        if (!take('{'))
-            return false;
-        if (take('}'))
-            return true;
-        do {
-            auto key = string();
-            if (!key || !take(':') || !member(std::move(*key)))
-                return false;
-        } while (take(','));
-        return take('}');
-    }
-    std::optional<std::string> string() {
-        if (!take('"'))
-            return std::nullopt;
-        std::string out;
-        while (pos_ < text_.size()) {
-            const char c = text_[pos_++];
-            if (c == '"')
-                return out;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (pos_ >= text_.size())
-                return std::nullopt;
-            const char e = text_[pos_++];
-            if (e == 'u') {
-                if (pos_ + 4 > text_.size())
-                    return std::nullopt;
-                const unsigned long code = std::stoul(std::string(text_.substr(pos_, 4)), nullptr, 16);
-                pos_ += 4;
-                if (code >= 0x80)
-                    return std::nullopt; // only control characters are escaped this way
-                out += static_cast<char>(code);
-            } else if (e == '"' || e == '\\' || e == '/') {
-                out += e;
-            } else {
-                return std::nullopt;
-            }
-        }
-        return std::nullopt;
-    }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
-};
-
-std::string serialise(const Store& store) {
-    std::string out = "{";
-    bool first_key = true;
-    for (const auto& [key, values] : store) {
-        out += first_key ? "\n  " : ",\n  ";
-        first_key = false;
-        out += json_string(key) + ": {";
-        bool first = true;
-        for (const auto& [name, value] : values) {
-            out += first ? "" : ", ";
-            first = false;
-            out += json_string(name) + ": " + json_string(value);
-        }
-        out += "}";
-    }
-    return out + "\n}\n";
-}
 
 // A missing file is an empty store; an unreadable one is an error.
 std::optional<Store> load(const std::filesystem::path& file, std::uint32_t& error) {
@@ -156,10 +32,12 @@ std::optional<Store> load(const std::filesystem::path& file, std::uint32_t& erro
     }
     std::stringstream text;
     text << in.rdbuf();
-    auto store = Reader(text.str()).store();
-    if (!store)
+    auto store = json::from_str<Store>(text.str());
+    if (!store) {
         error = com::error_invalid_data;
-    return store;
+        return std::nullopt;
+    }
+    return std::move(*store);
 }
 
 std::uint32_t save(const std::filesystem::path& file, const Store& store) {
@@ -169,7 +47,7 @@ std::uint32_t save(const std::filesystem::path& file, const Store& store) {
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return com::win32_from_errno(errno);
-    const std::string text = serialise(store);
+    const std::string text = json::pretty(store) + "\n";
     const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     const int write_errno = errno;
     ::close(fd);

@@ -1,6 +1,6 @@
 #include "zevo-streamdeck/bundle.hpp"
 
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-streamdeck/key_image.hpp"
 #include "zevo-streamdeck/plugin.hpp"
 

@@ -2,8 +2,8 @@
 // with its manifest, the action list icons and the property inspector page.
 #pragma once
 
+#include "zevo-base/json/value.hpp"
 #include "zevo-base/result.hpp"
-#include "zevo-core/json/value.hpp"
 
 #include <filesystem>
 #include <span>

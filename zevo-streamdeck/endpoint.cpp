@@ -1,6 +1,6 @@
 #include "zevo-streamdeck/endpoint.hpp"
 
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/text.hpp"
 #include "zevo-core/url_decode.hpp"
 #include "zevo-core/utf8.hpp"

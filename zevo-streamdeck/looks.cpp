@@ -1,6 +1,6 @@
 // How one key or the dial mirrors the studio: icon, colour scheme, badge,
 // dot and title from the last state, sent only when they changed.
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-streamdeck/key_image.hpp"
 #include "zevo-streamdeck/plugin.hpp"
 #include "zevo-streamdeck/settings.hpp"

@@ -3,8 +3,8 @@
 // messages the plugin writes to the Stream Deck application.
 #pragma once
 
+#include "zevo-base/json/value.hpp"
 #include "zevo-base/sync/channel.hpp"
-#include "zevo-core/json/value.hpp"
 #include "zevo-streamdeck/endpoint.hpp"
 #include "zevo-streamdeck/poller.hpp"
 

@@ -1,6 +1,6 @@
 #include "zevo-streamdeck/poller.hpp"
 
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/text.hpp"
 #include "zevo-core/utf8.hpp"
 #include "zevo-streamdeck/http_client.hpp"

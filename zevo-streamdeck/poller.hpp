@@ -4,8 +4,8 @@
 // short sentences. It shares nothing with the main thread but two channels.
 #pragma once
 
+#include "zevo-base/json/value.hpp"
 #include "zevo-base/sync/channel.hpp"
-#include "zevo-core/json/value.hpp"
 #include "zevo-streamdeck/endpoint.hpp"
 
 #include <optional>

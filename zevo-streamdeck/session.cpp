@@ -1,6 +1,6 @@
 // The program's entry: the start-up arguments the Stream Deck application
 // passes, registration, the poller thread and the single-threaded event loop.
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-streamdeck/deck_socket.hpp"
 #include "zevo-streamdeck/plugin.hpp"
 

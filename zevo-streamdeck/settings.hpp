@@ -3,7 +3,7 @@
 // the reader's default.
 #pragma once
 
-#include "zevo-core/json/value.hpp"
+#include "zevo-base/json/value.hpp"
 
 #include <cstdint>
 #include <string>

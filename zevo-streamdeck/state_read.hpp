@@ -3,7 +3,7 @@
 // value of the wrong type or an index out of range gives the absent result.
 #pragma once
 
-#include "zevo-core/json/value.hpp"
+#include "zevo-base/json/value.hpp"
 
 #include <cstdint>
 #include <optional>

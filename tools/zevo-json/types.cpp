@@ -1,6 +1,6 @@
 #include "tools/zevo-json/types.hpp"
 
-#include "zevo-core/json/probe_types.hpp"
+#include "zevo-base/json/probe_types.hpp"
 
 #include <algorithm>
 #include <vector>

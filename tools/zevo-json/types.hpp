@@ -5,7 +5,7 @@
 // compiled apart because each instantiates the readers of all its types.
 #pragma once
 
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 
 #include <span>
 #include <string>

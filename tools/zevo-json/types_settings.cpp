@@ -1,5 +1,6 @@
 #include "tools/zevo-json/types.hpp"
 
+#include "zevo-core/color_json.hpp"
 #include "zevo-core/config/app_config_json.hpp"
 #include "zevo-core/config/hotkey_json.hpp"
 #include "zevo-core/config/prefs_json.hpp"
@@ -8,7 +9,6 @@
 #include "zevo-core/config/scene_sets_json.hpp"
 #include "zevo-core/config/source_json.hpp"
 #include "zevo-core/config/streaming_json.hpp"
-#include "zevo-core/json/color_json.hpp"
 
 namespace zevo::tools {
 

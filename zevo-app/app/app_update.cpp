@@ -4,7 +4,7 @@
 #include "zevo-app/app/app_commands.hpp"
 #include "zevo-app/app/app_stream_slot.hpp"
 #include "zevo-app/app/stream_ui.hpp"
-#include "zevo-core/json/hash.hpp"
+#include "zevo-base/json/hash.hpp"
 #include "zevo-core/text.hpp"
 
 #include <mutex>

@@ -6,7 +6,7 @@
 
 #include "zevo-app/capture/slots.hpp"
 #include "zevo-base/result.hpp"
-#include "zevo-core/json/value.hpp"
+#include "zevo-base/json/value.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "zevo-app/capture/web.hpp"
 
 #include "zevo-core/base64.hpp"
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/pictures.hpp"
 
 #include <algorithm>

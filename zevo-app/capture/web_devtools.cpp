@@ -2,7 +2,7 @@
 // HTTP and the WebSocket session that streams the page and forwards input.
 #include "zevo-app/capture/web.hpp"
 
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>

@@ -3,7 +3,7 @@
 #include "zevo-app/net/http.hpp"
 #include "zevo-app/shell/threads.hpp"
 #include "zevo-core/config/sketchpad.hpp"
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/text.hpp"
 
 #include <boost/asio/connect.hpp>

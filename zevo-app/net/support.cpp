@@ -3,7 +3,7 @@
 #include "zevo-app/net/http.hpp"
 #include "zevo-app/net/update_manifest.hpp"
 #include "zevo-app/shell/threads.hpp"
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/text.hpp"
 #include "zevo-core/version.hpp"

@@ -4,7 +4,7 @@
 
 #include "zevo-base/result.hpp"
 #include "zevo-base/sync/locked.hpp"
-#include "zevo-core/json/value.hpp"
+#include "zevo-base/json/value.hpp"
 
 #include <optional>
 #include <stop_token>

@@ -1,7 +1,7 @@
 #include "zevo-app/net/update_manifest.hpp"
 
 #include "zevo-core/base64.hpp"
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/text.hpp"
 
 #include <fmt/format.h>

@@ -2,7 +2,7 @@
 // message, version texts and the one HTTPS address test. Pure functions.
 #pragma once
 
-#include "zevo-core/json/value.hpp"
+#include "zevo-base/json/value.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "zevo-app/net/weather.hpp"
 
 #include "zevo-app/shell/threads.hpp"
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/log.hpp"
 
 #include <fmt/format.h>

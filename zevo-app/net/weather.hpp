@@ -8,7 +8,7 @@
 #include "zevo-base/result.hpp"
 #include "zevo-base/sync/locked.hpp"
 #include "zevo-core/config/layer.hpp"
-#include "zevo-core/json/value.hpp"
+#include "zevo-base/json/value.hpp"
 
 #include <atomic>
 #include <chrono>

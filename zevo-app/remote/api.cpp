@@ -1,40 +1,60 @@
 #include "zevo-app/remote/api.hpp"
 
 #include "zevo-app/remote/http.hpp"
-#include "zevo-app/remote/link.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/text.hpp"
 
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <limits>
+#include <cstdint>
 
-namespace zevo::remote {
+namespace zevo {
+namespace json {
+
+// The frame rate as a whole number of frames, rounded half to even as the
+// default rounding mode does; what is no such number (negative, not finite,
+// too large) is 0.
+struct WholeFps {
+    static void write(Writer& w, float fps, const float*) {
+        const double rounded = std::nearbyint(static_cast<double>(fps));
+        const bool whole = std::isfinite(rounded) && rounded >= 0.0 && rounded < 1e18;
+        w.u64(whole ? static_cast<std::uint64_t>(rounded) : 0);
+    }
+};
+
+// The documents of /api/state, written compactly with the remote control's
+// escapes (those of json_quote). The keys stand in the documents' order,
+// which is not always the order of the records' fields.
+template <>
+inline constexpr auto description<RemoteSceneEntry> =
+    record("RemoteSceneEntry", required("name", &RemoteSceneEntry::name),
+           required("active", &RemoteSceneEntry::active), optional("key", &RemoteSceneEntry::key));
+template <>
+inline constexpr auto description<RemoteSetEntry> =
+    record("RemoteSetEntry", required("name", &RemoteSetEntry::name),
+           required("active", &RemoteSetEntry::active), required("scenes", &RemoteSetEntry::scenes));
+template <>
+inline constexpr auto description<RemoteLayerEntry> = record(
+    "RemoteLayerEntry", required("name", &RemoteLayerEntry::name), required("on", &RemoteLayerEntry::on));
+template <>
+inline constexpr auto description<RemoteSnapshot> = record(
+    "RemoteSnapshot", required("scenes", &RemoteSnapshot::scenes), required("live", &RemoteSnapshot::live),
+    with_codec<WholeFps>(required("fps", &RemoteSnapshot::fps)), required("frozen", &RemoteSnapshot::frozen),
+    required("blanked", &RemoteSnapshot::blanked), required("muted", &RemoteSnapshot::muted),
+    required("counting", &RemoteSnapshot::counting), required("countdown", &RemoteSnapshot::countdown),
+    required("recording", &RemoteSnapshot::recording), required("record", &RemoteSnapshot::record),
+    required("liveSecs", &RemoteSnapshot::live_secs), required("scene", &RemoteSnapshot::scene),
+    required("annotate", &RemoteSnapshot::annotate), required("flip", &RemoteSnapshot::flip),
+    required("streaming", &RemoteSnapshot::streaming), required("streamSecs", &RemoteSnapshot::stream_secs),
+    required("sets", &RemoteSnapshot::sets), required("preview", &RemoteSnapshot::preview),
+    required("layers", &RemoteSnapshot::layers));
+
+} // namespace json
+
+namespace remote {
 
 namespace {
-
-const char* flag(bool v) {
-    return v ? "true" : "false";
-}
-
-template <typename T, typename F> void append_list(std::string& out, const std::vector<T>& items, F each) {
-    out.push_back('[');
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            out.push_back(',');
-        out += each(items[i]);
-    }
-    out.push_back(']');
-}
-
-void pair(std::string& out, std::string_view key, std::string_view value, bool first = false) {
-    if (!first)
-        out.push_back(',');
-    out.push_back('"');
-    out += key;
-    out += "\":";
-    out += value;
-}
 
 // Unsigned decimal digits, a leading '+' allowed, that fit `T`.
 template <typename T> std::optional<T> parse_unsigned(std::string_view s) {
@@ -81,65 +101,19 @@ template <std::size_t... I> RemoteCommand plain_command(std::size_t tag, std::in
 } // namespace
 
 std::string scene_json(const RemoteSceneEntry& e) {
-    std::string out = "{";
-    pair(out, "name", json_quote(e.name), true);
-    pair(out, "active", flag(e.active));
-    pair(out, "key", e.key ? json_quote(*e.key) : std::string("null"));
-    out.push_back('}');
-    return out;
+    return json::compact(e, json::Escapes::Hex);
 }
 
 std::string set_json(const RemoteSetEntry& e) {
-    std::string out = "{";
-    pair(out, "name", json_quote(e.name), true);
-    pair(out, "active", flag(e.active));
-    std::string scenes;
-    append_list(scenes, e.scenes, [](const std::string& n) { return json_quote(n); });
-    pair(out, "scenes", scenes);
-    out.push_back('}');
-    return out;
+    return json::compact(e, json::Escapes::Hex);
 }
 
 std::string layer_json(const RemoteLayerEntry& e) {
-    std::string out = "{";
-    pair(out, "name", json_quote(e.name), true);
-    pair(out, "on", flag(e.on));
-    out.push_back('}');
-    return out;
+    return json::compact(e, json::Escapes::Hex);
 }
 
 std::string state_json(const RemoteSnapshot& s) {
-    std::string out = "{";
-    std::string list;
-    append_list(list, s.scenes, scene_json);
-    pair(out, "scenes", list, true);
-    pair(out, "live", flag(s.live));
-    // Ties to even, as the default floating-point rounding mode does.
-    const double fps = std::nearbyint(static_cast<double>(s.fps));
-    const bool fps_ok = std::isfinite(fps) && fps >= 0.0 && fps < 1e18;
-    pair(out, "fps", std::to_string(fps_ok ? static_cast<std::uint64_t>(fps) : 0));
-    pair(out, "frozen", flag(s.frozen));
-    pair(out, "blanked", flag(s.blanked));
-    pair(out, "muted", flag(s.muted));
-    pair(out, "counting", flag(s.counting));
-    pair(out, "countdown", std::to_string(s.countdown));
-    pair(out, "recording", flag(s.recording));
-    pair(out, "record", std::to_string(s.record));
-    pair(out, "liveSecs", std::to_string(s.live_secs));
-    pair(out, "scene", std::to_string(s.scene));
-    pair(out, "annotate", flag(s.annotate));
-    pair(out, "flip", flag(s.flip));
-    pair(out, "streaming", flag(s.streaming));
-    pair(out, "streamSecs", std::to_string(s.stream_secs));
-    list.clear();
-    append_list(list, s.sets, set_json);
-    pair(out, "sets", list);
-    pair(out, "preview", flag(s.preview));
-    list.clear();
-    append_list(list, s.layers, layer_json);
-    pair(out, "layers", list);
-    out.push_back('}');
-    return out;
+    return json::compact(s, json::Escapes::Hex);
 }
 
 RemoteCommand parse_layer_command(std::string_view query, std::string name) {
@@ -204,4 +178,5 @@ std::string_view action_name(const RemoteCommand& c) {
     return action_names[c.index()];
 }
 
-} // namespace zevo::remote
+} // namespace remote
+} // namespace zevo

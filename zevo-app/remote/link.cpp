@@ -1,5 +1,6 @@
 #include "zevo-app/remote/link.hpp"
 
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/config/file.hpp"
 #include "zevo-core/random.hpp"
 #include "zevo-core/settings_folder.hpp"
@@ -22,42 +23,30 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
-namespace zevo::remote {
+namespace zevo {
+namespace remote {
+namespace {
+
+// What remote.json holds.
+struct RemoteFile {
+    std::uint16_t port = 0;
+    std::string token;
+};
+
+} // namespace
+} // namespace remote
+
+template <>
+inline constexpr auto json::description<remote::RemoteFile> =
+    json::record("RemoteFile", json::required("port", &remote::RemoteFile::port),
+                 json::required("token", &remote::RemoteFile::token));
+
+namespace remote {
 
 std::string json_quote(std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size() + 2);
-    out.push_back('"');
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out.push_back(hex[c >> 4]);
-                out.push_back(hex[c & 15]);
-            } else {
-                out.push_back(ch);
-            }
-        }
-    }
-    out.push_back('"');
+    json::write_quoted_str(out, text, json::Escapes::Hex);
     return out;
 }
 
@@ -201,7 +190,7 @@ std::filesystem::path remote_json_path() {
 }
 
 std::string remote_json_text(std::uint16_t port, std::string_view token) {
-    return fmt::format("{{\"port\":{},\"token\":{}}}", port, json_quote(token));
+    return json::compact(RemoteFile{port, std::string(token)}, json::Escapes::Hex);
 }
 
 void write_remote_json(std::uint16_t port, std::string_view token) {
@@ -230,4 +219,5 @@ void remove_remote_json_if_ours(std::string_view token) {
     }
 }
 
-} // namespace zevo::remote
+} // namespace remote
+} // namespace zevo

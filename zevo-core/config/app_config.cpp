@@ -1,9 +1,9 @@
 #include "zevo-core/config/app_config.hpp"
 
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/config/app_config_json.hpp"
 #include "zevo-core/config/file.hpp"
 #include "zevo-core/config/sketchpad.hpp"
-#include "zevo-core/json/json.hpp"
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 // change. The initialisers are the values of a new document.
 #pragma once
 
+#include "zevo-base/json/error.hpp"
 #include "zevo-base/result.hpp"
 #include "zevo-core/config/hotkey_bindings.hpp"
 #include "zevo-core/config/hotkeys.hpp"
@@ -15,7 +16,6 @@
 #include "zevo-core/config/service_urls.hpp"
 #include "zevo-core/config/source_library.hpp"
 #include "zevo-core/config/streaming.hpp"
-#include "zevo-core/json/error.hpp"
 #include "zevo-core/lower_third/library.hpp"
 
 #include <cstddef>

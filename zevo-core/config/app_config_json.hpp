@@ -4,6 +4,8 @@
 // default scene is only for a missing key.
 #pragma once
 
+#include "zevo-base/json/compiled.hpp"
+#include "zevo-base/json/record.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/hotkey_json.hpp"
 #include "zevo-core/config/prefs_json.hpp"
@@ -12,8 +14,6 @@
 #include "zevo-core/config/scene_sets_json.hpp"
 #include "zevo-core/config/source_json.hpp"
 #include "zevo-core/config/streaming_json.hpp"
-#include "zevo-core/json/compiled.hpp"
-#include "zevo-core/json/record.hpp"
 #include "zevo-core/lower_third/library_json.hpp"
 
 namespace zevo::json {

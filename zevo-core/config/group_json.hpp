@@ -3,116 +3,54 @@
 // {"Layer": 7} or {"Slot": 0}.
 #pragma once
 
+#include "zevo-base/json/enum.hpp"
+#include "zevo-base/json/record.hpp"
 #include "zevo-core/config/group.hpp"
-#include "zevo-core/json/enum.hpp"
-#include "zevo-core/json/record.hpp"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace zevo::json {
 
-template <> struct Codec<GroupMember> {
-    static constexpr std::array<std::string_view, 2> names{"Layer", "Slot"};
-
-    static Expected<GroupMember> read(TextReader& r) {
-        auto c = r.peek_ws();
-        if (!c)
-            return std::unexpected(r.error_at_char("EOF while parsing a value"));
-        if (*c == '"') {
-            // A bare name carries no number.
-            auto s = r.parse_string();
-            if (!s)
-                return std::unexpected(s.error());
-            auto i = match_variant(*s, names);
-            if (!i)
-                return std::unexpected(r.fix(std::move(i.error())));
-            return std::unexpected(r.fix(invalid_type("unit variant", "newtype variant")));
-        }
-        if (*c != '{')
-            return std::unexpected(r.error_at_char("expected value"));
-        if (auto e = r.enter(); !e)
-            return std::unexpected(e.error());
-        r.eat();
-        auto member = read_entry(r);
-        r.leave();
-        if (!member)
-            return member;
-        auto close = r.peek_ws();
-        if (!close)
-            return std::unexpected(r.error_here("EOF while parsing an object"));
-        if (*close != '}')
-            return std::unexpected(r.error_here("expected value"));
-        r.eat();
-        return member;
+// The variant index is the place of the name.
+struct GroupMemberVariants {
+    static constexpr std::array<std::string_view, 2> list{"Layer", "Slot"};
+    static std::span<const std::string_view> names() { return list; }
+    // A bare name carries no number.
+    static Expected<GroupMember> bare(std::size_t) {
+        return std::unexpected(invalid_type("unit variant", "newtype variant"));
+    }
+    static Expected<GroupMember> read_payload(std::size_t i, TextReader& r) {
+        if (i == 0)
+            return member<LayerMember>(Codec<std::uint64_t>::read(r));
+        return member<SlotMember>(UsizeCodec::read(r));
+    }
+    template <bool S>
+    static Expected<GroupMember> payload_from_tree(std::size_t i, BasicValue<S>&& payload, TreeBudget& b) {
+        if (i == 0)
+            return member<LayerMember>(Codec<std::uint64_t>::from_tree(std::move(payload), b));
+        return member<SlotMember>(UsizeCodec::from_tree(std::move(payload), b));
     }
 
-    template <bool S> static Expected<GroupMember> from_tree(BasicValue<S>&& v, TreeBudget& b) {
-        if (auto s = v.as_string()) {
-            auto i = match_variant(*s, names);
-            if (!i)
-                return std::unexpected(std::move(i.error()));
-            return std::unexpected(invalid_type("unit variant", "newtype variant"));
-        }
-        auto obj = v.as_object();
-        if (!obj)
-            return std::unexpected(invalid_type(describe(v), "string or map"));
-        if (obj->size() != 1)
-            return std::unexpected(invalid_value("map", "map with a single key"));
-        auto& [name, payload] = obj->front();
-        auto i = match_variant(name, names);
-        if (!i)
-            return std::unexpected(std::move(i.error()));
-        if (*i == 0) {
-            auto id = Codec<std::uint64_t>::from_tree(std::move(payload), b);
-            if (!id)
-                return std::unexpected(std::move(id.error()));
-            return LayerMember{*id};
-        }
-        auto index = UsizeCodec::from_tree(std::move(payload), b);
-        if (!index)
-            return std::unexpected(std::move(index.error()));
-        return SlotMember{*index};
+private:
+    template <typename M> static Expected<GroupMember> member(Expected<std::uint64_t> number) {
+        if (!number)
+            return std::unexpected(std::move(number.error()));
+        return M{*number};
     }
+};
 
+template <> struct Codec<GroupMember> : ExternallyTagged<GroupMember, GroupMemberVariants> {
     static void write(Writer& w, const GroupMember& m, const GroupMember*) {
         w.begin_object();
-        w.key(names[m.index()]);
+        w.key(GroupMemberVariants::list[m.index()]);
         if (const auto* l = std::get_if<LayerMember>(&m))
             w.u64(l->id);
         else
             w.u64(std::get<SlotMember>(m).index);
         w.end_object();
-    }
-
-private:
-    // After the opening brace: the key, the colon and the number.
-    static Expected<GroupMember> read_entry(TextReader& r) {
-        auto c = r.peek_ws();
-        if (!c)
-            return std::unexpected(r.error_at_char("EOF while parsing an object"));
-        if (*c == '}')
-            return std::unexpected(r.error_at_char("expected value"));
-        if (*c != '"')
-            return std::unexpected(r.error_at_char("key must be a string"));
-        auto s = r.parse_string();
-        if (!s)
-            return std::unexpected(s.error());
-        auto i = match_variant(*s, names);
-        if (!i)
-            return std::unexpected(r.fix(std::move(i.error())));
-        if (auto colon = r.object_colon(); !colon)
-            return std::unexpected(colon.error());
-        if (*i == 0) {
-            auto id = Codec<std::uint64_t>::read(r);
-            if (!id)
-                return std::unexpected(std::move(id.error()));
-            return LayerMember{*id};
-        }
-        auto index = UsizeCodec::read(r);
-        if (!index)
-            return std::unexpected(std::move(index.error()));
-        return SlotMember{*index};
     }
 };
 

@@ -3,9 +3,9 @@
 // error, never completed from the default chord.
 #pragma once
 
+#include "zevo-base/json/record.hpp"
 #include "zevo-core/config/hotkey.hpp"
 #include "zevo-core/config/hotkeys.hpp"
-#include "zevo-core/json/record.hpp"
 
 namespace zevo::json {
 

@@ -3,13 +3,13 @@
 // records inside it.
 #pragma once
 
+#include "zevo-base/json/compiled.hpp"
+#include "zevo-base/json/enum.hpp"
+#include "zevo-base/json/record.hpp"
+#include "zevo-base/json/tagged.hpp"
+#include "zevo-core/color_json.hpp"
 #include "zevo-core/config/layer.hpp"
 #include "zevo-core/config/layer_rect_json.hpp"
-#include "zevo-core/json/color_json.hpp"
-#include "zevo-core/json/compiled.hpp"
-#include "zevo-core/json/enum.hpp"
-#include "zevo-core/json/record.hpp"
-#include "zevo-core/json/tagged.hpp"
 #include "zevo-core/overlay/style_json.hpp"
 
 namespace zevo::json {

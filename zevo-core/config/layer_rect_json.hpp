@@ -2,9 +2,9 @@
 // the fit names.
 #pragma once
 
+#include "zevo-base/json/enum.hpp"
+#include "zevo-base/json/record.hpp"
 #include "zevo-core/config/layer.hpp"
-#include "zevo-core/json/enum.hpp"
-#include "zevo-core/json/record.hpp"
 
 namespace zevo::json {
 

@@ -3,10 +3,10 @@
 // records (border, backdrop, music) keep their own rules when present.
 #pragma once
 
+#include "zevo-base/json/compiled.hpp"
+#include "zevo-base/json/record.hpp"
+#include "zevo-core/color_json.hpp"
 #include "zevo-core/config/legacy_v1.hpp"
-#include "zevo-core/json/color_json.hpp"
-#include "zevo-core/json/compiled.hpp"
-#include "zevo-core/json/record.hpp"
 #include "zevo-core/overlay/border_json.hpp"
 #include "zevo-core/overlay/settings_json.hpp"
 #include "zevo-core/overlay/style_json.hpp"

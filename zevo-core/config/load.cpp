@@ -1,13 +1,13 @@
 // The settings load at start-up and the repairs every loaded document gets.
 #include "zevo-core/config/app_config.hpp"
 
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/config/file.hpp"
 #include "zevo-core/config/migrate.hpp"
 #include "zevo-core/config/mojibake.hpp"
 #include "zevo-core/config/next_ids.hpp"
 #include "zevo-core/config/text_file.hpp"
 #include "zevo-core/config/time_stamp.hpp"
-#include "zevo-core/json/json.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/settings_folder.hpp"
 #include "zevo-core/text.hpp"

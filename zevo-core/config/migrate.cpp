@@ -1,5 +1,6 @@
 #include "zevo-core/config/migrate.hpp"
 
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/config/file.hpp"
 #include "zevo-core/config/hotkey_json.hpp"
 #include "zevo-core/config/legacy_v1_json.hpp"
@@ -7,7 +8,6 @@
 #include "zevo-core/config/profile_json.hpp"
 #include "zevo-core/config/source_json.hpp"
 #include "zevo-core/config/time_stamp.hpp"
-#include "zevo-core/json/json.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/settings_folder.hpp"
 

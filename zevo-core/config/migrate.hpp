@@ -4,9 +4,9 @@
 // as a whole; what it cannot read takes its default.
 #pragma once
 
+#include "zevo-base/json/value.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/load_status.hpp"
-#include "zevo-core/json/value.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -2,11 +2,11 @@
 // four take the values of a note stored before they existed.
 #pragma once
 
+#include "zevo-base/json/enum.hpp"
+#include "zevo-base/json/record.hpp"
+#include "zevo-core/color_json.hpp"
 #include "zevo-core/config/layer_rect_json.hpp"
 #include "zevo-core/config/note.hpp"
-#include "zevo-core/json/color_json.hpp"
-#include "zevo-core/json/enum.hpp"
-#include "zevo-core/json/record.hpp"
 
 namespace zevo::json {
 

@@ -2,8 +2,8 @@
 // array form; `inspector_pos` written as null and left out mean the same.
 #pragma once
 
+#include "zevo-base/json/record.hpp"
 #include "zevo-core/config/prefs.hpp"
-#include "zevo-core/json/record.hpp"
 
 namespace zevo::json {
 

@@ -1,12 +1,12 @@
 // JSON form of a preset: only `name` is required, also in the array form.
 #pragma once
 
+#include "zevo-base/json/compiled.hpp"
+#include "zevo-base/json/record.hpp"
 #include "zevo-core/config/hotkey_json.hpp"
 #include "zevo-core/config/preset.hpp"
 #include "zevo-core/config/profile_json.hpp"
 #include "zevo-core/config/source_json.hpp"
-#include "zevo-core/json/compiled.hpp"
-#include "zevo-core/json/record.hpp"
 #include "zevo-core/lower_third/library_json.hpp"
 
 namespace zevo::json {

@@ -1,5 +1,6 @@
 #include "zevo-core/config/presets.hpp"
 
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/file.hpp"
 #include "zevo-core/config/next_ids.hpp"
@@ -8,7 +9,6 @@
 #include "zevo-core/config/scene_names.hpp"
 #include "zevo-core/config/text_file.hpp"
 #include "zevo-core/config/time_stamp.hpp"
-#include "zevo-core/json/json.hpp"
 #include "zevo-core/settings_folder.hpp"
 #include "zevo-core/text.hpp"
 #include "zevo-core/version.hpp"

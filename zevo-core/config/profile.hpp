@@ -4,14 +4,14 @@
 // and tab colour. Field order is the stored key order.
 #pragma once
 
+#include "zevo-base/json/error.hpp"
+#include "zevo-base/json/value.hpp"
 #include "zevo-core/color.hpp"
 #include "zevo-core/config/group.hpp"
 #include "zevo-core/config/hotkey.hpp"
 #include "zevo-core/config/layer.hpp"
 #include "zevo-core/config/note.hpp"
 #include "zevo-core/config/split_screen.hpp"
-#include "zevo-core/json/error.hpp"
-#include "zevo-core/json/value.hpp"
 #include "zevo-core/lower_third/lower_third.hpp"
 #include "zevo-core/overlay/border.hpp"
 #include "zevo-core/overlay/settings.hpp"

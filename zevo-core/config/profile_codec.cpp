@@ -1,7 +1,7 @@
 // The reader and writer of scenes, compiled once for every user.
 #include "zevo-core/config/profile_json.hpp"
 
-#include "zevo-core/json/compiled_definitions.hpp"
+#include "zevo-base/json/compiled_definitions.hpp"
 
 namespace zevo::json {
 

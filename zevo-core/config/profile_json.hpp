@@ -4,15 +4,15 @@
 // eleventh element of the array form) and never written.
 #pragma once
 
+#include "zevo-base/json/compiled.hpp"
+#include "zevo-base/json/record.hpp"
+#include "zevo-core/color_json.hpp"
 #include "zevo-core/config/group_json.hpp"
 #include "zevo-core/config/hotkey_json.hpp"
 #include "zevo-core/config/layer_json.hpp"
 #include "zevo-core/config/note_json.hpp"
 #include "zevo-core/config/profile.hpp"
 #include "zevo-core/config/split_screen_json.hpp"
-#include "zevo-core/json/color_json.hpp"
-#include "zevo-core/json/compiled.hpp"
-#include "zevo-core/json/record.hpp"
 #include "zevo-core/lower_third/lower_third_json.hpp"
 #include "zevo-core/overlay/border_json.hpp"
 #include "zevo-core/overlay/settings_json.hpp"

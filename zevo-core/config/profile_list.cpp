@@ -1,7 +1,7 @@
 #include "zevo-core/config/profile.hpp"
 
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/config/profile_json.hpp"
-#include "zevo-core/json/json.hpp"
 
 namespace zevo {
 

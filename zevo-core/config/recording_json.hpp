@@ -1,8 +1,8 @@
 // JSON form of the recording choices.
 #pragma once
 
+#include "zevo-base/json/record.hpp"
 #include "zevo-core/config/recording.hpp"
-#include "zevo-core/json/record.hpp"
 
 namespace zevo::json {
 

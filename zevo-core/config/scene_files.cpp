@@ -1,12 +1,12 @@
 #include "zevo-core/config/scene_files.hpp"
 
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/legacy_v1_json.hpp"
 #include "zevo-core/config/migrate.hpp"
 #include "zevo-core/config/profile_json.hpp"
 #include "zevo-core/config/scene_names.hpp"
 #include "zevo-core/config/text_file.hpp"
-#include "zevo-core/json/json.hpp"
 #include "zevo-core/log.hpp"
 
 namespace zevo {

@@ -3,9 +3,9 @@
 // (current or of an early version) or from a preset's fallback.
 #pragma once
 
+#include "zevo-base/json/value.hpp"
 #include "zevo-base/result.hpp"
 #include "zevo-core/config/profile.hpp"
-#include "zevo-core/json/value.hpp"
 
 #include <cstddef>
 #include <filesystem>

@@ -2,9 +2,9 @@
 // normalisation makes the set list consistent afterwards.
 #pragma once
 
+#include "zevo-base/json/record.hpp"
 #include "zevo-core/config/preset_json.hpp"
 #include "zevo-core/config/scene_sets.hpp"
-#include "zevo-core/json/record.hpp"
 
 namespace zevo::json {
 

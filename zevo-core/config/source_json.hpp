@@ -4,13 +4,13 @@
 // own object.
 #pragma once
 
+#include "zevo-base/json/compiled.hpp"
+#include "zevo-base/json/record.hpp"
+#include "zevo-base/json/tagged.hpp"
+#include "zevo-core/color_json.hpp"
 #include "zevo-core/config/layer_json.hpp"
 #include "zevo-core/config/source.hpp"
 #include "zevo-core/config/source_library.hpp"
-#include "zevo-core/json/color_json.hpp"
-#include "zevo-core/json/compiled.hpp"
-#include "zevo-core/json/record.hpp"
-#include "zevo-core/json/tagged.hpp"
 
 namespace zevo::json {
 

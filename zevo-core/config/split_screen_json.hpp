@@ -4,11 +4,11 @@
 // what the load must).
 #pragma once
 
+#include "zevo-base/json/enum.hpp"
+#include "zevo-base/json/record.hpp"
+#include "zevo-core/color_json.hpp"
 #include "zevo-core/config/layer_rect_json.hpp"
 #include "zevo-core/config/split_screen.hpp"
-#include "zevo-core/json/color_json.hpp"
-#include "zevo-core/json/enum.hpp"
-#include "zevo-core/json/record.hpp"
 #include "zevo-core/overlay/style_json.hpp"
 
 namespace zevo::json {

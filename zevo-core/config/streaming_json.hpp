@@ -2,9 +2,9 @@
 // ("Youtube" and "Linkedin" with only the first letter in capitals).
 #pragma once
 
+#include "zevo-base/json/enum.hpp"
+#include "zevo-base/json/record.hpp"
 #include "zevo-core/config/streaming.hpp"
-#include "zevo-core/json/enum.hpp"
-#include "zevo-core/json/record.hpp"
 
 namespace zevo::json {
 

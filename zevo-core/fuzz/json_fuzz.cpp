@@ -5,11 +5,11 @@
 // back from its written form, every text-path error carries a position, and
 // a text without repeated keys gives the same outcome on the text and the
 // value path.
+#include "zevo-base/json/json.hpp"
+#include "zevo-base/json/probe_types.hpp"
 #include "zevo-core/config/layer_json.hpp"
 #include "zevo-core/config/legacy_v1_json.hpp"
 #include "zevo-core/config/source_json.hpp"
-#include "zevo-core/json/json.hpp"
-#include "zevo-core/json/probe_types.hpp"
 #include "zevo-core/lower_third/trigger_json.hpp"
 
 #include <cstdint>

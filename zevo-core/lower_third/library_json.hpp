@@ -1,8 +1,8 @@
 // JSON forms of the name-card library and its entries.
 #pragma once
 
-#include "zevo-core/json/compiled.hpp"
-#include "zevo-core/json/record.hpp"
+#include "zevo-base/json/compiled.hpp"
+#include "zevo-base/json/record.hpp"
 #include "zevo-core/lower_third/library.hpp"
 #include "zevo-core/lower_third/lower_third_json.hpp"
 #include "zevo-core/lower_third/trigger_json.hpp"

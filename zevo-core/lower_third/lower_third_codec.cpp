@@ -1,7 +1,7 @@
 // The reader and writer of name cards and their library, compiled once for every user.
 #include "zevo-core/lower_third/library_json.hpp"
 
-#include "zevo-core/json/compiled_definitions.hpp"
+#include "zevo-base/json/compiled_definitions.hpp"
 
 namespace zevo::json {
 

@@ -2,10 +2,10 @@
 // value of a new card, so `{}` and `[]` both read as the default card.
 #pragma once
 
-#include "zevo-core/json/color_json.hpp"
-#include "zevo-core/json/compiled.hpp"
-#include "zevo-core/json/enum.hpp"
-#include "zevo-core/json/record.hpp"
+#include "zevo-base/json/compiled.hpp"
+#include "zevo-base/json/enum.hpp"
+#include "zevo-base/json/record.hpp"
+#include "zevo-core/color_json.hpp"
 #include "zevo-core/lower_third/lower_third.hpp"
 #include "zevo-core/overlay/style_json.hpp"
 

@@ -3,9 +3,9 @@
 // tag; the OnScreen payload is the cue's own seven keys.
 #pragma once
 
-#include "zevo-core/json/enum.hpp"
-#include "zevo-core/json/record.hpp"
-#include "zevo-core/json/tagged.hpp"
+#include "zevo-base/json/enum.hpp"
+#include "zevo-base/json/record.hpp"
+#include "zevo-base/json/tagged.hpp"
 #include "zevo-core/lower_third/trigger.hpp"
 
 namespace zevo::json {

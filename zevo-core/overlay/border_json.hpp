@@ -1,9 +1,9 @@
 // JSON form of the frame border.
 #pragma once
 
-#include "zevo-core/json/color_json.hpp"
-#include "zevo-core/json/enum.hpp"
-#include "zevo-core/json/record.hpp"
+#include "zevo-base/json/enum.hpp"
+#include "zevo-base/json/record.hpp"
+#include "zevo-core/color_json.hpp"
 #include "zevo-core/overlay/border.hpp"
 
 namespace zevo::json {

@@ -2,9 +2,9 @@
 // music.
 #pragma once
 
-#include "zevo-core/json/color_json.hpp"
-#include "zevo-core/json/enum.hpp"
-#include "zevo-core/json/record.hpp"
+#include "zevo-base/json/enum.hpp"
+#include "zevo-base/json/record.hpp"
+#include "zevo-core/color_json.hpp"
 #include "zevo-core/overlay/settings.hpp"
 
 namespace zevo::json {

@@ -1,9 +1,9 @@
 // JSON forms of the text look, the anchor names and the pointer halo.
 #pragma once
 
-#include "zevo-core/json/color_json.hpp"
-#include "zevo-core/json/enum.hpp"
-#include "zevo-core/json/record.hpp"
+#include "zevo-base/json/enum.hpp"
+#include "zevo-base/json/record.hpp"
+#include "zevo-core/color_json.hpp"
 #include "zevo-core/overlay/anchor.hpp"
 #include "zevo-core/overlay/style.hpp"
 

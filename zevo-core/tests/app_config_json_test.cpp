@@ -2,11 +2,11 @@
 // golden text of a new document, a full round trip of a document holding
 // every kind of layer, source, split arrangement and name-card trigger,
 // and the error texts.
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/app_config_json.hpp"
 #include "zevo-core/config/preset_json.hpp"
 #include "zevo-core/config/scene_sets_json.hpp"
-#include "zevo-core/json/json.hpp"
 #include "zevo-core/lower_third/library_json.hpp"
 
 #include "testing/files.hpp"

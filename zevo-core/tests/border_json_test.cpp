@@ -1,6 +1,6 @@
 // The frame border record: new-scene values, JSON forms and error texts.
 #include "testing/json_reads.hpp"
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/overlay/border_json.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // tests that compare results or error texts.
 #pragma once
 
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 
 #include <string>
 

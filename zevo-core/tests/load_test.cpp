@@ -1,9 +1,9 @@
 // The settings load: every outcome with its kept copy, the repairs of a
 // current document, the repairs of every document and when they save, and
 // a settings file that cannot be read as text is moved out of harm's way.
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/service_urls.hpp"
-#include "zevo-core/json/json.hpp"
 #include "zevo-core/lower_third/lower_third_json.hpp"
 #include "zevo-core/settings_folder.hpp"
 

@@ -1,7 +1,7 @@
 // The name-card library: ids, unique names, look-ups, removal, the sequence
 // list, and the JSON forms of the library and its entries.
 #include "testing/json_reads.hpp"
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/lower_third/library_json.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A name card: its new-card values, the timing of one play, whether it has
 // anything to show, and its JSON form.
 #include "testing/json_reads.hpp"
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/lower_third/lower_third_json.hpp"
 
 #include <gtest/gtest.h>

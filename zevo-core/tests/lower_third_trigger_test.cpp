@@ -1,7 +1,7 @@
 // A name card's trigger: starting values, the cue's need for screen text,
 // and the tagged JSON form with its payloads.
 #include "testing/json_reads.hpp"
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/lower_third/trigger_json.hpp"
 
 #include <gtest/gtest.h>

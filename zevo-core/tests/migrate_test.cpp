@@ -1,10 +1,10 @@
 // Settings of versions 1 and 2 turned into the current document: the
 // fixtures under data/, the scene conversion's layers, the top-level key
 // table and the copy of the old text.
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/config/legacy_v1.hpp"
 #include "zevo-core/config/migrate.hpp"
 #include "zevo-core/config/service_urls.hpp"
-#include "zevo-core/json/json.hpp"
 #include "zevo-core/settings_folder.hpp"
 
 #include "testing/files.hpp"

@@ -1,7 +1,7 @@
 // The blank screen, the countdown, its backdrop and their music: new-scene
 // values, JSON forms on the text and value paths, and the error texts.
 #include "testing/json_reads.hpp"
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/overlay/settings_json.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The scene list of a parsed settings snapshot: all elements or none.
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/config/profile.hpp"
 #include "zevo-core/config/profile_json.hpp"
-#include "zevo-core/json/json.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // error message alone (the text path's position left out).
 #pragma once
 
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 // Scene export and import: the written array, the accepted documents, the
 // per-element fallbacks and the numbering of imported names.
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/legacy_v1.hpp"
 #include "zevo-core/config/profile_json.hpp"
 #include "zevo-core/config/scene_files.hpp"
-#include "zevo-core/json/json.hpp"
 
 #include "testing/files.hpp"
 

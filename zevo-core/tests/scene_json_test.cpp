@@ -1,8 +1,8 @@
 // JSON forms of scenes, their groups and members: what a stored scene may
 // leave out, the exact error texts on the text and value paths, and the
 // written form.
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/config/profile_json.hpp"
-#include "zevo-core/json/json.hpp"
 
 #include "testing/json_reads.hpp"
 

@@ -1,11 +1,11 @@
 // JSON forms of the small settings records: what a stored record may leave
 // out, the exact error texts, the value path's array form and the written
 // text of new records.
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/config/hotkey_json.hpp"
 #include "zevo-core/config/prefs_json.hpp"
 #include "zevo-core/config/recording_json.hpp"
 #include "zevo-core/config/streaming_json.hpp"
-#include "zevo-core/json/json.hpp"
 
 #include "testing/json_reads.hpp"
 

@@ -1,5 +1,5 @@
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/config/split_screen_json.hpp"
-#include "zevo-core/json/json.hpp"
 
 #include "testing/json_reads.hpp"
 

@@ -1,8 +1,8 @@
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/config/arrangements.hpp"
 #include "zevo-core/config/layer_rect_json.hpp"
 #include "zevo-core/config/note.hpp"
 #include "zevo-core/config/split_screen.hpp"
-#include "zevo-core/json/json.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/overlay/style_json.hpp"
 
 #include "testing/json_reads.hpp"

@@ -1,7 +1,7 @@
 // The transition record: new-scene values, derived lengths, JSON forms and
 // error texts.
 #include "testing/json_reads.hpp"
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-core/transition/transition_json.hpp"
 
 #include <gtest/gtest.h>

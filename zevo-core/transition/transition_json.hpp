@@ -2,9 +2,9 @@
 // (`bars_colours`, `stinger_colour`), unlike the `color` keys elsewhere.
 #pragma once
 
-#include "zevo-core/json/color_json.hpp"
-#include "zevo-core/json/enum.hpp"
-#include "zevo-core/json/record.hpp"
+#include "zevo-base/json/enum.hpp"
+#include "zevo-base/json/record.hpp"
+#include "zevo-core/color_json.hpp"
 #include "zevo-core/transition/transition.hpp"
 
 namespace zevo::json {

@@ -35,6 +35,100 @@ TEST(ResultCodes, Win32FormAndText) {
 
 namespace {
 
+class IFirst : public com::IUnknown {
+public:
+    virtual int first() = 0;
+
+protected:
+    ~IFirst() = default;
+};
+class ISecond : public com::IUnknown {
+public:
+    virtual int second() = 0;
+
+protected:
+    ~ISecond() = default;
+};
+constexpr com::Guid iid_first{0x11111111, 0, 0, {}};
+constexpr com::Guid iid_second{0x22222222, 0, 0, {}};
+constexpr com::Guid iid_other{0x33333333, 0, 0, {}};
+
+// Two interfaces; tells when it is gone and which identifiers it refused.
+class Both final : public com::RefCounted<IFirst, ISecond> {
+public:
+    explicit Both(bool& gone) : gone_(gone) {}
+    int first() override { return 1; }
+    int second() override { return 2; }
+    std::vector<com::Guid> refused;
+
+private:
+    ~Both() override { gone_ = true; }
+    std::span<const com::InterfaceId> interface_ids() const override {
+        static constexpr com::InterfaceId ids[] = {{com::iid_iunknown}, {iid_first}, {iid_second, 1}};
+        return ids;
+    }
+    void on_unknown_interface(const com::Guid& iid) noexcept override { refused.push_back(iid); }
+    bool& gone_;
+};
+
+// Outlives its references, as the process-wide class factory does.
+class Lasting final : public com::RefCounted<IFirst> {
+public:
+    int first() override { return 3; }
+
+private:
+    std::span<const com::InterfaceId> interface_ids() const override {
+        static constexpr com::InterfaceId ids[] = {{com::iid_iunknown}, {iid_first}};
+        return ids;
+    }
+    void last_reference_gone() noexcept override {}
+};
+
+} // namespace
+
+TEST(RefCounted, AnswersEachIdentifierWithItsInterface) {
+    bool gone = false;
+    auto* object = new Both(gone);
+    void* out = nullptr;
+    ASSERT_EQ(object->QueryInterface(iid_first, &out), com::s_ok);
+    EXPECT_EQ(out, static_cast<IFirst*>(object));
+    EXPECT_EQ(static_cast<IFirst*>(out)->first(), 1);
+    ASSERT_EQ(object->QueryInterface(com::iid_iunknown, &out), com::s_ok);
+    EXPECT_EQ(out, static_cast<IFirst*>(object)) << "the first interface stands for the object";
+    ASSERT_EQ(object->QueryInterface(iid_second, &out), com::s_ok);
+    EXPECT_EQ(out, static_cast<ISecond*>(object));
+    EXPECT_EQ(static_cast<ISecond*>(out)->second(), 2);
+    EXPECT_NE(static_cast<void*>(static_cast<IFirst*>(object)),
+              static_cast<void*>(static_cast<ISecond*>(object)));
+
+    out = object;
+    EXPECT_EQ(object->QueryInterface(iid_other, &out), com::e_nointerface);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(object->refused, std::vector<com::Guid>{iid_other});
+    EXPECT_EQ(object->QueryInterface(iid_first, nullptr), com::e_pointer);
+
+    // One reference of its own and three from the answered queries.
+    EXPECT_EQ(object->AddRef(), 5u);
+    for (std::uint32_t left = 4; left > 0; --left)
+        EXPECT_EQ(static_cast<ISecond*>(object)->Release(), left);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(object->Release(), 0u);
+    EXPECT_TRUE(gone);
+}
+
+TEST(RefCounted, ObjectThatOutlivesItsReferencesStaysAtZero) {
+    Lasting object; // not freed by its last release
+    EXPECT_TRUE(object.try_add_ref());
+    EXPECT_EQ(object.Release(), 1u);
+    EXPECT_EQ(object.Release(), 0u);
+    EXPECT_EQ(object.Release(), 0u) << "one release too many does not wrap";
+    EXPECT_FALSE(object.try_add_ref()) << "no reference comes back once the last is gone";
+    EXPECT_EQ(object.AddRef(), 1u);
+    EXPECT_EQ(object.first(), 3);
+}
+
+namespace {
+
 // Counts its calls and asks for the next event from inside the callback, as
 // a host does.
 class Callback final : public mfp::IMFAsyncCallback {

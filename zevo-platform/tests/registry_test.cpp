@@ -60,3 +60,36 @@ TEST_F(RegistryTest, DamagedFileIsNotOverwritten) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "{\"K\": {\"\": ");
 }
+
+// Files keep the layout of the JSON engine's pretty writer; a file written
+// in any other layout, escapes and all, reads the same.
+TEST_F(RegistryTest, FilesOfAnyLayoutReadAndAreWrittenPretty) {
+    const auto file = *registry::hive_file(Hive::LocalMachine);
+    fs::create_directories(file.parent_path());
+    std::ofstream(file)
+        << "{\n  \"A\\\\B\": {\"\": \"line\\u000atab\\u0009\", \"ThreadingModel\": \"Both\"}\n}\n";
+    EXPECT_EQ(registry::get_string(Hive::LocalMachine, "A\\B", ""), "line\ntab\t");
+    ASSERT_EQ(registry::set_string(Hive::LocalMachine, "A\\B", "FriendlyName", "Cam \xc3\xa9"), 0u);
+    EXPECT_EQ(zevo::testing::read_file(file), "{\n"
+                                              "  \"A\\\\B\": {\n"
+                                              "    \"\": \"line\\ntab\\t\",\n"
+                                              "    \"FriendlyName\": \"Cam \xc3\xa9\",\n"
+                                              "    \"ThreadingModel\": \"Both\"\n"
+                                              "  }\n"
+                                              "}\n");
+}
+
+// Only an object of objects of texts is a store: anything else is refused as
+// damaged and left as it is.
+TEST_F(RegistryTest, OtherShapesAreDamaged) {
+    const auto file = *registry::hive_file(Hive::CurrentUser);
+    fs::create_directories(file.parent_path());
+    for (const char* text :
+         {"[]", "{\"K\": []}", "{\"K\": {\"\": 5}}", "{\"K\": {\"\": null}}", "{\"K\": {}} {}",
+          "{\"K\": {\"\": \"\\q\"}}", "{\"K\": {\"\": \"\\uzzzz\"}}", ""}) {
+        std::ofstream(file) << text;
+        EXPECT_EQ(registry::create_key(Hive::CurrentUser, "L"), 13u) << text;
+        EXPECT_FALSE(registry::get_string(Hive::CurrentUser, "K", "")) << text;
+        EXPECT_EQ(zevo::testing::read_file(file), text);
+    }
+}

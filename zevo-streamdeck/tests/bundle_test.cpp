@@ -1,4 +1,4 @@
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-streamdeck/bundle.hpp"
 #include "zevo-streamdeck/key_image.hpp"
 

@@ -2,7 +2,7 @@
 // test reads, so the event loop's handlers run without a socket or thread.
 #pragma once
 
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-streamdeck/plugin.hpp"
 
 #include <gtest/gtest.h>

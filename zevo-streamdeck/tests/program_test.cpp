@@ -7,7 +7,7 @@
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
 #include "zevo-app/remote/server.hpp"
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The pure readers of the plugin: link and remote.json resolution, the
 // query encoder, state-document readers, action settings and title texts.
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 #include "zevo-streamdeck/endpoint.hpp"
 #include "zevo-streamdeck/settings.hpp"
 #include "zevo-streamdeck/state_read.hpp"

@@ -1,7 +1,7 @@
 #include "zevo-app/net/support.hpp"
 
 #include "zevo-app/net/http.hpp"
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 
 #include "https_server.hpp"
 

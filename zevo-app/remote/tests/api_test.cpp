@@ -1,6 +1,6 @@
 #include "zevo-app/remote/api.hpp"
 
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +39,15 @@ TEST(RemoteState, FilledDocumentIsValidJsonInOrder) {
     EXPECT_NE(doc.find(R"("layers":[{"name":"Logo","on":true}])"), std::string::npos);
     auto parsed = json::value_from_str(doc);
     ASSERT_TRUE(parsed.has_value());
+}
+
+TEST(RemoteState, ElementTextsKeepTheQuotingOfJsonQuote) {
+    EXPECT_EQ(scene_json({"a\bb\fc", "\x01", false}),
+              R"({"name":"a\u0008b\u000cc","active":false,"key":"\u0001"})");
+    EXPECT_EQ(scene_json({"n", std::nullopt, true}), R"({"name":"n","active":true,"key":null})");
+    EXPECT_EQ(set_json({"s\b", {"t\f", "\x1f"}, false}),
+              R"({"name":"s\u0008","active":false,"scenes":["t\u000c","\u001f"]})");
+    EXPECT_EQ(layer_json({"l\n", true}), R"({"name":"l\n","on":true})");
 }
 
 TEST(RemoteState, FpsRoundsHalfToEven) {

@@ -3,9 +3,9 @@
 // the tests of the JSON module drive the readers and writers through them.
 #pragma once
 
-#include "zevo-core/json/enum.hpp"
-#include "zevo-core/json/record.hpp"
-#include "zevo-core/json/tagged.hpp"
+#include "zevo-base/json/enum.hpp"
+#include "zevo-base/json/record.hpp"
+#include "zevo-base/json/tagged.hpp"
 
 #include <cstdint>
 #include <map>

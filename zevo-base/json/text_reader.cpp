@@ -1,6 +1,7 @@
-#include "zevo-core/json/text_reader.hpp"
+#include "zevo-base/json/text_reader.hpp"
 
-#include "zevo-core/json/float_text.hpp"
+#include "zevo-base/json/float_text.hpp"
+#include "zevo-base/utf8_append.hpp"
 
 #include <charconv>
 #include <cstring>
@@ -56,24 +57,6 @@ Expected<std::uint16_t> TextReader::hex4() {
 }
 
 namespace {
-void push_utf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 inline bool plain_string_byte(unsigned char c) {
     return c != '"' && c != '\\' && c >= 0x20;
 }
@@ -87,7 +70,7 @@ Expected<void> TextReader::unicode_escape() {
     if (*n >= 0xDC00 && *n <= 0xDFFF)
         return std::unexpected(error_here("lone leading surrogate in hex escape"));
     if (*n < 0xD800 || *n > 0xDBFF) {
-        push_utf8(scratch_, *n);
+        utf8::append(scratch_, *n);
         return {};
     }
     for (char want : {'\\', 'u'}) {
@@ -104,7 +87,7 @@ Expected<void> TextReader::unicode_escape() {
         return std::unexpected(n2.error());
     if (*n2 < 0xDC00 || *n2 > 0xDFFF)
         return std::unexpected(error_here("lone leading surrogate in hex escape"));
-    push_utf8(scratch_, ((static_cast<std::uint32_t>(*n - 0xD800) << 10) | (*n2 - 0xDC00)) + 0x10000);
+    utf8::append(scratch_, ((static_cast<char32_t>(*n - 0xD800) << 10) | (*n2 - 0xDC00)) + 0x10000);
     return {};
 }
 
@@ -547,6 +530,18 @@ Expected<void> TextReader::end_map() {
     if (*c == ',')
         return std::unexpected(error_at_char("trailing comma"));
     return std::unexpected(error_at_char("trailing characters"));
+}
+
+// Right after the one entry: anything but the closing brace is refused at
+// the point where it stands.
+Expected<void> TextReader::end_entry_map() {
+    auto c = peek_ws();
+    if (!c)
+        return std::unexpected(error_here("EOF while parsing an object"));
+    if (*c != '}')
+        return std::unexpected(error_here("expected value"));
+    ++pos_;
+    return {};
 }
 
 Expected<void> TextReader::end_seq() {

@@ -1,6 +1,6 @@
-#include "zevo-core/json/tagged.hpp"
+#include "zevo-base/json/tagged.hpp"
 
-#include "zevo-core/json/enum.hpp"
+#include "zevo-base/json/enum.hpp"
 
 namespace zevo::json {
 namespace {
@@ -76,15 +76,11 @@ Expected<TagResult> tag_stage(TextReader& r, const TagSpec& tags) {
     auto c = r.peek_ws();
     if (c != '{' && c != '[')
         return std::unexpected(r.invalid_type_here(tags.expecting));
-    if (auto e = r.enter(); !e)
-        return std::unexpected(e.error());
-    r.eat();
     std::optional<std::size_t> tag;
-    BufferedValue::Object entries;
-    BufferedValue::Array elements;
-    auto ret = [&]() -> Expected<void> {
-        bool first = true;
-        if (*c == '{') {
+    if (*c == '{') {
+        BufferedValue::Object entries;
+        auto done = r.read_map([&]() -> Expected<void> {
+            bool first = true;
             while (true) {
                 auto more = r.map_next_key(first);
                 if (!more)
@@ -116,7 +112,14 @@ Expected<TagResult> tag_stage(TextReader& r, const TagSpec& tags) {
             if (!tag)
                 return std::unexpected(missing_field(tags.tag_key));
             return {};
-        }
+        });
+        if (!done)
+            return std::unexpected(std::move(done.error()));
+        return TagResult{*tag, BufferedValue::from_entries(std::move(entries))};
+    }
+    BufferedValue::Array elements;
+    auto done = r.read_seq([&]() -> Expected<void> {
+        bool first = true;
         auto more = r.seq_next(first);
         if (!more)
             return std::unexpected(more.error());
@@ -137,15 +140,9 @@ Expected<TagResult> tag_stage(TextReader& r, const TagSpec& tags) {
                 return std::unexpected(v.error());
             elements.push_back(std::move(*v));
         }
-    }();
-    r.leave();
-    auto end = *c == '{' ? r.end_map() : r.end_seq();
-    if (!ret)
-        return std::unexpected(r.fix(std::move(ret.error())));
-    if (!end)
-        return std::unexpected(end.error());
-    if (*c == '{')
-        return TagResult{*tag, BufferedValue::from_entries(std::move(entries))};
+    });
+    if (!done)
+        return std::unexpected(std::move(done.error()));
     return TagResult{*tag, BufferedValue(std::move(elements))};
 }
 

@@ -1,5 +1,5 @@
-#include "zevo-core/json/codec.hpp"
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/codec.hpp"
+#include "zevo-base/json/json.hpp"
 
 namespace zevo::json {
 namespace {
@@ -32,48 +32,33 @@ template <bool S> Expected<BasicValue<S>> parse_any(TextReader& r) {
         return V(std::string(*s));
     }
     case '[': {
-        if (auto e = r.enter(); !e)
-            return std::unexpected(e.error());
-        r.eat();
         typename V::Array items;
-        auto ret = [&]() -> Expected<void> {
-            bool first = true;
-            while (true) {
-                auto more = r.seq_next(first);
-                if (!more)
-                    return std::unexpected(more.error());
-                if (!*more)
-                    return {};
+        auto done = r.read_seq([&] {
+            return r.elements([&]() -> Expected<void> {
                 auto v = parse_any<S>(r);
                 if (!v)
                     return std::unexpected(std::move(v.error()));
                 items.push_back(std::move(*v));
-            }
-        }();
-        r.leave();
-        if (!ret)
-            return std::unexpected(ret.error());
-        if (auto e = r.end_seq(); !e)
-            return std::unexpected(e.error());
+                return {};
+            });
+        });
+        if (!done)
+            return std::unexpected(std::move(done.error()));
         return V(std::move(items));
     }
     case '{': {
-        if (auto e = r.enter(); !e)
-            return std::unexpected(e.error());
-        r.eat();
         typename V::Object entries;
-        auto ret = r.entries([&](std::string key) -> Expected<void> {
-            auto v = parse_any<S>(r);
-            if (!v)
-                return std::unexpected(std::move(v.error()));
-            entries.emplace_back(std::move(key), std::move(*v));
-            return {};
+        auto done = r.read_map([&] {
+            return r.entries([&](std::string key) -> Expected<void> {
+                auto v = parse_any<S>(r);
+                if (!v)
+                    return std::unexpected(std::move(v.error()));
+                entries.emplace_back(std::move(key), std::move(*v));
+                return {};
+            });
         });
-        r.leave();
-        if (!ret)
-            return std::unexpected(ret.error());
-        if (auto e = r.end_map(); !e)
-            return std::unexpected(e.error());
+        if (!done)
+            return std::unexpected(std::move(done.error()));
         return V::from_entries(std::move(entries));
     }
     default:

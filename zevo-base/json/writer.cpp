@@ -1,13 +1,13 @@
-#include "zevo-core/json/writer.hpp"
+#include "zevo-base/json/writer.hpp"
 
-#include "zevo-core/json/float_text.hpp"
+#include "zevo-base/json/float_text.hpp"
 
 #include <charconv>
 #include <cmath>
 
 namespace zevo::json {
 
-void write_quoted_str(std::string& out, std::string_view text) {
+void write_quoted_str(std::string& out, std::string_view text, Escapes escapes) {
     static constexpr char hex[] = "0123456789abcdef";
     out.push_back('"');
     const char* p = text.data();
@@ -26,21 +26,22 @@ void write_quoted_str(std::string& out, std::string_view text) {
         case '\\':
             out.append("\\\\");
             break;
-        case '\b':
-            out.append("\\b");
-            break;
         case '\t':
             out.append("\\t");
             break;
         case '\n':
             out.append("\\n");
             break;
-        case '\f':
-            out.append("\\f");
-            break;
         case '\r':
             out.append("\\r");
             break;
+        case '\b':
+        case '\f':
+            if (escapes == Escapes::Short) {
+                out.append(c == '\b' ? "\\b" : "\\f");
+                break;
+            }
+            [[fallthrough]];
         default: {
             char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
             out.append(esc, 6);
@@ -78,7 +79,7 @@ void Writer::key(std::string_view k) {
         out_.push_back(',');
     }
     first_.back() = 0;
-    write_quoted_str(out_, k);
+    write_quoted_str(out_, k, escapes_);
     if (layout_ == Layout::Pretty)
         out_.append(": ");
     else
@@ -161,7 +162,7 @@ void Writer::f64(double v) {
 
 void Writer::string(std::string_view v) {
     before_value();
-    write_quoted_str(out_, v);
+    write_quoted_str(out_, v, escapes_);
     after_value();
 }
 

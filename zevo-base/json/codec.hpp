@@ -4,10 +4,10 @@
 // from their descriptions.
 #pragma once
 
-#include "zevo-core/json/error.hpp"
-#include "zevo-core/json/text_reader.hpp"
-#include "zevo-core/json/value.hpp"
-#include "zevo-core/json/writer.hpp"
+#include "zevo-base/json/error.hpp"
+#include "zevo-base/json/text_reader.hpp"
+#include "zevo-base/json/value.hpp"
+#include "zevo-base/json/writer.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -293,30 +293,18 @@ template <typename T> struct Codec<std::vector<T>> {
     static Expected<std::vector<T>> read(TextReader& r) {
         if (r.peek_ws() != '[')
             return std::unexpected(r.invalid_type_here("a sequence"));
-        if (auto e = r.enter(); !e)
-            return std::unexpected(e.error());
-        r.eat();
         std::vector<T> out;
-        auto ret = [&]() -> Expected<void> {
-            bool first = true;
-            while (true) {
-                auto more = r.seq_next(first);
-                if (!more)
-                    return std::unexpected(more.error());
-                if (!*more)
-                    return {};
+        auto done = r.read_seq([&] {
+            return r.elements([&]() -> Expected<void> {
                 auto v = Codec<T>::read(r);
                 if (!v)
                     return std::unexpected(std::move(v.error()));
                 out.push_back(std::move(*v));
-            }
-        }();
-        r.leave();
-        auto end = r.end_seq();
-        if (!ret)
-            return std::unexpected(r.fix(std::move(ret.error())));
-        if (!end)
-            return std::unexpected(end.error());
+                return {};
+            });
+        });
+        if (!done)
+            return std::unexpected(std::move(done.error()));
         return out;
     }
     template <bool S> static Expected<std::vector<T>> from_tree(BasicValue<S>&& v, TreeBudget& b) {
@@ -353,11 +341,8 @@ template <> struct Codec<std::pair<float, float>> {
     static Expected<Pair> read(TextReader& r) {
         if (r.peek_ws() != '[')
             return std::unexpected(r.invalid_type_here(expecting));
-        if (auto e = r.enter(); !e)
-            return std::unexpected(e.error());
-        r.eat();
         Pair out;
-        auto ret = [&]() -> Expected<void> {
+        auto done = r.read_seq([&]() -> Expected<void> {
             bool first = true;
             float* slots[2] = {&out.first, &out.second};
             for (std::size_t i = 0; i < 2; ++i) {
@@ -372,13 +357,9 @@ template <> struct Codec<std::pair<float, float>> {
                 *slots[i] = *v;
             }
             return {};
-        }();
-        r.leave();
-        auto end = r.end_seq();
-        if (!ret)
-            return std::unexpected(r.fix(std::move(ret.error())));
-        if (!end)
-            return std::unexpected(end.error());
+        });
+        if (!done)
+            return std::unexpected(std::move(done.error()));
         return out;
     }
     template <bool S> static Expected<Pair> from_tree(BasicValue<S>&& v, TreeBudget& b) {
@@ -407,50 +388,48 @@ template <> struct Codec<std::pair<float, float>> {
     }
 };
 
-// ---- map from text to boolean: a repeated key keeps its later value
+// ---- maps keyed by text: a repeated key keeps its later value
 
-template <> struct Codec<std::map<std::string, bool>> {
-    using Map = std::map<std::string, bool>;
+template <typename T> struct Codec<std::map<std::string, T>> {
+    using Map = std::map<std::string, T>;
     static Expected<Map> read(TextReader& r) {
         if (r.peek_ws() != '{')
             return std::unexpected(r.invalid_type_here("a map"));
-        if (auto e = r.enter(); !e)
-            return std::unexpected(e.error());
-        r.eat();
         Map out;
-        auto ret = r.entries([&](std::string key) -> Expected<void> {
-            auto v = Codec<bool>::read(r);
-            if (!v)
-                return std::unexpected(v.error());
-            out.insert_or_assign(std::move(key), *v);
-            return {};
+        auto done = r.read_map([&] {
+            return r.entries([&](std::string key) -> Expected<void> {
+                auto v = Codec<T>::read(r);
+                if (!v)
+                    return std::unexpected(std::move(v.error()));
+                out.insert_or_assign(std::move(key), std::move(*v));
+                return {};
+            });
         });
-        r.leave();
-        auto end = r.end_map();
-        if (!ret)
-            return std::unexpected(r.fix(std::move(ret.error())));
-        if (!end)
-            return std::unexpected(end.error());
+        if (!done)
+            return std::unexpected(std::move(done.error()));
         return out;
     }
     template <bool S> static Expected<Map> from_tree(BasicValue<S>&& v, TreeBudget& b) {
         auto obj = v.as_object();
         if (!obj)
             return std::unexpected(invalid_type(describe(v), "a map"));
+        if (auto e = b.enter(); !e)
+            return std::unexpected(e.error());
         Map out;
         for (auto& [k, val] : *obj) {
-            auto bv = Codec<bool>::from_tree(std::move(val), b);
-            if (!bv)
-                return std::unexpected(bv.error());
-            out.insert_or_assign(std::move(k), *bv);
+            auto r = Codec<T>::from_tree(std::move(val), b);
+            if (!r)
+                return std::unexpected(std::move(r.error()));
+            out.insert_or_assign(std::move(k), std::move(*r));
         }
+        b.leave();
         return out;
     }
     static void write(Writer& w, const Map& v, const Map*) {
         w.begin_object();
-        for (const auto& [k, b] : v) {
+        for (const auto& [k, el] : v) {
             w.key(k);
-            w.boolean(b);
+            Codec<T>::write(w, el, nullptr);
         }
         w.end_object();
     }

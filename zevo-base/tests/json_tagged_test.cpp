@@ -1,7 +1,7 @@
 // The tag stage of internally tagged records and the dispatch to the
 // variant's payload, on the text and value paths.
-#include "zevo-core/json/json.hpp"
-#include "zevo-core/json/probe_types.hpp"
+#include "zevo-base/json/json.hpp"
+#include "zevo-base/json/probe_types.hpp"
 
 #include <gtest/gtest.h>
 

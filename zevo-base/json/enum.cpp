@@ -1,4 +1,4 @@
-#include "zevo-core/json/enum.hpp"
+#include "zevo-base/json/enum.hpp"
 
 namespace zevo::json {
 

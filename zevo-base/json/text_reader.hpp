@@ -3,8 +3,8 @@
 // typed readers (codec.hpp, record.hpp) drive it.
 #pragma once
 
-#include "zevo-core/json/error.hpp"
-#include "zevo-core/json/value.hpp"
+#include "zevo-base/json/error.hpp"
+#include "zevo-base/json/value.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -75,12 +75,43 @@ public:
     // character that begins no value gives "expected value".
     JsonError invalid_type_here(std::string_view expected);
 
+    // A container at its opening bracket (the caller has seen which):
+    // spends a unit of the nesting budget and steps in; `body()` reads what
+    // stands between the brackets; then the reader steps out and takes the
+    // closing bracket. An error of the body comes first, and one without a
+    // position gets the place where taking the bracket left the reader.
+    // read_entry_map is the object of one entry (an externally tagged
+    // variant), whose closing brace must follow that entry.
+    template <typename Body> Expected<void> read_seq(Body&& body) {
+        return bracketed(body, &TextReader::end_seq);
+    }
+    template <typename Body> Expected<void> read_map(Body&& body) {
+        return bracketed(body, &TextReader::end_map);
+    }
+    template <typename Body> Expected<void> read_entry_map(Body&& body) {
+        return bracketed(body, &TextReader::end_entry_map);
+    }
+
     // Container steps. `first` starts true and is cleared by the step.
     // map_next_key: true when a key (its opening quote) comes next.
     Expected<bool> map_next_key(bool& first);
     Expected<std::string_view> map_key() { return parse_string(); }
     Expected<void> object_colon();
     Expected<bool> seq_next(bool& first);
+    // The elements of a list up to its closing bracket (not consumed):
+    // read_element() reads each.
+    template <typename ReadElement> Expected<void> elements(ReadElement&& read_element) {
+        bool first = true;
+        while (true) {
+            auto more = seq_next(first);
+            if (!more)
+                return std::unexpected(more.error());
+            if (!*more)
+                return {};
+            if (auto v = read_element(); !v)
+                return v;
+        }
+    }
     // The `"key": value` entries of an object up to its closing brace (not
     // consumed): for each, read_value(key) reads the value after the colon.
     template <typename ReadValue> Expected<void> entries(ReadValue&& read_value) {
@@ -107,6 +138,18 @@ public:
     Expected<void> end_document();
 
 private:
+    template <typename Body> Expected<void> bracketed(Body& body, Expected<void> (TextReader::*close)()) {
+        if (auto e = enter(); !e)
+            return e;
+        eat();
+        Expected<void> read = body();
+        leave();
+        auto closed = (this->*close)();
+        if (!read)
+            return std::unexpected(fix(std::move(read.error())));
+        return closed;
+    }
+    Expected<void> end_entry_map();
     JsonError positioned(std::string message, std::size_t index) const;
     Expected<void> skip_string();
     Expected<void> skip_number();

@@ -10,7 +10,7 @@
 // it lives in a header next to (or included by) the code that uses it.
 #pragma once
 
-#include "zevo-core/json/codec.hpp"
+#include "zevo-base/json/codec.hpp"
 
 #include <array>
 #include <concepts>
@@ -202,17 +202,11 @@ template <typename T> struct RecordCodec {
         auto c = r.peek_ws();
         if (c != '{' && c != '[')
             return std::unexpected(r.invalid_type_here(desc().expecting()));
-        if (auto e = r.enter(); !e)
-            return std::unexpected(e.error());
-        r.eat();
         T out{};
-        auto ret = *c == '{' ? read_entries(r, out) : read_elements(r, out);
-        r.leave();
-        auto end = *c == '{' ? r.end_map() : r.end_seq();
-        if (!ret)
-            return std::unexpected(r.fix(std::move(ret.error())));
-        if (!end)
-            return std::unexpected(end.error());
+        auto done = *c == '{' ? r.read_map([&] { return read_entries(r, out); })
+                              : r.read_seq([&] { return read_elements(r, out); });
+        if (!done)
+            return std::unexpected(std::move(done.error()));
         return out;
     }
 

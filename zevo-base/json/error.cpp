@@ -1,6 +1,6 @@
-#include "zevo-core/json/error.hpp"
+#include "zevo-base/json/error.hpp"
 
-#include "zevo-core/json/float_text.hpp"
+#include "zevo-base/json/float_text.hpp"
 
 #include <charconv>
 

@@ -9,8 +9,8 @@
 //       json::tagged("Source", "Camera", "Screen", ...);
 #pragma once
 
-#include "zevo-core/json/codec.hpp"
-#include "zevo-core/json/record.hpp"
+#include "zevo-base/json/codec.hpp"
+#include "zevo-base/json/record.hpp"
 
 #include <array>
 #include <span>

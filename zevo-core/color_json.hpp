@@ -1,8 +1,8 @@
 // JSON form of a colour: {"r": .., "g": .., "b": ..}, or [r, g, b].
 #pragma once
 
+#include "zevo-base/json/record.hpp"
 #include "zevo-core/color.hpp"
-#include "zevo-core/json/record.hpp"
 
 namespace zevo::json {
 

@@ -3,9 +3,9 @@
 //   template struct CompiledCodec<Profile>;
 #pragma once
 
-#include "zevo-core/json/compiled.hpp"
-#include "zevo-core/json/record.hpp"
-#include "zevo-core/json/tagged.hpp"
+#include "zevo-base/json/compiled.hpp"
+#include "zevo-base/json/record.hpp"
+#include "zevo-base/json/tagged.hpp"
 
 #include <type_traits>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "zevo-core/json/float_text.hpp"
+#include "zevo-base/json/float_text.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The text reader through the generic value: accepted syntax, number kinds,
 // strings and escapes, nesting, and every syntax error with its position.
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 
 #include <gtest/gtest.h>
 

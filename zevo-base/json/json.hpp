@@ -1,14 +1,14 @@
 // Entry points of the JSON module: whole documents in, whole documents out.
 #pragma once
 
-#include "zevo-core/json/codec.hpp"
-#include "zevo-core/json/enum.hpp"
-#include "zevo-core/json/error.hpp"
-#include "zevo-core/json/record.hpp"
-#include "zevo-core/json/tagged.hpp"
-#include "zevo-core/json/text_reader.hpp"
-#include "zevo-core/json/value.hpp"
-#include "zevo-core/json/writer.hpp"
+#include "zevo-base/json/codec.hpp"
+#include "zevo-base/json/enum.hpp"
+#include "zevo-base/json/error.hpp"
+#include "zevo-base/json/record.hpp"
+#include "zevo-base/json/tagged.hpp"
+#include "zevo-base/json/text_reader.hpp"
+#include "zevo-base/json/value.hpp"
+#include "zevo-base/json/writer.hpp"
 
 #include <string>
 #include <string_view>
@@ -57,8 +57,8 @@ template <typename T> std::string pretty(const T& v) {
     write(w, v);
     return w.take();
 }
-template <typename T> std::string compact(const T& v) {
-    Writer w(Layout::Compact);
+template <typename T> std::string compact(const T& v, Escapes escapes = Escapes::Short) {
+    Writer w(Layout::Compact, escapes);
     write(w, v);
     return w.take();
 }

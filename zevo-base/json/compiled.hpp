@@ -14,7 +14,7 @@
 // the description: only where the code is compiled changes.
 #pragma once
 
-#include "zevo-core/json/codec.hpp"
+#include "zevo-base/json/codec.hpp"
 
 namespace zevo::json {
 

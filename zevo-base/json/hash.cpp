@@ -1,4 +1,4 @@
-#include "zevo-core/json/hash.hpp"
+#include "zevo-base/json/hash.hpp"
 
 #include <bit>
 

@@ -1,9 +1,9 @@
 // The writer core: float and integer texts, the string escaper, the pretty
 // and compact layouts, records written from their descriptions, and the
 // round trip of a document that held a non-finite float.
-#include "zevo-core/json/float_text.hpp"
-#include "zevo-core/json/json.hpp"
-#include "zevo-core/json/probe_types.hpp"
+#include "zevo-base/json/float_text.hpp"
+#include "zevo-base/json/json.hpp"
+#include "zevo-base/json/probe_types.hpp"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +79,18 @@ TEST(JsonWriter, StringEscapes) {
     out.clear();
     write_quoted_str(out, std::string("a\0b", 3));
     EXPECT_EQ(out, "\"a\\u0000b\"");
+}
+
+TEST(JsonWriter, HexEscapesWriteBackspaceAndFormFeedLikeTheOtherControls) {
+    std::string out;
+    write_quoted_str(out, "\t\n\x0b\"\\/\x7f\xC3\xA9\b\f\r\x1f", Escapes::Hex);
+    EXPECT_EQ(out, "\"\\t\\n\\u000b\\\"\\\\/\x7f\xC3\xA9\\u0008\\u000c\\r\\u001f\"");
+    auto v = value_from_str("{\"k\\b\":[\"\\f\",\"\\t\"]}");
+    ASSERT_TRUE(v);
+    Writer w(Layout::Compact, Escapes::Hex);
+    ASSERT_TRUE(write_value(w, *v));
+    EXPECT_EQ(w.text(), "{\"k\\u0008\":[\"\\u000c\",\"\\t\"]}") << "keys and values alike";
+    EXPECT_EQ(*to_compact(*v), "{\"k\\b\":[\"\\f\",\"\\t\"]}");
 }
 
 TEST(JsonWriter, PrettyAndCompactLayouts) {

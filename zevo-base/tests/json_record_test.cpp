@@ -1,12 +1,13 @@
 // Records read through their descriptions on the three paths: text (with
 // positions), parsed value and buffered content, and the places where the
 // paths differ.
-#include "zevo-core/json/json.hpp"
-#include "zevo-core/json/probe_types.hpp"
+#include "zevo-base/json/json.hpp"
+#include "zevo-base/json/probe_types.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -336,4 +337,33 @@ TEST(JsonRecordReadOnly, ReadOnEveryPathButNeverWritten) {
               "duplicate field `before` at line 1 column 20");
     EXPECT_EQ(compact(both), R"({"now":3})");
     EXPECT_EQ(pretty(both), "{\n  \"now\": 3\n}");
+}
+
+// Maps keyed by text hold any field type, maps among them, on every path.
+TEST(JsonMap, MapsOfMapsOnEveryPath) {
+    using Store = std::map<std::string, std::map<std::string, std::string>>;
+    const Store want{{"a", {{"", "x"}, {"y", "z"}}}, {"b", {}}};
+    const std::string text = R"({"b":{},"a":{"y":"0","":"x","y":"z"}})";
+    auto t = from_str<Store>(text);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(*t, want) << "a repeated key keeps its later value";
+    auto parsed = value_from_str(text);
+    ASSERT_TRUE(parsed);
+    auto v = from_value<Store>(std::move(*parsed));
+    ASSERT_TRUE(v);
+    EXPECT_EQ(*v, want);
+    TextReader r(text);
+    auto buffered = parse_buffered(r);
+    ASSERT_TRUE(buffered);
+    auto c = from_content<Store>(std::move(*buffered));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(*c, want);
+    EXPECT_EQ(compact(want), R"({"a":{"":"x","y":"z"},"b":{}})");
+
+    EXPECT_EQ(text_error<Store>(R"({"a":{"x":1}})"),
+              "invalid type: integer `1`, expected a string at line 1 column 11");
+    EXPECT_EQ(text_error<Store>(R"({"a":[]})"), "invalid type: sequence, expected a map at line 1 column 5");
+    EXPECT_EQ(text_error<Store>(R"({"a":{"x":"y",}})"), "trailing comma at line 1 column 15");
+    EXPECT_EQ(value_error<Store>(R"({"a":{"x":1}})"), "invalid type: integer `1`, expected a string");
+    EXPECT_EQ(content_error<Store>(R"({"a":"x"})"), "invalid type: string \"x\", expected a map");
 }

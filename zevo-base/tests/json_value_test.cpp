@@ -1,5 +1,5 @@
 // Read access and the message builder of the generic value.
-#include "zevo-core/json/json.hpp"
+#include "zevo-base/json/json.hpp"
 
 #include <gtest/gtest.h>
 

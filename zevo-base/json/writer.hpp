@@ -12,12 +12,21 @@ namespace zevo::json {
 
 enum class Layout { Pretty, Compact };
 
+// How backspace and form feed are escaped: as \b and \f (the settings
+// files), or as \u0008 and \u000c like the other control characters (the
+// documents of the remote control). TAB, LF and CR are \t, \n and \r in
+// both.
+enum class Escapes { Short, Hex };
+
 // Appends `text` as a quoted JSON string.
-void write_quoted_str(std::string& out, std::string_view text);
+void write_quoted_str(std::string& out, std::string_view text, Escapes escapes = Escapes::Short);
 
 class Writer {
 public:
-    explicit Writer(Layout layout = Layout::Pretty) : layout_(layout) { out_.reserve(128); }
+    explicit Writer(Layout layout = Layout::Pretty, Escapes escapes = Escapes::Short)
+        : layout_(layout), escapes_(escapes) {
+        out_.reserve(128);
+    }
 
     void begin_object();
     void key(std::string_view k); // before each member's value
@@ -46,6 +55,7 @@ private:
     void newline_indent(std::size_t depth);
 
     Layout layout_;
+    Escapes escapes_;
     std::string out_;
     std::vector<char> first_; // per open container: no entry written yet
     std::vector<char> is_array_;
