@@ -1,5 +1,7 @@
 #include "zevo-app/ui/glfw_input.hpp"
 
+#include "zevo-base/utf8_append.hpp"
+
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 
@@ -16,26 +18,6 @@ Ctx& ctx_of(GLFWwindow* window) {
 Vec2 in_points(GLFWwindow* window, double x, double y) {
     const float zoom = ctx_of(window).zoom_factor();
     return {static_cast<float>(x) / zoom, static_cast<float>(y) / zoom};
-}
-
-std::string utf8(unsigned int c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x110000) {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
 }
 
 // The modifiers held once this event has happened: the window library
@@ -72,7 +54,10 @@ void on_key(GLFWwindow* window, int key, int, int action, int mods) {
 }
 
 void on_char(GLFWwindow* window, unsigned int codepoint) {
-    ctx_of(window).push_event(InputEvent::typed(utf8(codepoint)));
+    std::string text;
+    if (codepoint < 0x110000)
+        utf8::append(text, static_cast<char32_t>(codepoint));
+    ctx_of(window).push_event(InputEvent::typed(std::move(text)));
 }
 
 void on_cursor(GLFWwindow* window, double x, double y) {

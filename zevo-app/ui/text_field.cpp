@@ -2,6 +2,7 @@
 
 #include "zevo-app/ui/imgui_bridge.hpp"
 #include "zevo-app/ui/ui.hpp"
+#include "zevo-base/utf8_append.hpp"
 #include "zevo-core/utf8.hpp"
 
 #include <algorithm>
@@ -15,24 +16,6 @@ namespace {
 // it is edited.
 constexpr char32_t placeholder_base = 0xE000;
 constexpr char32_t placeholder_last = 0xF8FF;
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 std::u32string decode(std::string_view text) {
     std::u32string out;
@@ -51,7 +34,7 @@ std::u32string decode(std::string_view text) {
 std::string encode(std::u32string_view text) {
     std::string out;
     for (char32_t c : text)
-        append_utf8(out, c);
+        utf8::append(out, c);
     return out;
 }
 
