@@ -73,6 +73,7 @@ struct Ctx::State {
     PaintLog paint;
 
     TextureService* textures = nullptr;
+    WindowLink window_link;
     std::function<void(std::string_view)> url_opener;
     std::function<void(std::string_view)> clipboard_writer;
 
@@ -352,6 +353,14 @@ void Ctx::set_url_opener(std::function<void(std::string_view)> opener) {
 
 void Ctx::set_clipboard_writer(std::function<void(std::string_view)> writer) {
     state_->clipboard_writer = std::move(writer);
+}
+
+WindowLink& Ctx::window() {
+    return state_->window_link;
+}
+
+const WindowLink& Ctx::window() const {
+    return state_->window_link;
 }
 
 TextureService* Ctx::textures() const {

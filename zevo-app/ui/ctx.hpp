@@ -12,6 +12,7 @@
 #include "zevo-app/ui/paint_log.hpp"
 #include "zevo-app/ui/style.hpp"
 #include "zevo-app/ui/texture.hpp"
+#include "zevo-app/ui/window.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -117,6 +118,10 @@ public:
     void copy_text(std::string_view text);
     void set_url_opener(std::function<void(std::string_view)> opener);
     void set_clipboard_writer(std::function<void(std::string_view)> writer);
+
+    // The native window this context draws into (a stand-in without one).
+    WindowLink& window();
+    const WindowLink& window() const;
 
     TextureService* textures() const;
     void set_textures(TextureService* service);

@@ -1,0 +1,56 @@
+// Floating surfaces above the panels: each area is a layer of its own,
+// stacked by its order and then by the order the frame drew them.
+#pragma once
+
+#include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/geometry.hpp"
+#include "zevo-app/ui/id.hpp"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace zevo::ui {
+
+class Ui;
+
+enum class Order { Background, Middle, Foreground, Tooltip };
+
+struct AreaPlace {
+    enum class Kind { Centred, Fixed };
+    Kind kind = Kind::Fixed;
+    Vec2 pos{}; // the top-left corner, for Fixed
+
+    static AreaPlace centred() { return {Kind::Centred, {}}; }
+    static AreaPlace fixed(Vec2 pos) { return {Kind::Fixed, pos}; }
+};
+
+struct AreaSetup {
+    Id id{};
+    Order order = Order::Middle;
+    AreaPlace place{};
+    // A passive area lets the pointer through to what lies below it.
+    bool interactive = true;
+    bool fade_in = false;
+};
+
+// Draws `body` into the area; the rectangle it covers this frame.
+Rect area(Ctx& ctx, const AreaSetup& setup, const std::function<void(Ui&)>& body);
+
+// One area of the last finished frame, bottom first.
+struct AreaInfo {
+    Id id{};
+    Order order = Order::Middle;
+    Rect rect{};
+    bool interactive = true;
+};
+const std::vector<AreaInfo>& areas(const Ctx& ctx);
+// The topmost interactive area under `pos` in the last finished frame.
+std::optional<Id> layer_at(const Ctx& ctx, Vec2 pos);
+
+// True, consuming this frame's Escape press, only for the area that was
+// topmost among last frame's callers, and only when no focused field or
+// open popup takes the press.
+bool take_escape(Ui& ui, Id area);
+
+} // namespace zevo::ui
