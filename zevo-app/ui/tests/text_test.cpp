@@ -8,6 +8,7 @@
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/text_layout.hpp"
 #include "zevo-app/ui/ui.hpp"
+#include "zevo-base/utf8_append.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -33,26 +34,6 @@ TextLayout line_of(std::string text, TextFormat f = text_format("proportional", 
     return TextLayout::single(std::move(text), std::move(f));
 }
 
-std::string utf8_of(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 // The rows as the text they show.
 std::vector<std::string> rows_of(const LaidOutText& laid) {
     std::vector<std::string> rows;
@@ -60,7 +41,7 @@ std::vector<std::string> rows_of(const LaidOutText& laid) {
         std::string text;
         for (const GlyphRun& run : row.runs)
             for (const LaidGlyph& g : run.glyphs)
-                text += utf8_of(g.code_point);
+                utf8::append(text, g.code_point);
         rows.push_back(text);
     }
     return rows;
