@@ -1,0 +1,70 @@
+#include "tools/zevo-ui-shot/config_file.hpp"
+
+#include "zevo-base/json/json.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace zevo::ui_shot {
+
+namespace {
+
+std::optional<std::string> read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return text.str();
+}
+
+bool write_file(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+} // namespace
+
+std::expected<void, std::string> prepare_config(const std::filesystem::path& config,
+                                                const ConfigChoices& choices) {
+    std::error_code error;
+    std::filesystem::create_directories(config.parent_path(), error);
+    std::string text;
+    if (choices.settings) {
+        std::optional<std::string> copy = read_file(*choices.settings);
+        if (!copy)
+            return std::unexpected("cannot read " + choices.settings->string());
+        text = std::move(*copy);
+    } else if (!choices.theme && !choices.language) {
+        return {};
+    }
+    if (choices.theme || choices.language) {
+        json::JsonValue doc = json::JsonValue::object();
+        if (choices.settings) {
+            auto parsed = json::value_from_str(text);
+            if (!parsed || parsed->as_object() == nullptr)
+                return std::unexpected(choices.settings->string() + " holds no settings object");
+            doc = std::move(*parsed);
+        }
+        if (choices.theme) {
+            json::JsonValue ui = doc["ui"].as_object() != nullptr ? doc["ui"] : json::JsonValue::object();
+            ui.set("theme", *choices.theme);
+            doc.set("ui", std::move(ui));
+        }
+        if (choices.language)
+            doc.set("language", *choices.language);
+        auto written = json::to_pretty(doc);
+        if (!written)
+            return std::unexpected("cannot write the settings: " + written.error().message);
+        text = std::move(*written);
+    }
+    if (!write_file(config, text))
+        return std::unexpected("cannot write " + config.string());
+    return {};
+}
+
+} // namespace zevo::ui_shot
