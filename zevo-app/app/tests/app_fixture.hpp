@@ -6,8 +6,7 @@
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
 #include "zevo-app/app/app.hpp"
-#include "zevo-app/capture/camera.hpp"
-#include "zevo-app/compositor/virtual_camera.hpp"
+#include "zevo-app/app/testing/fake_parts.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-platform/virtual_camera.hpp"
@@ -19,17 +18,6 @@
 #include <string>
 
 namespace zevo::testing {
-
-class NoCameras final : public capture::CameraBackend {
-public:
-    Result<std::vector<capture::CameraEntry>> devices() override {
-        return std::vector<capture::CameraEntry>{};
-    }
-    Result<std::unique_ptr<capture::CameraDevice>> open(const std::string&,
-                                                        const capture::FormatRequest&) override {
-        return fail("no camera");
-    }
-};
 
 class AppFixture : public ::testing::Test {
 protected:
@@ -43,23 +31,8 @@ protected:
         config.profiles = {Profile::make("A"), Profile::make("B"), Profile::make("C")};
     }
 
-    // The fakes a test starts from: no cameras, no backend, a virtual
-    // camera that always starts, an unmuted microphone, recordings in the
-    // test's folder, no exit watchdog, the remote on loopback only.
-    AppParts fake_parts() {
-        AppParts p;
-        p.cameras = std::make_shared<NoCameras>();
-        p.backend_registered = [] { return false; };
-        p.start_camera = [](const std::string& name, std::uint64_t) -> Result<VirtualCamera> {
-            return VirtualCamera(name, nullptr);
-        };
-        p.mic_muted = []() -> Result<bool> { return false; };
-        p.set_mic_muted = [](bool) -> Result<void> { return {}; };
-        p.recording_folder = [this] { return dir.file("videos").string(); };
-        p.exit_watchdog = false;
-        p.remote_limits.loopback_only = true;
-        return p;
-    }
+    // The fakes a test starts from, recordings in the test's folder.
+    AppParts fake_parts() { return testing::fake_parts(dir.file("videos")); }
 
     // Saves `config` as the settings the App loads, then makes the App.
     std::unique_ptr<App> make_app(AppParts parts) {
