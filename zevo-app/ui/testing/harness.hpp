@@ -117,6 +117,8 @@ public:
     const PaintLog& paint() const { return paint_; }
     const DrawData& draw_data() const { return draw_data_; }
     const std::vector<TreeNode>& tree() const;
+    // The widgets' events since the harness began, in order.
+    const std::vector<A11yEvent>& events() const;
 
     // The node whose description has this label (and role, when given);
     // without a role, a widget's node before a painted text's.
