@@ -81,10 +81,11 @@ TEST(A11y, EachFrameReportsAWidgetsFirstEventOnly) {
              press_and_release(h);
          },
          {"click"}},
-        {"Tab brings the focus",
+        {"Tab brings the focus, in a frame that also changes",
          [&] {
              h.tap(Key::Tab);
              h.frame();
+             probe.change_next = true;
              h.frame();
          },
          {"focus"}},
