@@ -21,6 +21,14 @@ namespace {
 // Travel beyond which a held press becomes a drag.
 constexpr float drag_threshold = 6.0f;
 
+TreeNode tree_node(Id id, const Rect& rect, const std::string& window) {
+    TreeNode node;
+    node.id = id;
+    node.rect = rect;
+    node.window = window;
+    return node;
+}
+
 struct Animation {
     float from = 0;
     float target = 0;
@@ -68,6 +76,7 @@ struct Ctx::State {
     std::vector<TreeNode> building;
     std::unordered_map<Id, std::size_t, IdHash> node_of;
     std::vector<TreeNode> tree;
+    A11yEvents a11y_events;
 
     bool record_paint = false;
     PaintLog paint;
@@ -88,6 +97,9 @@ struct Ctx::State {
     std::optional<Id> focused;
     std::optional<Id> focus_request;
     std::vector<Id> focusable;
+    // The focus as the last frame started, and the item it came to since.
+    std::optional<Id> focus_before;
+    std::optional<Id> focus_gained;
 
     std::unordered_set<Id, IdHash> seen_ids;
     std::unordered_set<Id, IdHash> reported_duplicates;
@@ -133,7 +145,10 @@ bool Ctx::text_input_active() const {
     return bridge::text_input_active(state_->context);
 }
 
-Ctx::~Ctx() = default;
+Ctx::~Ctx() {
+    if (state_->collect_tree)
+        keep_id_paths(false);
+}
 
 ImGuiContext* Ctx::imgui() const {
     return state_->context;
@@ -186,6 +201,9 @@ void Ctx::begin_frame(const FrameSetup& setup) {
     s.repaint_request.reset();
     s.building.clear();
     s.node_of.clear();
+    s.a11y_events.begin_frame(s.collect_tree);
+    s.focus_gained = s.focused != s.focus_before ? s.focused : std::nullopt;
+    s.focus_before = s.focused;
     s.seen_ids.clear();
     s.paint.clear();
     s.focusable.clear();
@@ -311,6 +329,8 @@ void Ctx::set_style(Style style) {
 }
 
 void Ctx::set_collect_tree(bool collect) {
+    if (state_->collect_tree != collect)
+        keep_id_paths(collect);
     state_->collect_tree = collect;
 }
 
@@ -320,6 +340,10 @@ bool Ctx::collects_tree() const {
 
 const std::vector<TreeNode>& Ctx::tree() const {
     return state_->tree;
+}
+
+const std::vector<A11yEvent>& Ctx::a11y_events() const {
+    return state_->a11y_events.all();
 }
 
 void Ctx::set_record_paint(bool record) {
@@ -412,10 +436,14 @@ Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, b
     if (enabled && sense.focusable) {
         s.focusable.push_back(id);
         r.has_focus = s.focused == id;
+        r.gained_focus = r.has_focus && s.focus_gained == id;
     }
     if (s.collect_tree) {
         s.node_of[id] = s.building.size();
-        s.building.push_back(TreeNode{id, rect, enabled, r.has_focus, s.window, std::nullopt});
+        TreeNode& node = s.building.emplace_back(tree_node(id, rect, s.window));
+        node.enabled = enabled;
+        node.focused = r.has_focus;
+        node.path = id_path(id);
     }
 
     const bridge::PointerState& p = s.pointer;
@@ -464,12 +492,30 @@ Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, b
     return r;
 }
 
+bool Ctx::wants_description(Id id, std::optional<WidgetEvent> event) const {
+    return state_->collect_tree || (event && state_->a11y_events.due(id));
+}
+
+void Ctx::describe_widget(Id id, std::optional<WidgetEvent> event, WidgetInfo info) {
+    State& s = *state_;
+    if (event && s.a11y_events.due(id)) {
+        A11yEvent e{s.frame_nr, s.window, *event, id_path(id), info, value_of(info)};
+        s.a11y_events.add(std::move(e), id);
+    }
+    record_widget_info(id, std::move(info));
+}
+
 void Ctx::record_widget_info(Id id, WidgetInfo info) {
     State& s = *state_;
     auto found = s.node_of.find(id);
     if (found == s.node_of.end())
         return;
-    s.building[found->second].info = std::move(info);
+    TreeNode& node = s.building[found->second];
+    node.enabled = info.enabled;
+    node.value = value_of(info);
+    node.selected = info.selected;
+    node.checked = info.checked;
+    node.info = std::move(info);
 }
 
 namespace {
@@ -511,8 +557,8 @@ void Ctx::record_text(const Rect& rect, std::string text) {
     if (!s.collect_tree)
         return;
     const Id id = Id::root(s.window).with(std::string_view("text"), s.building.size());
-    s.building.push_back(TreeNode{id, rect, true, false, s.window,
-                                  WidgetInfo::labeled(WidgetRole::Text, true, std::move(text))});
+    TreeNode& node = s.building.emplace_back(tree_node(id, rect, s.window));
+    node.info = WidgetInfo::labeled(WidgetRole::Text, true, std::move(text));
 }
 
 } // namespace zevo::ui

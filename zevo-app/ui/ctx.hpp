@@ -4,6 +4,7 @@
 // accessibility tree and the paint log of the frame.
 #pragma once
 
+#include "zevo-app/ui/a11y.hpp"
 #include "zevo-app/ui/geometry.hpp"
 #include "zevo-app/ui/id.hpp"
 #include "zevo-app/ui/input.hpp"
@@ -28,7 +29,8 @@ namespace zevo::ui {
 
 class Ui;
 
-// One sensed, unclipped item of a frame.
+// One sensed, unclipped item of a frame. Once described, its enabled
+// state is the description's, whatever the scope it was drawn in.
 struct TreeNode {
     Id id;
     Rect rect;
@@ -36,6 +38,12 @@ struct TreeNode {
     bool focused = false;
     std::string window;
     std::optional<WidgetInfo> info;
+    // The id's path (none for automatic ids) and what the description
+    // reports, as written out.
+    std::optional<std::string> path;
+    A11yValue value;
+    std::optional<bool> selected;
+    std::optional<bool> checked;
 };
 
 class Ctx {
@@ -104,9 +112,14 @@ public:
     void set_style(Style style);
 
     // The accessibility tree of the last finished frame while collected.
+    // While it is, widgets describe themselves in every frame and ids keep
+    // their paths.
     void set_collect_tree(bool collect);
     bool collects_tree() const;
     const std::vector<TreeNode>& tree() const;
+    // The widgets' events: of the whole run while the tree is collected,
+    // else of the last frame only.
+    const std::vector<A11yEvent>& a11y_events() const;
 
     // The paint log of the current frame, or null when not recorded.
     void set_record_paint(bool record);
@@ -135,7 +148,11 @@ public:
 
     // Used by Ui: the response of an item on `rect`, clipped to `clip`.
     Response interact(const Rect& rect, const Rect& clip, Id id, Sense sense, bool enabled);
-    // Used by Response.
+    // Used by Response: whether a description is wanted, for the tree or
+    // for an event not yet reported for `id` in this frame; takes it.
+    bool wants_description(Id id, std::optional<WidgetEvent> event) const;
+    void describe_widget(Id id, std::optional<WidgetEvent> event, WidgetInfo info);
+    // Fills the node of `id` in this frame's tree, if collected.
     void record_widget_info(Id id, WidgetInfo info);
     // Used by Ui: the name of the window being drawn.
     const std::string& current_window() const;

@@ -47,12 +47,28 @@ bool Response::clicked_by(PointerButton button) const {
     return false;
 }
 
-bool Response::collecting() const {
-    return ctx != nullptr && ctx->collects_tree();
+std::optional<WidgetEvent> Response::event() const {
+    // The release that ends a double click is a click too: reported as a
+    // click, no double click would ever be.
+    if (triple_clicked)
+        return WidgetEvent::TripleClick;
+    if (double_clicked)
+        return WidgetEvent::DoubleClick;
+    if (clicked)
+        return WidgetEvent::Click;
+    if (gained_focus)
+        return WidgetEvent::Focus;
+    if (changed)
+        return WidgetEvent::Change;
+    return std::nullopt;
+}
+
+bool Response::wants_description() const {
+    return ctx != nullptr && ctx->wants_description(id, event());
 }
 
 void Response::record(WidgetInfo info) const {
-    ctx->record_widget_info(id, std::move(info));
+    ctx->describe_widget(id, event(), std::move(info));
 }
 
 Response Response::union_with(const Response& o) const {
@@ -72,6 +88,7 @@ Response Response::union_with(const Response& o) const {
     r.drag_stopped = drag_stopped || o.drag_stopped;
     r.drag_delta = dragged ? drag_delta : o.drag_delta;
     r.has_focus = has_focus || o.has_focus;
+    r.gained_focus = gained_focus || o.gained_focus;
     r.changed = changed || o.changed;
     r.hover_pos = hover_pos ? hover_pos : o.hover_pos;
     r.interact_pos = interact_pos ? interact_pos : o.interact_pos;

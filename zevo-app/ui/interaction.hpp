@@ -6,6 +6,7 @@
 #include "zevo-app/ui/geometry.hpp"
 #include "zevo-app/ui/id.hpp"
 
+#include <concepts>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,10 +57,13 @@ std::string_view role_name(WidgetRole role);
 struct WidgetInfo {
     WidgetRole role = WidgetRole::Other;
     std::string label;
+    // The value as shown (a text field's text; none for a hidden one).
     std::optional<std::string> value;
     bool enabled = true;
     std::optional<bool> selected;
     std::optional<bool> checked;
+    // The value of a slider or a dragged number.
+    std::optional<double> number;
 
     static WidgetInfo labeled(WidgetRole role, bool enabled, std::string label) {
         WidgetInfo info;
@@ -75,6 +79,9 @@ struct WidgetInfo {
     }
     bool operator==(const WidgetInfo&) const = default;
 };
+
+// What a widget did in a frame that is reported with its description.
+enum class WidgetEvent { Click, DoubleClick, TripleClick, Focus, Change };
 
 struct Response {
     Ctx* ctx = nullptr;
@@ -103,6 +110,8 @@ struct Response {
     // Pointer travel in this frame while dragged.
     Vec2 drag_delta;
     bool has_focus = false;
+    // The focus came to the item in this frame.
+    bool gained_focus = false;
     // The widget changed its value in this frame.
     bool changed = false;
 
@@ -117,18 +126,30 @@ struct Response {
     bool clicked_by(PointerButton button) const;
     void mark_changed() { changed = true; }
 
-    // Describes the widget for the accessibility tree; `describe` runs only
-    // while the context collects the tree.
-    template <class Describe> void widget_info(Describe&& describe) const {
-        if (collecting())
+    // The event the widget makes in this frame, the first of a click (a
+    // click of a quick series counts as the double or triple click it
+    // makes), a focus gain and a change.
+    std::optional<WidgetEvent> event() const;
+
+    // Describes the widget: reports the frame's event with the description
+    // and fills the widget's node of the accessibility tree. `describe`
+    // runs only for an event or while the context collects the tree.
+    template <class Describe>
+        requires std::invocable<Describe>
+    void widget_info(Describe&& describe) const {
+        if (wants_description())
             record(std::forward<Describe>(describe)());
+    }
+    void widget_info(WidgetInfo info) const {
+        if (wants_description())
+            record(std::move(info));
     }
 
     // Both items' states together (the first one's id and context).
     Response union_with(const Response& other) const;
 
 private:
-    bool collecting() const;
+    bool wants_description() const;
     void record(WidgetInfo info) const;
 };
 

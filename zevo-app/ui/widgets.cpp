@@ -297,6 +297,7 @@ Response slider(Ui& ui, Id id, double& value, Range range, std::string_view suff
     r.widget_info([&] {
         WidgetInfo info = WidgetInfo::labeled(WidgetRole::Slider, r.enabled, std::string(suffix));
         info.value = format_value(value, decimals);
+        info.number = value;
         return info;
     });
     return r;
@@ -341,6 +342,7 @@ Response drag_value(Ui& ui, Id id, double& value, Range range, double speed, std
     r.widget_info([&] {
         WidgetInfo info = WidgetInfo::labeled(WidgetRole::Slider, r.enabled, std::string(suffix));
         info.value = format_value(value, decimals);
+        info.number = value;
         return info;
     });
     return r;

@@ -210,6 +210,10 @@ const std::vector<TreeNode>& Harness::tree() const {
     return ctx_->tree();
 }
 
+const std::vector<A11yEvent>& Harness::events() const {
+    return ctx_->a11y_events();
+}
+
 const TreeNode* Harness::find(std::string_view label, std::optional<WidgetRole> role) const {
     const TreeNode* text = nullptr;
     for (const TreeNode& node : tree())

@@ -117,6 +117,9 @@ public:
     const PaintLog& paint() const { return paint_; }
     const DrawData& draw_data() const { return draw_data_; }
     const std::vector<TreeNode>& tree() const;
+    // The widgets' events in order: of the whole run, as the tree is
+    // collected unless a test turns it off.
+    const std::vector<A11yEvent>& events() const;
 
     // The node whose description has this label (and role, when given);
     // without a role, a widget's node before a painted text's.

@@ -86,6 +86,28 @@ TEST(Sheets, KitUiTileTogglesAndItsBoxesStandRightToLeft) {
     EXPECT_EQ(tile_selected(h), false) << "a second click clears it";
 }
 
+TEST(Sheets, KitUiReportsADoubleClickOfItsButton) {
+    const sheets::Sheet* sheet = sheets::find("ui");
+    ASSERT_NE(sheet, nullptr);
+    Harness h;
+    h.frame(sheet->draw);
+    const TreeNode* target = h.find("Double-click me", WidgetRole::Button);
+    ASSERT_NE(target, nullptr);
+    h.move_to(target->rect.center());
+    h.frame();
+    for (int click = 0; click < 2; ++click) {
+        h.press();
+        h.frame();
+        h.release();
+        h.frame();
+    }
+    std::vector<std::string> kinds;
+    for (const A11yEvent& e : h.events())
+        if (e.info.label == "Double-click me" && e.info.role == WidgetRole::Button)
+            kinds.emplace_back(event_name(e.kind));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"click", "double-click"}));
+}
+
 TEST(Sheets, EverySheetPaintsInBothLooks) {
     ASSERT_FALSE(sheets::all().empty());
     for (const sheets::Sheet& sheet : sheets::all()) {

@@ -3,6 +3,7 @@
 #include "zevo-app/ui/color.hpp"
 #include "zevo-app/ui/text_field.hpp"
 #include "zevo-app/ui/theme.hpp"
+#include "zevo-app/ui/widgets.hpp"
 
 #include <algorithm>
 #include <array>
@@ -505,6 +506,8 @@ void kit_ui_sheet(Ui& ui) {
         text_field(ui, id, text, setup);
         ui.ctx().memory().insert(id.with("text"), text);
     }
+    // A target for double clicks, which the accessibility events report.
+    button(ui, "Double-click me");
 }
 
 // Every sheet stands in from the edges of its room.
