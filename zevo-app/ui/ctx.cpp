@@ -219,7 +219,7 @@ void Ctx::begin_frame(const FrameSetup& setup) {
 void Ctx::end_frame() {
     State& s = *state_;
     end_focus_frame(s);
-    layers::end_frame(s.layers, &s.paint);
+    layers::end_frame(s.layers, s.context, &s.paint);
     if (s.press && s.release_this_frame) {
         s.press.reset();
         s.release_this_frame = false;

@@ -359,7 +359,9 @@ void end_area(const Rect& hit) {
     window->OuterRectClipped.ClipWith(ImRect(ImVec2(0, 0), GImGui->IO.DisplaySize));
 }
 
-void raise_windows(const std::vector<std::string>& names) {
+void raise_windows(ImGuiContext* context, const std::vector<std::string>& names) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context);
     for (const std::string& name : names)
         if (ImGuiWindow* window = ImGui::FindWindowByName(name.c_str()))
             ImGui::BringWindowToDisplayFront(window);
@@ -370,6 +372,7 @@ void raise_windows(const std::vector<std::string>& names) {
             own.push_back(window);
     for (ImGuiWindow* window : own)
         ImGui::BringWindowToDisplayFront(window);
+    ImGui::SetCurrentContext(previous);
 }
 
 void* window_draw_list() {

@@ -114,9 +114,9 @@ void begin_area(std::string_view name, const Rect& rect, bool interactive, const
 void move_area_output(Vec2 offset);
 // Closes the open area; the pointer finds it on `hit` from the next frame on.
 void end_area(const Rect& hit);
-// Stacks the named windows bottom to top above every other; the toolkit's
-// own tooltips and popups stay above them.
-void raise_windows(const std::vector<std::string>& names);
+// Stacks the named windows of `context` bottom to top above every other;
+// the toolkit's own tooltips and popups stay above them.
+void raise_windows(ImGuiContext* context, const std::vector<std::string>& names);
 // The draw list of the window being drawn.
 void* window_draw_list();
 

@@ -34,7 +34,7 @@ void begin_frame(Ctx& ctx, LayerState& st, Vec2 screen_size) {
     track_rest(ctx, st);
 }
 
-void end_frame(LayerState& st, PaintLog* base_log) {
+void end_frame(LayerState& st, ImGuiContext* context, PaintLog* base_log) {
     // Areas stack by their order, then in the order the frame drew them.
     std::vector<std::size_t> stacking(st.drawn.size());
     std::iota(stacking.begin(), stacking.end(), std::size_t{0});
@@ -51,7 +51,7 @@ void end_frame(LayerState& st, PaintLog* base_log) {
             for (const PaintCall& call : drawn.paint->calls())
                 base_log->add(call);
     }
-    bridge::raise_windows(names);
+    bridge::raise_windows(context, names);
     st.drawn.clear();
 
     // An area missing from this frame is forgotten: it comes back as new.

@@ -20,6 +20,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct ImGuiContext;
+
 namespace zevo::ui {
 
 class Ctx;
@@ -66,7 +68,7 @@ namespace layers {
 void begin_frame(Ctx& ctx, LayerState& state, Vec2 screen_size);
 // A frame's end, before it is rendered: stacks the areas, keeps what the
 // next frame decides from and puts the areas' paint in drawing order.
-void end_frame(LayerState& state, PaintLog* base_log);
+void end_frame(LayerState& state, ImGuiContext* context, PaintLog* base_log);
 
 // The place of an area's top-left corner for a size; the area keeps the
 // result on screen.
