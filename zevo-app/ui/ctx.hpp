@@ -15,6 +15,7 @@
 #include "zevo-app/ui/texture.hpp"
 #include "zevo-app/ui/window.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@ struct ImGuiContext;
 namespace zevo::ui {
 
 class Ui;
+struct LayerState;
 
 // One sensed, unclipped item of a frame. Once described, its enabled
 // state is the description's, whatever the scope it was drawn in.
@@ -139,10 +141,6 @@ public:
     TextureService* textures() const;
     void set_textures(TextureService* service);
 
-    // Draws `body` into a window of the toolkit covering `rect`, as the
-    // bottom layer; `name` identifies it (and seeds its ids).
-    void show_panel(std::string_view name, const Rect& rect, const std::function<void(Ui&)>& body);
-
     // The press the pointer holds, if any.
     std::optional<Vec2> pointer_pos() const;
 
@@ -160,6 +158,19 @@ public:
     // Used by the painter: a painted text, a node of role text labelled
     // with it while the tree is collected.
     void record_text(const Rect& rect, std::string text);
+
+    // Used by areas, panels, tooltips and Escape: what the context keeps of
+    // its layers. Items recorded between entering a window and leaving it
+    // belong to it and move with it when the window is moved after its
+    // contents were laid out.
+    LayerState& layers();
+    const LayerState& layers() const;
+    struct WindowMark {
+        std::string outer;
+        std::size_t first_node = 0;
+    };
+    WindowMark enter_window(std::string name);
+    void leave_window(const WindowMark& mark, Vec2 moved_by);
 
     struct State;
 
