@@ -40,14 +40,14 @@ theme::StraightColor unpack(ImU32 c) {
 } // namespace
 
 TextureId FakeTextures::upload(const std::string& name, int width, int height,
-                               std::span<const std::uint8_t> rgba) {
+                               std::span<const std::uint8_t> rgba, TextureFilter filter) {
     for (auto& [id, entry] : entries_)
         if (entry.name == name) {
-            entry = {name, width, height, fnv1a(rgba)};
+            entry = {name, width, height, fnv1a(rgba), filter};
             return TextureId{id};
         }
     const std::uint64_t id = next_++;
-    entries_[id] = {name, width, height, fnv1a(rgba)};
+    entries_[id] = {name, width, height, fnv1a(rgba), filter};
     return TextureId{id};
 }
 

@@ -25,7 +25,7 @@ struct ImGuiContext;
 
 namespace zevo::ui::testing {
 
-// Remembers what was uploaded: name, size and a hash of the pixels.
+// Remembers what was uploaded: name, size, filter and a hash of the pixels.
 class FakeTextures : public TextureService {
 public:
     struct Entry {
@@ -33,9 +33,11 @@ public:
         int width = 0;
         int height = 0;
         std::uint64_t hash = 0;
+        TextureFilter filter = TextureFilter::Linear;
     };
-    TextureId upload(const std::string& name, int width, int height,
-                     std::span<const std::uint8_t> rgba) override;
+    using TextureService::upload;
+    TextureId upload(const std::string& name, int width, int height, std::span<const std::uint8_t> rgba,
+                     TextureFilter filter) override;
     std::optional<TextureInfo> info(TextureId id) const override;
     void release(TextureId id) override;
     const Entry* find(std::string_view name) const;

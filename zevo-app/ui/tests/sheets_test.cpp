@@ -113,10 +113,11 @@ TEST(Sheets, EverySheetPaintsInBothLooks) {
 class CountedTextures : public testing::FakeTextures {
 public:
     int uploads = 0;
-    TextureId upload(const std::string& name, int width, int height,
-                     std::span<const std::uint8_t> rgba) override {
+    using FakeTextures::upload;
+    TextureId upload(const std::string& name, int width, int height, std::span<const std::uint8_t> rgba,
+                     TextureFilter filter) override {
         ++uploads;
-        return FakeTextures::upload(name, width, height, rgba);
+        return FakeTextures::upload(name, width, height, rgba, filter);
     }
 };
 
