@@ -12,6 +12,7 @@
 #include "zevo-app/ui/paint_log.hpp"
 #include "zevo-app/ui/style.hpp"
 #include "zevo-app/ui/texture.hpp"
+#include "zevo-app/ui/viewport.hpp"
 #include "zevo-app/ui/window.hpp"
 
 #include <cstdint>
@@ -125,6 +126,11 @@ public:
 
     TextureService* textures() const;
     void set_textures(TextureService* service);
+
+    // The pop-out windows this context can open (`show_viewport`) and the
+    // viewport id of its own window.
+    ViewportLink& viewport();
+    const ViewportLink& viewport() const;
 
     // Draws `body` into a window of the toolkit covering `rect`, as the
     // bottom layer; `name` identifies it (and seeds its ids).
