@@ -163,5 +163,33 @@ TEST(KitUiSheet, TypingIntoTheFirstFieldThenTabReachesTheSecond) {
     EXPECT_FALSE(first->focused);
 }
 
+TEST(PopoutSheet, PopOutOpensTheUiPopOutWindowUntilItIsClosed) {
+    const sheets::Sheet* sheet = sheets::find("popout");
+    ASSERT_NE(sheet, nullptr);
+    Harness h;
+    h.frame(sheet->draw);
+    EXPECT_TRUE(h.viewports().empty());
+    ASSERT_TRUE(h.click("Pop out"));
+    ASSERT_NE(h.viewport("ui-popout"), nullptr);
+    testing::HeadlessViewport& popout = *h.viewport("ui-popout");
+    EXPECT_EQ(popout.setup().title, "Pop-out");
+    EXPECT_EQ(popout.size(), (Vec2{360, 220}));
+    const TreeNode* close = popout.find("Close", WidgetRole::Button);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->window, "ui-popout");
+    EXPECT_NE(popout.find("This window draws on a context of its own."), nullptr);
+
+    ASSERT_TRUE(h.click("Close"));
+    h.frame();
+    EXPECT_EQ(h.viewport("ui-popout"), nullptr) << "its own button closes it";
+
+    ASSERT_TRUE(h.click("Pop out"));
+    ASSERT_NE(h.viewport("ui-popout"), nullptr);
+    h.viewport("ui-popout")->request_close();
+    h.frame();
+    h.frame();
+    EXPECT_EQ(h.viewport("ui-popout"), nullptr) << "and so does its window's close button";
+}
+
 } // namespace
 } // namespace zevo::ui
