@@ -78,6 +78,9 @@ void read_back(NativeWindow& w, int width, int height) {
     RgbaImage image = RgbaImage::make(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    // The window shows opaque whatever its framebuffer's alpha says.
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+        image.pixels[i] = 255;
     // The framebuffer's rows run bottom up.
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height / 2; ++y)

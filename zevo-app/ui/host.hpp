@@ -61,8 +61,8 @@ public:
     // closes.
     bool pass(const Frame& frame);
 
-    // For tests and pictures: keeps what each window drew in its last frame
-    // (rows top to bottom, straight from the framebuffer).
+    // For tests and pictures: keeps what each window drew in its last frame,
+    // as the screen shows it (opaque, rows top to bottom).
     void set_keep_pixels(bool keep);
     // The main window's ("") or an open pop-out's; null when there is none.
     const RgbaImage* pixels(std::string_view viewport_id = {}) const;

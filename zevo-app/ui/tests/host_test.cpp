@@ -134,9 +134,7 @@ TEST(Host, TheFramesPaintReachesTheFramebuffer) {
     ASSERT_EQ(drawn->width, 320u);
     ASSERT_EQ(drawn->height, 240u);
     EXPECT_EQ(pixel_at(*drawn, 80, 60), (Pixel{255, 0, 0, 255})) << "the square, at the top left";
-    const Pixel clear = pixel_at(*drawn, 240, 180);
-    EXPECT_EQ((Pixel{clear[0], clear[1], clear[2], 0}), (Pixel{9, 9, 9, 0}))
-        << "the rest in the clear colour";
+    EXPECT_EQ(pixel_at(*drawn, 240, 180), (Pixel{9, 9, 9, 255})) << "the rest in the clear colour, opaque";
 }
 
 TEST(Host, KeysTypedInAPopOutReachOnlyItsContext) {
