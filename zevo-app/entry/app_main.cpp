@@ -9,18 +9,13 @@
 #include "zevo-app/net/http.hpp"
 #include "zevo-app/shell/crash.hpp"
 #include "zevo-app/ui/ctx.hpp"
-#include "zevo-app/ui/font_service.hpp"
-#include "zevo-app/ui/glfw_input.hpp"
+#include "zevo-app/ui/host.hpp"
 #include "zevo-app/ui/icon.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/version.hpp"
-
-#include <GLFW/glfw3.h>
-#include <imgui.h>
-#include <imgui_impl_opengl3.h>
 
 #include <cstdlib>
 #include <string>
@@ -58,9 +53,9 @@ int uninstall_mode() {
 // What the App needs of this frame's input: the close request, every key
 // going down in the order it came (repeats too), for capturing a new hotkey
 // chord, and whether Escape was pressed and nobody took it.
-UpdateInputs frame_inputs(GLFWwindow* window, ui::Ctx& ctx) {
+UpdateInputs frame_inputs(ui::Ctx& ctx) {
     UpdateInputs inputs;
-    inputs.close_requested = glfwWindowShouldClose(window) != 0;
+    inputs.close_requested = ctx.window().close_requested();
     for (const ui::InputEvent& e : ctx.input().events())
         if (e.kind == ui::InputEvent::Kind::Key && e.pressed && e.key != ui::Key::Unknown)
             inputs.key_presses.push_back(KeyPress{e.key, e.modifiers, e.repeat});
@@ -68,78 +63,35 @@ UpdateInputs frame_inputs(GLFWwindow* window, ui::Ctx& ctx) {
     return inputs;
 }
 
-// The native window and the toolkit's event loop; 1 when it cannot start.
+// The main window on the toolkit's host, with the App's pass as its frame;
+// 1 when the window cannot open.
 int run_window() {
-    if (glfwInit() != GLFW_TRUE)
-        return 1;
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    ui::MainWindowSetup setup;
+    setup.title = app_name;
+    setup.inner_size = {1600, 1000};
+    setup.min_size = {1010, 656};
     // The program draws its own title bar and handles moving and resizing.
-    glfwWindowHint(GLFW_DECORATED, GLFW_FALSE);
-    GLFWwindow* window = glfwCreateWindow(1600, 1000, app_name, nullptr, nullptr);
-    if (window == nullptr)
-        return 1;
-    glfwSetWindowSizeLimits(window, 1010, 656, GLFW_DONT_CARE, GLFW_DONT_CARE);
-    RgbaImage icon = draw_icon();
-    GLFWimage image{static_cast<int>(icon.width), static_cast<int>(icon.height), icon.pixels.data()};
-    glfwSetWindowIcon(window, 1, &image);
-    glfwMakeContextCurrent(window);
-    glfwSwapInterval(1);
-
-    ui::FontService& fonts = ui::FontService::process();
-    ImGuiContext* context = ImGui::CreateContext(fonts.atlas());
-    ImGui::GetIO().IniFilename = nullptr;
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
-        ImGui::DestroyContext(context);
-        glfwDestroyWindow(window);
+    setup.decorated = false;
+    setup.icon = draw_icon();
+    auto host = ui::Host::open(setup);
+    if (!host) {
+        log::write("ui", host.error());
         return 1;
     }
-    fonts.set_texture_callback([] {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-    });
-    auto ctx = std::make_unique<ui::Ctx>(context);
-    ui::attach_window_input(window, *ctx);
-    std::unique_ptr<App> app = create_app(*ctx);
-    double last_frame = 0.0;
-    const auto clear = theme::clear_color();
-    while (true) {
-        glfwPollEvents();
-        ImGui_ImplOpenGL3_NewFrame();
-        fonts.before_frame(ctx->pixels_per_point());
-        theme::apply(*ctx, theme::mode_for(app->config().ui.theme));
-        ui::Ctx::FrameSetup setup = ui::window_frame_setup(window, *ctx, last_frame);
-        setup.framebuffer_scale = ui::window_framebuffer_scale(window, *ctx);
-        ctx->begin_frame(setup);
-        UpdateInputs inputs = frame_inputs(window, *ctx);
+    std::unique_ptr<App> app = create_app((*host)->ctx());
+    (*host)->run([&app](ui::Ctx& ctx) {
+        // The pass runs about 30 times a second even when nothing happens.
+        ctx.request_repaint_after(0.033);
+        theme::apply(ctx, theme::mode_for(app->config().ui.theme));
+        const UpdateInputs inputs = frame_inputs(ctx);
         app->update(inputs);
-        canvas::handle_edit_shortcuts(*app, *ctx);
-        ctx->end_frame();
-        if (inputs.close_requested) {
-            if (app->wants_close()) {
-                ImGui::EndFrame();
-                break;
-            }
-            glfwSetWindowShouldClose(window, GLFW_FALSE);
-        }
-        ImGui::Render();
-        int width = 0;
-        int height = 0;
-        glfwGetFramebufferSize(window, &width, &height);
-        glViewport(0, 0, width, height);
-        glClearColor(clear[0], clear[1], clear[2], clear[3]);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        glfwSwapBuffers(window);
-    }
+        canvas::handle_edit_shortcuts(*app, ctx);
+        if (inputs.close_requested && !app->wants_close())
+            ctx.window().cancel_close();
+    });
     app->on_exit();
     app.reset();
-    ui::detach_window_input(window);
-    ctx.reset();
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui::DestroyContext(context);
-    glfwDestroyWindow(window);
+    host->reset();
     return 0;
 }
 

@@ -83,6 +83,7 @@ struct Ctx::State {
 
     TextureService* textures = nullptr;
     WindowLink window_link;
+    ViewportLink viewport_link;
     std::function<void(std::string_view)> url_opener;
     std::function<void(std::string_view)> clipboard_writer;
 
@@ -402,6 +403,14 @@ TextureService* Ctx::textures() const {
 
 void Ctx::set_textures(TextureService* service) {
     state_->textures = service;
+}
+
+ViewportLink& Ctx::viewport() {
+    return state_->viewport_link;
+}
+
+const ViewportLink& Ctx::viewport() const {
+    return state_->viewport_link;
 }
 
 std::optional<Vec2> Ctx::pointer_pos() const {

@@ -13,6 +13,7 @@
 #include "zevo-app/ui/paint_log.hpp"
 #include "zevo-app/ui/style.hpp"
 #include "zevo-app/ui/texture.hpp"
+#include "zevo-app/ui/viewport.hpp"
 #include "zevo-app/ui/window.hpp"
 
 #include <cstddef>
@@ -140,6 +141,11 @@ public:
 
     TextureService* textures() const;
     void set_textures(TextureService* service);
+
+    // The pop-out windows this context can open (`show_viewport`) and the
+    // viewport id of its own window.
+    ViewportLink& viewport();
+    const ViewportLink& viewport() const;
 
     // The press the pointer holds, if any.
     std::optional<Vec2> pointer_pos() const;

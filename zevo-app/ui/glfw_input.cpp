@@ -15,9 +15,10 @@ Ctx& ctx_of(GLFWwindow* window) {
     return *static_cast<Ctx*>(glfwGetWindowUserPointer(window));
 }
 
+// The window library's window coordinates are the X server's pixels.
 Vec2 in_points(GLFWwindow* window, double x, double y) {
-    const float zoom = ctx_of(window).zoom_factor();
-    return {static_cast<float>(x) / zoom, static_cast<float>(y) / zoom};
+    const float ppp = ctx_of(window).pixels_per_point();
+    return {static_cast<float>(x) / ppp, static_cast<float>(y) / ppp};
 }
 
 // The modifiers held once this event has happened: the window library
@@ -130,8 +131,8 @@ Ctx::FrameSetup window_frame_setup(GLFWwindow* window, const Ctx& ctx, double& l
     const double now = glfwGetTime();
     const double step = last_time > 0.0 && now > last_time ? now - last_time : 1.0 / 60.0;
     last_time = now;
-    const float zoom = ctx.zoom_factor();
-    return {{static_cast<float>(width) / zoom, static_cast<float>(height) / zoom}, step};
+    const float ppp = ctx.pixels_per_point();
+    return {{static_cast<float>(width) / ppp, static_cast<float>(height) / ppp}, step};
 }
 
 Vec2 window_framebuffer_scale(GLFWwindow* window, const Ctx& ctx) {
@@ -143,8 +144,8 @@ Vec2 window_framebuffer_scale(GLFWwindow* window, const Ctx& ctx) {
     glfwGetFramebufferSize(window, &fb_width, &fb_height);
     if (width <= 0 || height <= 0)
         return {1, 1};
-    const float zoom = ctx.zoom_factor();
-    return {static_cast<float>(fb_width) / width * zoom, static_cast<float>(fb_height) / height * zoom};
+    const float ppp = ctx.pixels_per_point();
+    return {static_cast<float>(fb_width) / width * ppp, static_cast<float>(fb_height) / height * ppp};
 }
 
 Modifiers modifiers_from_glfw(int mods) {

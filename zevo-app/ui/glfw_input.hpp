@@ -15,8 +15,9 @@ namespace zevo::ui {
 void attach_window_input(GLFWwindow* window, Ctx& ctx);
 void detach_window_input(GLFWwindow* window);
 
-// The frame set-up of the window now: its size in points and the time since
-// the last call (`last_time` keeps the clock between calls).
+// The frame set-up of the window now: its size in points (window pixels
+// over the context's pixels per point) and the time since the last call
+// (`last_time` keeps the clock between calls).
 Ctx::FrameSetup window_frame_setup(GLFWwindow* window, const Ctx& ctx, double& last_time);
 // The framebuffer's pixels per point, for the renderer's clipping.
 Vec2 window_framebuffer_scale(GLFWwindow* window, const Ctx& ctx);

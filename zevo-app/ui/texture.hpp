@@ -4,6 +4,7 @@
 #pragma once
 
 #include "zevo-app/ui/geometry.hpp"
+#include "zevo-core/image.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -25,13 +26,25 @@ struct TextureInfo {
     int height = 0;
 };
 
+// How a picture is sampled between its pixels: blended (pictures drawn at
+// any size) or the nearest pixel (pixel art, checks at exact size).
+enum class TextureFilter { Linear, Nearest };
+
 class TextureService {
 public:
     virtual ~TextureService() = default;
     // Uploads straight-alpha RGBA pixels (width × height × 4 bytes) under a
     // name; the same name again replaces that texture's pixels and keeps its id.
     virtual TextureId upload(const std::string& name, int width, int height,
-                             std::span<const std::uint8_t> rgba) = 0;
+                             std::span<const std::uint8_t> rgba, TextureFilter filter) = 0;
+    TextureId upload(const std::string& name, int width, int height, std::span<const std::uint8_t> rgba) {
+        return upload(name, width, height, rgba, TextureFilter::Linear);
+    }
+    TextureId upload(const std::string& name, const RgbaImage& image,
+                     TextureFilter filter = TextureFilter::Linear) {
+        return upload(name, static_cast<int>(image.width), static_cast<int>(image.height), image.pixels,
+                      filter);
+    }
     virtual std::optional<TextureInfo> info(TextureId id) const = 0;
     virtual void release(TextureId id) = 0;
 };

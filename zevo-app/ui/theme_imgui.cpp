@@ -1,13 +1,26 @@
 #include "zevo-app/ui/theme_imgui.hpp"
 
 #include "zevo-app/ui/ctx.hpp"
-#include "zevo-app/ui/imgui_context_scope.hpp"
 
 #include <imgui.h>
 
 namespace zevo::theme {
 
 namespace {
+
+// Makes a context current for one scope and puts the previous one back.
+class CurrentContext {
+public:
+    explicit CurrentContext(ImGuiContext* context) : previous_(ImGui::GetCurrentContext()) {
+        ImGui::SetCurrentContext(context);
+    }
+    ~CurrentContext() { ImGui::SetCurrentContext(previous_); }
+    CurrentContext(const CurrentContext&) = delete;
+    CurrentContext& operator=(const CurrentContext&) = delete;
+
+private:
+    ImGuiContext* previous_;
+};
 
 ui::Style& current() {
     static ui::Style values = style_for(DARK, false);
@@ -61,7 +74,7 @@ void install_style(ui::Ctx& ctx, const Theme& table) {
     IS_LIGHT.store(table.dark ? 0 : 1);
     current() = style_for(table, reduce_motion());
     ctx.set_style(current());
-    ImGuiContextScope scope(ctx.imgui());
+    CurrentContext scope(ctx.imgui());
     fill_imgui_style(current(), ImGui::GetStyle());
 }
 
@@ -69,7 +82,7 @@ void apply(ui::Ctx& ctx, int mode) {
     const Theme& table = table_for_mode(mode, mode == 2 ? system_prefers_light() : std::nullopt);
     bool style_dark = false;
     {
-        ImGuiContextScope scope(ctx.imgui());
+        CurrentContext scope(ctx.imgui());
         style_dark = style_is_dark(ImGui::GetStyle());
     }
     const bool flag_agrees = table.dark == (IS_LIGHT.load() == 0);

@@ -4,7 +4,11 @@
 #include "zevo-app/ui/fonts.hpp"
 #include "zevo-app/ui/panel.hpp"
 
+#include "zevo-core/log.hpp"
+
 #include <imgui.h>
+
+#include <algorithm>
 
 namespace zevo::ui::testing {
 
@@ -38,17 +42,179 @@ theme::StraightColor unpack(ImU32 c) {
         static_cast<std::uint8_t>(c >> IM_COL32_B_SHIFT), static_cast<std::uint8_t>(c >> IM_COL32_A_SHIFT)};
 }
 
+// A context on the process's atlas as a window of the program has one.
+ImGuiContext* make_context(Vec2 size) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGuiContext* context = ImGui::CreateContext(process_atlas());
+    ImGui::SetCurrentContext(context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.DisplaySize = ImVec2(size.x, size.y);
+    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    if (previous != nullptr)
+        ImGui::SetCurrentContext(previous);
+    return context;
+}
+
+// The node with that label among `nodes`, as Harness::find picks it.
+const TreeNode* find_in(const std::vector<TreeNode>& nodes, std::string_view label,
+                        std::optional<WidgetRole> role) {
+    const TreeNode* text = nullptr;
+    for (const TreeNode& node : nodes)
+        if (node.info && node.info->label == label && (!role || node.info->role == *role)) {
+            if (role || !is_painted_text(node))
+                return &node;
+            text = text != nullptr ? text : &node;
+        }
+    return text;
+}
+
 } // namespace
 
+// The harness's pop-outs: each pass runs the bodies it is shown, and closes
+// the pop-outs it was not.
+struct Harness::Popouts final : ViewportHost {
+    Harness& harness;
+    std::vector<std::unique_ptr<HeadlessViewport>> open;
+    std::vector<HeadlessViewport*> shown;
+    double step = 1.0 / 60.0;
+
+    explicit Popouts(Harness& owner) : harness(owner) {}
+
+    HeadlessViewport* find(std::string_view id) const {
+        for (const auto& viewport : open)
+            if (viewport->id() == id)
+                return viewport.get();
+        return nullptr;
+    }
+
+    void show(Ctx&, std::string_view id, const ViewportSetup& setup, const ViewportBody& body) override {
+        HeadlessViewport* viewport = find(id);
+        if (viewport == nullptr) {
+            open.push_back(std::make_unique<HeadlessViewport>(std::string(id), &harness.textures_, this,
+                                                              harness.ctx_->native_pixels_per_point()));
+            viewport = open.back().get();
+        } else if (std::ranges::find(shown, viewport) != shown.end()) {
+            log::write("ui",
+                       "pop-out " + std::string(id) + " shown twice in one pass; the second is left out");
+            return;
+        }
+        shown.push_back(viewport);
+        viewport->run(setup, body, step);
+    }
+
+    void begin_pass(double pass_step) {
+        step = pass_step;
+        shown.clear();
+    }
+
+    // Keeps the shown ones, in the order they were shown.
+    void end_pass() {
+        std::vector<std::unique_ptr<HeadlessViewport>> kept;
+        for (HeadlessViewport* viewport : shown) {
+            const auto found = std::ranges::find(open, viewport, &std::unique_ptr<HeadlessViewport>::get);
+            kept.push_back(std::move(*found));
+        }
+        open = std::move(kept);
+    }
+};
+
+HeadlessViewport::HeadlessViewport(std::string id, TextureService* textures, ViewportHost* host,
+                                   float pixels_per_point)
+    : id_(std::move(id)), context_(make_context(size_)) {
+    ctx_ = std::make_unique<Ctx>(context_);
+    ctx_->set_native_pixels_per_point(pixels_per_point);
+    ctx_->set_collect_tree(true);
+    ctx_->set_record_paint(true);
+    ctx_->set_textures(textures);
+    ctx_->viewport() = ViewportLink{host, id_};
+    ctx_->set_url_opener([](std::string_view) {});
+    ctx_->set_clipboard_writer([](std::string_view) {});
+    ctx_->set_style(theme::style_for(theme::active(), false));
+}
+
+HeadlessViewport::~HeadlessViewport() {
+    ctx_.reset();
+    ImGui::DestroyContext(context_);
+}
+
+const std::vector<TreeNode>& HeadlessViewport::tree() const {
+    return ctx_->tree();
+}
+
+const TreeNode* HeadlessViewport::find(std::string_view label, std::optional<WidgetRole> role) const {
+    return find_in(tree(), label, role);
+}
+
+void HeadlessViewport::push(InputEvent event) {
+    ctx_->push_event(std::move(event));
+}
+
+void HeadlessViewport::move_to(Vec2 pos) {
+    pointer_ = pos;
+    push(InputEvent::moved(pos));
+}
+
+void HeadlessViewport::press(PointerButton button) {
+    push(InputEvent::button_event(button, true, pointer_));
+}
+
+void HeadlessViewport::release(PointerButton button) {
+    push(InputEvent::button_event(button, false, pointer_));
+}
+
+void HeadlessViewport::tap(Key key, Modifiers modifiers) {
+    push(InputEvent::key_event(key, modifiers, true));
+    push(InputEvent::key_event(key, modifiers, false));
+    if (modifiers.any())
+        push(InputEvent::key_event(Key::Unknown, {}, false));
+}
+
+void HeadlessViewport::type(std::string text) {
+    push(InputEvent::typed(std::move(text)));
+}
+
+void HeadlessViewport::run(const ViewportSetup& setup, const ViewportBody& body, double step) {
+    setup_ = setup;
+    if (const auto size = first_size_to_apply(last_first_size_, setup))
+        size_ = *size;
+    // Inside the main frame: its context and its atlas lock come back after.
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImFontAtlas* atlas = process_atlas();
+    const bool locked = atlas->Locked;
+    ImGui::SetCurrentContext(context_);
+    ImGui::GetIO().FontGlobalScale = 1.0f / FontService::process().pixels_per_point();
+    WindowState state = ctx_->window().state();
+    state.close_requested = close_requested_;
+    state.inner_size = size_;
+    ctx_->window().set_state(state);
+
+    ctx_->begin_frame({size_, step});
+    body(*ctx_, close_requested_);
+    ctx_->end_frame();
+    ImGui::Render();
+
+    requests_ = ctx_->window().take_requests();
+    if (requests_.cancel_close)
+        close_requested_ = false;
+    if (requests_.inner_size)
+        size_ = *requests_.inner_size;
+    if (const PaintLog* log = ctx_->paint_log())
+        paint_ = *log;
+    ImGui::SetCurrentContext(previous);
+    atlas->Locked = locked;
+}
+
 TextureId FakeTextures::upload(const std::string& name, int width, int height,
-                               std::span<const std::uint8_t> rgba) {
+                               std::span<const std::uint8_t> rgba, TextureFilter filter) {
     for (auto& [id, entry] : entries_)
         if (entry.name == name) {
-            entry = {name, width, height, fnv1a(rgba)};
+            entry = {name, width, height, fnv1a(rgba), filter};
             return TextureId{id};
         }
     const std::uint64_t id = next_++;
-    entries_[id] = {name, width, height, fnv1a(rgba)};
+    entries_[id] = {name, width, height, fnv1a(rgba), filter};
     return TextureId{id};
 }
 
@@ -92,15 +258,9 @@ std::vector<Vec2> DrawData::positions_of(theme::StraightColor c) const {
     return found;
 }
 
-Harness::Harness(Vec2 size, float pixels_per_point) : context_(nullptr), size_(size) {
-    ImFontAtlas* atlas = process_atlas();
-    context_ = ImGui::CreateContext(atlas);
+Harness::Harness(Vec2 size, float pixels_per_point)
+    : context_(make_context(size)), size_(size), popouts_(std::make_unique<Popouts>(*this)) {
     ImGui::SetCurrentContext(context_);
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.LogFilename = nullptr;
-    io.DisplaySize = ImVec2(size.x, size.y);
-    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
     ctx_ = std::make_unique<Ctx>(context_);
     ctx_->set_native_pixels_per_point(pixels_per_point);
     ctx_->set_collect_tree(true);
@@ -109,9 +269,11 @@ Harness::Harness(Vec2 size, float pixels_per_point) : context_(nullptr), size_(s
     ctx_->set_url_opener([this](std::string_view url) { opened_.emplace_back(url); });
     ctx_->set_clipboard_writer([this](std::string_view text) { copied_.emplace_back(text); });
     ctx_->set_style(theme::style_for(theme::active(), false));
+    ctx_->viewport().host = popouts_.get();
 }
 
 Harness::~Harness() {
+    popouts_.reset();
     ctx_.reset();
     ImGui::DestroyContext(context_);
 }
@@ -127,11 +289,13 @@ void Harness::frame() {
     // density met in the last frame are baked now.
     FontService::process().before_frame(ctx_->pixels_per_point());
     ctx_->begin_frame({size_, step_});
+    popouts_->begin_pass(step_);
     step_ = 1.0 / 60.0;
     const Body body = last_body_ ? last_body_ : [](Ui&) {};
     central_panel(*ctx_, "harness", {}, body);
     ctx_->end_frame();
     ImGui::Render();
+    popouts_->end_pass();
 
     if (const PaintLog* log = ctx_->paint_log())
         paint_ = *log;
@@ -216,31 +380,56 @@ const std::vector<A11yEvent>& Harness::events() const {
 }
 
 const TreeNode* Harness::find(std::string_view label, std::optional<WidgetRole> role) const {
-    const TreeNode* text = nullptr;
-    for (const TreeNode& node : tree())
-        if (node.info && node.info->label == label && (!role || node.info->role == *role)) {
-            if (role || !is_painted_text(node))
-                return &node;
-            text = text != nullptr ? text : &node;
-        }
-    return text;
+    return find_in(tree(), label, role);
 }
 
 bool Harness::click(std::string_view label) {
     for (const bool texts : {false, true}) {
         const TreeNode* node = nullptr;
-        for (const TreeNode& candidate : tree())
-            if (candidate.info && candidate.info->label == label && is_painted_text(candidate) == texts) {
-                if (node != nullptr)
-                    return false;
-                node = &candidate;
-            }
-        if (node != nullptr) {
-            click_at(node->rect.center());
+        HeadlessViewport* in = nullptr;
+        const auto look = [&](const std::vector<TreeNode>& nodes, HeadlessViewport* window) {
+            for (const TreeNode& candidate : nodes)
+                if (candidate.info && candidate.info->label == label && is_painted_text(candidate) == texts) {
+                    if (node != nullptr)
+                        return false;
+                    node = &candidate;
+                    in = window;
+                }
+            return true;
+        };
+        if (!look(tree(), nullptr))
+            return false;
+        for (HeadlessViewport* viewport : viewports())
+            if (!look(viewport->tree(), viewport))
+                return false;
+        if (node == nullptr)
+            continue;
+        const Vec2 at = node->rect.center();
+        if (in == nullptr) {
+            click_at(at);
             return true;
         }
+        // The pop-out's frames run inside the main ones.
+        in->move_to(at);
+        frame();
+        in->press();
+        frame();
+        in->release();
+        frame();
+        return true;
     }
     return false;
+}
+
+std::vector<HeadlessViewport*> Harness::viewports() const {
+    std::vector<HeadlessViewport*> out;
+    for (const auto& viewport : popouts_->open)
+        out.push_back(viewport.get());
+    return out;
+}
+
+HeadlessViewport* Harness::viewport(std::string_view id) const {
+    return popouts_->find(id);
 }
 
 } // namespace zevo::ui::testing

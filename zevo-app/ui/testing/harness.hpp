@@ -11,6 +11,8 @@
 #include "zevo-app/ui/texture.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui/viewport.hpp"
+#include "zevo-app/ui/window.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -25,7 +27,7 @@ struct ImGuiContext;
 
 namespace zevo::ui::testing {
 
-// Remembers what was uploaded: name, size and a hash of the pixels.
+// Remembers what was uploaded: name, size, filter and a hash of the pixels.
 class FakeTextures : public TextureService {
 public:
     struct Entry {
@@ -33,9 +35,11 @@ public:
         int width = 0;
         int height = 0;
         std::uint64_t hash = 0;
+        TextureFilter filter = TextureFilter::Linear;
     };
-    TextureId upload(const std::string& name, int width, int height,
-                     std::span<const std::uint8_t> rgba) override;
+    using TextureService::upload;
+    TextureId upload(const std::string& name, int width, int height, std::span<const std::uint8_t> rgba,
+                     TextureFilter filter) override;
     std::optional<TextureInfo> info(TextureId id) const override;
     void release(TextureId id) override;
     const Entry* find(std::string_view name) const;
@@ -69,6 +73,56 @@ struct DrawData {
     std::optional<std::size_t> first_drawn(theme::StraightColor c) const;
     bool has_color(theme::StraightColor c) const;
     std::vector<Vec2> positions_of(theme::StraightColor c) const;
+};
+
+// A pop-out window as the harness runs it: a context of its own on the
+// same atlas and textures, drawn inside the main frame when the frame shows
+// it, with a size that follows the first-size rule and input set by hand.
+class HeadlessViewport {
+public:
+    HeadlessViewport(std::string id, TextureService* textures, ViewportHost* host, float pixels_per_point);
+    ~HeadlessViewport();
+    HeadlessViewport(const HeadlessViewport&) = delete;
+    HeadlessViewport& operator=(const HeadlessViewport&) = delete;
+
+    const std::string& id() const { return id_; }
+    // As the last pass showed it.
+    const ViewportSetup& setup() const { return setup_; }
+    Ctx& ctx() { return *ctx_; }
+    Vec2 size() const { return size_; }
+    // What its last frame asked of its window.
+    const WindowRequests& requests() const { return requests_; }
+    const PaintLog& paint() const { return paint_; }
+    const std::vector<TreeNode>& tree() const;
+    const TreeNode* find(std::string_view label, std::optional<WidgetRole> role = std::nullopt) const;
+
+    // As the user does it to the window: a new size, the close button (the
+    // body hears of it from the next pass on, until it cancels the close).
+    void resize(Vec2 size) { size_ = size; }
+    void request_close() { close_requested_ = true; }
+
+    // Input for its next frame.
+    void move_to(Vec2 pos);
+    void press(PointerButton button = PointerButton::Primary);
+    void release(PointerButton button = PointerButton::Primary);
+    void tap(Key key, Modifiers modifiers = {});
+    void type(std::string text);
+    void push(InputEvent event);
+
+    // Used by the harness: one frame of the pop-out inside the main frame.
+    void run(const ViewportSetup& setup, const ViewportBody& body, double step);
+
+private:
+    std::string id_;
+    ImGuiContext* context_;
+    std::unique_ptr<Ctx> ctx_;
+    ViewportSetup setup_;
+    Vec2 size_{480, 320};
+    std::optional<Vec2> last_first_size_;
+    bool close_requested_ = false;
+    Vec2 pointer_{-1, -1};
+    WindowRequests requests_;
+    PaintLog paint_;
 };
 
 class Harness {
@@ -125,9 +179,16 @@ public:
     // The node whose description has this label (and role, when given);
     // without a role, a widget's node before a painted text's.
     const TreeNode* find(std::string_view label, std::optional<WidgetRole> role = std::nullopt) const;
-    // Clicks the centre of the node with that label; false unless exactly
-    // one widget has it (or, with no widget, exactly one painted text).
+    // Clicks the centre of the node with that label, in the main window or
+    // a pop-out; false unless exactly one widget has it (or, with no widget,
+    // exactly one painted text).
     bool click(std::string_view label);
+
+    // The pop-outs the last frame showed, in the order it showed them.
+    std::vector<HeadlessViewport*> viewports() const;
+    HeadlessViewport* viewport(std::string_view id) const;
+
+    struct Popouts;
 
 private:
     ImGuiContext* context_;
@@ -141,6 +202,7 @@ private:
     Body last_body_;
     PaintLog paint_;
     DrawData draw_data_;
+    std::unique_ptr<Popouts> popouts_;
 };
 
 } // namespace zevo::ui::testing

@@ -135,10 +135,11 @@ TEST(Sheets, EverySheetPaintsInBothLooks) {
 class CountedTextures : public testing::FakeTextures {
 public:
     int uploads = 0;
-    TextureId upload(const std::string& name, int width, int height,
-                     std::span<const std::uint8_t> rgba) override {
+    using FakeTextures::upload;
+    TextureId upload(const std::string& name, int width, int height, std::span<const std::uint8_t> rgba,
+                     TextureFilter filter) override {
         ++uploads;
-        return FakeTextures::upload(name, width, height, rgba);
+        return FakeTextures::upload(name, width, height, rgba, filter);
     }
 };
 
@@ -182,6 +183,34 @@ TEST(KitUiSheet, TypingIntoTheFirstFieldThenTabReachesTheSecond) {
     EXPECT_EQ(first->info->value, "Grüße 日本語");
     EXPECT_TRUE(second->focused);
     EXPECT_FALSE(first->focused);
+}
+
+TEST(PopoutSheet, PopOutOpensTheUiPopOutWindowUntilItIsClosed) {
+    const sheets::Sheet* sheet = sheets::find("popout");
+    ASSERT_NE(sheet, nullptr);
+    Harness h;
+    h.frame(sheet->draw);
+    EXPECT_TRUE(h.viewports().empty());
+    ASSERT_TRUE(h.click("Pop out"));
+    ASSERT_NE(h.viewport("ui-popout"), nullptr);
+    testing::HeadlessViewport& popout = *h.viewport("ui-popout");
+    EXPECT_EQ(popout.setup().title, "Pop-out");
+    EXPECT_EQ(popout.size(), (Vec2{360, 220}));
+    const TreeNode* close = popout.find("Close", WidgetRole::Button);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->window, "ui-popout");
+    EXPECT_NE(popout.find("This window draws on a context of its own."), nullptr);
+
+    ASSERT_TRUE(h.click("Close"));
+    h.frame();
+    EXPECT_EQ(h.viewport("ui-popout"), nullptr) << "its own button closes it";
+
+    ASSERT_TRUE(h.click("Pop out"));
+    ASSERT_NE(h.viewport("ui-popout"), nullptr);
+    h.viewport("ui-popout")->request_close();
+    h.frame();
+    h.frame();
+    EXPECT_EQ(h.viewport("ui-popout"), nullptr) << "and so does its window's close button";
 }
 
 } // namespace

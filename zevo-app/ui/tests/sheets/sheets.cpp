@@ -1,8 +1,10 @@
 #include "zevo-app/ui/tests/sheets/sheets.hpp"
+#include "zevo-app/ui/panel.hpp"
 
 #include "zevo-app/ui/color.hpp"
 #include "zevo-app/ui/text_field.hpp"
 #include "zevo-app/ui/theme.hpp"
+#include "zevo-app/ui/viewport.hpp"
 #include "zevo-app/ui/widgets.hpp"
 
 #include <algorithm>
@@ -510,6 +512,46 @@ void kit_ui_sheet(Ui& ui) {
     button(ui, "Double-click me");
 }
 
+// ---- Pop-out ---------------------------------------------------------------
+
+// A window of its own, open from a click on "Pop out" until its close
+// button or its own "Close" is pressed; the main context keeps whether it
+// is open.
+void popout_sheet(Ui& ui) {
+    const Id open_key = Id::root("popout-sheet").with("open");
+    Memory& memory = ui.ctx().memory();
+    title(ui, "Pop-out");
+    caption(ui, "A window of its own, with its own context");
+    if (button(ui, "Pop out").clicked)
+        memory.insert(open_key, true);
+    if (!memory.get<bool>(open_key).value_or(false))
+        return;
+    ViewportSetup setup;
+    setup.title = "Pop-out";
+    setup.first_size = Vec2{360, 220};
+    setup.min_size = Vec2{200, 120};
+    bool open = true;
+    show_viewport(ui.ctx(), "ui-popout", setup, [&open](Ctx& ctx, bool close) {
+        if (close) {
+            open = false;
+            return;
+        }
+        central_panel(ctx, ctx.viewport().id, PanelStyle{}, [&open](Ui& inner) {
+            inner.painter().rect_filled(inner.max_rect(), 0, theme::active().surface);
+            FrameStyle margin;
+            margin.margins(16);
+            inner.frame(margin, [&open](Ui& body) {
+                title(body, "Pop-out");
+                label(body, "This window draws on a context of its own.", body_font(), theme::active().text);
+                if (button(body, "Close").clicked)
+                    open = false;
+            });
+        });
+    });
+    if (!open)
+        memory.insert(open_key, false);
+}
+
 // Every sheet stands in from the edges of its room.
 template <void (*Body)(Ui&)> void with_margin(Ui& ui) {
     FrameStyle margin;
@@ -523,6 +565,7 @@ const Sheet table[] = {
     {"layouts", with_margin<layouts_sheet>}, {"wrap", with_margin<wrap_sheet>},
     {"grid", with_margin<grid_sheet>},       {"scroll", with_margin<scroll_sheet>},
     {"scopes", with_margin<scopes_sheet>},   {"ui", with_margin<kit_ui_sheet>},
+    {"popout", with_margin<popout_sheet>},
 };
 
 } // namespace
