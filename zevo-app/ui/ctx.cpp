@@ -230,11 +230,11 @@ std::uint64_t Ctx::frame_nr() const {
 }
 
 double Ctx::time() const {
-    return bridge::time();
+    return bridge::time(state_->context);
 }
 
 float Ctx::delta_time() const {
-    return bridge::delta_time();
+    return bridge::delta_time(state_->context);
 }
 
 float Ctx::pixels_per_point() const {

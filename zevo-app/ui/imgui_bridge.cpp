@@ -147,12 +147,12 @@ PointerState pointer() {
     return p;
 }
 
-double time() {
-    return ImGui::GetTime();
+double time(const ImGuiContext* context) {
+    return context->Time;
 }
 
-float delta_time() {
-    return ImGui::GetIO().DeltaTime;
+float delta_time(const ImGuiContext* context) {
+    return context->IO.DeltaTime;
 }
 
 int frame_count() {

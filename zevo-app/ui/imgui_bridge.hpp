@@ -45,8 +45,8 @@ struct PointerState {
 
 PointerState pointer();
 
-double time();
-float delta_time();
+double time(const ImGuiContext* context);
+float delta_time(const ImGuiContext* context);
 int frame_count();
 
 // Registers an item; false when it is clipped away.

@@ -91,7 +91,9 @@ std::vector<Vec2> DrawData::positions_of(theme::StraightColor c) const {
     return found;
 }
 
-Harness::Harness(Vec2 size, float pixels_per_point) : context_(nullptr), size_(size) {
+Harness::Harness(Vec2 size, float pixels_per_point) : context_(nullptr) {
+    window_.inner_size = size;
+    window_.native_pixels_per_point = pixels_per_point;
     ImFontAtlas* atlas = process_atlas();
     context_ = ImGui::CreateContext(atlas);
     ImGui::SetCurrentContext(context_);
@@ -125,12 +127,14 @@ void Harness::frame() {
     // Between frames, as the program's loop does: glyphs, sizes and the
     // density met in the last frame are baked now.
     FontService::process().before_frame(ctx_->pixels_per_point());
-    ctx_->begin_frame({size_, step_});
+    ctx_->window().set_state(window_);
+    ctx_->begin_frame({window_.inner_size, step_});
     step_ = 1.0 / 60.0;
     const Body body = last_body_ ? last_body_ : [](Ui&) {};
-    ctx_->show_panel("harness", Rect::from_min_size({0, 0}, size_), body);
+    ctx_->show_panel("harness", Rect::from_min_size({0, 0}, window_.inner_size), body);
     ctx_->end_frame();
     ImGui::Render();
+    requests_ = ctx_->window().take_requests();
 
     if (const PaintLog* log = ctx_->paint_log())
         paint_ = *log;
