@@ -92,6 +92,9 @@ struct Ctx::State {
     std::unordered_set<Id, IdHash> seen_ids;
     std::unordered_set<Id, IdHash> reported_duplicates;
     std::string window;
+
+    // The pointer's shape asked for in this frame.
+    std::optional<Cursor> cursor;
 };
 
 namespace {
@@ -189,6 +192,7 @@ void Ctx::begin_frame(const FrameSetup& setup) {
     s.seen_ids.clear();
     s.paint.clear();
     s.focusable.clear();
+    s.cursor.reset();
 
     s.previous_pos = s.pointer.known ? s.pointer.pos : Vec2{};
     s.pointer = bridge::pointer();
@@ -216,6 +220,7 @@ void Ctx::begin_frame(const FrameSetup& setup) {
 void Ctx::end_frame() {
     State& s = *state_;
     end_focus_frame(s);
+    s.window_link.set_cursor(s.cursor.value_or(bridge::item_cursor()));
     if (s.press && s.release_this_frame) {
         s.press.reset();
         s.release_this_frame = false;
@@ -361,6 +366,10 @@ WindowLink& Ctx::window() {
 
 const WindowLink& Ctx::window() const {
     return state_->window_link;
+}
+
+void Ctx::set_cursor(Cursor cursor) {
+    state_->cursor = cursor;
 }
 
 TextureService* Ctx::textures() const {

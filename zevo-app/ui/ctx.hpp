@@ -122,6 +122,10 @@ public:
     // The native window this context draws into (a stand-in without one).
     WindowLink& window();
     const WindowLink& window() const;
+    // The pointer's shape for this frame (the last call wins); without one,
+    // the I-beam over a hovered text field, else the default arrow. It
+    // reaches the window's requests when the frame ends.
+    void set_cursor(Cursor cursor);
 
     TextureService* textures() const;
     void set_textures(TextureService* service);

@@ -204,6 +204,25 @@ std::uint32_t last_item_id() {
     return ImGui::GetItemID();
 }
 
+Cursor item_cursor() {
+    switch (ImGui::GetMouseCursor()) {
+    case ImGuiMouseCursor_TextInput:
+        return Cursor::Text;
+    case ImGuiMouseCursor_Hand:
+        return Cursor::Hand;
+    case ImGuiMouseCursor_ResizeEW:
+        return Cursor::ResizeHorizontal;
+    case ImGuiMouseCursor_ResizeNS:
+        return Cursor::ResizeVertical;
+    case ImGuiMouseCursor_ResizeNESW:
+        return Cursor::ResizeNeSw;
+    case ImGuiMouseCursor_ResizeNWSE:
+        return Cursor::ResizeNwSe;
+    default:
+        return Cursor::Default;
+    }
+}
+
 bool window_active(std::string_view name) {
     const std::string owned(name);
     const ImGuiWindow* window = ImGui::FindWindowByName(owned.c_str());

@@ -6,6 +6,7 @@
 #include "zevo-app/shell/key.hpp"
 #include "zevo-app/ui/geometry.hpp"
 #include "zevo-app/ui/input.hpp"
+#include "zevo-app/ui/window.hpp"
 
 #include <array>
 #include <cstdint>
@@ -72,6 +73,9 @@ bool last_item_hover_timed();
 bool focus_shown();
 void focus_item(std::uint32_t id);
 std::uint32_t last_item_id();
+// The pointer shape the toolkit's own items asked for in this frame (its
+// text editor's I-beam, the older widgets' hand).
+Cursor item_cursor();
 // Whether the toolkit's window of that name was drawn in the last frame.
 bool window_active(std::string_view name);
 
