@@ -2,6 +2,7 @@
 
 #include "zevo-app/shell/openers.hpp"
 
+#include "zevo-app/ui/drag_drop_slot.hpp"
 #include "zevo-app/ui/imgui_bridge.hpp"
 #include "zevo-app/ui/painter.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -41,6 +42,7 @@ struct Press {
     Vec2 origin;
     int click_count = 1;
     std::optional<Id> owner;
+    bool owner_drags = false; // the owner senses drags
     bool dragging = false;
     std::uint64_t drag_started_frame = 0;
     std::uint64_t pressed_frame = 0;
@@ -93,7 +95,8 @@ struct Ctx::State {
     std::unordered_set<Id, IdHash> reported_duplicates;
     std::string window;
 
-    // The pointer's shape asked for in this frame.
+    // Drag and drop, and the pointer's shape asked for in this frame.
+    DragDropSlot drag_drop;
     std::optional<Cursor> cursor;
 };
 
@@ -183,6 +186,7 @@ void Ctx::begin_frame(const FrameSetup& setup) {
     for (const InputEvent& e : events)
         if (e.kind == InputEvent::Kind::Key)
             s.latest_modifiers = e.modifiers;
+    s.drag_drop.note_events(events);
     s.input.begin(std::move(events), s.latest_modifiers);
 
     ++s.frame_nr;
@@ -221,6 +225,9 @@ void Ctx::end_frame() {
     State& s = *state_;
     end_focus_frame(s);
     s.window_link.set_cursor(s.cursor.value_or(bridge::item_cursor()));
+    // A payload lives as long as the press that carries it.
+    if (!s.press || s.release_this_frame)
+        s.drag_drop.clear_payload();
     if (s.press && s.release_this_frame) {
         s.press.reset();
         s.release_this_frame = false;
@@ -422,6 +429,7 @@ Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, b
         s.focusable.push_back(id);
         r.has_focus = s.focused == id;
     }
+    r.contains_pointer = bridge::pointer_in(visible);
     if (s.collect_tree) {
         s.node_of[id] = s.building.size();
         s.building.push_back(TreeNode{id, rect, enabled, r.has_focus, s.window, std::nullopt});
@@ -436,6 +444,7 @@ Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, b
         if (s.press && !s.press->owner && s.press->pressed_frame == s.frame_nr &&
             bridge::active_id() == id.value()) {
             s.press->owner = id;
+            s.press->owner_drags = sense.drag;
             if (sense.drag && !sense.click) {
                 s.press->dragging = true;
                 s.press->drag_started_frame = s.frame_nr;
@@ -471,6 +480,25 @@ Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, b
     if (r.hovered)
         r.hover_pos = p.pos;
     return r;
+}
+
+std::optional<Id> Ctx::dragged_id() const {
+    const State& s = *state_;
+    if (!s.press || !s.press->dragging || !s.press->owner_drags || s.release_this_frame)
+        return std::nullopt;
+    return s.press->owner;
+}
+
+bool Ctx::press_released() const {
+    return state_->press && state_->release_this_frame;
+}
+
+DragDropSlot& Ctx::drag_drop_slot() {
+    return state_->drag_drop;
+}
+
+const DragDropSlot& Ctx::drag_drop_slot() const {
+    return state_->drag_drop;
 }
 
 void Ctx::record_widget_info(Id id, WidgetInfo info) {

@@ -27,6 +27,7 @@ struct ImGuiContext;
 namespace zevo::ui {
 
 class Ui;
+struct DragDropSlot;
 
 // One sensed, unclipped item of a frame.
 struct TreeNode {
@@ -147,6 +148,14 @@ public:
     // Used by the painter: a painted text, a node of role text labelled
     // with it while the tree is collected.
     void record_text(const Rect& rect, std::string text);
+
+    // Used by drag and drop: the item that holds the press and is dragged
+    // by it (not in the frame of the release), whether the held press ends
+    // in this frame, and the payload slot.
+    std::optional<Id> dragged_id() const;
+    bool press_released() const;
+    DragDropSlot& drag_drop_slot();
+    const DragDropSlot& drag_drop_slot() const;
 
     struct State;
 

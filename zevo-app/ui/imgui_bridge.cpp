@@ -160,6 +160,9 @@ int frame_count() {
 }
 
 bool item_add(const Rect& rect, std::uint32_t id) {
+    // The toolkit lets go of an active item that was not kept alive in the
+    // last frame; its own ids are kept alive as they are made, ours here.
+    ImGui::KeepAliveID(id);
     return ImGui::ItemAdd(im(rect), id);
 }
 
@@ -172,6 +175,13 @@ bool pointer_over(const Rect& rect, std::uint32_t id) {
     const ImVec2 at = g.IO.MousePos;
     return ImGui::IsMousePosValid(&at) && at.x >= rect.min.x && at.x < rect.max.x && at.y >= rect.min.y &&
            at.y < rect.max.y;
+}
+
+bool pointer_in(const Rect& rect) {
+    const ImGuiContext& g = *GImGui;
+    const ImVec2 at = g.IO.MousePos;
+    return g.HoveredWindow == g.CurrentWindow && ImGui::IsMousePosValid(&at) && at.x >= rect.min.x &&
+           at.x < rect.max.x && at.y >= rect.min.y && at.y < rect.max.y;
 }
 
 ButtonState button_behavior(const Rect& rect, std::uint32_t id) {

@@ -55,6 +55,9 @@ bool item_add(const Rect& rect, std::uint32_t id);
 // The pointer is over the item in the window being drawn and no other item
 // holds the press.
 bool pointer_over(const Rect& rect, std::uint32_t id);
+// The pointer is over the rectangle in the window being drawn, whoever holds
+// the press.
+bool pointer_in(const Rect& rect);
 
 struct ButtonState {
     bool hovered = false;
