@@ -409,7 +409,7 @@ void Ctx::show_panel(std::string_view name, const Rect& rect, const std::functio
     state_->window.clear();
 }
 
-Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, bool enabled) {
+Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, bool enabled, bool beneath) {
     State& s = *state_;
     Response r;
     r.ctx = this;
@@ -439,7 +439,7 @@ Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, b
     if (!enabled || !sense.interactive()) {
         r.hovered = bridge::pointer_over(visible, id.value());
     } else {
-        const bridge::ButtonState button = bridge::button_behavior(visible, id.value());
+        const bridge::ButtonState button = bridge::button_behavior(visible, id.value(), beneath);
         r.hovered = button.hovered || (button.held && bridge::pointer_over(visible, id.value()));
         if (s.press && !s.press->owner && s.press->pressed_frame == s.frame_nr &&
             bridge::active_id() == id.value()) {

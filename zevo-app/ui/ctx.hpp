@@ -139,7 +139,10 @@ public:
     std::optional<Vec2> pointer_pos() const;
 
     // Used by Ui: the response of an item on `rect`, clipped to `clip`.
-    Response interact(const Rect& rect, const Rect& clip, Id id, Sense sense, bool enabled);
+    // An item `beneath` leaves the pointer to the items laid over it later
+    // in the frame (a window's drag handle under its contents).
+    Response interact(const Rect& rect, const Rect& clip, Id id, Sense sense, bool enabled,
+                      bool beneath = false);
     // Used by Response.
     void record_widget_info(Id id, WidgetInfo info);
     // Used by Ui: the name of the window being drawn.

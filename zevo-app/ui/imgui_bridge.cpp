@@ -184,12 +184,18 @@ bool pointer_in(const Rect& rect) {
            at.x < rect.max.x && at.y >= rect.min.y && at.y < rect.max.y;
 }
 
-ButtonState button_behavior(const Rect& rect, std::uint32_t id) {
+ButtonState button_behavior(const Rect& rect, std::uint32_t id, bool beneath) {
     ButtonState state;
-    ImGui::ButtonBehavior(im(rect), id, &state.hovered, &state.held,
-                          ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
-                              ImGuiButtonFlags_MouseButtonMiddle | ImGuiButtonFlags_PressedOnClick |
-                              ImGuiButtonFlags_NoNavFocus);
+    ImGuiButtonFlags flags = ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
+                             ImGuiButtonFlags_MouseButtonMiddle | ImGuiButtonFlags_PressedOnClick |
+                             ImGuiButtonFlags_NoNavFocus;
+    if (beneath)
+        flags |= ImGuiButtonFlags_AllowItemOverlap;
+    ImGui::ButtonBehavior(im(rect), id, &state.hovered, &state.held, flags);
+    // Later items may take the hover from it; while it holds the press
+    // they stay unhovered.
+    if (beneath && GImGui->HoveredId == id)
+        GImGui->HoveredIdAllowOverlap = true;
     return state;
 }
 

@@ -63,8 +63,10 @@ struct ButtonState {
     bool hovered = false;
     bool held = false;
 };
-// Holds the press for the item (any of three buttons) while it lasts.
-ButtonState button_behavior(const Rect& rect, std::uint32_t id);
+// Holds the press for the item (any of three buttons) while it lasts. An
+// item `beneath` lets items laid over it later take the pointer: it is
+// hovered only when none of them was in the last frame.
+ButtonState button_behavior(const Rect& rect, std::uint32_t id, bool beneath = false);
 std::uint32_t active_id();
 
 // For the widgets still drawn with the toolkit's own items: how long the
