@@ -2,6 +2,7 @@
 
 #include "zevo-app/shell/openers.hpp"
 
+#include "zevo-app/ui/drag_drop_slot.hpp"
 #include "zevo-app/ui/imgui_bridge.hpp"
 #include "zevo-app/ui/layers.hpp"
 #include "zevo-core/log.hpp"
@@ -49,6 +50,7 @@ struct Press {
     Vec2 origin;
     int click_count = 1;
     std::optional<Id> owner;
+    bool owner_drags = false; // the owner senses drags
     bool dragging = false;
     std::uint64_t drag_started_frame = 0;
     std::uint64_t pressed_frame = 0;
@@ -107,6 +109,9 @@ struct Ctx::State {
     std::string window;
 
     LayerState layers;
+    // Drag and drop, and the pointer's shape asked for in this frame.
+    DragDropSlot drag_drop;
+    std::optional<Cursor> cursor;
 };
 
 namespace {
@@ -198,6 +203,7 @@ void Ctx::begin_frame(const FrameSetup& setup) {
     for (const InputEvent& e : events)
         if (e.kind == InputEvent::Kind::Key)
             s.latest_modifiers = e.modifiers;
+    s.drag_drop.note_events(events);
     s.input.begin(std::move(events), s.latest_modifiers);
 
     ++s.frame_nr;
@@ -210,6 +216,7 @@ void Ctx::begin_frame(const FrameSetup& setup) {
     s.seen_ids.clear();
     s.paint.clear();
     s.focusable.clear();
+    s.cursor.reset();
 
     s.previous_pos = s.pointer.known ? s.pointer.pos : Vec2{};
     s.pointer = bridge::pointer();
@@ -239,6 +246,10 @@ void Ctx::end_frame() {
     State& s = *state_;
     end_focus_frame(s);
     layers::end_frame(s.layers, s.context, &s.paint);
+    s.window_link.set_cursor(s.cursor.value_or(bridge::item_cursor()));
+    // A payload lives as long as the press that carries it.
+    if (!s.press || s.release_this_frame)
+        s.drag_drop.clear_payload();
     if (s.press && s.release_this_frame) {
         s.press.reset();
         s.release_this_frame = false;
@@ -253,11 +264,11 @@ std::uint64_t Ctx::frame_nr() const {
 }
 
 double Ctx::time() const {
-    return bridge::time();
+    return bridge::time(state_->context);
 }
 
 float Ctx::delta_time() const {
-    return bridge::delta_time();
+    return bridge::delta_time(state_->context);
 }
 
 float Ctx::pixels_per_point() const {
@@ -397,6 +408,10 @@ const WindowLink& Ctx::window() const {
     return state_->window_link;
 }
 
+void Ctx::set_cursor(Cursor cursor) {
+    state_->cursor = cursor;
+}
+
 TextureService* Ctx::textures() const {
     return state_->textures;
 }
@@ -423,7 +438,7 @@ const std::string& Ctx::current_window() const {
     return state_->window;
 }
 
-Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, bool enabled) {
+Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, bool enabled, bool beneath) {
     State& s = *state_;
     Response r;
     r.ctx = this;
@@ -444,6 +459,7 @@ Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, b
         r.has_focus = s.focused == id;
         r.gained_focus = r.has_focus && s.focus_gained == id;
     }
+    r.contains_pointer = bridge::pointer_in(visible);
     if (s.collect_tree) {
         s.node_of[id] = s.building.size();
         TreeNode& node = s.building.emplace_back(tree_node(id, rect, s.window));
@@ -456,11 +472,12 @@ Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, b
     if (!enabled || !sense.interactive()) {
         r.hovered = bridge::pointer_over(visible, id.value());
     } else {
-        const bridge::ButtonState button = bridge::button_behavior(visible, id.value());
+        const bridge::ButtonState button = bridge::button_behavior(visible, id.value(), beneath);
         r.hovered = button.hovered || (button.held && bridge::pointer_over(visible, id.value()));
         if (s.press && !s.press->owner && s.press->pressed_frame == s.frame_nr &&
             bridge::active_id() == id.value()) {
             s.press->owner = id;
+            s.press->owner_drags = sense.drag;
             if (sense.drag && !sense.click) {
                 s.press->dragging = true;
                 s.press->drag_started_frame = s.frame_nr;
@@ -509,6 +526,25 @@ void Ctx::describe_widget(Id id, std::optional<WidgetEvent> event, WidgetInfo in
         s.a11y_events.add(std::move(e), id);
     }
     record_widget_info(id, std::move(info));
+}
+
+std::optional<Id> Ctx::dragged_id() const {
+    const State& s = *state_;
+    if (!s.press || !s.press->dragging || !s.press->owner_drags || s.release_this_frame)
+        return std::nullopt;
+    return s.press->owner;
+}
+
+bool Ctx::press_released() const {
+    return state_->press && state_->release_this_frame;
+}
+
+DragDropSlot& Ctx::drag_drop_slot() {
+    return state_->drag_drop;
+}
+
+const DragDropSlot& Ctx::drag_drop_slot() const {
+    return state_->drag_drop;
 }
 
 void Ctx::record_widget_info(Id id, WidgetInfo info) {

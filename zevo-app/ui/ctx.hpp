@@ -31,6 +31,7 @@ namespace zevo::ui {
 
 class Ui;
 struct LayerState;
+struct DragDropSlot;
 
 // One sensed, unclipped item of a frame. Once described, its enabled
 // state is the description's, whatever the scope it was drawn in.
@@ -138,6 +139,10 @@ public:
     // The native window this context draws into (a stand-in without one).
     WindowLink& window();
     const WindowLink& window() const;
+    // The pointer's shape for this frame (the last call wins); without one,
+    // the I-beam over a hovered text field, else the default arrow. It
+    // reaches the window's requests when the frame ends.
+    void set_cursor(Cursor cursor);
 
     TextureService* textures() const;
     void set_textures(TextureService* service);
@@ -151,7 +156,10 @@ public:
     std::optional<Vec2> pointer_pos() const;
 
     // Used by Ui: the response of an item on `rect`, clipped to `clip`.
-    Response interact(const Rect& rect, const Rect& clip, Id id, Sense sense, bool enabled);
+    // An item `beneath` leaves the pointer to the items laid over it later
+    // in the frame (a window's drag handle under its contents).
+    Response interact(const Rect& rect, const Rect& clip, Id id, Sense sense, bool enabled,
+                      bool beneath = false);
     // Used by Response: whether a description is wanted, for the tree or
     // for an event not yet reported for `id` in this frame; takes it.
     bool wants_description(Id id, std::optional<WidgetEvent> event) const;
@@ -177,6 +185,13 @@ public:
     };
     WindowMark enter_window(std::string name);
     void leave_window(const WindowMark& mark, Vec2 moved_by);
+    // Used by drag and drop: the item that holds the press and is dragged
+    // by it (not in the frame of the release), whether the held press ends
+    // in this frame, and the payload slot.
+    std::optional<Id> dragged_id() const;
+    bool press_released() const;
+    DragDropSlot& drag_drop_slot();
+    const DragDropSlot& drag_drop_slot() const;
 
     struct State;
 

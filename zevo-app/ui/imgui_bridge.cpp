@@ -148,12 +148,12 @@ PointerState pointer() {
     return p;
 }
 
-double time() {
-    return ImGui::GetTime();
+double time(const ImGuiContext* context) {
+    return context->Time;
 }
 
-float delta_time() {
-    return ImGui::GetIO().DeltaTime;
+float delta_time(const ImGuiContext* context) {
+    return context->IO.DeltaTime;
 }
 
 int frame_count() {
@@ -161,6 +161,9 @@ int frame_count() {
 }
 
 bool item_add(const Rect& rect, std::uint32_t id) {
+    // The toolkit lets go of an active item that was not kept alive in the
+    // last frame; its own ids are kept alive as they are made, ours here.
+    ImGui::KeepAliveID(id);
     return ImGui::ItemAdd(im(rect), id);
 }
 
@@ -175,12 +178,25 @@ bool pointer_over(const Rect& rect, std::uint32_t id) {
            at.y < rect.max.y;
 }
 
-ButtonState button_behavior(const Rect& rect, std::uint32_t id) {
+bool pointer_in(const Rect& rect) {
+    const ImGuiContext& g = *GImGui;
+    const ImVec2 at = g.IO.MousePos;
+    return g.HoveredWindow == g.CurrentWindow && ImGui::IsMousePosValid(&at) && at.x >= rect.min.x &&
+           at.x < rect.max.x && at.y >= rect.min.y && at.y < rect.max.y;
+}
+
+ButtonState button_behavior(const Rect& rect, std::uint32_t id, bool beneath) {
     ButtonState state;
-    ImGui::ButtonBehavior(im(rect), id, &state.hovered, &state.held,
-                          ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
-                              ImGuiButtonFlags_MouseButtonMiddle | ImGuiButtonFlags_PressedOnClick |
-                              ImGuiButtonFlags_NoNavFocus);
+    ImGuiButtonFlags flags = ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
+                             ImGuiButtonFlags_MouseButtonMiddle | ImGuiButtonFlags_PressedOnClick |
+                             ImGuiButtonFlags_NoNavFocus;
+    if (beneath)
+        flags |= ImGuiButtonFlags_AllowItemOverlap;
+    ImGui::ButtonBehavior(im(rect), id, &state.hovered, &state.held, flags);
+    // Later items may take the hover from it; while it holds the press
+    // they stay unhovered.
+    if (beneath && GImGui->HoveredId == id)
+        GImGui->HoveredIdAllowOverlap = true;
     return state;
 }
 
@@ -203,6 +219,25 @@ bool focus_shown() {
 
 std::uint32_t last_item_id() {
     return ImGui::GetItemID();
+}
+
+Cursor item_cursor() {
+    switch (ImGui::GetMouseCursor()) {
+    case ImGuiMouseCursor_TextInput:
+        return Cursor::Text;
+    case ImGuiMouseCursor_Hand:
+        return Cursor::Hand;
+    case ImGuiMouseCursor_ResizeEW:
+        return Cursor::ResizeHorizontal;
+    case ImGuiMouseCursor_ResizeNS:
+        return Cursor::ResizeVertical;
+    case ImGuiMouseCursor_ResizeNESW:
+        return Cursor::ResizeNeSw;
+    case ImGuiMouseCursor_ResizeNWSE:
+        return Cursor::ResizeNwSe;
+    default:
+        return Cursor::Default;
+    }
 }
 
 bool window_active(std::string_view name) {

@@ -6,6 +6,7 @@
 #include "zevo-app/shell/key.hpp"
 #include "zevo-app/ui/geometry.hpp"
 #include "zevo-app/ui/input.hpp"
+#include "zevo-app/ui/window.hpp"
 
 #include <array>
 #include <cstdint>
@@ -45,8 +46,8 @@ struct PointerState {
 
 PointerState pointer();
 
-double time();
-float delta_time();
+double time(const ImGuiContext* context);
+float delta_time(const ImGuiContext* context);
 int frame_count();
 
 // Registers an item; false when it is clipped away.
@@ -54,13 +55,18 @@ bool item_add(const Rect& rect, std::uint32_t id);
 // The pointer is over the item in the window being drawn and no other item
 // holds the press.
 bool pointer_over(const Rect& rect, std::uint32_t id);
+// The pointer is over the rectangle in the window being drawn, whoever holds
+// the press.
+bool pointer_in(const Rect& rect);
 
 struct ButtonState {
     bool hovered = false;
     bool held = false;
 };
-// Holds the press for the item (any of three buttons) while it lasts.
-ButtonState button_behavior(const Rect& rect, std::uint32_t id);
+// Holds the press for the item (any of three buttons) while it lasts. An
+// item `beneath` lets items laid over it later take the pointer: it is
+// hovered only when none of them was in the last frame.
+ButtonState button_behavior(const Rect& rect, std::uint32_t id, bool beneath = false);
 std::uint32_t active_id();
 
 // For the widgets still drawn with the toolkit's own items: how long the
@@ -72,6 +78,9 @@ bool last_item_hover_timed();
 bool focus_shown();
 void focus_item(std::uint32_t id);
 std::uint32_t last_item_id();
+// The pointer shape the toolkit's own items asked for in this frame (its
+// text editor's I-beam, the older widgets' hand).
+Cursor item_cursor();
 // Whether the toolkit's window of that name was drawn in the last frame.
 bool window_active(std::string_view name);
 

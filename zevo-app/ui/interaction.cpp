@@ -77,6 +77,7 @@ Response Response::union_with(const Response& o) const {
     r.sense = sense | o.sense;
     r.enabled = enabled || o.enabled;
     r.hovered = hovered || o.hovered;
+    r.contains_pointer = contains_pointer || o.contains_pointer;
     r.pressed = pressed || o.pressed;
     r.clicked = clicked || o.clicked;
     r.secondary_clicked = secondary_clicked || o.secondary_clicked;

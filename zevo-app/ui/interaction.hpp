@@ -93,6 +93,9 @@ struct Response {
     // The pointer is over the item and no other item holds the press. A
     // disabled item is hovered, but never clicked, dragged or focused.
     bool hovered = false;
+    // The pointer is over the item in its window, also while another item
+    // holds the press (a drop target under a dragged payload).
+    bool contains_pointer = false;
     // A press that began on the item is held.
     bool pressed = false;
     // A press and release over the item without a drag, per button.

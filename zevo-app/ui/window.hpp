@@ -81,6 +81,8 @@ public:
     // Kept out of screen captures; X11 has no such thing, so it is only
     // recorded.
     void set_capture_excluded(bool on) { requests_.capture_excluded = on; }
+    // The context fills this in at the end of each frame from what the
+    // frame asked through `Ctx::set_cursor`; frames call that one.
     void set_cursor(Cursor cursor) { requests_.cursor = cursor; }
 
 private:

@@ -1,17 +1,16 @@
-// Moving a window without a system title bar.
+// Moving a window that has no system title bar.
 #pragma once
 
 #include <string_view>
 
-namespace zevo {
-struct UiRegion;
-}
-
 namespace zevo::ui {
 
-// Lays an invisible area over the region that moves the region's native
-// window with the pointer while it is dragged. `identifier` tells apart the
-// areas of one window.
-void drag_window(const UiRegion& region, std::string_view identifier);
+class Ui;
+
+// Lays an invisible, drag-sensing item over the whole of the Ui's room and
+// asks the window to start a system move when a drag starts on it. Items
+// laid over it later keep their presses, so it goes first; `name` tells
+// apart the handles of one window.
+void drag_window(Ui& ui, std::string_view name);
 
 } // namespace zevo::ui

@@ -259,7 +259,9 @@ std::vector<Vec2> DrawData::positions_of(theme::StraightColor c) const {
 }
 
 Harness::Harness(Vec2 size, float pixels_per_point)
-    : context_(make_context(size)), size_(size), popouts_(std::make_unique<Popouts>(*this)) {
+    : context_(make_context(size)), popouts_(std::make_unique<Popouts>(*this)) {
+    window_.inner_size = size;
+    window_.native_pixels_per_point = pixels_per_point;
     ImGui::SetCurrentContext(context_);
     ctx_ = std::make_unique<Ctx>(context_);
     ctx_->set_native_pixels_per_point(pixels_per_point);
@@ -288,13 +290,15 @@ void Harness::frame() {
     // Between frames, as the program's loop does: glyphs, sizes and the
     // density met in the last frame are baked now.
     FontService::process().before_frame(ctx_->pixels_per_point());
-    ctx_->begin_frame({size_, step_});
+    ctx_->window().set_state(window_);
+    ctx_->begin_frame({window_.inner_size, step_});
     popouts_->begin_pass(step_);
     step_ = 1.0 / 60.0;
     const Body body = last_body_ ? last_body_ : [](Ui&) {};
     central_panel(*ctx_, "harness", {}, body);
     ctx_->end_frame();
     ImGui::Render();
+    requests_ = ctx_->window().take_requests();
     popouts_->end_pass();
 
     if (const PaintLog* log = ctx_->paint_log())

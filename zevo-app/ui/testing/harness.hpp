@@ -1,8 +1,10 @@
 // Frames of the toolkit layer without a window or renderer: a context on
 // the process's font atlas (rebuilt between frames, as the program's is), a
-// given size and pixels per point, a fake clock, fake textures and pointer
-// input set by hand. After each frame it holds the paint log, the
-// renderer's draw data and the accessibility tree.
+// given size and pixels per point, a fake clock, fake textures, a fake
+// native window and pointer input set by hand. After each frame it holds
+// the paint log, the renderer's draw data, the accessibility tree and what
+// the frame asked of its window. Several harnesses work side by side, as
+// the program's windows do.
 #pragma once
 
 #include "zevo-app/ui/ctx.hpp"
@@ -136,7 +138,16 @@ public:
 
     Ctx& ctx() { return *ctx_; }
     FakeTextures& textures() { return textures_; }
-    Vec2 size() const { return size_; }
+    Vec2 size() const { return window_.inner_size; }
+
+    // The native window as the next frames see it: its place on the
+    // desktop, close request, maximised and so on; its inner size is the
+    // size of the frames. (The context's pixels per point stay as set on
+    // the context.)
+    WindowState& window_state() { return window_; }
+    // What the last frame asked of its window, taken from it after the
+    // frame as the window host does.
+    const WindowRequests& window_requests() const { return requests_; }
 
     // Runs one frame with `body` on a central panel "harness" covering the
     // whole size (areas and panels drawn in `body` go above it); the
@@ -194,7 +205,8 @@ private:
     ImGuiContext* context_;
     std::unique_ptr<Ctx> ctx_;
     FakeTextures textures_;
-    Vec2 size_;
+    WindowState window_;
+    WindowRequests requests_;
     double step_ = 1.0 / 60.0;
     Vec2 pointer_{-1, -1};
     std::vector<std::string> opened_;

@@ -401,7 +401,7 @@ TEST(Host, TheCursorsDrawnForTheWindowLibraryReachTheServer) {
     int error_base = 0;
     ASSERT_TRUE(XFixesQueryExtension(display, &event_base, &error_base));
     Cursor wanted = Cursor::Default;
-    const Host::Frame frame = [&](Ctx& ctx) { ctx.window().set_cursor(wanted); };
+    const Host::Frame frame = [&](Ctx& ctx) { ctx.set_cursor(wanted); };
     glfwSetWindowPos(host->native_window(), 0, 0);
     pointer_to(100, 100);
     for (const Cursor cursor : {Cursor::ResizeNwSe, Cursor::ResizeNeSw, Cursor::Grab, Cursor::Grabbing}) {
@@ -412,8 +412,8 @@ TEST(Host, TheCursorsDrawnForTheWindowLibraryReachTheServer) {
         ASSERT_TRUE(drawn);
         XFixesCursorImage* shown = XFixesGetCursorImage(display);
         ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->width, cursor_image_size);
-        EXPECT_EQ(shown->height, cursor_image_size);
+        ASSERT_EQ(shown->width, cursor_image_size);
+        ASSERT_EQ(shown->height, cursor_image_size);
         EXPECT_EQ(shown->xhot, drawn->hot_x);
         EXPECT_EQ(shown->yhot, drawn->hot_y);
         int differing = 0;

@@ -1,57 +1,83 @@
+// The drag handle of a window without a system title bar: it asks for a
+// system move when a drag starts on it, and leaves the items over it alone.
 #include "zevo-app/ui/window_drag.hpp"
 
-#include "zevo-app/ui/native_window.hpp"
-#include "zevo-app/ui/region.hpp"
-#include "zevo-app/ui/tests/headless_ui.hpp"
+#include "zevo-app/ui/testing/harness.hpp"
+#include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui/widgets.hpp"
 
 #include <gtest/gtest.h>
 
-namespace zevo {
+#include <vector>
+
+namespace zevo::ui {
 namespace {
 
-class FakeWindow final : public NativeWindow {
-public:
-    ScreenPoint position() const override { return corner; }
-    void move_to(ScreenPoint to) override {
-        corner = to;
-        ++moves;
+using testing::Harness;
+
+// A 40-point bar along the top that moves the window, with a button on it.
+struct Bar : ::testing::Test {
+    Harness h;
+    int clicks = 0;
+
+    Bar() {
+        h.frame([this](Ui& ui) {
+            ui.child_at(Rect::from_min_size({0, 0}, {800, 40}), Layout::left_to_right(), [this](Ui& bar) {
+                drag_window(bar, "main");
+                if (button(bar, "Close").clicked)
+                    ++clicks;
+            });
+        });
+        h.frame();
     }
-    ScreenPoint corner{100, 100};
-    int moves = 0;
+
+    // Presses at `at`, drags 30 points away over two frames and lets go:
+    // whether each of the five frames asked for a move.
+    std::vector<bool> moves_while_dragged_from(Vec2 at) {
+        std::vector<bool> asked;
+        const auto step = [&] {
+            h.frame();
+            asked.push_back(h.window_requests().begin_move);
+        };
+        h.move_to(at);
+        step();
+        h.press();
+        step();
+        h.move_to(at + Vec2{30, 15});
+        step();
+        h.move_to(at + Vec2{60, 30});
+        step();
+        h.release();
+        step();
+        return asked;
+    }
 };
 
-TEST(WindowDrag, DraggingTheRegionMovesTheWindowWithThePointerOnTheDesktop) {
-    testing::HeadlessUi ui;
-    FakeWindow window;
-    const UiRegion bar{ui.context(), 0, 0, 800, 40, &window};
-    const auto drag = [&] { ui::drag_window(bar, "main"); };
+TEST_F(Bar, AMoveIsAskedForOnceWhenADragStartsOnTheBar) {
+    struct Case {
+        const char* where;
+        Vec2 at;
+        std::vector<bool> asked;
+    };
+    const TreeNode* close = h.find("Close", WidgetRole::Button);
+    ASSERT_NE(close, nullptr);
+    const Case cases[] = {
+        {"on the bar", {600, 20}, {false, true, false, false, false}},
+        {"below the bar", {600, 300}, {false, false, false, false, false}},
+        {"on the button over the bar", close->rect.center(), {false, false, false, false, false}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(moves_while_dragged_from(c.at), c.asked) << c.where;
+    EXPECT_EQ(clicks, 0) << "dragged off, the button was not clicked";
+}
 
-    // A press below the region moves nothing.
-    ui.pointer_frame(50, 300, false, drag);
-    ui.pointer_frame(50, 300, true, drag);
-    ui.pointer_frame(150, 350, true, drag);
-    EXPECT_EQ(window.moves, 0);
-    ui.pointer_frame(150, 350, false, drag);
-
-    ui.pointer_frame(50, 20, false, drag);
-    ui.pointer_frame(50, 20, true, drag);
-    EXPECT_EQ(window.moves, 0);
-    // The pointer moves 30 right and 15 down on the desktop: inside the
-    // window it is at (80, 35) until the window follows it.
-    ui.pointer_frame(80, 35, true, drag);
-    EXPECT_EQ(window.corner, (ScreenPoint{130, 115}));
-    // The window moved under the still pointer: it stays where it is.
-    ui.pointer_frame(50, 20, true, drag);
-    ui.pointer_frame(50, 20, true, drag);
-    EXPECT_EQ(window.corner, (ScreenPoint{130, 115}));
-    EXPECT_EQ(window.moves, 1);
-    // Back by 60 on the desktop.
-    ui.pointer_frame(-10, 20, true, drag);
-    EXPECT_EQ(window.corner, (ScreenPoint{70, 115}));
-    ui.pointer_frame(50, 20, false, drag);
-    ui.pointer_frame(200, 30, false, drag);
-    EXPECT_EQ(window.corner, (ScreenPoint{70, 115}));
+TEST_F(Bar, TheButtonOverTheBarKeepsItsClicks) {
+    ASSERT_TRUE(h.click("Close"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(h.window_requests().begin_move);
+    // The bar still moves the window right beside it.
+    EXPECT_EQ(moves_while_dragged_from({600, 20}), (std::vector<bool>{false, true, false, false, false}));
 }
 
 } // namespace
-} // namespace zevo
+} // namespace zevo::ui
