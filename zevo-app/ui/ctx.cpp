@@ -4,6 +4,7 @@
 
 #include "zevo-app/ui/imgui_bridge.hpp"
 #include "zevo-app/ui/painter.hpp"
+#include "zevo-app/ui/popup_slot.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-core/log.hpp"
 
@@ -92,6 +93,8 @@ struct Ctx::State {
     std::unordered_set<Id, IdHash> seen_ids;
     std::unordered_set<Id, IdHash> reported_duplicates;
     std::string window;
+
+    PopupSlot popup;
 };
 
 namespace {
@@ -369,6 +372,14 @@ TextureService* Ctx::textures() const {
 
 void Ctx::set_textures(TextureService* service) {
     state_->textures = service;
+}
+
+PopupSlot& Ctx::popup_slot() {
+    return state_->popup;
+}
+
+const PopupSlot& Ctx::popup_slot() const {
+    return state_->popup;
 }
 
 std::optional<Vec2> Ctx::pointer_pos() const {

@@ -27,6 +27,7 @@ struct ImGuiContext;
 namespace zevo::ui {
 
 class Ui;
+struct PopupSlot;
 
 // One sensed, unclipped item of a frame.
 struct TreeNode {
@@ -125,6 +126,10 @@ public:
 
     TextureService* textures() const;
     void set_textures(TextureService* service);
+
+    // The one popup of this context (see popup.hpp).
+    PopupSlot& popup_slot();
+    const PopupSlot& popup_slot() const;
 
     // Draws `body` into a window of the toolkit covering `rect`, as the
     // bottom layer; `name` identifies it (and seeds its ids).
