@@ -3,9 +3,8 @@
 #include "zevo-app/shell/openers.hpp"
 
 #include "zevo-app/ui/imgui_bridge.hpp"
-#include "zevo-app/ui/painter.hpp"
+#include "zevo-app/ui/layers.hpp"
 #include "zevo-app/ui/popup_slot.hpp"
-#include "zevo-app/ui/ui.hpp"
 #include "zevo-core/log.hpp"
 
 #include <imgui.h>
@@ -14,6 +13,7 @@
 #include <array>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace zevo::ui {
 
@@ -93,6 +93,8 @@ struct Ctx::State {
     std::unordered_set<Id, IdHash> seen_ids;
     std::unordered_set<Id, IdHash> reported_duplicates;
     std::string window;
+
+    LayerState layers;
 
     PopupSlot popup;
 };
@@ -214,11 +216,13 @@ void Ctx::begin_frame(const FrameSetup& setup) {
         if (p.released[s.press->button] || !p.down[s.press->button])
             s.release_this_frame = true;
     }
+    layers::begin_frame(*this, s.layers, setup.screen_size);
 }
 
 void Ctx::end_frame() {
     State& s = *state_;
     end_focus_frame(s);
+    layers::end_frame(s.layers, &s.paint);
     if (s.press && s.release_this_frame) {
         s.press.reset();
         s.release_this_frame = false;
@@ -330,7 +334,12 @@ void Ctx::set_record_paint(bool record) {
 }
 
 PaintLog* Ctx::paint_log() {
-    return state_->record_paint ? &state_->paint : nullptr;
+    if (!state_->record_paint)
+        return nullptr;
+    // Each area paints into a log of its own, put in drawing order when the
+    // frame ends.
+    const std::vector<PaintLog*>& painting = state_->layers.painting;
+    return painting.empty() ? &state_->paint : painting.back();
 }
 
 void Ctx::open_url(std::string_view url) {
@@ -390,18 +399,6 @@ std::optional<Vec2> Ctx::pointer_pos() const {
 
 const std::string& Ctx::current_window() const {
     return state_->window;
-}
-
-void Ctx::show_panel(std::string_view name, const Rect& rect, const std::function<void(Ui&)>& body) {
-    bridge::begin_panel(name, rect);
-    state_->window = std::string(name);
-    {
-        Painter painter(bridge::window_draw_list(), rect, 1.0f, paint_log());
-        Ui ui(*this, Id::root(name), rect, Layout::top_down(), painter);
-        body(ui);
-    }
-    bridge::end_panel();
-    state_->window.clear();
 }
 
 Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, bool enabled) {
@@ -524,6 +521,30 @@ void Ctx::record_text(const Rect& rect, std::string text) {
     const Id id = Id::root(s.window).with(std::string_view("text"), s.building.size());
     s.building.push_back(TreeNode{id, rect, true, false, s.window,
                                   WidgetInfo::labeled(WidgetRole::Text, true, std::move(text))});
+}
+
+LayerState& Ctx::layers() {
+    return state_->layers;
+}
+
+const LayerState& Ctx::layers() const {
+    return state_->layers;
+}
+
+Ctx::WindowMark Ctx::enter_window(std::string name) {
+    State& s = *state_;
+    WindowMark mark{std::exchange(s.window, std::move(name)), s.building.size()};
+    return mark;
+}
+
+void Ctx::leave_window(const WindowMark& mark, Vec2 moved_by) {
+    State& s = *state_;
+    // Areas drawn inside this one keep their own places.
+    if (moved_by.x != 0.0f || moved_by.y != 0.0f)
+        for (std::size_t i = mark.first_node; i < s.building.size(); ++i)
+            if (s.building[i].window == s.window)
+                s.building[i].rect = s.building[i].rect.translate(moved_by);
+    s.window = mark.outer;
 }
 
 } // namespace zevo::ui

@@ -14,6 +14,7 @@
 #include "zevo-app/ui/texture.hpp"
 #include "zevo-app/ui/window.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@ struct ImGuiContext;
 namespace zevo::ui {
 
 class Ui;
+struct LayerState;
 struct PopupSlot;
 
 // One sensed, unclipped item of a frame.
@@ -131,10 +133,6 @@ public:
     PopupSlot& popup_slot();
     const PopupSlot& popup_slot() const;
 
-    // Draws `body` into a window of the toolkit covering `rect`, as the
-    // bottom layer; `name` identifies it (and seeds its ids).
-    void show_panel(std::string_view name, const Rect& rect, const std::function<void(Ui&)>& body);
-
     // The press the pointer holds, if any.
     std::optional<Vec2> pointer_pos() const;
 
@@ -148,6 +146,19 @@ public:
     // Used by the painter: a painted text, a node of role text labelled
     // with it while the tree is collected.
     void record_text(const Rect& rect, std::string text);
+
+    // Used by areas, panels, tooltips and Escape: what the context keeps of
+    // its layers. Items recorded between entering a window and leaving it
+    // belong to it and move with it when the window is moved after its
+    // contents were laid out.
+    LayerState& layers();
+    const LayerState& layers() const;
+    struct WindowMark {
+        std::string outer;
+        std::size_t first_node = 0;
+    };
+    WindowMark enter_window(std::string name);
+    void leave_window(const WindowMark& mark, Vec2 moved_by);
 
     struct State;
 

@@ -6,6 +6,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <string>
 
@@ -288,22 +289,87 @@ void end_text_edit(std::uint32_t item) {
         ImGui::ClearActiveID();
 }
 
-void begin_panel(std::string_view name, const Rect& rect) {
+void begin_area(std::string_view name, const Rect& rect, bool interactive, const Rect& clip) {
+    // A size of 0 would ask the toolkit to fit the window to its contents,
+    // which hides it for its first frame.
     ImGui::SetNextWindowPos(ImVec2(rect.min.x, rect.min.y));
-    ImGui::SetNextWindowSize(ImVec2(rect.width(), rect.height()));
+    ImGui::SetNextWindowSize(ImVec2(std::max(rect.width(), 1.0f), std::max(rect.height(), 1.0f)));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                             ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
+                             ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoMove;
+    if (!interactive)
+        flags |= ImGuiWindowFlags_NoInputs;
     const std::string title(name);
-    ImGui::Begin(title.c_str(), nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
-                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
-                     ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoMove);
-    ImGui::PopStyleVar(2);
+    ImGui::Begin(title.c_str(), nullptr, flags);
+    ImGui::PopStyleVar(3);
+    // The window's own rectangle is last frame's; what it paints is not cut
+    // to it (nor are its items, which the toolkit culls by this rectangle).
+    ImGui::PushClipRect(ImVec2(clip.min.x, clip.min.y), ImVec2(clip.max.x, clip.max.y), false);
 }
 
-void end_panel() {
+namespace {
+
+void move_window_output(ImGuiWindow* window, ImVec2 d) {
+    const auto move = [d](ImVec4& r) {
+        r.x += d.x;
+        r.y += d.y;
+        r.z += d.x;
+        r.w += d.y;
+    };
+    ImDrawList* list = window->DrawList;
+    for (ImDrawVert& v : list->VtxBuffer) {
+        v.pos.x += d.x;
+        v.pos.y += d.y;
+    }
+    for (ImDrawCmd& cmd : list->CmdBuffer)
+        move(cmd.ClipRect);
+    for (ImVec4& r : list->_ClipRectStack)
+        move(r);
+    move(list->_CmdHeader.ClipRect);
+    window->ClipRect.Translate(d);
+    for (ImGuiWindow* child : window->DC.ChildWindows)
+        if (child->Active) {
+            child->Pos.x += d.x;
+            child->Pos.y += d.y;
+            child->OuterRectClipped.Translate(d);
+            move_window_output(child, d);
+        }
+}
+
+} // namespace
+
+void move_area_output(Vec2 offset) {
+    if (offset.x != 0.0f || offset.y != 0.0f)
+        move_window_output(ImGui::GetCurrentWindow(), ImVec2(offset.x, offset.y));
+}
+
+void end_area(const Rect& hit) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    ImGui::PopClipRect();
     ImGui::End();
+    // Where the pointer finds the window when the next frame starts: the
+    // rectangle its contents took in this one.
+    window->Pos = ImVec2(hit.min.x, hit.min.y);
+    window->Size = window->SizeFull = ImVec2(std::max(0.0f, hit.width()), std::max(0.0f, hit.height()));
+    window->OuterRectClipped = im(hit);
+    window->OuterRectClipped.ClipWith(ImRect(ImVec2(0, 0), GImGui->IO.DisplaySize));
+}
+
+void raise_windows(const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        if (ImGuiWindow* window = ImGui::FindWindowByName(name.c_str()))
+            ImGui::BringWindowToDisplayFront(window);
+    ImVector<ImGuiWindow*> own;
+    for (ImGuiWindow* window : GImGui->Windows)
+        if (window->Active && (window->Flags & (ImGuiWindowFlags_Tooltip | ImGuiWindowFlags_Popup)) != 0 &&
+            (window->Flags & ImGuiWindowFlags_ChildWindow) == 0)
+            own.push_back(window);
+    for (ImGuiWindow* window : own)
+        ImGui::BringWindowToDisplayFront(window);
 }
 
 void* window_draw_list() {

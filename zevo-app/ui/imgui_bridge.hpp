@@ -1,5 +1,5 @@
 // The one place that reaches into the UI toolkit's internals: hashing,
-// items, the held press, pointer state, the panel windows and draw-list
+// items, the held press, pointer state, the areas' windows and draw-list
 // splitting. Only the layer's own files use it.
 #pragma once
 
@@ -105,10 +105,19 @@ TextEditResult text_edit(const TextEditSetup& setup, std::string& text);
 // Ends the editor's edit (it keeps the text as it stands).
 void end_text_edit(std::uint32_t item);
 
-// A borderless, unpadded window of the toolkit covering `rect`, beneath the
-// others; its draw list while it is open.
-void begin_panel(std::string_view name, const Rect& rect);
-void end_panel();
+// An area's window of the toolkit: undecorated, fixed, unpadded, never
+// resized to fit, kept out of keyboard navigation and of the toolkit's own
+// raising; passive ones take no pointer input. It covers `rect` for the
+// pointer and paints within `clip`.
+void begin_area(std::string_view name, const Rect& rect, bool interactive, const Rect& clip);
+// Moves what the open area (and the toolkit windows inside it) has drawn.
+void move_area_output(Vec2 offset);
+// Closes the open area; the pointer finds it on `hit` from the next frame on.
+void end_area(const Rect& hit);
+// Stacks the named windows bottom to top above every other; the toolkit's
+// own tooltips and popups stay above them.
+void raise_windows(const std::vector<std::string>& names);
+// The draw list of the window being drawn.
 void* window_draw_list();
 
 void push_clip(void* draw_list, const Rect& rect, bool intersect);

@@ -1,5 +1,6 @@
 #include "zevo-app/ui/text_field.hpp"
 
+#include "zevo-app/ui/escape.hpp"
 #include "zevo-app/ui/imgui_bridge.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-base/utf8_append.hpp"
@@ -134,6 +135,11 @@ FieldOutput text_field(Ui& ui, Id id, std::string& text, const FieldSetup& setup
                 ctx.clear_focus();
         }
     }
+
+    // While it edits, a field that takes Escape is first in line for the
+    // next press.
+    if (setup.escape == FieldEscape::Take && !out.end && (r.has_focus || result.active))
+        offer_escape(ctx, {EscapeTaker::Field, id});
 
     r.widget_info([&] {
         WidgetInfo info = WidgetInfo::labeled(WidgetRole::TextField, enabled, setup.label);

@@ -2,6 +2,7 @@
 
 #include "zevo-app/ui/font_service.hpp"
 #include "zevo-app/ui/fonts.hpp"
+#include "zevo-app/ui/panel.hpp"
 
 #include <imgui.h>
 
@@ -128,7 +129,7 @@ void Harness::frame() {
     ctx_->begin_frame({size_, step_});
     step_ = 1.0 / 60.0;
     const Body body = last_body_ ? last_body_ : [](Ui&) {};
-    ctx_->show_panel("harness", Rect::from_min_size({0, 0}, size_), body);
+    central_panel(*ctx_, "harness", {}, body);
     ctx_->end_frame();
     ImGui::Render();
 

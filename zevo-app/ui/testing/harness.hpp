@@ -84,7 +84,8 @@ public:
     FakeTextures& textures() { return textures_; }
     Vec2 size() const { return size_; }
 
-    // Runs one frame with `body` on a panel covering the whole size; the
+    // Runs one frame with `body` on a central panel "harness" covering the
+    // whole size (areas and panels drawn in `body` go above it); the
     // clock moves by the step set with `advance` (1/60 s otherwise).
     void frame(const Body& body);
     // Runs the last body again.
