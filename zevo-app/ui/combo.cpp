@@ -1,12 +1,11 @@
 #include "zevo-app/ui/combo.hpp"
 
 #include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/layers.hpp"
 #include "zevo-app/ui/menu.hpp"
 #include "zevo-app/ui/popup.hpp"
 #include "zevo-app/ui/popup_detail.hpp"
 #include "zevo-app/ui/ui.hpp"
-
-#include <imgui.h>
 
 #include <algorithm>
 
@@ -20,11 +19,6 @@ const FontId& button_font() {
 }
 
 constexpr float text_padding_x = 10.0f;
-
-// The bottom of the screen of the frame being drawn.
-float screen_bottom() {
-    return ImGui::GetIO().DisplaySize.y;
-}
 
 const WidgetLook& look_of(const Style& s, const Response& r, bool open) {
     if (!r.enabled)
@@ -67,16 +61,22 @@ Response combo_box(Ui& ui, Id id, std::string_view selected_text, const ComboSet
         // Placed by the list's height in the last frame; below at first.
         const Id height_id = list.with("height");
         const std::optional<float> last_height = memory.get<float>(height_id);
-        above = last_height && rect.max.y + *last_height > screen_bottom() && rect.min.y - *last_height >= 0;
+        const Rect& screen = ctx.layers().screen;
+        above = last_height && rect.max.y + *last_height > screen.max.y &&
+                rect.min.y - *last_height >= screen.min.y;
         const Vec2 at = above ? Vec2{rect.min.x, rect.min.y - *last_height} : rect.left_bottom();
         const float inner = std::max(0.0f, width - 2 * s.menu_margin);
         const Id rows_width_id = list.with("rows-width");
         const float rows_width = memory.get<float>(rows_width_id).value_or(0.0f);
         const Rect covered = popup_detail::show(ctx, list, at, inner, 0, [&](Ui& in) {
-            ScrollOptions options;
-            options.max_height = s.combo_height;
-            options.max_width = std::max(inner, rows_width);
-            const ScrollOutput out = in.scroll_area(list.with("rows"), options, rows);
+            // The list's own room, so that how much screen lies below it
+            // never decides its height (that decides where it opens).
+            const Rect room = Rect::from_min_size(in.cursor(), {std::max(inner, rows_width), s.combo_height});
+            ScrollOutput out;
+            in.child_at(room, Layout::top_down(), [&](Ui& scroller) {
+                out = scroller.scroll_area(list.with("rows"), ScrollOptions{}, rows);
+            });
+            in.advance_past(out.viewport);
             if (out.content_size.x != rows_width)
                 memory.insert(rows_width_id, out.content_size.x);
         });
