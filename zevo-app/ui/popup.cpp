@@ -133,8 +133,8 @@ bool any_popup_open(const Ctx& ctx) {
 void open_popup(Ctx& ctx, Id id) {
     if (is_popup_open(ctx, id))
         return;
+    close_popup(ctx);
     PopupSlot& s = ctx.popup_slot();
-    s = PopupSlot{};
     s.open = id;
     s.opened_frame = ctx.frame_nr();
     s.drawn_frame = ctx.frame_nr();

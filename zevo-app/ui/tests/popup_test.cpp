@@ -39,6 +39,8 @@ struct Page {
                     setup.label = "Popup field";
                     setup.width = 180;
                     text_field(popup, Id::root("popup-field"), typed, setup);
+                    if (button(popup, "Switch").clicked)
+                        open_popup(popup.ctx(), second_popup);
                 });
             }
             const Response other = button(row, "Other");
@@ -154,6 +156,17 @@ TEST(Popup, ASecondPopupTakesTheOneSlot) {
     p.h.frame();
     EXPECT_TRUE(p.first_open());
     EXPECT_FALSE(p.second_open()) << "opening one popup closes the other";
+}
+
+TEST(Popup, ARowOfOnePopupCanOpenAnother) {
+    PageHarness p;
+    ASSERT_TRUE(p.h.click("Open"));
+    ASSERT_TRUE(p.h.click("Switch"));
+    p.h.frame();
+    EXPECT_FALSE(p.first_open());
+    EXPECT_TRUE(p.second_open());
+    p.h.frame();
+    EXPECT_TRUE(p.second_open()) << "the popup opened from inside the first one stays";
 }
 
 TEST(Popup, TakesTheEscapeThatClosesIt) {
