@@ -5,6 +5,7 @@
 #include "zevo-app/ui/drag_drop_slot.hpp"
 #include "zevo-app/ui/imgui_bridge.hpp"
 #include "zevo-app/ui/layers.hpp"
+#include "zevo-app/ui/popup_slot.hpp"
 #include "zevo-core/log.hpp"
 
 #include <imgui.h>
@@ -112,6 +113,8 @@ struct Ctx::State {
     // Drag and drop, and the pointer's shape asked for in this frame.
     DragDropSlot drag_drop;
     std::optional<Cursor> cursor;
+
+    PopupSlot popup;
 };
 
 namespace {
@@ -426,6 +429,14 @@ ViewportLink& Ctx::viewport() {
 
 const ViewportLink& Ctx::viewport() const {
     return state_->viewport_link;
+}
+
+PopupSlot& Ctx::popup_slot() {
+    return state_->popup;
+}
+
+const PopupSlot& Ctx::popup_slot() const {
+    return state_->popup;
 }
 
 std::optional<Vec2> Ctx::pointer_pos() const {

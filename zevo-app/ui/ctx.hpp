@@ -32,6 +32,7 @@ namespace zevo::ui {
 class Ui;
 struct LayerState;
 struct DragDropSlot;
+struct PopupSlot;
 
 // One sensed, unclipped item of a frame. Once described, its enabled
 // state is the description's, whatever the scope it was drawn in.
@@ -151,6 +152,10 @@ public:
     // viewport id of its own window.
     ViewportLink& viewport();
     const ViewportLink& viewport() const;
+
+    // The one popup of this context (see popup.hpp).
+    PopupSlot& popup_slot();
+    const PopupSlot& popup_slot() const;
 
     // The press the pointer holds, if any.
     std::optional<Vec2> pointer_pos() const;

@@ -29,6 +29,10 @@ std::string_view role_name(WidgetRole role) {
         return "label";
     case WidgetRole::Text:
         return "text";
+    case WidgetRole::MenuItem:
+        return "menu-item";
+    case WidgetRole::ColorPicker:
+        return "color-picker";
     case WidgetRole::Other:
         break;
     }

@@ -47,11 +47,14 @@ enum class WidgetRole {
     Link,
     Label,
     Text,
+    MenuItem,
+    ColorPicker,
     Other
 };
 
 // "button", "check-box", "radio-button", "slider", "combo-box",
-// "selectable", "text-field", "link", "label", "text", "other".
+// "selectable", "text-field", "link", "label", "text", "menu-item",
+// "color-picker", "other".
 std::string_view role_name(WidgetRole role);
 
 struct WidgetInfo {

@@ -1,6 +1,6 @@
 // The layer's sheets through headless frames: the kit:ui surface's script,
-// every sheet in both looks, and the picture sheet with and without a
-// texture service.
+// every sheet in both looks, the picture sheet with and without a texture
+// service, and the floating sheet's popup, menu and combo.
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/tests/sheets/sheets.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
@@ -211,6 +211,28 @@ TEST(PopoutSheet, PopOutOpensTheUiPopOutWindowUntilItIsClosed) {
     h.frame();
     h.frame();
     EXPECT_EQ(h.viewport("ui-popout"), nullptr) << "and so does its window's close button";
+}
+
+TEST(FloatingSheet, OpenPopupShowsBothChoicesAndTheTargetHasItsMenu) {
+    Harness h;
+    h.frame(sheets::find("floating")->draw);
+    h.frame();
+    EXPECT_EQ(h.find("First choice"), nullptr);
+    ASSERT_TRUE(h.click("Open popup"));
+    for (const char* row : {"First choice", "Second choice"}) {
+        const TreeNode* node = h.find(row, WidgetRole::MenuItem);
+        ASSERT_NE(node, nullptr) << row;
+        EXPECT_GE(node->rect.min.y, h.find("Open popup", WidgetRole::Button)->rect.max.y) << row;
+    }
+    const TreeNode* target = h.find("Context menu target");
+    ASSERT_NE(target, nullptr);
+    // Its right end, which the popup hanging from the button leaves bare.
+    h.click_at(target->rect.max - Vec2{20, 20}, PointerButton::Secondary);
+    EXPECT_EQ(h.find("First choice"), nullptr) << "the menu took the one popup";
+    EXPECT_NE(h.find("Move to", WidgetRole::MenuItem), nullptr);
+    const TreeNode* combo = h.find("Size", WidgetRole::ComboBox);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->info->value, "Medium");
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 #include "zevo-app/ui/panel.hpp"
 
 #include "zevo-app/ui/color.hpp"
+#include "zevo-app/ui/combo.hpp"
+#include "zevo-app/ui/menu.hpp"
+#include "zevo-app/ui/popup.hpp"
 #include "zevo-app/ui/text_field.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/viewport.hpp"
@@ -552,6 +555,47 @@ void popout_sheet(Ui& ui) {
         memory.insert(open_key, false);
 }
 
+// ---- Floating surfaces ------------------------------------------------------
+
+// A box that opens its menu on a secondary click.
+void context_target(Ui& ui) {
+    const theme::Theme& t = theme::active();
+    const Response r = ui.allocate_exact({260, 80}, Sense::click_only());
+    ui.painter().rect(r.rect, 8, r.hovered ? t.surface_hover : t.surface_alt, Stroke{1, t.border});
+    ui.painter().text(r.rect.center(), Align2::center_center(), "Right-click for a menu", body_font(),
+                      t.text_secondary);
+    r.widget_info([&] { return WidgetInfo::labeled(WidgetRole::Other, r.enabled, "Context menu target"); });
+    context_menu(r, [](Ui& menu) {
+        menu_row(menu, "Copy");
+        menu_row(menu, "Paste");
+        separator(menu);
+        submenu_row(menu, "Move to", 160, [](Ui& sub) {
+            menu_row(sub, "Front");
+            menu_row(sub, "Back");
+        });
+    });
+}
+
+void floating_sheet(Ui& ui) {
+    title(ui, "Floating");
+    caption(ui, "A popup below its opener, a context menu with a submenu, and a combo box");
+    const Response opener = button(ui, "Open popup");
+    popup_below(ui, Id::root("floating").with("popup"), opener, 160, [](Ui& popup) {
+        menu_row(popup, "First choice");
+        menu_row(popup, "Second choice");
+    });
+    context_target(ui);
+
+    static const std::string sizes[] = {"Small", "Medium", "Large"};
+    Memory& memory = ui.ctx().memory();
+    const Id id = Id::root("floating").with("combo");
+    auto selected = static_cast<std::size_t>(memory.get<std::int64_t>(id.with("selected")).value_or(1));
+    ComboSetup setup;
+    setup.label = "Size";
+    if (combo(ui, id, selected, sizes, setup).changed)
+        memory.insert(id.with("selected"), static_cast<std::int64_t>(selected));
+}
+
 // Every sheet stands in from the edges of its room.
 template <void (*Body)(Ui&)> void with_margin(Ui& ui) {
     FrameStyle margin;
@@ -565,7 +609,7 @@ const Sheet table[] = {
     {"layouts", with_margin<layouts_sheet>}, {"wrap", with_margin<wrap_sheet>},
     {"grid", with_margin<grid_sheet>},       {"scroll", with_margin<scroll_sheet>},
     {"scopes", with_margin<scopes_sheet>},   {"ui", with_margin<kit_ui_sheet>},
-    {"popout", with_margin<popout_sheet>},
+    {"popout", with_margin<popout_sheet>},   {"floating", with_margin<floating_sheet>},
 };
 
 } // namespace

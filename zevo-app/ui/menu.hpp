@@ -1,0 +1,36 @@
+// Menus in the context's one popup: a context menu opened by a secondary
+// click, rows as wide as their menu that close it when chosen, and rows
+// that open a submenu beside them. Submenus form a chain inside the popup
+// and close with it.
+#pragma once
+
+#include "zevo-app/ui/interaction.hpp"
+
+#include <functional>
+#include <string_view>
+
+namespace zevo::ui {
+
+class Ui;
+
+// The menu of `response`: a secondary click on it opens the menu at the
+// pointer; while open, `body` draws its rows in every frame. True in the
+// frames it is drawn. Like every popup it closes on a press outside it, on
+// Escape, and in the first frame `context_menu` is not called for it.
+bool context_menu(const Response& response, const std::function<void(Ui&)>& body);
+
+// Closes the menu being drawn (the whole popup, submenus included).
+void close_menu(Ui& ui);
+
+// A row with a text; clicking it closes the menu.
+Response menu_row(Ui& ui, std::string_view text);
+// A row marked while `selected` (the current choice of a list); clicking
+// it closes the menu.
+Response selectable_row(Ui& ui, bool selected, std::string_view text);
+// A row that opens a submenu beside its right edge while the pointer rests
+// on it (or when it is clicked); the submenu is at least `min_width` wide
+// and stays open until another row of the same menu is hovered or the menu
+// closes.
+Response submenu_row(Ui& ui, std::string_view text, float min_width, const std::function<void(Ui&)>& body);
+
+} // namespace zevo::ui
