@@ -1,19 +1,14 @@
 #include "zevo-app/entry/app_main.hpp"
 
 #include "zevo-app/app/app.hpp"
-#include "zevo-app/canvas/edit_shortcuts.hpp"
 #include "zevo-app/entry/backend.hpp"
 #include "zevo-app/entry/create_app.hpp"
 #include "zevo-app/entry/instance.hpp"
+#include "zevo-app/entry/main_window.hpp"
 #include "zevo-app/entry/start_options.hpp"
 #include "zevo-app/net/http.hpp"
 #include "zevo-app/shell/crash.hpp"
-#include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/host.hpp"
-#include "zevo-app/ui/icon.hpp"
-#include "zevo-app/ui/theme.hpp"
-#include "zevo-app/ui/theme_imgui.hpp"
-#include "zevo-core/config/app_config.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/version.hpp"
 
@@ -25,8 +20,6 @@
 namespace zevo::app {
 
 namespace {
-
-constexpr const char* app_name = "Zevo Studio";
 
 int install_mode() {
     log::write("install", "elevated install requested");
@@ -50,45 +43,16 @@ int uninstall_mode() {
     return 0;
 }
 
-// What the App needs of this frame's input: the close request, every key
-// going down in the order it came (repeats too), for capturing a new hotkey
-// chord, and whether Escape was pressed and nobody took it.
-UpdateInputs frame_inputs(ui::Ctx& ctx) {
-    UpdateInputs inputs;
-    inputs.close_requested = ctx.window().close_requested();
-    for (const ui::InputEvent& e : ctx.input().events())
-        if (e.kind == ui::InputEvent::Kind::Key && e.pressed && e.key != ui::Key::Unknown)
-            inputs.key_presses.push_back(KeyPress{e.key, e.modifiers, e.repeat});
-    inputs.escape_pressed = ctx.input().key_pressed(ui::Key::Escape);
-    return inputs;
-}
-
 // The main window on the toolkit's host, with the App's pass as its frame;
 // 1 when the window cannot open.
 int run_window() {
-    ui::MainWindowSetup setup;
-    setup.title = app_name;
-    setup.inner_size = {1600, 1000};
-    setup.min_size = {1010, 656};
-    // The program draws its own title bar and handles moving and resizing.
-    setup.decorated = false;
-    setup.icon = draw_icon();
-    auto host = ui::Host::open(setup);
+    auto host = ui::Host::open(main_window_setup());
     if (!host) {
         log::write("ui", host.error());
         return 1;
     }
     std::unique_ptr<App> app = create_app((*host)->ctx());
-    (*host)->run([&app](ui::Ctx& ctx) {
-        // The pass runs about 30 times a second even when nothing happens.
-        ctx.request_repaint_after(0.033);
-        theme::apply(ctx, theme::mode_for(app->config().ui.theme));
-        const UpdateInputs inputs = frame_inputs(ctx);
-        app->update(inputs);
-        canvas::handle_edit_shortcuts(*app, ctx);
-        if (inputs.close_requested && !app->wants_close())
-            ctx.window().cancel_close();
-    });
+    (*host)->run([&app](ui::Ctx& ctx) { app_frame(*app, ctx); });
     app->on_exit();
     app.reset();
     host->reset();

@@ -68,6 +68,7 @@ struct Ctx::State {
     std::optional<double> repaint_after;
     Memory memory;
     std::unordered_map<Id, Animation, IdHash> animations;
+    bool cycles_frozen = false;
     Style style = theme::style_for(theme::DARK, false);
 
     bridge::PointerState pointer;
@@ -337,6 +338,22 @@ float Ctx::animate_value_with_time(Id id, float target, float duration) {
     if (value != a.target)
         request_repaint();
     return value;
+}
+
+bool Ctx::animating() const {
+    const double now = time();
+    for (const auto& [id, a] : state_->animations)
+        if (a.value_at(now) != a.target)
+            return true;
+    return false;
+}
+
+double Ctx::cycle_time() const {
+    return state_->cycles_frozen ? 0.0 : time();
+}
+
+void Ctx::freeze_cycles(bool frozen) {
+    state_->cycles_frozen = frozen;
 }
 
 const Style& Ctx::style() const {

@@ -112,6 +112,13 @@ public:
     float animate_bool(Id id, bool value);
     float animate_bool_with_time(Id id, bool value, float duration);
     float animate_value_with_time(Id id, float target, float duration);
+    // Whether any animated value is still on its way (fades included).
+    bool animating() const;
+
+    // Blinks and pulses run on this clock: the input clock, or 0 while a
+    // gallery freezes them to draw them as at their start.
+    double cycle_time() const;
+    void freeze_cycles(bool frozen);
 
     const Style& style() const;
     void set_style(Style style);

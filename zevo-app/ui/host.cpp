@@ -105,6 +105,7 @@ struct Host::Impl final : ViewportHost {
     // The pop-outs in the order this pass showed them.
     std::vector<NativeWindow*> shown;
     bool keep_pixels = false;
+    std::optional<double> fixed_step;
 
     ~Impl() override {
         while (!popouts.empty()) {
@@ -204,6 +205,8 @@ struct Host::Impl final : ViewportHost {
         }
         ImGui::GetIO().FontGlobalScale = 1.0f / FontService::process().pixels_per_point();
         Ctx::FrameSetup setup = window_frame_setup(w.window, *w.ctx, w.clock);
+        if (fixed_step)
+            setup.delta_time = *fixed_step;
         setup.framebuffer_scale = window_framebuffer_scale(w.window, *w.ctx);
         ImGui_ImplOpenGL3_NewFrame();
         w.ctx->begin_frame(setup);
@@ -367,6 +370,7 @@ Result<std::unique_ptr<Host>> Host::open(const MainWindowSetup& setup) {
     }
     auto impl = std::make_unique<Impl>();
     impl->main.window = window;
+    impl->main.setup.title = setup.title;
     if (!impl->start_toolkit(impl->main)) {
         glfwDestroyWindow(window);
         impl->main.window = nullptr;
@@ -443,6 +447,10 @@ bool Host::pass(const Frame& frame) {
     return open;
 }
 
+void Host::set_fixed_step(std::optional<double> seconds) {
+    impl_->fixed_step = seconds;
+}
+
 void Host::set_keep_pixels(bool keep) {
     impl_->keep_pixels = keep;
 }
@@ -463,6 +471,11 @@ const NativeWindow* window_of(const Host::Impl& s, std::string_view id) {
 const RgbaImage* Host::pixels(std::string_view viewport_id) const {
     const NativeWindow* w = window_of(*impl_, viewport_id);
     return w != nullptr && w->pixels.width > 0 ? &w->pixels : nullptr;
+}
+
+std::string Host::title(std::string_view viewport_id) const {
+    const NativeWindow* w = window_of(*impl_, viewport_id);
+    return w != nullptr ? w->setup.title : std::string();
 }
 
 GLFWwindow* Host::native_window(std::string_view viewport_id) const {

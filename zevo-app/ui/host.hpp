@@ -61,11 +61,16 @@ public:
     // closes.
     bool pass(const Frame& frame);
 
+    // For scripted runs: every frame's input clock steps by `seconds`
+    // (none: by the real time between frames).
+    void set_fixed_step(std::optional<double> seconds);
     // For tests and pictures: keeps what each window drew in its last frame,
     // as the screen shows it (opaque, rows top to bottom).
     void set_keep_pixels(bool keep);
     // The main window's ("") or an open pop-out's; null when there is none.
     const RgbaImage* pixels(std::string_view viewport_id = {}) const;
+    // The title the window was given.
+    std::string title(std::string_view viewport_id = {}) const;
     GLFWwindow* native_window(std::string_view viewport_id = {}) const;
     Ctx* window_ctx(std::string_view viewport_id = {}) const;
     // The pop-outs open now, in the order the last pass showed them.

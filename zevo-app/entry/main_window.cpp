@@ -1,0 +1,52 @@
+#include "zevo-app/entry/main_window.hpp"
+
+#include "zevo-app/app/app.hpp"
+#include "zevo-app/canvas/edit_shortcuts.hpp"
+#include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/icon.hpp"
+#include "zevo-app/ui/theme.hpp"
+#include "zevo-app/ui/theme_imgui.hpp"
+#include "zevo-core/config/app_config.hpp"
+
+namespace zevo::app {
+
+namespace {
+
+// What the App needs of this frame's input: the close request, every key
+// going down in the order it came (repeats too), for capturing a new hotkey
+// chord, and whether Escape was pressed and nobody took it.
+UpdateInputs frame_inputs(ui::Ctx& ctx) {
+    UpdateInputs inputs;
+    inputs.close_requested = ctx.window().close_requested();
+    for (const ui::InputEvent& e : ctx.input().events())
+        if (e.kind == ui::InputEvent::Kind::Key && e.pressed && e.key != ui::Key::Unknown)
+            inputs.key_presses.push_back(KeyPress{e.key, e.modifiers, e.repeat});
+    inputs.escape_pressed = ctx.input().key_pressed(ui::Key::Escape);
+    return inputs;
+}
+
+} // namespace
+
+ui::MainWindowSetup main_window_setup() {
+    ui::MainWindowSetup setup;
+    setup.title = app_name;
+    setup.inner_size = {1600, 1000};
+    setup.min_size = {1010, 656};
+    // The program draws its own title bar and handles moving and resizing.
+    setup.decorated = false;
+    setup.icon = draw_icon();
+    return setup;
+}
+
+void app_frame(App& app, ui::Ctx& ctx) {
+    // The pass runs about 30 times a second even when nothing happens.
+    ctx.request_repaint_after(0.033);
+    theme::apply(ctx, theme::mode_for(app.config().ui.theme));
+    const UpdateInputs inputs = frame_inputs(ctx);
+    app.update(inputs);
+    canvas::handle_edit_shortcuts(app, ctx);
+    if (inputs.close_requested && !app.wants_close())
+        ctx.window().cancel_close();
+}
+
+} // namespace zevo::app
