@@ -81,13 +81,14 @@ Rect layers::show(Ctx& ctx, const AreaSetup& setup, std::string_view window, con
 
     // The slot is taken now, so that areas drawn inside this one stack above it.
     const std::size_t slot = st.drawn.size();
-    st.drawn.push_back({AreaInfo{setup.id, setup.order, {}, setup.interactive}, name, nullptr});
+    std::string tree_window = window.empty() ? name : std::string(window);
+    st.drawn.push_back({AreaInfo{setup.id, setup.order, {}, setup.interactive, tree_window}, name, nullptr});
     std::unique_ptr<PaintLog> paint;
     if (ctx.paint_log() != nullptr) {
         paint = std::make_unique<PaintLog>();
         st.painting.push_back(paint.get());
     }
-    const Ctx::WindowMark mark = ctx.enter_window(window.empty() ? name : std::string(window));
+    const Ctx::WindowMark mark = ctx.enter_window(std::move(tree_window));
     const Rect bounds = paint_bounds(st.screen);
     bridge::begin_area(name, Rect::from_min_size(predicted, last_size), setup.interactive, bounds);
     Rect content;

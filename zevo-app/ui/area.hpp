@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace zevo::ui {
@@ -43,6 +44,8 @@ struct AreaInfo {
     Order order = Order::Middle;
     Rect rect{};
     bool interactive = true;
+    // The window its nodes of the accessibility tree name.
+    std::string window{};
 };
 const std::vector<AreaInfo>& areas(const Ctx& ctx);
 // The topmost interactive area under `pos` in the last finished frame.

@@ -356,6 +356,10 @@ void Ctx::freeze_cycles(bool frozen) {
     state_->cycles_frozen = frozen;
 }
 
+bool Ctx::cycles_frozen() const {
+    return state_->cycles_frozen;
+}
+
 const Style& Ctx::style() const {
     return state_->style;
 }

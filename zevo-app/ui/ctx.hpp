@@ -119,6 +119,7 @@ public:
     // gallery freezes them to draw them as at their start.
     double cycle_time() const;
     void freeze_cycles(bool frozen);
+    bool cycles_frozen() const;
 
     const Style& style() const;
     void set_style(Style style);

@@ -150,6 +150,12 @@ struct Host::Impl final : ViewportHost {
         w.ctx = std::make_unique<Ctx>(w.imgui);
         w.ctx->set_textures(textures.get());
         w.ctx->viewport() = ViewportLink{this, w.id};
+        // A pop-out is read and drawn as its main window is: trees and
+        // frozen cycles carry over.
+        if (&w != &main && main.ctx) {
+            w.ctx->set_collect_tree(main.ctx->collects_tree());
+            w.ctx->freeze_cycles(main.ctx->cycles_frozen());
+        }
         attach_window_input(w.window, *w.ctx);
         apply_density(w);
         return true;
@@ -398,6 +404,10 @@ void Host::run(const Frame& frame) {
     do
         wait();
     while (pass(frame));
+}
+
+void Host::poll() {
+    glfwPollEvents();
 }
 
 void Host::wait() {

@@ -57,6 +57,8 @@ public:
     void run(const Frame& frame);
     // Until the earliest repaint a window asked for, or an event.
     void wait();
+    // Takes the events that came, without waiting.
+    void poll();
     // One pass with the main window's frame; false when the main window
     // closes.
     bool pass(const Frame& frame);

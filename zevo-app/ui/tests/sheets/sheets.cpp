@@ -1,12 +1,15 @@
 #include "zevo-app/ui/tests/sheets/sheets.hpp"
 #include "zevo-app/ui/panel.hpp"
 
+#include "zevo-app/ui/area.hpp"
 #include "zevo-app/ui/color.hpp"
 #include "zevo-app/ui/combo.hpp"
+#include "zevo-app/ui/drag_drop.hpp"
 #include "zevo-app/ui/menu.hpp"
 #include "zevo-app/ui/popup.hpp"
 #include "zevo-app/ui/text_field.hpp"
 #include "zevo-app/ui/theme.hpp"
+#include "zevo-app/ui/tooltip.hpp"
 #include "zevo-app/ui/viewport.hpp"
 #include "zevo-app/ui/widgets.hpp"
 
@@ -596,6 +599,79 @@ void floating_sheet(Ui& ui) {
         memory.insert(id.with("selected"), static_cast<std::int64_t>(selected));
 }
 
+// ---- Pieces ----------------------------------------------------------------
+
+// A tile that carries a payload while it is dragged.
+void drag_source(Ui& ui) {
+    const theme::Theme& t = theme::active();
+    const Response r = ui.allocate_exact({120, 48}, Sense::drag_only());
+    ui.painter().rect(r.rect, 8, r.dragged ? t.accent_fill : t.surface_alt, Stroke{1, t.border});
+    ui.painter().text(r.rect.center(), Align2::center_center(), "Drag me", body_font(), t.text);
+    r.widget_info([&] { return WidgetInfo::labeled(WidgetRole::Other, r.enabled, "Drag source"); });
+    if (r.drag_started)
+        set_payload<std::string>(ui.ctx(), "a dragged tile");
+}
+
+// A target that counts the payloads dropped on it.
+void drop_target(Ui& ui) {
+    const theme::Theme& t = theme::active();
+    Memory& memory = ui.ctx().memory();
+    const Id count_key = Id::root("pieces").with("dropped");
+    const Response r = ui.allocate_exact({160, 48}, Sense::hover());
+    const bool hovered = hovered_payload<std::string>(r) != nullptr;
+    if (released_payload<std::string>(r))
+        memory.insert(count_key, memory.get<std::int64_t>(count_key).value_or(0) + 1);
+    const std::int64_t dropped = memory.get<std::int64_t>(count_key).value_or(0);
+    ui.painter().rect(r.rect, 8, hovered ? t.accent_soft : t.surface,
+                      Stroke{1, hovered ? t.accent : t.border});
+    ui.painter().text(r.rect.center(), Align2::center_center(), "Dropped: " + std::to_string(dropped),
+                      body_font(), t.text);
+    r.widget_info([&] { return WidgetInfo::labeled(WidgetRole::Other, r.enabled, "Drop target"); });
+}
+
+// A backdrop over the whole window that swallows presses, with a small
+// window above it that closes it.
+void backdrop(Ui& ui, const Id open_key) {
+    Ctx& ctx = ui.ctx();
+    const theme::Theme& t = theme::active();
+    const Rect screen = Rect::from_min_size({0, 0}, ctx.window().inner_size());
+    AreaSetup dim{Id::root("pieces-backdrop"), Order::Foreground, AreaPlace::fixed({0, 0}), true, false};
+    area(ctx, dim, [&](Ui& b) {
+        const Response r = b.allocate_exact(screen.size(), Sense::click_only());
+        b.painter().rect_filled(r.rect, 0, t.shade);
+        r.widget_info([&] { return WidgetInfo::labeled(WidgetRole::Other, r.enabled, "Backdrop area"); });
+    });
+    AreaSetup modal{Id::root("pieces-modal"), Order::Foreground, AreaPlace::centred(), true, true};
+    area(ctx, modal, [&](Ui& w) {
+        FrameStyle box;
+        box.margins(20);
+        box.fill = t.surface;
+        box.stroke = Stroke{1, t.border};
+        box.radius = 12;
+        w.frame(box, [&](Ui& body) {
+            title(body, "Above the backdrop");
+            if (button(body, "Close backdrop").clicked)
+                ctx.memory().insert(open_key, false);
+        });
+    });
+}
+
+void pieces_sheet(Ui& ui) {
+    title(ui, "Pieces");
+    caption(ui, "A tooltip target, a backdrop, and a drag source with its target");
+    on_hover_text(button(ui, "Hover for a tip"), "A tip shown after the pointer rests");
+    const Id open_key = Id::root("pieces").with("backdrop");
+    bool open = ui.ctx().memory().get<bool>(open_key).value_or(false);
+    if (check_box(ui, open, "Backdrop").changed)
+        ui.ctx().memory().insert(open_key, open);
+    ui.horizontal([](Ui& row) {
+        drag_source(row);
+        drop_target(row);
+    });
+    if (open)
+        backdrop(ui, open_key);
+}
+
 // Every sheet stands in from the edges of its room.
 template <void (*Body)(Ui&)> void with_margin(Ui& ui) {
     FrameStyle margin;
@@ -610,6 +686,7 @@ const Sheet table[] = {
     {"grid", with_margin<grid_sheet>},       {"scroll", with_margin<scroll_sheet>},
     {"scopes", with_margin<scopes_sheet>},   {"ui", with_margin<kit_ui_sheet>},
     {"popout", with_margin<popout_sheet>},   {"floating", with_margin<floating_sheet>},
+    {"pieces", with_margin<pieces_sheet>},
 };
 
 } // namespace

@@ -1,0 +1,194 @@
+// zevo-ui-shot as outside checks run it: the gallery's toolkit scripts, the
+// real program on a settings file, and the exits of bad runs.
+#include "testing/files.hpp"
+
+#include "zevo-base/json/json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace zevo {
+namespace {
+
+using testing::read_file;
+using testing::TempDir;
+
+struct Outcome {
+    int exit = -1;
+    std::string output; // standard output and error together
+};
+
+class UiShot : public ::testing::Test {
+protected:
+    // Runs the tool in the test's folder, on a settings folder of its own.
+    Outcome shot(std::vector<std::string> args) {
+        args.insert(args.begin(), ZEVO_UI_SHOT_TOOL);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env_text = {"APPDATA=" + dir.file("appdata").string(),
+                                             "ZEVO_FRAME_PATH=" + dir.file("frame.bin").string(),
+                                             "ZEVO_MULTI=1", "LIBGL_ALWAYS_SOFTWARE=1"};
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry(*e);
+            if (!entry.starts_with("APPDATA=") && !entry.starts_with("ZEVO_FRAME_PATH=") &&
+                !entry.starts_with("ZEVO_MULTI="))
+                env_text.push_back(entry);
+        }
+        std::vector<char*> env;
+        for (std::string& e : env_text)
+            env.push_back(e.data());
+        env.push_back(nullptr);
+
+        const std::string log = dir.file("output.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
+        pid_t pid = -1;
+        const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
+        posix_spawn_file_actions_destroy(&actions);
+        Outcome out;
+        if (started != 0)
+            return out;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        out.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        out.output = read_file(log);
+        return out;
+    }
+
+    std::string script(const std::string& text) {
+        const auto path = dir.file("script.txt");
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    json::JsonValue tree(const std::string& name = "tree.json") {
+        auto parsed = json::value_from_str(read_file(dir.file(name)));
+        EXPECT_TRUE(parsed) << read_file(dir.file(name));
+        return parsed ? *parsed : json::JsonValue();
+    }
+
+    // The nodes of `window` with that label.
+    static std::vector<json::JsonValue> nodes(const json::JsonValue& t, std::string_view window,
+                                              std::string_view label) {
+        std::vector<json::JsonValue> found;
+        for (const json::JsonValue& n : *t["nodes"].as_array())
+            if (n["window"] == json::JsonValue(window) && n["label"] == json::JsonValue(label))
+                found.push_back(n);
+        return found;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(UiShot, PopOutAndPopupShowInTheTreeAndThePictures) {
+    const Outcome out = shot({"--script", script("click Pop out\nclick Open popup\n"), "--png", "out.png",
+                              "--tree", "tree.json", "kit:ui"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+    const json::JsonValue t = tree();
+    ASSERT_EQ(t["windows"].size(), 2u);
+    EXPECT_EQ(t["windows"][0]["id"], json::JsonValue("main"));
+    EXPECT_EQ(t["windows"][0]["title"], json::JsonValue("Zevo Studio"));
+    EXPECT_EQ(t["windows"][0]["w"], json::JsonValue(1280));
+    EXPECT_EQ(t["windows"][0]["h"], json::JsonValue(800));
+    EXPECT_EQ(t["windows"][1]["id"], json::JsonValue("ui-popout"));
+    for (const char* row : {"First choice", "Second choice"}) {
+        const auto found = nodes(t, "main", row);
+        ASSERT_FALSE(found.empty()) << row;
+        EXPECT_EQ(found.front()["role"], json::JsonValue("menu-item")) << row;
+    }
+    EXPECT_FALSE(nodes(t, "ui-popout", "Close").empty());
+    EXPECT_TRUE(std::filesystem::exists(dir.file("out.png")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("out-ui-popout.png")));
+}
+
+TEST_F(UiShot, TypedTextIsTheFieldsValueAndADoubleClickIsAnEvent) {
+    const Outcome out = shot({"--script",
+                              script("# a field, then the button\nclick First field\ntype héllo\n"
+                                     "double-click Double-click me\nkey Escape\n"),
+                              "--tree", "tree.json", "kit:ui"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+    const json::JsonValue t = tree();
+    const auto field = nodes(t, "main", "First field");
+    ASSERT_FALSE(field.empty());
+    EXPECT_EQ(field.front()["value"], json::JsonValue("héllo"));
+    bool double_click = false;
+    for (const json::JsonValue& e : *t["events"].as_array())
+        double_click = double_click || (e["kind"] == json::JsonValue("double-click") &&
+                                        e["label"] == json::JsonValue("Double-click me") &&
+                                        e["role"] == json::JsonValue("button"));
+    EXPECT_TRUE(double_click) << read_file(dir.file("tree.json"));
+}
+
+TEST_F(UiShot, BadRunsExitWithTheirCodes) {
+    Outcome out = shot({"--script", script("frames 1\nclick No such thing\n"), "kit:ui"});
+    EXPECT_EQ(out.exit, 3);
+    EXPECT_NE(out.output.find("line 2"), std::string::npos) << out.output;
+    EXPECT_NE(out.output.find("candidates:"), std::string::npos) << out.output;
+    EXPECT_NE(out.output.find("button \"Open popup\""), std::string::npos) << out.output;
+
+    out = shot({"panel:nowhere"});
+    EXPECT_EQ(out.exit, 2) << out.output;
+    out = shot({"--theme", "purple", "kit:ui"});
+    EXPECT_EQ(out.exit, 2) << out.output;
+    out = shot({"--script", dir.file("missing.txt").string(), "kit:ui"});
+    EXPECT_EQ(out.exit, 2) << out.output;
+
+    out = shot({"--list"});
+    EXPECT_EQ(out.exit, 0);
+    EXPECT_NE(out.output.find("app\n"), std::string::npos) << out.output;
+    EXPECT_NE(out.output.find("kit:ui\n"), std::string::npos) << out.output;
+}
+
+TEST_F(UiShot, TheProgramRunsOnASettingsFileAndSavesIt) {
+    // The settings as the program writes them: what a second run leaves
+    // (a first run writes its defaults, which the next load tidies).
+    ASSERT_EQ(shot({"--script", script("frames 2\n"), "app"}).exit, 0);
+    ASSERT_EQ(shot({"--script", script("frames 2\n"), "app"}).exit, 0);
+    const std::filesystem::path config = dir.file("appdata") / "Zevox2" / "config.json";
+    std::filesystem::copy_file(config, dir.file("s.json"));
+    std::filesystem::remove_all(dir.file("appdata"));
+
+    const Outcome out = shot({"--settings", "s.json", "--theme", "light", "--script", script("frames 5\n"),
+                              "--png", "a.png", "--tree", "a.json", "app"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+    const json::JsonValue t = tree("a.json");
+    ASSERT_EQ(t["windows"].size(), 1u);
+    EXPECT_EQ(t["windows"][0]["id"], json::JsonValue("main"));
+    EXPECT_EQ(t["windows"][0]["title"], json::JsonValue("Zevo Studio"));
+    // The PNG's header holds its size: 1600 × 1000.
+    const std::string png = read_file(dir.file("a.png"));
+    ASSERT_GE(png.size(), 24u);
+    const auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 1600);
+    EXPECT_EQ(be32(20), 1000);
+
+    auto saved = json::value_from_str(read_file(config));
+    auto wanted = json::value_from_str(read_file(dir.file("s.json")));
+    ASSERT_TRUE(saved && wanted);
+    json::JsonValue ui = (*wanted)["ui"];
+    ui.set("theme", "light");
+    wanted->set("ui", ui);
+    EXPECT_EQ(*saved, *wanted);
+}
+
+} // namespace
+} // namespace zevo

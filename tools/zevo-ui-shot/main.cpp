@@ -1,0 +1,155 @@
+// zevo-ui-shot: runs the real program or a gallery surface from a script
+// and writes what its windows show as PNG and its accessibility tree as
+// JSON. Exit 0 done (also after a warning), 2 usage, an unknown surface or
+// an unreadable file, 3 a failed script line, 4 no display or no OpenGL
+// 3.3, 1 any other failure.
+#include "tools/zevo-ui-shot/config_file.hpp"
+#include "tools/zevo-ui-shot/display.hpp"
+#include "tools/zevo-ui-shot/options.hpp"
+#include "tools/zevo-ui-shot/run.hpp"
+#include "tools/zevo-ui-shot/script.hpp"
+#include "tools/zevo-ui-shot/surface.hpp"
+
+#include "zevo-core/pictures.hpp"
+#include "zevo-core/settings_folder.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace zevo::ui_shot {
+
+namespace {
+
+enum Exit { done = 0, failure = 1, usage = 2, script_failed = 3, no_display = 4 };
+
+std::optional<std::string> read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// "out.png" and viewport "ui-popout" give "out-ui-popout.png".
+std::filesystem::path popout_png(const std::filesystem::path& main, const std::string& viewport) {
+    std::filesystem::path out = main;
+    out.replace_filename(main.stem().string() + "-" + viewport + main.extension().string());
+    return out;
+}
+
+bool write_pictures(const ui::Host& host, const std::filesystem::path& png) {
+    const RgbaImage* main = host.pixels();
+    if (main == nullptr || !pictures::write_png(png, *main)) {
+        std::cerr << "zevo-ui-shot: cannot write " << png.string() << "\n";
+        return false;
+    }
+    for (const std::string& id : host.viewport_ids()) {
+        const RgbaImage* picture = host.pixels(id);
+        const std::filesystem::path file = popout_png(png, id);
+        if (picture == nullptr || !pictures::write_png(file, *picture)) {
+            std::cerr << "zevo-ui-shot: cannot write " << file.string() << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+int run(const Options& options) {
+    if (options.list) {
+        for (const Surface& s : surfaces())
+            std::cout << s.name << "\n";
+        return done;
+    }
+    const Surface* surface = find_surface(options.surface);
+    if (surface == nullptr) {
+        std::cerr << "zevo-ui-shot: no surface \"" << options.surface << "\"; --list shows them\n";
+        return usage;
+    }
+    std::vector<ScriptLine> script;
+    if (options.script) {
+        const std::optional<std::string> text = read_text(*options.script);
+        if (!text) {
+            std::cerr << "zevo-ui-shot: cannot read " << options.script->string() << "\n";
+            return usage;
+        }
+        auto parsed = parse_script(*text);
+        if (!parsed) {
+            std::cerr << "zevo-ui-shot: line " << parsed.error().line << ": " << parsed.error().message
+                      << "\n";
+            return script_failed;
+        }
+        script = std::move(*parsed);
+    }
+    const Look look{options.theme, options.language};
+    if (surface->uses_settings) {
+        const ConfigChoices choices{options.settings, options.theme, options.language};
+        if (auto prepared = prepare_config(config::config_path(), choices); !prepared) {
+            std::cerr << "zevo-ui-shot: " << prepared.error() << "\n";
+            return usage;
+        }
+    }
+
+    auto display = Display::open();
+    if (!display) {
+        std::cerr << "zevo-ui-shot: " << display.error() << "\n";
+        return no_display;
+    }
+    ui::MainWindowSetup window = surface->window();
+    window.inner_size = options.size.value_or(surface->default_size);
+    auto host = ui::Host::open(window);
+    if (!host) {
+        std::cerr << "zevo-ui-shot: " << host.error() << "\n";
+        return no_display;
+    }
+    std::unique_ptr<Session> session = surface->start(**host, look);
+    int exit = done;
+    {
+        Runner runner(**host, *session);
+        if (auto played = runner.play(script); !played) {
+            std::cerr << "zevo-ui-shot: line " << played.error().line << ": " << played.error().message
+                      << "\n";
+            exit = script_failed;
+        } else {
+            if (!runner.settle())
+                std::cerr << "zevo-ui-shot: warning: still animating after 3 s; writing the last frame\n";
+            if (options.png && !write_pictures(**host, *options.png))
+                exit = failure;
+            if (options.tree) {
+                std::ofstream out(*options.tree, std::ios::binary | std::ios::trunc);
+                out << tree_json(runner.tree());
+                if (!out.flush()) {
+                    std::cerr << "zevo-ui-shot: cannot write " << options.tree->string() << "\n";
+                    exit = failure;
+                }
+            }
+        }
+    }
+    session->finish();
+    session.reset();
+    host->reset();
+    return exit;
+}
+
+} // namespace
+
+} // namespace zevo::ui_shot
+
+int main(int argc, char** argv) {
+    using namespace zevo::ui_shot;
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    auto options = parse_options(args);
+    if (!options) {
+        std::cerr << "zevo-ui-shot: " << options.error() << "\n" << usage_text;
+        return usage;
+    }
+    try {
+        return run(*options);
+    } catch (const std::exception& e) {
+        std::cerr << "zevo-ui-shot: " << e.what() << "\n";
+        return failure;
+    }
+}

@@ -1,0 +1,60 @@
+// The surfaces zevo-ui-shot can show: the real program, or one piece of the
+// interface in the gallery. Each entry lives in a file of its own under
+// surfaces/ and is listed in one table.
+#pragma once
+
+#include "zevo-app/ui/geometry.hpp"
+#include "zevo-app/ui/host.hpp"
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zevo::ui {
+class Ctx;
+}
+
+namespace zevo::ui_shot {
+
+// What a run was asked to show it in: the look and the language.
+struct Look {
+    std::optional<std::string> theme{};
+    std::optional<std::string> language{};
+};
+
+// A surface being shown: one frame of the main window at a time, and its
+// end (the program saves what it saves at exit).
+class Session {
+public:
+    virtual ~Session() = default;
+    virtual void frame(ui::Ctx& ctx) = 0;
+    virtual void finish() {}
+};
+
+struct Surface {
+    std::string_view name;
+    ui::Vec2 default_size;
+    // Runs on the settings folder: --settings, --theme and --lang go
+    // through its config.json before it starts.
+    bool uses_settings = false;
+    ui::MainWindowSetup (*window)() = nullptr;
+    std::unique_ptr<Session> (*start)(ui::Host& host, const Look& look) = nullptr;
+};
+
+// Every surface, in the order --list prints them.
+std::span<const Surface> surfaces();
+const Surface* find_surface(std::string_view name);
+
+// The entries, one a file.
+extern const Surface app_surface;
+extern const Surface kit_ui_surface;
+
+// What every gallery entry shares: the program's fonts and style, the look
+// asked for, frozen blinks, the language.
+void prepare_gallery(ui::Ctx& ctx, const Look& look);
+// The gallery's window: titled as the program, with a system frame.
+ui::MainWindowSetup gallery_window();
+
+} // namespace zevo::ui_shot

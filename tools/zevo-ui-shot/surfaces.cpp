@@ -1,0 +1,52 @@
+#include "tools/zevo-ui-shot/surface.hpp"
+
+#include "zevo-app/shell/i18n.hpp"
+#include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/font_service.hpp"
+#include "zevo-app/ui/fonts.hpp"
+#include "zevo-app/ui/theme.hpp"
+#include "zevo-app/ui/theme_imgui.hpp"
+
+#include <array>
+
+namespace zevo::ui_shot {
+
+namespace {
+
+const std::array<const Surface*, 2> table = {&app_surface, &kit_ui_surface};
+
+} // namespace
+
+std::span<const Surface> surfaces() {
+    static const std::array<Surface, table.size()> all = [] {
+        std::array<Surface, table.size()> out{};
+        for (std::size_t i = 0; i < table.size(); ++i)
+            out[i] = *table[i];
+        return out;
+    }();
+    return all;
+}
+
+const Surface* find_surface(std::string_view name) {
+    for (const Surface& s : surfaces())
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
+
+void prepare_gallery(ui::Ctx& ctx, const Look& look) {
+    ui::FontService::process().install(ui::build_definitions(ui::installed_fonts()));
+    theme::install_style(ctx, theme::DARK);
+    theme::apply(ctx, look.theme == "light" ? 1 : 0);
+    if (look.language)
+        i18n::LANGUAGE.store(i18n::language_index(*look.language));
+    ctx.freeze_cycles(true);
+}
+
+ui::MainWindowSetup gallery_window() {
+    ui::MainWindowSetup setup;
+    setup.title = "Zevo Studio";
+    return setup;
+}
+
+} // namespace zevo::ui_shot
