@@ -135,6 +135,39 @@ TEST_F(UiShot, TypedTextIsTheFieldsValueAndADoubleClickIsAnEvent) {
     EXPECT_TRUE(double_click) << read_file(dir.file("tree.json"));
 }
 
+TEST_F(UiShot, TheToolkitsEarlierScriptsPass) {
+    // The toggle tile and the boxes laid out right to left.
+    Outcome out = shot({"--script", script("click Toggle tile\n"), "--tree", "tree.json", "kit:ui"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+    json::JsonValue t = tree();
+    const auto tile = nodes(t, "main", "Toggle tile");
+    ASSERT_FALSE(tile.empty());
+    EXPECT_EQ(tile.front()["role"], json::JsonValue("button"));
+    EXPECT_EQ(tile.front()["selected"], json::JsonValue(true));
+    std::vector<double> left;
+    for (const char* box : {"Box 1", "Box 2", "Box 3"}) {
+        const auto found = nodes(t, "main", box);
+        ASSERT_EQ(found.size(), 1u) << box;
+        EXPECT_EQ(found.front()["role"], json::JsonValue("other")) << box;
+        left.push_back(found.front()["rect"]["x"].as_f64().value_or(0));
+    }
+    EXPECT_EQ(left[0] - left[1], 48);
+    EXPECT_EQ(left[1] - left[2], 48);
+
+    // Text typed in Japanese, then Tab to the next field.
+    out = shot({"--lang", "ja", "--script", script("click First field\ntype Grüße 日本語\nkey Tab\n"),
+                "--tree", "tree.json", "kit:ui"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+    t = tree();
+    const auto first = nodes(t, "main", "First field");
+    const auto second = nodes(t, "main", "Second field");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(first.front()["role"], json::JsonValue("text-field"));
+    EXPECT_EQ(first.front()["value"], json::JsonValue("Grüße 日本語"));
+    EXPECT_EQ(second.front()["focused"], json::JsonValue(true));
+}
+
 TEST_F(UiShot, BadRunsExitWithTheirCodes) {
     Outcome out = shot({"--script", script("frames 1\nclick No such thing\n"), "kit:ui"});
     EXPECT_EQ(out.exit, 3);

@@ -666,6 +666,18 @@ float FontService::advance(char32_t c, std::string_view family, float size) cons
     return g != nullptr ? g->AdvanceX * m.scale : 0.0f;
 }
 
+void FontService::meet(std::string_view text, std::string_view family, float size) const {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto decoded = utf8::decode_at(text, pos);
+        if (!decoded) {
+            ++pos;
+            continue;
+        }
+        pos += decoded->size;
+        advance(decoded->c, family, size);
+    }
+}
+
 float FontService::ascent(std::string_view family, float size) const {
     return master(family, size).ascent;
 }

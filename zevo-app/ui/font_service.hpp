@@ -98,6 +98,9 @@ public:
     static const ImFontGlyph* glyph(const ImFont* font, char32_t c);
 
     float advance(char32_t c, std::string_view family, float size) const override;
+    // The characters of a text the toolkit draws itself (its text editor):
+    // those not baked yet are baked by the next rebuild, as in a layout.
+    void meet(std::string_view text, std::string_view family, float size) const;
     float ascent(std::string_view family, float size) const override;
 
     // The layout of `layout`, kept across frames while it is asked for.

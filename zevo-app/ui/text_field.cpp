@@ -1,6 +1,7 @@
 #include "zevo-app/ui/text_field.hpp"
 
 #include "zevo-app/ui/escape.hpp"
+#include "zevo-app/ui/font_service.hpp"
 #include "zevo-app/ui/imgui_bridge.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-base/utf8_append.hpp"
@@ -107,6 +108,10 @@ FieldOutput text_field(Ui& ui, Id id, std::string& text, const FieldSetup& setup
         out.changed = true;
         r.mark_changed();
     }
+    // The editor draws with the toolkit's own text code: characters typed
+    // or pasted that no layout met yet are baked for the next frame.
+    if (!setup.password)
+        FontService::process().meet(text.empty() ? setup.hint : text, edit.font_family, line);
     if (result.cursor) {
         memory.insert(id.with("cursor"), static_cast<std::int64_t>(result.cursor->first));
         memory.insert(id.with("anchor"), static_cast<std::int64_t>(result.cursor->second));

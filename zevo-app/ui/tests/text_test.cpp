@@ -6,6 +6,7 @@
 #include "zevo-app/ui/font_service.hpp"
 #include "zevo-app/ui/fonts.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
+#include "zevo-app/ui/text_field.hpp"
 #include "zevo-app/ui/text_layout.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-base/utf8_append.hpp"
@@ -250,6 +251,21 @@ TEST(TextFonts, JapaneseDrawsWithoutBoxesAfterTheRebuild) {
     EXPECT_TRUE(has_go("inter-semibold", 18))
         << "the families made from the proportional one fall back to CJK";
     EXPECT_FALSE(has_go("monospace", 13));
+}
+
+TEST(TextFonts, TextTypedIntoAFieldIsBakedForTheNextFrame) {
+    // Characters no layout, catalogue or earlier test met: only the field
+    // draws them, through the toolkit's own text code.
+    Harness h;
+    std::string text = "龘龗";
+    FieldSetup setup;
+    setup.label = "Field";
+    h.frame([&](Ui& ui) { text_field(ui, Id::root("field"), text, setup); });
+    h.frame();
+    const FontMaster m = service().master("proportional", 14);
+    ASSERT_NE(m.font, nullptr);
+    for (const char32_t c : {U'龘', U'龗'})
+        EXPECT_NE(m.font->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr) << static_cast<unsigned>(c);
 }
 
 TEST(TextFonts, TheCjkFaceFollowsTheLanguage) {
