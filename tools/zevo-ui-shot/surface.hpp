@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+namespace zevo {
+class App;
+}
+
 namespace zevo::ui {
 class Ctx;
 }
@@ -56,5 +60,11 @@ extern const Surface kit_ui_surface;
 void prepare_gallery(ui::Ctx& ctx, const Look& look);
 // The gallery's window: titled as the program, with a system frame.
 ui::MainWindowSetup gallery_window();
+// For the entries that draw a piece of the program (panel:, card:,
+// window:, dialog:): an App made as the program makes it, on the App
+// tests' fake outside parts, on the settings folder the run prepared
+// (uses_settings), saving as the program does; its language is the
+// settings' or the one asked for.
+std::unique_ptr<App> gallery_app(ui::Ctx& ctx, const Look& look);
 
 } // namespace zevo::ui_shot

@@ -1,13 +1,17 @@
 #include "tools/zevo-ui-shot/surface.hpp"
 
+#include "zevo-app/app/app.hpp"
+#include "zevo-app/app/testing/fake_parts.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/font_service.hpp"
 #include "zevo-app/ui/fonts.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
+#include "zevo-core/config/app_config.hpp"
 
 #include <array>
+#include <filesystem>
 
 namespace zevo::ui_shot {
 
@@ -41,6 +45,14 @@ void prepare_gallery(ui::Ctx& ctx, const Look& look) {
     if (look.language)
         i18n::LANGUAGE.store(i18n::language_index(*look.language));
     ctx.freeze_cycles(true);
+}
+
+std::unique_ptr<App> gallery_app(ui::Ctx& ctx, const Look& look) {
+    prepare_gallery(ctx, look);
+    std::unique_ptr<App> app =
+        App::make(testing::fake_parts(std::filesystem::temp_directory_path() / "zevo-ui-shot-videos"));
+    i18n::LANGUAGE.store(i18n::language_index(look.language.value_or(app->config().language)));
+    return app;
 }
 
 ui::MainWindowSetup gallery_window() {
