@@ -1,33 +1,11 @@
 #include "tools/zevo-ui-shot/config_file.hpp"
 
 #include "zevo-base/json/json.hpp"
+#include "zevo-core/config/text_file.hpp"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace zevo::ui_shot {
-
-namespace {
-
-std::optional<std::string> read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return text.str();
-}
-
-bool write_file(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out.flush());
-}
-
-} // namespace
 
 std::expected<void, std::string> prepare_config(const std::filesystem::path& config,
                                                 const ConfigChoices& choices) {
@@ -35,9 +13,9 @@ std::expected<void, std::string> prepare_config(const std::filesystem::path& con
     std::filesystem::create_directories(config.parent_path(), error);
     std::string text;
     if (choices.settings) {
-        std::optional<std::string> copy = read_file(*choices.settings);
+        Result<std::string> copy = config::read_text_file(*choices.settings);
         if (!copy)
-            return std::unexpected("cannot read " + choices.settings->string());
+            return std::unexpected("cannot read " + choices.settings->string() + ": " + copy.error());
         text = std::move(*copy);
     } else if (!choices.theme && !choices.language) {
         return {};
@@ -62,8 +40,8 @@ std::expected<void, std::string> prepare_config(const std::filesystem::path& con
             return std::unexpected("cannot write the settings: " + written.error().message);
         text = std::move(*written);
     }
-    if (!write_file(config, text))
-        return std::unexpected("cannot write " + config.string());
+    if (auto written = config::write_text_file(config, text); !written)
+        return std::unexpected("cannot write " + config.string() + ": " + written.error());
     return {};
 }
 

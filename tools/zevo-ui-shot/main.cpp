@@ -10,29 +10,19 @@
 #include "tools/zevo-ui-shot/script.hpp"
 #include "tools/zevo-ui-shot/surface.hpp"
 
+#include "zevo-core/config/text_file.hpp"
 #include "zevo-core/pictures.hpp"
 #include "zevo-core/settings_folder.hpp"
 
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace zevo::ui_shot {
 
 namespace {
 
 enum Exit { done = 0, failure = 1, usage = 2, script_failed = 3, no_display = 4 };
-
-std::optional<std::string> read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // "out.png" and viewport "ui-popout" give "out-ui-popout.png".
 std::filesystem::path popout_png(const std::filesystem::path& main, const std::string& viewport) {
@@ -71,9 +61,10 @@ int run(const Options& options) {
     }
     std::vector<ScriptLine> script;
     if (options.script) {
-        const std::optional<std::string> text = read_text(*options.script);
+        const Result<std::string> text = config::read_text_file(*options.script);
         if (!text) {
-            std::cerr << "zevo-ui-shot: cannot read " << options.script->string() << "\n";
+            std::cerr << "zevo-ui-shot: cannot read " << options.script->string() << ": " << text.error()
+                      << "\n";
             return usage;
         }
         auto parsed = parse_script(*text);
@@ -119,10 +110,10 @@ int run(const Options& options) {
             if (options.png && !write_pictures(**host, *options.png))
                 exit = failure;
             if (options.tree) {
-                std::ofstream out(*options.tree, std::ios::binary | std::ios::trunc);
-                out << tree_json(runner.tree());
-                if (!out.flush()) {
-                    std::cerr << "zevo-ui-shot: cannot write " << options.tree->string() << "\n";
+                if (auto written = config::write_text_file(*options.tree, tree_json(runner.tree()));
+                    !written) {
+                    std::cerr << "zevo-ui-shot: cannot write " << options.tree->string() << ": "
+                              << written.error() << "\n";
                     exit = failure;
                 }
             }

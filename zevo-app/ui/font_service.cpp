@@ -24,6 +24,20 @@ namespace zevo::ui {
 
 namespace {
 
+// Every character of a UTF-8 text in order; bytes that are no character
+// are skipped.
+template <typename F> void for_each_code_point(std::string_view text, F&& f) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto decoded = utf8::decode_at(text, pos);
+        if (!decoded) {
+            ++pos;
+            continue;
+        }
+        pos += decoded->size;
+        f(decoded->c);
+    }
+}
+
 // What a missing character draws, in the text families.
 constexpr ImWchar box = 0x25A1;
 // The link symbol lies above what the toolkit's 16-bit characters hold; the
@@ -244,17 +258,10 @@ struct FontService::Impl {
         seen_language = language;
         for (const std::span<const i18n::CatalogueRow> table : i18n::catalogue_tables())
             for (const i18n::CatalogueRow& row : table) {
-                const std::string_view text = row[language];
-                for (std::size_t pos = 0; pos < text.size();) {
-                    const auto decoded = utf8::decode_at(text, pos);
-                    if (!decoded) {
-                        ++pos;
-                        continue;
-                    }
-                    pos += decoded->size;
-                    if (bakeable(decoded->c) && !text_points.contains(decoded->c))
-                        new_text.insert(decoded->c);
-                }
+                for_each_code_point(row[language], [this](char32_t c) {
+                    if (bakeable(c) && !text_points.contains(c))
+                        new_text.insert(c);
+                });
             }
     }
 
@@ -667,15 +674,7 @@ float FontService::advance(char32_t c, std::string_view family, float size) cons
 }
 
 void FontService::meet(std::string_view text, std::string_view family, float size) const {
-    for (std::size_t pos = 0; pos < text.size();) {
-        const auto decoded = utf8::decode_at(text, pos);
-        if (!decoded) {
-            ++pos;
-            continue;
-        }
-        pos += decoded->size;
-        advance(decoded->c, family, size);
-    }
+    for_each_code_point(text, [&](char32_t c) { advance(c, family, size); });
 }
 
 float FontService::ascent(std::string_view family, float size) const {
