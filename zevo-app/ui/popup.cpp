@@ -97,8 +97,13 @@ Rect show(Ctx& ctx, Id id, Vec2 pos, float min_width, std::size_t depth,
     setup.id = id;
     setup.order = Order::Foreground;
     setup.place = AreaPlace::fixed(pos);
+    // The contents get the span as their room: what fills its room (a
+    // separator) then spans the menu instead of the screen, and only what
+    // has a width of its own (a row's text) can widen the menu.
+    FrameStyle frame = popup_frame(ctx.style());
+    frame.max_content_width = std::max(span, 1.0f);
     const Rect covered = area(ctx, setup, [&](Ui& ui) {
-        ui.frame(popup_frame(ui.style()), [&](Ui& content) {
+        ui.frame(frame, [&](Ui& content) {
             {
                 const LevelScope level(s, {id, depth, span});
                 body(content);

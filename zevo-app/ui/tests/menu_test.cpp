@@ -22,8 +22,8 @@ namespace {
 
 using testing::Harness;
 
-// A target with a context menu: two rows, a submenu of two rows, a row
-// after it. Records what was chosen.
+// A target with a context menu: two rows, a submenu of two rows, a
+// separator and a row after it. Records what was chosen.
 struct MenuPage {
     std::vector<std::string> chosen;
     Rect target;
@@ -41,6 +41,7 @@ struct MenuPage {
                     if (menu_row(sub, text).clicked)
                         chosen.emplace_back(text);
             });
+            separator(menu);
             if (menu_row(menu, "Delete").clicked)
                 chosen.emplace_back("Delete");
         });
@@ -82,7 +83,9 @@ TEST(ContextMenu, RowsSpanTheMenuAndAChosenRowClosesIt) {
     MenuHarness m;
     m.open_at({150, 180});
     m.h.frame();
+    m.h.frame();
     const Rect copy = m.rect_of("Copy");
+    EXPECT_LT(copy.width(), 300) << "the separator spans the menu; only the rows' texts widen it";
     for (const char* row : {"Paste", "Copy to scene", "Delete"}) {
         EXPECT_EQ(m.rect_of(row).min.x, copy.min.x) << row;
         EXPECT_EQ(m.rect_of(row).width(), copy.width()) << row << ": every row is as wide as the menu";
