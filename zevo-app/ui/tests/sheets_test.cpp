@@ -130,6 +130,7 @@ TEST(Sheets, ShellShowsEveryLookOfTheProgramsSmallDrawings) {
         {"Selected", WidgetRole::Button, true},
         {"On", WidgetRole::Button, true},
         {"Alert", WidgetRole::Button, true},
+        {"Locked", WidgetRole::Button, false},
         {"Learn more", WidgetRole::Link, std::nullopt},
     };
     for (const Node& n : nodes) {

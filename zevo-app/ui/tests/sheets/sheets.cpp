@@ -701,6 +701,7 @@ void shell_sheet(Ui& ui) {
         theme::card_title(row, "camera", "Selected", theme::card_look::Selected{}, false);
         theme::card_title(row, "camera", "On", theme::card_look::On{}, false);
         theme::card_title(row, "camera", "Alert", theme::card_look::Alert{true}, false);
+        theme::card_title(row, "camera", "Locked", theme::card_look::Locked{}, false);
     });
     caption(ui, "Guide link");
     help_doc::learn_more_link(ui, "border");
