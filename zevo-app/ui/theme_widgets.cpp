@@ -67,12 +67,14 @@ ui::Response pill(ui::Ui& ui, bool active, std::string_view text) {
     const ui::Response r =
         ui.allocate_exact({extent.x + 2 * margin_x, extent.y + 2 * margin_y}, ui::Sense::hover());
     const ui::Painter painter = ui.painter();
+    // The badge is lower than twice its rounding: its ends are half circles.
+    const float radius = std::min(rounding, r.rect.height() / 2.0f);
     Color32 text_colour = white;
     if (active) {
-        painter.rect_filled(r.rect, rounding, badge_live);
+        painter.rect_filled(r.rect, radius, badge_live);
     } else {
         const ui::Style& style = ui.style();
-        painter.rect_stroke(r.rect, rounding, ui::Stroke{1.0f, style.weak_text()});
+        painter.rect_stroke(r.rect, radius, ui::Stroke{1.0f, style.weak_text()});
         text_colour = pill_text_colour(style);
     }
     painter.text({r.rect.min.x + margin_x, r.rect.min.y + margin_y}, ui::Align2::left_top(), text, font,

@@ -174,7 +174,7 @@ TEST(ThemeWidgets, ActivePillIsTheOnAirRedWithWhiteTextInBothLooks) {
         ASSERT_EQ(fill.size(), 1u) << table->dark;
         EXPECT_EQ(fill[0].rect, r) << "the fill is the whole item";
         // Fully rounded ends.
-        EXPECT_GE(fill[0].radius.nw, r.height() / 2) << table->dark;
+        EXPECT_EQ(fill[0].radius, ui::CornerRadius(r.height() / 2)) << table->dark;
         const PaintCall* text = d.text("LIVE");
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->fill, white);
