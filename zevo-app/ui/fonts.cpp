@@ -101,8 +101,4 @@ void install(ImGuiIO& io, FontDefinitions definitions) {
     FontService::of(io.Fonts).install(std::move(definitions));
 }
 
-ImFont* get(std::string_view family, float size) {
-    return FontService::current().exact(family, size);
-}
-
 } // namespace zevo::ui

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-struct ImFont;
 struct ImGuiIO;
 
 namespace zevo::ui {
@@ -50,9 +49,5 @@ FontLoader installed_fonts();
 // bakes them (the proportional family at 14, the body text, becomes the
 // default font).
 void install(ImGuiIO& io, FontDefinitions definitions);
-
-// The font baked for a family at exactly that size in the current context's
-// atlas, or null.
-ImFont* get(std::string_view family, float size);
 
 } // namespace zevo::ui

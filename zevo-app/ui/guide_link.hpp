@@ -4,15 +4,21 @@
 
 #include "zevo-app/net/guide.hpp"
 #include "zevo-app/shell/openers.hpp"
-#include "zevo-app/ui/response.hpp"
+#include "zevo-app/ui/interaction.hpp"
 
 #include <string_view>
 
+namespace zevo::ui {
+class Ui;
+}
+
 namespace zevo::help_doc {
 
-// Draws the link into the current window (as tall as a button, the text in
-// the link colour). A click opens the guide at `topic` through `opener`; a
-// failure goes to the failure slot that the status line empties.
-Response learn_more_link(std::string_view topic, const Opener& opener = app_paths::open_with_shell);
+// A hyperlink of the layer, as tall as a button, the text in the link
+// colour, underlined with the hand cursor while hovered. A click opens the
+// guide at `topic` through `opener`; a failure goes to the failure slot
+// that the status line empties.
+ui::Response learn_more_link(ui::Ui& ui, std::string_view topic,
+                             const Opener& opener = app_paths::open_with_shell);
 
 } // namespace zevo::help_doc

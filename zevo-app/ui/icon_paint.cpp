@@ -1,7 +1,6 @@
 #include "zevo-app/ui/icon_paint.hpp"
 
 #include "zevo-app/ui/icon_cache.hpp"
-#include "zevo-app/ui/theme_draw.hpp"
 
 #include <imgui.h>
 
@@ -10,6 +9,15 @@
 #include <limits>
 
 namespace zevo::icons {
+
+namespace {
+
+// Through the toolkit so that a faded (disabled) scope fades the icon too.
+ImU32 draw_colour(theme::StraightColor s) {
+    return ImGui::GetColorU32(ImVec4(s.r / 255.0f, s.g / 255.0f, s.b / 255.0f, s.a / 255.0f));
+}
+
+} // namespace
 
 std::uint32_t icon_pixel_size(float size, float pixels_per_point) {
     const double pixels = std::round(static_cast<double>(size) * static_cast<double>(pixels_per_point));
@@ -24,7 +32,7 @@ void paint_icon(IconRect rect, std::string_view name, float size, theme::Straigh
     const float cy = (rect.min_y + rect.max_y) / 2.0f;
     const ImVec2 a(cx - size / 2.0f, cy - size / 2.0f);
     const ImVec2 b(cx + size / 2.0f, cy + size / 2.0f);
-    const ImU32 colour = theme::draw_colour(tint);
+    const ImU32 colour = draw_colour(tint);
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const float scale = ImGui::GetIO().DisplayFramebufferScale.x;
     if (const auto texture = icon_texture_cache(name, icon_pixel_size(size, scale > 0 ? scale : 1.0f))) {

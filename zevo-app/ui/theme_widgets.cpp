@@ -4,14 +4,12 @@
 #include "zevo-app/ui/contrast.hpp"
 #include "zevo-app/ui/guide_link.hpp"
 #include "zevo-app/ui/icon_paint.hpp"
-#include "zevo-app/ui/theme_draw.hpp"
-#include "zevo-app/ui/theme_imgui.hpp"
-
-#include <imgui.h>
+#include "zevo-app/ui/tooltip.hpp"
+#include "zevo-app/ui/ui.hpp"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
+#include <string>
 
 namespace zevo::theme {
 
@@ -20,42 +18,28 @@ namespace {
 // Every tile and caption of the live toolbar is this wide.
 constexpr float toolbar_width = 76.0f;
 constexpr float small_text = 13.0f;
-constexpr StraightColor white{255, 255, 255, 255};
+constexpr Color32 white{255, 255, 255, 255};
 // The on-air red of the dark table, used by the badge in both looks.
-constexpr StraightColor badge_live{224, 36, 63, 255};
-
-ImVec2 text_size(ImFont* font, float size, std::string_view text) {
-    return font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
-}
-
-void draw_text(ImFont* font, float size, ImVec2 at, std::uint32_t colour, std::string_view text) {
-    ImGui::GetWindowDrawList()->AddText(font, size, at, colour, text.data(), text.data() + text.size());
-}
-
-// Text whose middle sits on `centre`.
-void draw_centred(ImFont* font, float size, ImVec2 centre, std::uint32_t colour, std::string_view text) {
-    const ImVec2 extent = text_size(font, size, text);
-    draw_text(font, size, ImVec2(centre.x - extent.x / 2.0f, centre.y - extent.y / 2.0f), colour, text);
-}
+constexpr Color32 badge_live{224, 36, 63, 255};
 
 struct PillCache {
     bool valid = false;
     Color32 weak, text, panel, result;
 };
 
-// A frameless text button: the text in the style's text colour.
-bool small_text_button(std::string_view id, std::string_view label, float row_height) {
-    ImFont* font = ImGui::GetFont();
-    const float size = ImGui::GetFontSize();
-    const ImVec2 extent = text_size(font, size, label);
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const std::string owned_id(id);
-    const bool clicked =
-        ImGui::InvisibleButton(owned_id.c_str(), ImVec2(std::max(extent.x, 1.0f), row_height));
-    const Color32 colour =
-        ImGui::IsItemHovered() ? current_style().hovered.text : current_style().inactive.text;
-    draw_text(font, size, ImVec2(at.x, at.y + (row_height - extent.y) / 2.0f), draw_colour(colour), label);
-    return clicked;
+// A frameless text button as tall as the row: the text in the style's
+// text colour, brighter while hovered.
+ui::Response small_text_button(ui::Ui& ui, ui::Id id, std::string_view label, float row_height) {
+    const ui::FontId font;
+    const ui::Vec2 extent = ui::Painter::text_size(label, font);
+    const ui::Rect rect = ui.allocate_space({std::max(extent.x, 1.0f), row_height});
+    const ui::Response r = ui.interact(rect, id, ui::Sense::click_only());
+    const ui::Style& s = ui.style();
+    ui.painter().text(ui::Vec2{rect.min.x, rect.center().y}, ui::Align2::left_center(), label, font,
+                      r.hovered ? s.hovered.text : s.inactive.text);
+    r.widget_info(
+        [&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Button, r.enabled, std::string(label)); });
+    return r;
 }
 
 template <class Look> bool is(const CardLook& look) {
@@ -76,34 +60,37 @@ Color32 pill_text_colour(const ui::Style& style) {
     return cache.result;
 }
 
-void pill(bool active, std::string_view text) {
+ui::Response pill(ui::Ui& ui, bool active, std::string_view text) {
     constexpr float margin_x = 10.0f, margin_y = 3.0f, rounding = 20.0f;
-    ImFont* font = font_or_current("proportional", small_text);
-    const ImVec2 extent = text_size(font, small_text, text);
-    const ImVec2 a = ImGui::GetCursorScreenPos();
-    const ImVec2 size(extent.x + 2 * margin_x, extent.y + 2 * margin_y);
-    ImGui::Dummy(size);
-    const ImVec2 b(a.x + size.x, a.y + size.y);
-    ImDrawList* painter = ImGui::GetWindowDrawList();
-    std::uint32_t text_colour = 0;
+    const ui::FontId font{"proportional", small_text};
+    const ui::Vec2 extent = ui::Painter::text_size(text, font);
+    const ui::Response r =
+        ui.allocate_exact({extent.x + 2 * margin_x, extent.y + 2 * margin_y}, ui::Sense::hover());
+    const ui::Painter painter = ui.painter();
+    // The badge is lower than twice its rounding: its ends are half circles.
+    const float radius = std::min(rounding, r.rect.height() / 2.0f);
+    Color32 text_colour = white;
     if (active) {
-        painter->AddRectFilled(a, b, draw_colour(badge_live), rounding);
-        text_colour = draw_colour(white);
+        painter.rect_filled(r.rect, radius, badge_live);
     } else {
-        const ui::Style& style = current_style();
-        painter->AddRect(a, b, draw_colour(style.weak_text()), rounding, 0, 1.0f);
-        text_colour = draw_colour(pill_text_colour(style));
+        const ui::Style& style = ui.style();
+        painter.rect_stroke(r.rect, radius, ui::Stroke{1.0f, style.weak_text()});
+        text_colour = pill_text_colour(style);
     }
-    draw_text(font, small_text, ImVec2(a.x + margin_x, a.y + margin_y), text_colour, text);
+    painter.text({r.rect.min.x + margin_x, r.rect.min.y + margin_y}, ui::Align2::left_top(), text, font,
+                 text_colour);
+    r.widget_info(
+        [&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Label, r.enabled, std::string(text)); });
+    return r;
 }
 
-void separator() {
+ui::Response separator(ui::Ui& ui) {
     constexpr float height = 7.0f, inset = 6.0f;
-    const ImVec2 a = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(toolbar_width, height));
-    const float y = a.y + height / 2.0f;
-    ImGui::GetWindowDrawList()->AddLine(ImVec2(a.x + inset, y), ImVec2(a.x + toolbar_width - inset, y),
-                                        draw_colour(active().divider), 1.0f);
+    const ui::Response r = ui.allocate_exact({toolbar_width, height}, ui::Sense::hover());
+    const float y = r.rect.min.y + height / 2.0f;
+    ui.painter().line_segment({r.rect.min.x + inset, y}, {r.rect.max.x - inset, y},
+                              ui::Stroke{1.0f, active().divider});
+    return r;
 }
 
 std::string reset_hint(std::string_view what) {
@@ -114,37 +101,22 @@ std::string reset_hint(std::string_view what) {
     return hint;
 }
 
-bool section_heading(std::optional<std::string_view> what, std::optional<std::string_view> topic) {
-    const float spacing = current_style().item_spacing_x;
-    const float row_height = ImGui::GetFrameHeight();
-    const std::string_view reset_label = i18n::tr("Reset");
-    const std::string_view link_label = i18n::tr("Learn more");
-    const float font_size = ImGui::GetFontSize();
-    float used = 0.0f;
-    if (what)
-        used += text_size(ImGui::GetFont(), font_size, reset_label).x;
-    if (topic)
-        used += text_size(ImGui::GetFont(), font_size, link_label).x;
-    if (what && topic)
-        used += spacing;
-    ImGui::PushID("section-heading");
-    ImGui::PushID(std::string(what.value_or("")).c_str());
-    // Right-aligned: an empty stretch takes what the tools leave of the row.
-    const float row = ImGui::GetContentRegionAvail().x;
-    ImGui::Dummy(ImVec2(std::max(row - used, 0.0f), row_height));
+bool section_heading(ui::Ui& ui, std::optional<std::string_view> what,
+                     std::optional<std::string_view> topic) {
+    const float row_height = ui.style().interact_y;
+    const ui::Rect row = ui.allocate_space({ui.available_size().x, row_height});
+    const ui::Id id = ui.id().with("section-heading").with(what.value_or(""));
     bool reset = false;
-    if (what) {
-        ImGui::SameLine(0.0f, 0.0f);
-        reset = small_text_button("reset", reset_label, row_height);
-        if (ImGui::IsItemHovered())
-            hover_tip(reset_hint(*what));
-    }
-    if (topic) {
-        ImGui::SameLine(0.0f, what ? spacing : 0.0f);
-        help_doc::learn_more_link(*topic);
-    }
-    ImGui::PopID();
-    ImGui::PopID();
+    // Right to left: the link takes the row's end, Reset stands left of it.
+    ui.child_at(row, ui::Layout::right_to_left(ui::Align::Center), [&](ui::Ui& tools) {
+        if (topic)
+            help_doc::learn_more_link(tools, *topic);
+        if (what) {
+            const ui::Response r = small_text_button(tools, id.with("reset"), i18n::tr("Reset"), row_height);
+            ui::on_hover_text(r, reset_hint(*what));
+            reset = r.clicked;
+        }
+    });
     return reset;
 }
 
@@ -154,33 +126,27 @@ bool blink_on(double seconds, double period) {
     return std::fmod(seconds, period) < period / 2.0;
 }
 
-Response card_title(std::string_view icon, std::string_view title, const CardLook& look, bool compact) {
+ui::Response card_title(ui::Ui& ui, std::string_view icon, std::string_view title, const CardLook& look,
+                        bool compact) {
     const Theme& t = active();
     const float height = compact ? 38.0f : 44.0f;
-    const ImVec2 a = ImGui::GetCursorScreenPos();
-    ImGui::PushID(std::string(title).c_str());
-    ImGui::PushID(std::string(icon).c_str());
-    Response response;
-    response.clicked = ImGui::InvisibleButton("card", ImVec2(toolbar_width, height));
-    response.hovered = ImGui::IsItemHovered();
-    response.focused = item_shows_focus();
-    ImGui::PopID();
-    ImGui::PopID();
-    const ImVec2 b(a.x + toolbar_width, a.y + height);
-    ImDrawList* painter = ImGui::GetWindowDrawList();
+    const ui::Rect rect = ui.allocate_space({toolbar_width, height});
+    const ui::Response response =
+        ui.interact(rect, ui.id().with("card").with(title).with(icon), ui::Sense::click_only());
+    const ui::Painter painter = ui.painter();
     constexpr float rounding = 10.0f;
 
-    const auto frame = [&](Color32 fill, std::optional<std::pair<float, Color32>> outline) {
-        painter->AddRectFilled(a, b, draw_colour(fill), rounding);
+    const auto frame = [&](Color32 fill, std::optional<ui::Stroke> outline) {
+        painter.rect_filled(rect, rounding, fill);
         if (outline)
-            painter->AddRect(a, b, draw_colour(outline->second), rounding, 0, outline->first);
+            painter.rect_stroke(rect, rounding, *outline);
     };
     if (is<card_look::Selected>(look))
-        frame(t.surface_alt, std::pair{1.0f, t.border_strong});
+        frame(t.surface_alt, ui::Stroke{1.0f, t.border_strong});
     else if (is<card_look::Alert>(look))
-        frame(t.danger_soft, std::pair{1.5f, t.danger});
+        frame(t.danger_soft, ui::Stroke{1.5f, t.danger});
     else if (is<card_look::On>(look))
-        frame(t.accent_soft, std::pair{1.5f, t.accent});
+        frame(t.accent_soft, ui::Stroke{1.5f, t.accent});
     else if (response.hovered)
         frame(t.surface_alt, std::nullopt);
 
@@ -197,45 +163,47 @@ Response card_title(std::string_view icon, std::string_view title, const CardLoo
     // Icon, gap and a 15-point text line, centred as one block.
     constexpr float icon_side = 20.0f, line = 15.0f;
     const float gap = compact ? 2.0f : 3.0f;
-    const float top = a.y + (height - (icon_side + gap + line)) / 2.0f;
-    const float cx = (a.x + b.x) / 2.0f;
+    const float top = rect.min.y + (height - (icon_side + gap + line)) / 2.0f;
+    const float cx = rect.center().x;
     icons::paint_icon({cx - icon_side / 2.0f, top, cx + icon_side / 2.0f, top + icon_side}, icon, icon_side,
                       to_straight(icon_colour));
     const bool bold = is<card_look::Alert>(look) || is<card_look::On>(look);
-    ImFont* font = font_or_current(bold ? "inter-bold" : "inter-medium", small_text);
-    draw_centred(font, small_text, ImVec2(cx, top + icon_side + gap + line / 2.0f), draw_colour(title_colour),
-                 title);
+    painter.text({cx, top + icon_side + gap + line / 2.0f}, ui::Align2::center_center(), title,
+                 ui::FontId{bold ? "inter-bold" : "inter-medium", small_text}, title_colour);
 
     constexpr float dot_radius = 3.5f, dot_inset = 10.5f;
-    const ImVec2 dot(b.x - dot_inset, a.y + dot_inset);
+    const ui::Vec2 dot{rect.max.x - dot_inset, rect.min.y + dot_inset};
     if (const auto* alert = std::get_if<card_look::Alert>(&look)) {
-        if (!alert->blinking || blink_on(ImGui::GetTime(), 1.6))
-            painter->AddCircleFilled(dot, dot_radius, draw_colour(t.danger));
+        if (!alert->blinking || blink_on(ui.ctx().cycle_time(), 1.6))
+            painter.circle_filled(dot, dot_radius, t.danger);
     } else if (is<card_look::On>(look)) {
-        painter->AddCircleFilled(dot, dot_radius, draw_colour(t.accent_text));
+        painter.circle_filled(dot, dot_radius, t.accent_text);
     } else if (is<card_look::Locked>(look)) {
         constexpr float lock_side = 12.0f, lock_inset = 11.0f;
-        const ImVec2 c(b.x - lock_inset, a.y + lock_inset);
+        const ui::Vec2 c{rect.max.x - lock_inset, rect.min.y + lock_inset};
         icons::paint_icon(
             {c.x - lock_side / 2.0f, c.y - lock_side / 2.0f, c.x + lock_side / 2.0f, c.y + lock_side / 2.0f},
             "lock", lock_side, to_straight(t.text_muted));
     }
 
-    if (response.focused) {
-        constexpr float ring = 2.0f;
-        painter->AddRect(ImVec2(a.x - ring, a.y - ring), ImVec2(b.x + ring, b.y + ring), draw_colour(t.focus),
-                         12.0f, 0, 2.0f);
-    }
+    if (response.has_focus)
+        painter.rect_stroke(rect.expand(2.0f), 12.0f, ui::Stroke{2.0f, t.focus});
+    response.widget_info([&] {
+        const bool marked = !is<card_look::Normal>(look) && !is<card_look::Locked>(look);
+        return ui::WidgetInfo::selected_labeled(ui::WidgetRole::Button, response.enabled, marked,
+                                                std::string(title));
+    });
     return response;
 }
 
-void semibold_label(std::string_view text) {
+ui::Response semibold_label(ui::Ui& ui, std::string_view text) {
     constexpr float height = 22.0f;
-    const ImVec2 a = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(toolbar_width, height));
-    draw_centred(font_or_current("inter-semibold", small_text), small_text,
-                 ImVec2(a.x + toolbar_width / 2.0f, a.y + height / 2.0f + 1.5f),
-                 draw_colour(active().text_muted), text);
+    const ui::Response r = ui.allocate_exact({toolbar_width, height}, ui::Sense::hover());
+    ui.painter().text({r.rect.center().x, r.rect.center().y + 1.5f}, ui::Align2::center_center(), text,
+                      ui::FontId{"inter-semibold", small_text}, active().text_muted);
+    r.widget_info(
+        [&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Label, r.enabled, std::string(text)); });
+    return r;
 }
 
 } // namespace zevo::theme

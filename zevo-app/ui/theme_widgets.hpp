@@ -1,10 +1,10 @@
 // Small drawings in the program's look: the badge, the toolbar divider, the
 // tools row of an editor section, the tiles of the live toolbar and the
-// element palette, and the toolbar caption. They draw into the current
-// window of the UI toolkit, on the UI thread.
+// element palette, and the toolbar caption. They lay themselves out in a
+// Ui of the toolkit layer, on the UI thread.
 #pragma once
 
-#include "zevo-app/ui/response.hpp"
+#include "zevo-app/ui/interaction.hpp"
 #include "zevo-app/ui/style.hpp"
 #include "zevo-app/ui/theme.hpp"
 
@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 #include <variant>
+
+namespace zevo::ui {
+class Ui;
+}
 
 namespace zevo::theme {
 
@@ -31,22 +35,24 @@ using CardLook =
 
 // A rounded badge: the on-air red with white text while active, otherwise
 // an outline with the readable weak text colour.
-void pill(bool active, std::string_view text);
+ui::Response pill(ui::Ui& ui, bool active, std::string_view text);
 
 // A 76 x 7 point divider between toolbar groups.
-void separator();
+ui::Response separator(ui::Ui& ui);
 
-// The tools row of an editor section: the guide's "Learn more" link when a
-// topic is given, a "Reset" button when `what` names the thing to reset.
-// True in the pass in which Reset was clicked.
-bool section_heading(std::optional<std::string_view> what, std::optional<std::string_view> topic);
+// The tools row of an editor section, as wide as the room and as tall as a
+// button, its tools at the right end: the guide's "Learn more" link when a
+// topic is given, a "Reset" button left of it when `what` names the thing
+// to reset. True in the pass in which Reset was clicked.
+bool section_heading(ui::Ui& ui, std::optional<std::string_view> what, std::optional<std::string_view> topic);
 
 // A clickable 76-point-wide tile (44 high, 38 when compact) with an icon
-// and a title.
-Response card_title(std::string_view icon, std::string_view title, const CardLook& look, bool compact);
+// and a title. It shows its focus ring while it has keyboard focus.
+ui::Response card_title(ui::Ui& ui, std::string_view icon, std::string_view title, const CardLook& look,
+                        bool compact);
 
 // A 76 x 22 point caption of the live toolbar.
-void semibold_label(std::string_view text);
+ui::Response semibold_label(ui::Ui& ui, std::string_view text);
 
 // The inactive badge's text colour for a style: the weak text colour when it
 // reaches 4.5:1 on the panel fill, else pulled toward the text colour until
@@ -56,7 +62,8 @@ Color32 pill_text_colour(const ui::Style& style);
 // The Reset button's hover text for a reset name, both translated.
 std::string reset_hint(std::string_view what);
 
-// Whether a blinking mark is shown at `seconds`: during the first half of
+// Whether a blinking mark is shown at `seconds` (widgets pass their
+// context's cycle clock, which galleries hold still): during the first half of
 // every period, and always while animations are left out.
 bool blink_on(double seconds, double period);
 

@@ -1,3 +1,4 @@
+#include "zevo-app/ui/font_service.hpp"
 #include "zevo-app/ui/fonts.hpp"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,9 @@ TEST(Fonts, MissingFacesAreLeftOutAndStartUpGoesOn) {
 TEST(Fonts, InstalledFacesBakeIntoTheAtlas) {
     ImGuiContext* context = ImGui::CreateContext();
     install(ImGui::GetIO(), build_definitions(installed_fonts()));
+    const auto get = [](std::string_view family, float size) {
+        return FontService::current().exact(family, size);
+    };
     ASSERT_NE(get("proportional", 14), nullptr);
     EXPECT_EQ(ImGui::GetIO().Fonts->Fonts[0], get("proportional", 14)) << "body text is the default";
     ASSERT_NE(get("inter-bold", 28), nullptr);

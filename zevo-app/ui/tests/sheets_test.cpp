@@ -108,6 +108,48 @@ TEST(Sheets, KitUiReportsADoubleClickOfItsButton) {
     EXPECT_EQ(kinds, (std::vector<std::string>{"click", "double-click"}));
 }
 
+TEST(Sheets, ShellShowsEveryLookOfTheProgramsSmallDrawings) {
+    const sheets::Sheet* sheet = sheets::find("shell");
+    ASSERT_NE(sheet, nullptr);
+    Harness h;
+    // As galleries draw: blinking held at its start.
+    h.ctx().freeze_cycles(true);
+    h.advance(1.0);
+    h.frame(sheet->draw);
+    struct Node {
+        const char* label;
+        WidgetRole role;
+        std::optional<bool> selected;
+    };
+    const Node nodes[] = {
+        {"LIVE", WidgetRole::Label, std::nullopt},
+        {"OFF AIR", WidgetRole::Label, std::nullopt},
+        {"SCENES", WidgetRole::Label, std::nullopt},
+        {"Reset", WidgetRole::Button, std::nullopt},
+        {"Normal", WidgetRole::Button, false},
+        {"Selected", WidgetRole::Button, true},
+        {"On", WidgetRole::Button, true},
+        {"Alert", WidgetRole::Button, true},
+        {"Locked", WidgetRole::Button, false},
+        {"Learn more", WidgetRole::Link, std::nullopt},
+    };
+    for (const Node& n : nodes) {
+        const TreeNode* node = h.find(n.label, n.role);
+        ASSERT_NE(node, nullptr) << n.label;
+        ASSERT_TRUE(node->info) << n.label;
+        if (n.selected)
+            EXPECT_EQ(node->info->selected, n.selected) << n.label;
+    }
+    const theme::Theme& t = theme::active();
+    const TreeNode* alert = h.find("Alert", WidgetRole::Button);
+    EXPECT_TRUE(std::ranges::any_of(h.paint().calls(), [&](const PaintCall& c) {
+        return c.kind == PaintKind::Circle && c.fill == t.danger && alert->rect.contains(c.center);
+    })) << "the blinking dot shows while cycles are held";
+    EXPECT_TRUE(std::ranges::any_of(h.paint().calls(), [&](const PaintCall& c) {
+        return c.kind == PaintKind::Line && c.stroke.color == t.divider;
+    })) << "the divider";
+}
+
 TEST(Sheets, EverySheetPaintsInBothLooks) {
     ASSERT_FALSE(sheets::all().empty());
     for (const sheets::Sheet& sheet : sheets::all()) {

@@ -1,121 +1,209 @@
+// The program's small drawings through headless frames: their sizes, the
+// colours of every look, the badge's readable text, the tiles' clicks,
+// focus ring and blinking dot, and the section tools row.
 #include "zevo-app/ui/contrast.hpp"
-#include "zevo-app/ui/imgui_bridge.hpp"
-#include "zevo-app/ui/tests/ui_frame.hpp"
+#include "zevo-app/ui/testing/harness.hpp"
+#include "zevo-app/ui/theme_imgui.hpp"
 #include "zevo-app/ui/theme_widgets.hpp"
+#include "zevo-app/ui/ui.hpp"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
+namespace zevo::theme {
 namespace {
 
-using namespace zevo::theme;
-using zevo::Response;
-using zevo::testing::bounds;
-using zevo::testing::Drawn;
+using ui::PaintCall;
+using ui::PaintKind;
+using ui::Rect;
+using ui::Vec2;
+using ui::testing::Harness;
 
-struct ThemeWidgets : zevo::testing::UiFixture {};
+// Installs a look and puts the dark one back afterwards: the light flag is
+// process-wide and other tests expect the dark look.
+class InstalledLook {
+public:
+    InstalledLook(ui::Ctx& ctx, const Theme& look) : ctx_(ctx) { install_style(ctx_, look); }
+    ~InstalledLook() { install_style(ctx_, DARK); }
+    InstalledLook(const InstalledLook&) = delete;
+    InstalledLook& operator=(const InstalledLook&) = delete;
 
-// The window's margin puts the first item here.
-constexpr float origin = 20.0f;
+private:
+    ui::Ctx& ctx_;
+};
+
+// What one widget painted in a frame, and the place it took.
+struct Drawn {
+    ui::Response response;
+    std::vector<PaintCall> calls;
+
+    std::vector<PaintCall> of(PaintKind kind, Color32 colour) const {
+        std::vector<PaintCall> found;
+        for (const PaintCall& c : calls)
+            if (c.kind == kind && (c.fill == colour || (c.stroke.width > 0 && c.stroke.color == colour)))
+                found.push_back(c);
+        return found;
+    }
+    bool has(Color32 colour) const {
+        return std::ranges::any_of(calls, [&](const PaintCall& c) {
+            return (c.fill == colour && c.kind != PaintKind::Line) ||
+                   (c.stroke.width > 0 && c.stroke.color == colour);
+        });
+    }
+    const PaintCall* text(std::string_view t) const {
+        for (const PaintCall& c : calls)
+            if (c.kind == PaintKind::Text && c.text == t)
+                return &c;
+        return nullptr;
+    }
+};
+
+using Widget = std::function<ui::Response(ui::Ui&)>;
+
+// Runs a frame (with the last frame's input) in which `widget` is drawn,
+// keeping the calls it painted.
+Drawn draw(Harness& h, const Widget& widget) {
+    Drawn d;
+    h.frame([&](ui::Ui& ui) {
+        const std::size_t from = ui.ctx().paint_log()->size();
+        d.response = widget(ui);
+        const auto& calls = ui.ctx().paint_log()->calls();
+        d.calls.assign(calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end());
+    });
+    return d;
+}
 
 // An outline square (no texture for the icon) with its top-left corner at
-// (left, top): vertices of the colour close to all four corners.
-bool has_square(const Drawn& d, Color32 colour, float left, float top, float side) {
-    const ImVec2 corners[] = {{left, top}, {left + side, top}, {left, top + side}, {left + side, top + side}};
-    for (const ImVec2& corner : corners) {
-        bool near = false;
-        for (const ImVec2& p : d.of(colour))
-            near = near || std::hypot(p.x - corner.x, p.y - corner.y) < 2.0f;
-        if (!near)
-            return false;
-    }
-    return true;
+// `corner`: vertices of the colour close to all four corners. Icons are
+// drawn straight into the renderer's lists, so they are found there.
+bool has_square(const Harness& h, Color32 colour, Vec2 corner, float side) {
+    const auto points = h.draw_data().positions_of(to_straight(colour));
+    const Vec2 corners[] = {corner, corner + Vec2{side, 0}, corner + Vec2{0, side},
+                            corner + Vec2{side, side}};
+    return std::ranges::all_of(corners, [&](Vec2 c) {
+        return std::ranges::any_of(points, [&](Vec2 p) { return std::hypot(p.x - c.x, p.y - c.y) < 2.0f; });
+    });
 }
 
-// The corner dot of a card: radius 3.5, centred 10.5 in from the top right.
+// The corner dot of a tile: radius 3.5, centred 10.5 in from the top right.
 bool has_dot(const Drawn& d, Color32 colour) {
-    for (const ImVec2& p : d.of(colour))
-        if (std::hypot(p.x - (d.max.x - 10.5f), p.y - (d.min.y + 10.5f)) <= 3.6f)
-            return true;
-    return false;
+    const Vec2 centre{d.response.rect.max.x - 10.5f, d.response.rect.min.y + 10.5f};
+    return std::ranges::any_of(d.of(PaintKind::Circle, colour), [&](const PaintCall& c) {
+        return std::hypot(c.center.x - centre.x, c.center.y - centre.y) < 0.01f &&
+               std::abs(c.circle_radius - 3.5f) < 0.01f;
+    });
 }
 
-TEST_F(ThemeWidgets, FixedSizeItemsReserveTheirPoints) {
+ui::Response camera(ui::Ui& ui, const CardLook& look, bool compact = false) {
+    return card_title(ui, "camera", "Camera", look, compact);
+}
+
+TEST(ThemeWidgets, FixedSizeItemsReserveTheirPoints) {
     struct Case {
         const char* what;
-        std::function<void()> widget;
+        Widget widget;
         float width, height;
     };
     const Case cases[] = {
-        {"separator", [] { separator(); }, 76, 7},
-        {"caption", [] { semibold_label("SCENES"); }, 76, 22},
-        {"caption with a long text", [] { semibold_label("A caption far wider than the tile"); }, 76, 22},
-        {"card", [] { card_title("camera", "Camera", card_look::Normal{}, false); }, 76, 44},
-        {"compact card", [] { card_title("camera", "Camera", card_look::On{}, true); }, 76, 38},
+        {"separator", [](ui::Ui& ui) { return separator(ui); }, 76, 7},
+        {"caption", [](ui::Ui& ui) { return semibold_label(ui, "SCENES"); }, 76, 22},
+        {"caption with a long text",
+         [](ui::Ui& ui) { return semibold_label(ui, "A caption far wider than the tile"); }, 76, 22},
+        {"card", [](ui::Ui& ui) { return camera(ui, card_look::Normal{}); }, 76, 44},
+        {"compact card", [](ui::Ui& ui) { return camera(ui, card_look::On{}, true); }, 76, 38},
     };
     for (const Case& c : cases) {
-        const Drawn d = draw(c.widget);
-        EXPECT_FLOAT_EQ(d.min.x, origin) << c.what;
-        EXPECT_FLOAT_EQ(d.size().x, c.width) << c.what;
-        EXPECT_FLOAT_EQ(d.size().y, c.height) << c.what;
+        Harness h;
+        float taken = 0;
+        const Drawn d = draw(h, [&](ui::Ui& ui) {
+            const float top = ui.cursor().y;
+            const ui::Response r = c.widget(ui);
+            taken = ui.min_rect().max.y - top;
+            return r;
+        });
+        EXPECT_FLOAT_EQ(d.response.rect.width(), c.width) << c.what;
+        EXPECT_FLOAT_EQ(d.response.rect.height(), c.height) << c.what;
+        EXPECT_FLOAT_EQ(taken, c.height) << c.what << ": the layout moves on by the item";
     }
 }
 
-TEST_F(ThemeWidgets, SeparatorIsAHairlineInsetSixPoints) {
-    const Drawn d = draw([] { separator(); });
-    const auto line = d.of(DARK.divider);
-    ASSERT_FALSE(line.empty());
-    const auto b = bounds(line);
-    // A 1-point line: its solid core lies within half a point of the middle.
-    EXPECT_NEAR(b.min_x, origin + 6, 0.5f);
-    EXPECT_NEAR(b.max_x, origin + 70, 0.5f);
-    EXPECT_NEAR((b.min_y + b.max_y) / 2, origin + 3.5f, 0.5f);
-    EXPECT_LE(b.max_y - b.min_y, 3.5f) << "a hairline and its smoothing";
+TEST(ThemeWidgets, SeparatorIsAHairlineInsetSixPoints) {
+    Harness h;
+    const Drawn d = draw(h, [](ui::Ui& ui) { return separator(ui); });
+    const auto lines = d.of(PaintKind::Line, DARK.divider);
+    ASSERT_EQ(lines.size(), 1u);
+    const Rect& r = d.response.rect;
+    ASSERT_EQ(lines[0].points.size(), 2u);
+    EXPECT_FLOAT_EQ(lines[0].stroke.width, 1.0f);
+    EXPECT_FLOAT_EQ(lines[0].points[0].x, r.min.x + 6);
+    EXPECT_FLOAT_EQ(lines[0].points[1].x, r.min.x + 70);
+    EXPECT_FLOAT_EQ(lines[0].points[0].y, r.min.y + 3.5f);
+    EXPECT_FLOAT_EQ(lines[0].points[1].y, r.min.y + 3.5f);
 }
 
-TEST_F(ThemeWidgets, CaptionIsCentredJustBelowTheMiddleInMutedText) {
-    const Drawn d = draw([] { semibold_label("LIVE"); });
-    const auto glyphs = d.of(DARK.text_muted);
-    ASSERT_FALSE(glyphs.empty());
-    const auto b = bounds(glyphs);
-    EXPECT_NEAR((b.min_x + b.max_x) / 2, origin + 38, 1.5f);
-    EXPECT_GT((b.min_y + b.max_y) / 2, origin + 11) << "below the middle";
-    EXPECT_LT((b.min_y + b.max_y) / 2, origin + 14.5f);
+TEST(ThemeWidgets, CaptionIsCentredJustBelowTheMiddleInMutedText) {
+    Harness h;
+    const Drawn d = draw(h, [](ui::Ui& ui) { return semibold_label(ui, "LIVE"); });
+    const PaintCall* text = d.text("LIVE");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->fill, DARK.text_muted);
+    EXPECT_EQ(text->font_family, "inter-semibold");
+    EXPECT_FLOAT_EQ(text->font_size, 13);
+    const Rect& r = d.response.rect;
+    EXPECT_NEAR(text->rect.center().x, r.min.x + 38, 0.01f);
+    EXPECT_GT(text->rect.center().y, r.min.y + 11) << "below the middle";
+    EXPECT_LT(text->rect.center().y, r.min.y + 14.5f);
+    const ui::TreeNode* node = h.find("LIVE", ui::WidgetRole::Label);
+    ASSERT_NE(node, nullptr);
 }
 
-TEST_F(ThemeWidgets, ActivePillIsTheOnAirRedWithWhiteTextInBothLooks) {
+TEST(ThemeWidgets, ActivePillIsTheOnAirRedWithWhiteTextInBothLooks) {
+    const Color32 red{224, 36, 63, 255}, white{255, 255, 255, 255};
     for (const Theme* table : {&DARK, &LIGHT}) {
-        install_style(*ctx, *table);
-        const Drawn d = draw([] { pill(true, "LIVE"); });
-        const auto fill = d.of(StraightColor{224, 36, 63, 255});
-        ASSERT_FALSE(fill.empty()) << table->dark;
-        const auto glyphs = bounds(d.of(StraightColor{255, 255, 255, 255}));
+        Harness h;
+        InstalledLook look(h.ctx(), *table);
+        const Drawn d = draw(h, [](ui::Ui& ui) { return pill(ui, true, "LIVE"); });
+        const Rect& r = d.response.rect;
+        const auto fill = d.of(PaintKind::Rect, red);
+        ASSERT_EQ(fill.size(), 1u) << table->dark;
+        EXPECT_EQ(fill[0].rect, r) << "the fill is the whole item";
+        // Fully rounded ends.
+        EXPECT_EQ(fill[0].radius, ui::CornerRadius(r.height() / 2)) << table->dark;
+        const PaintCall* text = d.text("LIVE");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->fill, white);
         // The frame is the text plus 10 across and 3 down on each side.
-        EXPECT_NEAR(d.size().y, 13 + 6, 0.01f);
-        EXPECT_GE(glyphs.min_x, d.min.x + 10 - 0.01f);
-        EXPECT_LE(glyphs.max_x, d.max.x - 10 + 1.0f);
-        EXPECT_GE(glyphs.min_y, d.min.y + 3 - 0.01f);
-        // Fully rounded ends: nothing of the fill reaches the item's corners.
-        const auto f = bounds(fill);
-        EXPECT_NEAR(f.min_x, d.min.x, 0.51f);
-        EXPECT_NEAR(f.max_y, d.max.y, 0.51f);
-        for (const ImVec2& p : fill)
-            EXPECT_GT(std::hypot(p.x - d.min.x, p.y - d.min.y), 2.0f);
+        EXPECT_FLOAT_EQ(r.height(), 13 + 6);
+        EXPECT_FLOAT_EQ(text->rect.min.x, r.min.x + 10);
+        EXPECT_FLOAT_EQ(text->rect.min.y, r.min.y + 3);
+        EXPECT_NEAR(text->rect.max.x, r.max.x - 10, 0.01f);
     }
 }
 
-TEST_F(ThemeWidgets, InactivePillTextReachesReadableContrast) {
-    install_style(*ctx, LIGHT);
-    const Drawn d = draw([] { pill(false, "OFF AIR"); });
+TEST(ThemeWidgets, InactivePillTextReachesReadableContrast) {
+    Harness h;
+    InstalledLook look(h.ctx(), LIGHT);
+    const Drawn d = draw(h, [](ui::Ui& ui) { return pill(ui, false, "OFF AIR"); });
     const Color32 weak{130, 132, 137, 255};
-    EXPECT_TRUE(d.has(weak)) << "outline in the weak text colour";
-    EXPECT_TRUE(d.has(Color32{109, 111, 116, 255})) << "text pulled darker until readable";
-    EXPECT_FALSE(d.has(StraightColor{224, 36, 63, 255})) << "no fill";
+    const auto outline = d.of(PaintKind::Rect, weak);
+    ASSERT_EQ(outline.size(), 1u) << "outline in the weak text colour";
+    EXPECT_FLOAT_EQ(outline[0].stroke.width, 1.0f);
+    const PaintCall* text = d.text("OFF AIR");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->fill, (Color32{109, 111, 116, 255})) << "text pulled darker until readable";
+    EXPECT_GE(contrast::contrast_ratio(text->fill, h.ctx().style().panel_fill), 4.5f);
+    EXPECT_FALSE(d.has(Color32{224, 36, 63, 255})) << "no fill";
 }
 
-TEST_F(ThemeWidgets, PillTextColourForPanelFills) {
+TEST(ThemeWidgets, PillTextColourForPanelFills) {
     const auto with = [](const Theme& base, Color32 text, Color32 widget_fill, Color32 panel) {
-        zevo::ui::Style s = style_for(base, false);
+        ui::Style s = style_for(base, false);
         s.noninteractive.text = text;
         s.noninteractive.fill = widget_fill;
         s.panel_fill = panel;
@@ -124,7 +212,7 @@ TEST_F(ThemeWidgets, PillTextColourForPanelFills) {
     const Color32 white{255, 255, 255, 255}, black{0, 0, 0, 255};
     struct Case {
         const char* what;
-        zevo::ui::Style style;
+        ui::Style style;
         Color32 weak;
         int direction; // 0 kept, -1 darker, +1 lighter
     };
@@ -148,8 +236,8 @@ TEST_F(ThemeWidgets, PillTextColourForPanelFills) {
             EXPECT_EQ(got, c.weak) << c.what;
             continue;
         }
-        EXPECT_GE(zevo::contrast::contrast_ratio(got, c.style.panel_fill), 4.5f) << c.what;
-        EXPECT_LT(zevo::contrast::contrast_ratio(c.weak, c.style.panel_fill), 4.5f) << c.what;
+        EXPECT_GE(contrast::contrast_ratio(got, c.style.panel_fill), 4.5f) << c.what;
+        EXPECT_LT(contrast::contrast_ratio(c.weak, c.style.panel_fill), 4.5f) << c.what;
         EXPECT_EQ(got.r > c.weak.r, c.direction > 0) << c.what;
         EXPECT_NE(got.r, c.weak.r) << c.what;
     }
@@ -159,122 +247,149 @@ TEST_F(ThemeWidgets, PillTextColourForPanelFills) {
 struct LookCase {
     const char* what;
     CardLook look;
-    std::optional<Color32> fill, outline;
+    std::optional<Color32> fill;
+    std::optional<ui::Stroke> outline;
     Color32 icon, title;
     std::optional<Color32> dot;
+    const char* title_font;
 };
 
-TEST_F(ThemeWidgets, CardLooksPickTheirColours) {
+TEST(ThemeWidgets, CardLooksPickTheirColours) {
     for (const Theme* t : {&DARK, &LIGHT}) {
-        install_style(*ctx, *t);
+        Harness h;
+        InstalledLook installed(h.ctx(), *t);
         const LookCase cases[] = {
             {"normal", card_look::Normal{}, std::nullopt, std::nullopt, t->text_secondary, t->text_secondary,
-             std::nullopt},
-            {"selected", card_look::Selected{}, t->surface_alt, t->border_strong, t->text_secondary,
-             t->text_secondary, std::nullopt},
-            {"alert", card_look::Alert{false}, t->danger_soft, t->danger, t->danger, t->text, t->danger},
-            {"on", card_look::On{}, t->accent_soft, t->accent, t->accent_text, t->text, t->accent_text},
+             std::nullopt, "inter-medium"},
+            {"selected", card_look::Selected{}, t->surface_alt, ui::Stroke{1.0f, t->border_strong},
+             t->text_secondary, t->text_secondary, std::nullopt, "inter-medium"},
+            {"alert", card_look::Alert{false}, t->danger_soft, ui::Stroke{1.5f, t->danger}, t->danger,
+             t->text, t->danger, "inter-bold"},
+            {"on", card_look::On{}, t->accent_soft, ui::Stroke{1.5f, t->accent}, t->accent_text, t->text,
+             t->accent_text, "inter-bold"},
             {"locked", card_look::Locked{}, std::nullopt, std::nullopt, t->text_muted, t->text_muted,
-             std::nullopt},
+             std::nullopt, "inter-medium"},
         };
         for (const LookCase& c : cases) {
-            const Drawn d = draw([&] { card_title("camera", "Camera", c.look, false); });
+            const Drawn d = draw(h, [&](ui::Ui& ui) { return camera(ui, c.look); });
             const std::string what = std::string(c.what) + (t->dark ? " dark" : " light");
-            if (c.fill)
-                EXPECT_TRUE(d.has(*c.fill)) << what;
-            else
-                EXPECT_FALSE(d.has(t->surface_alt)) << what << ": no fill while not hovered";
-            if (c.outline)
-                EXPECT_TRUE(d.has(*c.outline)) << what;
+            const Rect& r = d.response.rect;
+            std::optional<Color32> fill;
+            std::optional<ui::Stroke> outline;
+            for (const PaintCall& call : d.calls) {
+                if (call.kind != PaintKind::Rect || call.rect != r)
+                    continue;
+                if (call.fill.a > 0)
+                    fill = call.fill;
+                if (!call.stroke.is_empty())
+                    outline = call.stroke;
+                EXPECT_FLOAT_EQ(call.radius.nw, 10) << what;
+            }
+            EXPECT_EQ(fill, c.fill) << what << ": no fill while not hovered";
+            EXPECT_EQ(outline, c.outline) << what;
             // The icon set has no texture here: the icon is its outline square.
-            EXPECT_TRUE(has_square(d, c.icon, origin + 28, origin + 3, 20)) << what;
-            EXPECT_TRUE(d.has(c.title)) << what;
+            EXPECT_TRUE(has_square(h, c.icon, r.min + Vec2{28, 3}, 20)) << what;
+            const PaintCall* title = d.text("Camera");
+            ASSERT_NE(title, nullptr) << what;
+            EXPECT_EQ(title->fill, c.title) << what;
+            EXPECT_EQ(title->font_family, c.title_font) << what;
+            EXPECT_FLOAT_EQ(title->font_size, 13) << what;
             EXPECT_EQ(has_dot(d, c.dot.value_or(t->danger)), c.dot.has_value()) << what;
         }
     }
 }
 
-TEST_F(ThemeWidgets, CardBlockIsCentredWithTheTitleBelowTheIcon) {
+TEST(ThemeWidgets, CardBlockIsCentredWithTheTitleBelowTheIcon) {
     for (const bool compact : {false, true}) {
-        const Drawn d = draw([&] { card_title("camera", "Camera", card_look::Normal{}, compact); });
+        Harness h;
+        const Drawn d = draw(h, [&](ui::Ui& ui) { return camera(ui, card_look::Normal{}, compact); });
+        const Rect& r = d.response.rect;
         const float gap = compact ? 2 : 3;
-        const float top = origin + ((compact ? 38 : 44) - (20 + gap + 15)) / 2;
+        const float top = r.min.y + ((compact ? 38 : 44) - (20 + gap + 15)) / 2;
         // Outline square of the icon: 20 x 20 at the top of the block.
-        EXPECT_TRUE(has_square(d, DARK.text_secondary, origin + 28, top, 20)) << compact;
-        std::vector<ImVec2> title;
-        for (const ImVec2& p : d.of(DARK.text_secondary))
-            if (p.y > top + 22)
-                title.push_back(p);
-        ASSERT_FALSE(title.empty()) << compact;
-        const auto b = bounds(title);
-        EXPECT_NEAR((b.min_x + b.max_x) / 2, origin + 38, 1.5f) << compact;
-        EXPECT_NEAR((b.min_y + b.max_y) / 2, top + 20 + gap + 7.5f, 2.5f) << compact;
-        EXPECT_LE(b.max_y, origin + (compact ? 38 : 44)) << compact;
+        EXPECT_TRUE(has_square(h, DARK.text_secondary, {r.min.x + 28, top}, 20)) << compact;
+        const PaintCall* title = d.text("Camera");
+        ASSERT_NE(title, nullptr) << compact;
+        EXPECT_NEAR(title->rect.center().x, r.min.x + 38, 0.01f) << compact;
+        EXPECT_NEAR(title->rect.center().y, top + 20 + gap + 7.5f, 0.01f) << compact;
+        EXPECT_LE(title->rect.max.y, r.max.y) << compact;
     }
 }
 
-TEST_F(ThemeWidgets, LockedCardShowsTheLockInItsCorner) {
-    const Drawn d = draw([] { card_title("camera", "Camera", card_look::Locked{}, false); });
+TEST(ThemeWidgets, LockedCardShowsTheLockInItsCorner) {
+    Harness h;
+    const Drawn d = draw(h, [](ui::Ui& ui) { return camera(ui, card_look::Locked{}); });
     // The 12-point square centred 11 points in from the top-right corner.
-    EXPECT_TRUE(has_square(d, DARK.text_muted, origin + 76 - 11 - 6, origin + 11 - 6, 12));
+    const Rect& r = d.response.rect;
+    EXPECT_TRUE(has_square(h, DARK.text_muted, {r.max.x - 11 - 6, r.min.y + 11 - 6}, 12));
 }
 
-TEST_F(ThemeWidgets, HoveredCardBrightensAndReportsClicks) {
-    const ImVec2 inside(origin + 38, origin + 22);
-    pointer(inside, false);
-    frame([] {});
-    std::vector<Response> responses;
-    Drawn hovered;
-    for (const bool down : {false, true, false, false}) {
-        pointer(inside, down);
-        frame([&] {
-            hovered = capture(
-                [&] { responses.push_back(card_title("camera", "Camera", card_look::Normal{}, false)); });
-        });
-    }
-    EXPECT_TRUE(responses[0].hovered);
-    EXPECT_FALSE(responses[0].clicked);
-    EXPECT_FALSE(responses[1].clicked) << "a press alone is no click";
-    EXPECT_TRUE(responses[2].clicked) << "clicked in the pass the press completes";
-    EXPECT_FALSE(responses[3].clicked);
+TEST(ThemeWidgets, HoveredCardBrightensAndReportsClicks) {
+    Harness h;
+    const Drawn first = draw(h, [](ui::Ui& ui) { return camera(ui, card_look::Normal{}); });
+    const Vec2 inside = first.response.rect.center();
+    const auto pass = [&](const std::function<void()>& input) {
+        input();
+        return draw(h, [](ui::Ui& ui) { return camera(ui, card_look::Normal{}); });
+    };
+    const Drawn hovered = pass([&] { h.move_to(inside); });
+    const Drawn pressed = pass([&] { h.press(); });
+    const Drawn released = pass([&] { h.release(); });
+    const Drawn after = pass([] {});
+    EXPECT_TRUE(hovered.response.hovered);
+    EXPECT_FALSE(hovered.response.clicked);
+    EXPECT_FALSE(pressed.response.clicked) << "a press alone is no click";
+    EXPECT_TRUE(released.response.clicked) << "clicked in the pass the press completes";
+    EXPECT_FALSE(after.response.clicked);
     EXPECT_TRUE(hovered.has(DARK.surface_alt));
-    EXPECT_TRUE(hovered.has(DARK.text));
+    EXPECT_EQ(hovered.text("Camera")->fill, DARK.text);
     EXPECT_FALSE(hovered.has(DARK.text_secondary));
-    EXPECT_FALSE(responses[3].focused) << "the focus a click leaves is not shown";
+    EXPECT_TRUE(has_square(h, DARK.text, first.response.rect.min + Vec2{28, 3}, 20)) << "the icon brightens";
+    EXPECT_FALSE(after.response.has_focus) << "a click leaves no focus ring";
+    EXPECT_FALSE(after.has(DARK.focus));
+    const ui::TreeNode* node = h.find("Camera", ui::WidgetRole::Button);
+    ASSERT_NE(node, nullptr);
 }
 
-TEST_F(ThemeWidgets, KeyboardFocusDrawsTheRing) {
-    ImGuiID id = 0;
-    frame([&] {
-        card_title("camera", "Camera", card_look::Normal{}, false);
-        id = zevo::ui::bridge::last_item_id();
-    });
-    Response response;
-    const Drawn d = draw([&] {
-        zevo::ui::bridge::focus_item(id);
-        response = card_title("camera", "Camera", card_look::Normal{}, false);
-    });
-    EXPECT_TRUE(response.focused);
-    const auto ring = bounds(d.of(DARK.focus));
-    EXPECT_NEAR(ring.min_x, origin - 2, 1.6f);
-    EXPECT_NEAR(ring.max_x, origin + 78, 1.6f);
-    EXPECT_NEAR(ring.max_y, origin + 46, 1.6f);
+TEST(ThemeWidgets, KeyboardFocusDrawsTheRing) {
+    Harness h;
+    const Drawn unfocused = draw(h, [](ui::Ui& ui) { return camera(ui, card_look::Normal{}); });
+    EXPECT_FALSE(unfocused.has(DARK.focus));
+    h.tap(ui::Key::Tab);
+    draw(h, [](ui::Ui& ui) { return camera(ui, card_look::Normal{}); });
+    const Drawn d = draw(h, [](ui::Ui& ui) { return camera(ui, card_look::Normal{}); });
+    EXPECT_TRUE(d.response.has_focus);
+    const auto ring = d.of(PaintKind::Rect, DARK.focus);
+    ASSERT_EQ(ring.size(), 1u);
+    EXPECT_EQ(ring[0].rect, d.response.rect.expand(2));
+    EXPECT_FLOAT_EQ(ring[0].stroke.width, 2);
+    EXPECT_FLOAT_EQ(ring[0].radius.nw, 12);
 }
 
-TEST_F(ThemeWidgets, BlinkingAlertDotShowsInTheFirstHalfOfEveryPeriod) {
-    ImGui::GetIO().DeltaTime = 0.25f;
-    // The clock after each pass (starting at 0.25) and whether the dot shows.
+TEST(ThemeWidgets, BlinkingAlertDotShowsInTheFirstHalfOfEveryPeriod) {
+    // The clock of each pass and whether the dot shows.
     const std::map<double, bool> expected = {{0.25, true},  {0.5, true},  {0.75, true}, {1.0, false},
                                              {1.25, false}, {1.5, false}, {1.75, true}, {2.25, true},
                                              {2.5, false},  {3.0, false}};
+    Harness h;
     std::size_t checked = 0;
     for (int i = 0; i < 12; ++i) {
+        h.advance(0.25);
         Drawn blinking, steady;
         double now = 0;
-        frame([&] {
-            now = ImGui::GetTime();
-            blinking = capture([] { card_title("camera", "Camera", card_look::Alert{true}, false); });
-            steady = capture([] { card_title("camera", "Steady", card_look::Alert{false}, false); });
+        h.frame([&](ui::Ui& ui) {
+            now = ui.ctx().cycle_time();
+            const auto capture = [&](const Widget& widget) {
+                Drawn d;
+                const std::size_t from = ui.ctx().paint_log()->size();
+                d.response = widget(ui);
+                const auto& calls = ui.ctx().paint_log()->calls();
+                d.calls.assign(calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end());
+                return d;
+            };
+            blinking = capture([](ui::Ui& u) { return camera(u, card_look::Alert{true}); });
+            steady = capture(
+                [](ui::Ui& u) { return card_title(u, "camera", "Steady", card_look::Alert{false}, false); });
         });
         EXPECT_TRUE(has_dot(steady, DARK.danger)) << now;
         if (const auto e = expected.find(now); e != expected.end()) {
@@ -285,86 +400,116 @@ TEST_F(ThemeWidgets, BlinkingAlertDotShowsInTheFirstHalfOfEveryPeriod) {
     EXPECT_EQ(checked, expected.size());
     EXPECT_FALSE(blink_on(0.8, 1.6));
     EXPECT_TRUE(blink_on(1.6, 1.6));
+
+    // A gallery that holds its cycles still shows the dot as at the start.
+    h.ctx().freeze_cycles(true);
+    h.advance(0.1);
+    const Drawn frozen = draw(h, [](ui::Ui& ui) { return camera(ui, card_look::Alert{true}); });
+    ASSERT_FALSE(blink_on(h.ctx().time(), 1.6)) << "the input clock is in the dark half";
+    EXPECT_TRUE(has_dot(frozen, DARK.danger));
+    h.ctx().freeze_cycles(false);
 }
 
-TEST_F(ThemeWidgets, SectionHeadingResetIsTrueOnlyInThePassOfTheClick) {
-    // Find the button: with no guide topic it is the row's last item.
-    ImVec2 centre;
-    frame([&] {
-        section_heading("the border", std::nullopt);
-        centre = ImVec2((ImGui::GetItemRectMin().x + ImGui::GetItemRectMax().x) / 2,
-                        (ImGui::GetItemRectMin().y + ImGui::GetItemRectMax().y) / 2);
+// The row of `section_heading` and where it ends on the right.
+struct Heading {
+    bool reset = false;
+    Rect row;
+};
+
+Heading heading(Harness& h, std::optional<std::string_view> what, std::optional<std::string_view> topic) {
+    Heading out;
+    h.frame([&](ui::Ui& ui) {
+        const Vec2 start = ui.cursor();
+        out.reset = section_heading(ui, what, topic);
+        out.row = Rect{start, {ui.max_rect().max.x, ui.min_rect().max.y}};
     });
-    EXPECT_GT(centre.x, 300) << "the tools sit at the right end of the row";
+    return out;
+}
+
+TEST(ThemeWidgets, SectionHeadingResetIsTrueOnlyInThePassOfTheClick) {
+    Harness h;
+    const Heading first = heading(h, "the border", std::nullopt);
+    const ui::TreeNode* button = h.find("Reset", ui::WidgetRole::Button);
+    ASSERT_NE(button, nullptr);
+    const Vec2 centre = button->rect.center();
+    EXPECT_NEAR(button->rect.max.x, first.row.max.x, 0.01f) << "the tools sit at the right end of the row";
+    const Vec2 away{centre.x - 200, centre.y};
     struct Pass {
-        ImVec2 at;
-        bool down;
+        std::function<void()> input;
         bool reset;
     };
-    const ImVec2 away(centre.x - 200, centre.y);
     const Pass passes[] = {
-        {centre, false, false},
-        {centre, true, false},
-        {centre, false, true},
-        {centre, false, false},
+        {[&] { h.move_to(centre); }, false},
+        {[&] { h.press(); }, false},
+        {[&] { h.release(); }, true},
+        {[] {}, false},
         // A press that ends away from the button is no click.
-        {centre, true, false},
-        {away, false, false},
+        {[&] { h.press(); }, false},
+        {[&] { h.move_to(away); }, false},
+        {[&] { h.release(); }, false},
     };
     for (std::size_t i = 0; i < std::size(passes); ++i) {
-        pointer(passes[i].at, passes[i].down);
-        bool reset = false;
-        frame([&] { reset = section_heading("the border", std::nullopt); });
-        EXPECT_EQ(reset, passes[i].reset) << "pass " << i;
+        passes[i].input();
+        EXPECT_EQ(heading(h, "the border", std::nullopt).reset, passes[i].reset) << "pass " << i;
     }
 }
 
-TEST_F(ThemeWidgets, SectionHeadingShowsOnlyTheToolsItIsGiven) {
-    const auto row = [&](std::optional<std::string_view> what, std::optional<std::string_view> topic) {
-        Drawn d;
-        float below = 0, row_height = 0;
-        frame([&] {
-            row_height = ImGui::GetFrameHeight();
-            const ImVec2 start = ImGui::GetCursorScreenPos();
-            d = capture([&] { section_heading(what, topic); });
-            below = ImGui::GetCursorScreenPos().y - start.y;
-        });
-        EXPECT_FLOAT_EQ(below, row_height + 8) << "one row, then the item spacing";
-        return d;
+TEST(ThemeWidgets, SectionHeadingShowsOnlyTheToolsItIsGiven) {
+    struct Case {
+        const char* what;
+        std::optional<std::string_view> reset, topic;
     };
-    const auto link = current_style().hyperlink;
-    const auto text = current_style().inactive.text;
-    EXPECT_TRUE(row(std::nullopt, std::nullopt).vertices.empty());
-    const Drawn reset_only = row("the border", std::nullopt);
-    EXPECT_TRUE(reset_only.has(text));
-    EXPECT_FALSE(reset_only.has(link));
-    const Drawn link_only = row(std::nullopt, "border");
-    EXPECT_FALSE(link_only.has(text));
-    EXPECT_NEAR(bounds(link_only.of(link)).max_x, 380, 1.5f) << "flush with the right edge";
-    const Drawn both = row("the border", "border");
-    EXPECT_LT(bounds(both.of(text)).max_x, bounds(both.of(link)).min_x) << "Reset left of the link";
+    const Case cases[] = {
+        {"neither", std::nullopt, std::nullopt},
+        {"reset only", "the border", std::nullopt},
+        {"link only", std::nullopt, "border"},
+        {"both", "the border", "border"},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        const Heading row = heading(h, c.reset, c.topic);
+        EXPECT_FLOAT_EQ(row.row.height(), h.ctx().style().interact_y)
+            << c.what << ": one row as tall as a button";
+        const ui::TreeNode* reset = h.find("Reset", ui::WidgetRole::Button);
+        const ui::TreeNode* link = h.find("Learn more", ui::WidgetRole::Link);
+        EXPECT_EQ(reset != nullptr, c.reset.has_value()) << c.what;
+        EXPECT_EQ(link != nullptr, c.topic.has_value()) << c.what;
+        if (link)
+            EXPECT_NEAR(link->rect.max.x, row.row.max.x, 0.01f) << c.what << ": flush with the right edge";
+        else if (reset)
+            EXPECT_NEAR(reset->rect.max.x, row.row.max.x, 0.01f) << c.what;
+        if (reset && link)
+            EXPECT_LT(reset->rect.max.x, link->rect.min.x) << "Reset left of the link";
+        for (const PaintCall& call : h.paint().calls()) {
+            if (call.kind != PaintKind::Text)
+                continue;
+            if (call.text == "Reset")
+                EXPECT_EQ(call.fill, h.ctx().style().inactive.text) << c.what;
+            if (call.text == "Learn more")
+                EXPECT_EQ(call.fill, h.ctx().style().hyperlink) << c.what;
+        }
+    }
 }
 
-TEST_F(ThemeWidgets, ResetTipNamesWhatIsPutBack) {
+TEST(ThemeWidgets, ResetTipNamesWhatIsPutBack) {
     EXPECT_EQ(reset_hint("the pointer halo"), "Put the pointer halo back to how it started");
     // The tip waits for the style's delay before it shows.
-    ImVec2 centre;
-    frame([&] {
-        section_heading("the transition", std::nullopt);
-        centre = ImVec2(ImGui::GetItemRectMin().x + 2, ImGui::GetItemRectMin().y + 4);
-    });
-    ImGui::GetIO().DeltaTime = 0.1f;
-    pointer(centre, false);
-    const auto tip_shown = [&] {
-        frame([&] { section_heading("the transition", std::nullopt); });
-        return zevo::ui::bridge::window_active("##Tooltip_00");
-    };
-    EXPECT_FALSE(tip_shown());
-    EXPECT_FALSE(tip_shown());
-    bool shown = false;
-    for (int i = 0; i < 5 && !shown; ++i)
-        shown = tip_shown();
-    EXPECT_TRUE(shown);
+    Harness h;
+    heading(h, "the transition", std::nullopt);
+    const ui::TreeNode* button = h.find("Reset", ui::WidgetRole::Button);
+    ASSERT_NE(button, nullptr);
+    const std::string tip = reset_hint("the transition");
+    h.move_to(button->rect.center());
+    heading(h, "the transition", std::nullopt);
+    const float delay = h.ctx().style().tooltip_delay;
+    ASSERT_GT(delay, 0.1f);
+    h.advance(delay - 0.05);
+    heading(h, "the transition", std::nullopt);
+    EXPECT_EQ(h.find(tip), nullptr) << "not before the delay";
+    h.advance(0.05);
+    heading(h, "the transition", std::nullopt);
+    EXPECT_NE(h.find(tip), nullptr);
 }
 
 } // namespace
+} // namespace zevo::theme

@@ -5,10 +5,12 @@
 #include "zevo-app/ui/color.hpp"
 #include "zevo-app/ui/combo.hpp"
 #include "zevo-app/ui/drag_drop.hpp"
+#include "zevo-app/ui/guide_link.hpp"
 #include "zevo-app/ui/menu.hpp"
 #include "zevo-app/ui/popup.hpp"
 #include "zevo-app/ui/text_field.hpp"
 #include "zevo-app/ui/theme.hpp"
+#include "zevo-app/ui/theme_widgets.hpp"
 #include "zevo-app/ui/tooltip.hpp"
 #include "zevo-app/ui/viewport.hpp"
 #include "zevo-app/ui/widgets.hpp"
@@ -679,6 +681,32 @@ template <void (*Body)(Ui&)> void with_margin(Ui& ui) {
     ui.frame(margin, Body);
 }
 
+// The program's own small drawings, each in every look it has.
+void shell_sheet(Ui& ui) {
+    title(ui, "Shell widgets");
+    caption(ui, "Badges");
+    ui.horizontal([](Ui& row) {
+        theme::pill(row, true, "LIVE");
+        theme::pill(row, false, "OFF AIR");
+    });
+    caption(ui, "Divider and caption");
+    theme::separator(ui);
+    theme::semibold_label(ui, "SCENES");
+    caption(ui, "Section tools");
+    cell(ui, {360, ui.style().interact_y},
+         [](Ui& c) { theme::section_heading(c, "the border", std::nullopt); });
+    caption(ui, "Tiles");
+    ui.horizontal([](Ui& row) {
+        theme::card_title(row, "camera", "Normal", theme::card_look::Normal{}, false);
+        theme::card_title(row, "camera", "Selected", theme::card_look::Selected{}, false);
+        theme::card_title(row, "camera", "On", theme::card_look::On{}, false);
+        theme::card_title(row, "camera", "Alert", theme::card_look::Alert{true}, false);
+        theme::card_title(row, "camera", "Locked", theme::card_look::Locked{}, false);
+    });
+    caption(ui, "Guide link");
+    help_doc::learn_more_link(ui, "border");
+}
+
 const Sheet table[] = {
     {"shapes", with_margin<shapes_sheet>},   {"frames", with_margin<frames_sheet>},
     {"text", with_margin<text_sheet>},       {"image", with_margin<image_sheet>},
@@ -686,7 +714,7 @@ const Sheet table[] = {
     {"grid", with_margin<grid_sheet>},       {"scroll", with_margin<scroll_sheet>},
     {"scopes", with_margin<scopes_sheet>},   {"ui", with_margin<kit_ui_sheet>},
     {"popout", with_margin<popout_sheet>},   {"floating", with_margin<floating_sheet>},
-    {"pieces", with_margin<pieces_sheet>},
+    {"pieces", with_margin<pieces_sheet>},   {"shell", with_margin<shell_sheet>},
 };
 
 } // namespace
