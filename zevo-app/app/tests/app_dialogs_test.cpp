@@ -59,6 +59,14 @@ TEST_F(AppDialogsTest, PickersGoThroughTheAppsDialog) {
     EXPECT_EQ(app->status(), "Could not open the file dialog: no display");
 }
 
+TEST_F(AppDialogsTest, TheSharedFakesCancelEveryDialog) {
+    auto app = make_app(fake_parts());
+    const FileDialogAnswer answer =
+        app->file_dialog()({FileDialogRequest::Mode::Save, {"Video", {"mp4"}}, "x", {}});
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, std::nullopt);
+}
+
 TEST_F(AppDialogsTest, ANewConfirmationReplacesTheOpenOne) {
     auto app = start();
     EXPECT_EQ(app->pending_confirm(), std::nullopt);
