@@ -145,10 +145,10 @@ std::unique_ptr<App> App::make(AppParts parts) {
     auto muted = s.parts.mic_muted();
     s.mic_muted = muted && *muted;
     s.displays = s.parts.list_displays();
-    s.lists_refreshed = Clock::now();
+    s.lists_refreshed = app->now();
     if (s.parts.unseen_dll_crash)
         s.pending_dll_crash = s.parts.unseen_dll_crash();
-    s.last_change_check = Clock::now();
+    s.last_change_check = app->now();
     return app;
 }
 
@@ -170,7 +170,26 @@ AppConfig& App::config_mut() {
     return state_->config;
 }
 void App::push_undo(std::string_view label) {
-    state_->undo.push(label, state_->config);
+    state_->undo.push(label, state_->config, now());
+}
+
+App::Clock::time_point App::now() const {
+    return state_->parts.now ? state_->parts.now() : Clock::now();
+}
+std::function<platform::FileDialogAnswer(const platform::FileDialogRequest&)> App::file_dialog() const {
+    if (state_->parts.file_dialog)
+        return state_->parts.file_dialog;
+    return platform::show_file_dialog;
+}
+
+void App::request_confirm(ConfirmKind kind, std::size_t scene) {
+    state_->pending_confirm = PendingConfirm{kind, scene};
+}
+const std::optional<PendingConfirm>& App::pending_confirm() const {
+    return state_->pending_confirm;
+}
+void App::clear_confirm() {
+    state_->pending_confirm.reset();
 }
 
 const std::string& App::status() const {
@@ -220,6 +239,9 @@ const CanvasEditing& App::editing() const {
     return state_->editing;
 }
 
+void App::refresh_source_lists() {
+    refresh_source_lists(now());
+}
 void App::refresh_source_lists(Clock::time_point now) {
     State& s = *state_;
     if (now - s.lists_refreshed > std::chrono::seconds(2)) {

@@ -4,12 +4,14 @@
 // the system through App's commands on the UI thread.
 #pragma once
 
+#include "zevo-app/app/confirm.hpp"
 #include "zevo-app/capture/screen.hpp"
 #include "zevo-app/capture/window_capture.hpp"
 #include "zevo-app/remote/server.hpp"
 #include "zevo-app/shell/key.hpp"
 #include "zevo-base/result.hpp"
 #include "zevo-core/config/hotkey.hpp"
+#include "zevo-platform/file_dialog.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -80,6 +82,10 @@ struct AppParts {
     std::function<std::optional<std::string>()> unseen_dll_crash;
     // Brings the main window to the front; unset: nothing happens.
     std::function<void()> activate_window;
+    // Shows the desktop's file dialog; unset: zevo-file-chooser.
+    std::function<platform::FileDialogAnswer(const platform::FileDialogRequest&)> file_dialog;
+    // The App's clock; unset: the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> now;
 
     static AppParts real();
 };
@@ -159,7 +165,20 @@ public:
     void set_annotation_overlay(bool on);
     // Reads the display and window lists again when more than 2 s have
     // passed since the last time.
-    void refresh_source_lists(Clock::time_point now = Clock::now());
+    void refresh_source_lists();
+    void refresh_source_lists(Clock::time_point now);
+
+    // The App's clock (AppParts::now), which the undo merge, toasts and the
+    // update pass's waits read.
+    Clock::time_point now() const;
+    // The file dialog the pickers of file_dialogs show.
+    std::function<platform::FileDialogAnswer(const platform::FileDialogRequest&)> file_dialog() const;
+
+    // The confirmation the update pass shows; a new request replaces an
+    // open one.
+    void request_confirm(ConfirmKind kind, std::size_t scene = 0);
+    const std::optional<PendingConfirm>& pending_confirm() const;
+    void clear_confirm();
 
     // One queued remote command or hotkey press, as the update pass runs
     // them; the state document the remote serves.

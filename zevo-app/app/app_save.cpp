@@ -52,7 +52,7 @@ void App::restore_snapshot(AppConfig snapshot) {
 }
 
 void App::toast(std::string text) {
-    state_->toast.emplace(std::move(text), Clock::now());
+    state_->toast.emplace(std::move(text), now());
 }
 
 void App::set_dialog_error(std::string text) {

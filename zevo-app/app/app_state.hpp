@@ -81,6 +81,8 @@ struct App::State {
     bool backend_installed = false;
     int tour_step = 6;
     std::optional<RebindTarget> rebind_target;
+    // The confirmation dialog that is open.
+    std::optional<PendingConfirm> pending_confirm;
     bool quit_confirmed = false;
     bool quit_dialog_open = false;
     bool close_allowed = false;

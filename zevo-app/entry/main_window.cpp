@@ -15,8 +15,9 @@ namespace {
 // What the App needs of this frame's input: the close request, every key
 // going down in the order it came (repeats too), for capturing a new hotkey
 // chord, and whether Escape was pressed and nobody took it.
-UpdateInputs frame_inputs(ui::Ctx& ctx) {
+UpdateInputs frame_inputs(const App& app, ui::Ctx& ctx) {
     UpdateInputs inputs;
+    inputs.now = app.now();
     inputs.close_requested = ctx.window().close_requested();
     for (const ui::InputEvent& e : ctx.input().events())
         if (e.kind == ui::InputEvent::Kind::Key && e.pressed && e.key != ui::Key::Unknown)
@@ -42,7 +43,7 @@ void app_frame(App& app, ui::Ctx& ctx) {
     // The pass runs about 30 times a second even when nothing happens.
     ctx.request_repaint_after(0.033);
     theme::apply(ctx, theme::mode_for(app.config().ui.theme));
-    const UpdateInputs inputs = frame_inputs(ctx);
+    const UpdateInputs inputs = frame_inputs(app, ctx);
     app.update(inputs);
     canvas::handle_edit_shortcuts(app, ctx);
     if (inputs.close_requested && !app.wants_close())

@@ -5,6 +5,7 @@
 #include "zevo-platform/virtual_camera.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ AppParts fake_parts(const std::filesystem::path& recording_folder) {
     p.recording_folder = [folder = recording_folder.string()] { return folder; };
     p.exit_watchdog = false;
     p.remote_limits.loopback_only = true;
+    // No real dialog ever blocks a test run: every one is cancelled.
+    p.file_dialog = [](const platform::FileDialogRequest&) -> platform::FileDialogAnswer {
+        return std::optional<std::string>{};
+    };
     return p;
 }
 
