@@ -1,6 +1,7 @@
 // What zevo-ui-shot reads from a frame and writes: the node a script line
 // names, the tree's JSON and the settings file a run starts from.
 #include "tools/zevo-ui-shot/config_file.hpp"
+#include "tools/zevo-ui-shot/file_answers.hpp"
 #include "tools/zevo-ui-shot/node_match.hpp"
 #include "tools/zevo-ui-shot/shot_tree.hpp"
 
@@ -127,6 +128,27 @@ TEST(UiShotTree, KeysInOrderAndNumbersInTheirShortestForm) {
         const std::size_t next = text.find(key, at);
         ASSERT_NE(next, std::string::npos) << key << " after " << at << " in\n" << text;
         at = next;
+    }
+}
+
+TEST(UiShotFiles, EachDialogTakesTheNextLineAndAnEmptyOrMissingOneCancels) {
+    FileAnswers answers({"/a/picture.png", "", "/b/song.mp3"});
+    platform::FileDialogRequest open;
+    open.filter = {"Images", {"png", "jpg"}};
+    EXPECT_EQ(describe_request(open), "Images (png, jpg)");
+    platform::FileDialogRequest save = open;
+    save.mode = platform::FileDialogRequest::Mode::Save;
+    save.suggested = "My set";
+    EXPECT_EQ(describe_request(save), "Images (png, jpg), saving as \"My set\"");
+
+    const std::optional<std::string> none;
+    const struct {
+        std::optional<std::string> answer;
+    } expected[] = {{"/a/picture.png"}, {none}, {"/b/song.mp3"}, {none}};
+    for (const auto& e : expected) {
+        const platform::FileDialogAnswer a = answers.answer(open);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(*a, e.answer);
     }
 }
 

@@ -168,6 +168,20 @@ TEST_F(UiShot, TheToolkitsEarlierScriptsPass) {
     EXPECT_EQ(second.front()["focused"], json::JsonValue(true));
 }
 
+TEST_F(UiShot, AFileDialogTakesTheNextAnsweredPath) {
+    const std::string picture = dir.file("picked.png").string();
+    std::ofstream(dir.file("answers.txt")) << picture << "\n";
+    ::setenv("ZEVO_UI_SHOT_FILES", dir.file("answers.txt").c_str(), 1);
+    const Outcome out =
+        shot({"--script", script("click Choose image…\n"), "--tree", "tree.json", "kit:shell"});
+    ::unsetenv("ZEVO_UI_SHOT_FILES");
+    ASSERT_EQ(out.exit, 0) << out.output;
+    EXPECT_NE(out.output.find("Images (png, jpg, jpeg, bmp)"), std::string::npos) << out.output;
+    const auto label = nodes(tree(), "main", picture);
+    ASSERT_FALSE(label.empty());
+    EXPECT_EQ(label.front()["role"], json::JsonValue("label"));
+}
+
 TEST_F(UiShot, BadRunsExitWithTheirCodes) {
     Outcome out = shot({"--script", script("frames 1\nclick No such thing\n"), "kit:ui"});
     EXPECT_EQ(out.exit, 3);
@@ -186,6 +200,7 @@ TEST_F(UiShot, BadRunsExitWithTheirCodes) {
     EXPECT_EQ(out.exit, 0);
     EXPECT_NE(out.output.find("app\n"), std::string::npos) << out.output;
     EXPECT_NE(out.output.find("kit:ui\n"), std::string::npos) << out.output;
+    EXPECT_NE(out.output.find("kit:shell\n"), std::string::npos) << out.output;
 }
 
 TEST_F(UiShot, TheProgramRunsOnASettingsFileAndSavesIt) {

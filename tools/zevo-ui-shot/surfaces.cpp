@@ -1,5 +1,7 @@
 #include "tools/zevo-ui-shot/surface.hpp"
 
+#include "tools/zevo-ui-shot/file_answers.hpp"
+
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/testing/fake_parts.hpp"
 #include "zevo-app/shell/i18n.hpp"
@@ -17,7 +19,7 @@ namespace zevo::ui_shot {
 
 namespace {
 
-const std::array<const Surface*, 2> table = {&app_surface, &kit_ui_surface};
+const std::array<const Surface*, 3> table = {&app_surface, &kit_ui_surface, &kit_shell_surface};
 
 } // namespace
 
@@ -49,8 +51,10 @@ void prepare_gallery(ui::Ctx& ctx, const Look& look) {
 
 std::unique_ptr<App> gallery_app(ui::Ctx& ctx, const Look& look) {
     prepare_gallery(ctx, look);
-    std::unique_ptr<App> app =
-        App::make(testing::fake_parts(std::filesystem::temp_directory_path() / "zevo-ui-shot-videos"));
+    AppParts parts = testing::fake_parts(std::filesystem::temp_directory_path() / "zevo-ui-shot-videos");
+    parts.file_dialog = [answers = std::make_shared<FileAnswers>(FileAnswers::from_environment())](
+                            const platform::FileDialogRequest& request) { return answers->answer(request); };
+    std::unique_ptr<App> app = App::make(std::move(parts));
     i18n::LANGUAGE.store(i18n::language_index(look.language.value_or(app->config().language)));
     return app;
 }

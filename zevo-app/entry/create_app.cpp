@@ -28,10 +28,14 @@ AppParts system_parts() {
 }
 
 std::unique_ptr<App> create_app(ui::Ctx& ctx) {
+    return create_app(ctx, system_parts());
+}
+
+std::unique_ptr<App> create_app(ui::Ctx& ctx, AppParts parts) {
     ImGui::SetCurrentContext(ctx.imgui());
     ui::FontService::process().install(ui::build_definitions(ui::installed_fonts()));
     theme::install_style(ctx, theme::DARK);
-    std::unique_ptr<App> app = App::make(system_parts());
+    std::unique_ptr<App> app = App::make(std::move(parts));
     i18n::LANGUAGE.store(ui_language(app->config().language));
     if (app->config().remote_enabled)
         app->start_remote();

@@ -20,5 +20,7 @@ namespace zevo::app {
 AppParts system_parts();
 
 std::unique_ptr<App> create_app(ui::Ctx& ctx);
+// The same on given parts (a scripted run answers its file dialogs itself).
+std::unique_ptr<App> create_app(ui::Ctx& ctx, AppParts parts);
 
 } // namespace zevo::app

@@ -1,5 +1,6 @@
 // The real program, in-process: the App made as at start, its pass on
 // every frame and its exit at the end, on the settings folder of $APPDATA.
+#include "tools/zevo-ui-shot/file_answers.hpp"
 #include "tools/zevo-ui-shot/surface.hpp"
 
 #include "zevo-app/app/app.hpp"
@@ -10,9 +11,17 @@ namespace zevo::ui_shot {
 
 namespace {
 
+// The machine's parts, but no real file dialog: the run's answers.
+AppParts parts() {
+    AppParts p = app::system_parts();
+    p.file_dialog = [answers = std::make_shared<FileAnswers>(FileAnswers::from_environment())](
+                        const platform::FileDialogRequest& request) { return answers->answer(request); };
+    return p;
+}
+
 class ProgramSession final : public Session {
 public:
-    explicit ProgramSession(ui::Host& host) : app_(app::create_app(host.ctx())) {}
+    explicit ProgramSession(ui::Host& host) : app_(app::create_app(host.ctx(), parts())) {}
     void frame(ui::Ctx& ctx) override { app::app_frame(*app_, ctx); }
     void finish() override { app_->on_exit(); }
 
