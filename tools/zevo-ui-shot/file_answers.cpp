@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 namespace zevo::ui_shot {
 
@@ -39,6 +40,11 @@ FileAnswers FileAnswers::from_environment() {
         at = end + 1;
     }
     return FileAnswers(std::move(lines));
+}
+
+std::function<platform::FileDialogAnswer(const platform::FileDialogRequest&)> FileAnswers::app_part() {
+    auto answers = std::make_shared<FileAnswers>(from_environment());
+    return [answers](const platform::FileDialogRequest& request) { return answers->answer(request); };
 }
 
 platform::FileDialogAnswer FileAnswers::answer(const platform::FileDialogRequest& request) {

@@ -25,6 +25,9 @@ public:
 
     platform::FileDialogAnswer answer(const platform::FileDialogRequest& request);
 
+    // The App's file-dialog part answering from the environment's file.
+    static std::function<platform::FileDialogAnswer(const platform::FileDialogRequest&)> app_part();
+
 private:
     std::vector<std::string> lines_;
     std::size_t next_ = 0;

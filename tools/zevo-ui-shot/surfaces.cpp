@@ -52,8 +52,7 @@ void prepare_gallery(ui::Ctx& ctx, const Look& look) {
 std::unique_ptr<App> gallery_app(ui::Ctx& ctx, const Look& look) {
     prepare_gallery(ctx, look);
     AppParts parts = testing::fake_parts(std::filesystem::temp_directory_path() / "zevo-ui-shot-videos");
-    parts.file_dialog = [answers = std::make_shared<FileAnswers>(FileAnswers::from_environment())](
-                            const platform::FileDialogRequest& request) { return answers->answer(request); };
+    parts.file_dialog = FileAnswers::app_part();
     std::unique_ptr<App> app = App::make(std::move(parts));
     i18n::LANGUAGE.store(i18n::language_index(look.language.value_or(app->config().language)));
     return app;

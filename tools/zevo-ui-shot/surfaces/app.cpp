@@ -14,8 +14,7 @@ namespace {
 // The machine's parts, but no real file dialog: the run's answers.
 AppParts parts() {
     AppParts p = app::system_parts();
-    p.file_dialog = [answers = std::make_shared<FileAnswers>(FileAnswers::from_environment())](
-                        const platform::FileDialogRequest& request) { return answers->answer(request); };
+    p.file_dialog = FileAnswers::app_part();
     return p;
 }
 
