@@ -111,6 +111,19 @@ void rounded_path(ImDrawList* list, const Rect& r, CornerRadius radius) {
         const Vec2 centre = c.point + c.inward * radii[k];
         list->PathArcTo(im(centre), radii[k], c.start_angle, c.start_angle + quarter_turn, 0);
     }
+    // Arcs that meet (a radius of half a side) share their end points; a
+    // repeated point has no direction, and the outline would notch there.
+    ImVector<ImVec2>& path = list->_Path;
+    const auto same = [](ImVec2 a, ImVec2 b) {
+        return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f;
+    };
+    int kept = 0;
+    for (int i = 0; i < path.Size; ++i)
+        if (kept == 0 || !same(path[kept - 1], path[i]))
+            path[kept++] = path[i];
+    while (kept > 1 && same(path[kept - 1], path[0]))
+        --kept;
+    path.resize(kept);
 }
 
 bool has_area(const Rect& r) {
