@@ -6,6 +6,7 @@
 #include "zevo-app/ui/area.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/font_service.hpp"
+#include "zevo-core/utf8.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -30,14 +31,18 @@ ShotValue shot_value(const ui::A11yValue& v) {
     return {};
 }
 
-// The code points of a UTF-8 text, each as its own bytes.
+// The characters of a UTF-8 text, each as its own bytes; bytes that are no
+// character are left out.
 std::vector<std::string> code_points(const std::string& text) {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        out.push_back(text.substr(i, length));
-        i += length;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto decoded = utf8::decode_at(text, pos);
+        if (!decoded) {
+            ++pos;
+            continue;
+        }
+        out.push_back(text.substr(pos, decoded->size));
+        pos += decoded->size;
     }
     return out;
 }

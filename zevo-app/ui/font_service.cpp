@@ -655,26 +655,37 @@ const ImFontGlyph* FontService::glyph(const ImFont* font, char32_t c) {
     return font->FallbackGlyph;
 }
 
+namespace {
+
+// A character `font` has not baked is baked by the next rebuild (a box
+// until then).
+void note_if_missing(FontService::Impl& s, const ImFont* font, std::string_view family, char32_t c) {
+    const char32_t drawn = c == link_symbol ? link_glyph : c;
+    if (!s.installed || !bakeable(drawn) || font->FindGlyphNoFallback(static_cast<ImWchar>(drawn)) != nullptr)
+        return;
+    const bool icons = !s.is_text_family(family) && s.definitions.families.contains(family);
+    std::set<char32_t>& known = icons ? s.icon_points : s.text_points;
+    if (!known.contains(drawn))
+        (icons ? s.new_icons : s.new_text).insert(drawn);
+}
+
+} // namespace
+
 float FontService::advance(char32_t c, std::string_view family, float size) const {
-    Impl& s = *impl_;
     const FontMaster m = master(family, size);
     if (m.font == nullptr)
         return 0.0f;
-    const char32_t drawn = c == link_symbol ? link_glyph : c;
-    if (s.installed && bakeable(drawn) &&
-        m.font->FindGlyphNoFallback(static_cast<ImWchar>(drawn)) == nullptr) {
-        // Met for the first time: baked by the next rebuild, a box until then.
-        const bool icons = !s.is_text_family(family) && s.definitions.families.contains(family);
-        std::set<char32_t>& known = icons ? s.icon_points : s.text_points;
-        if (!known.contains(drawn))
-            (icons ? s.new_icons : s.new_text).insert(drawn);
-    }
+    note_if_missing(*impl_, m.font, family, c);
     const ImFontGlyph* g = glyph(m.font, c);
     return g != nullptr ? g->AdvanceX * m.scale : 0.0f;
 }
 
 void FontService::meet(std::string_view text, std::string_view family, float size) const {
-    for_each_code_point(text, [&](char32_t c) { advance(c, family, size); });
+    // Every frame for every field: the master is looked up once.
+    const FontMaster m = master(family, size);
+    if (m.font == nullptr)
+        return;
+    for_each_code_point(text, [&](char32_t c) { note_if_missing(*impl_, m.font, family, c); });
 }
 
 float FontService::ascent(std::string_view family, float size) const {
