@@ -1,6 +1,9 @@
 #include "zevo-app/ui/contrast.hpp"
 
+#include "zevo-app/ui/style.hpp"
 #include "zevo-app/ui/theme.hpp"
+#include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui/widgets.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -47,3 +50,60 @@ theme::Color32 readable_colour(theme::Color32 preferred, theme::Color32 fallback
 }
 
 } // namespace zevo::contrast
+
+namespace zevo::contrast {
+
+theme::Color32 readable_text_colour(const ui::Style& style) {
+    struct Cache {
+        bool valid = false;
+        theme::Color32 weak, text, panel, result;
+    };
+    thread_local Cache cache;
+    const theme::Color32 weak = style.weak_text();
+    const theme::Color32 text = style.noninteractive.text;
+    const theme::Color32 panel = style.panel_fill;
+    if (!cache.valid || cache.weak != weak || cache.text != text || cache.panel != panel)
+        cache = {true, weak, text, panel, readable_colour(weak, text, panel, minimum_ratio)};
+    return cache.result;
+}
+
+} // namespace zevo::contrast
+
+namespace zevo::ui5 {
+
+namespace {
+
+constexpr theme::Color32 info_hue{120, 170, 235, 255};
+constexpr theme::Color32 warning_hue{230, 170, 90, 255};
+constexpr theme::Color32 error_hue{214, 78, 78, 255};
+
+void status_label(ui::Ui& ui, std::string_view text, theme::Color32 hue) {
+    const ui::Style& style = ui.style();
+    const theme::Color32 colour =
+        contrast::readable_colour(hue, style.noninteractive.text, style.panel_fill, contrast::minimum_ratio);
+    ui::label(ui, text, colour, true);
+}
+
+} // namespace
+
+void info_label(ui::Ui& ui, std::string_view text) {
+    status_label(ui, text, info_hue);
+}
+
+void warning_label(ui::Ui& ui, std::string_view text) {
+    status_label(ui, text, warning_hue);
+}
+
+void warning_label_owned(ui::Ui& ui, std::string text) {
+    status_label(ui, text, warning_hue);
+}
+
+void error_label(ui::Ui& ui, std::string_view text) {
+    status_label(ui, text, error_hue);
+}
+
+void error_label_owned(ui::Ui& ui, std::string text) {
+    status_label(ui, text, error_hue);
+}
+
+} // namespace zevo::ui5

@@ -4,9 +4,17 @@
 // stands out enough.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace zevo::theme {
 struct Color32;
 }
+
+namespace zevo::ui {
+struct Style;
+class Ui;
+} // namespace zevo::ui
 
 namespace zevo::contrast {
 
@@ -23,4 +31,21 @@ float contrast_ratio(theme::Color32 a, theme::Color32 b);
 theme::Color32 readable_colour(theme::Color32 preferred, theme::Color32 fallback, theme::Color32 background,
                                float min_ratio);
 
+// The style's weak text colour made readable on its panel fill (pulled
+// toward the text colour). The last answer is kept per thread until one of
+// the three colours changes.
+theme::Color32 readable_text_colour(const ui::Style& style);
+
 } // namespace zevo::contrast
+
+namespace zevo::ui5 {
+
+// A label in a status hue (info blue, warning amber, error red) made
+// readable on the panel fill, wrapped at the room's width.
+void info_label(ui::Ui& ui, std::string_view text);
+void warning_label(ui::Ui& ui, std::string_view text);
+void warning_label_owned(ui::Ui& ui, std::string text);
+void error_label(ui::Ui& ui, std::string_view text);
+void error_label_owned(ui::Ui& ui, std::string text);
+
+} // namespace zevo::ui5

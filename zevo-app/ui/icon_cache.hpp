@@ -11,9 +11,11 @@
 
 namespace zevo::icons {
 
-// An uploaded texture; `release` frees it when the last handle goes.
+// An uploaded texture of the texture service whose serial is `service`;
+// `release`, when set, frees it when the last handle goes.
 struct UiTexture {
     std::uint64_t id = 0;
+    std::uint64_t service = 0;
     std::string name;
     void (*release)(std::uint64_t id) = nullptr;
     ~UiTexture() {

@@ -6,6 +6,7 @@
 #include "zevo-app/ui/geometry.hpp"
 #include "zevo-core/image.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -32,7 +33,15 @@ enum class TextureFilter { Linear, Nearest };
 
 class TextureService {
 public:
+    TextureService() : serial_(next_serial().fetch_add(1) + 1) {}
     virtual ~TextureService() = default;
+    TextureService(const TextureService&) = delete;
+    TextureService& operator=(const TextureService&) = delete;
+
+    // Tells services apart for the life of the process, even one made where
+    // an ended one stood: what a texture id means depends on its service.
+    std::uint64_t serial() const { return serial_; }
+
     // Uploads straight-alpha RGBA pixels (width × height × 4 bytes) under a
     // name; the same name again replaces that texture's pixels and keeps its id.
     virtual TextureId upload(const std::string& name, int width, int height,
@@ -47,6 +56,13 @@ public:
     }
     virtual std::optional<TextureInfo> info(TextureId id) const = 0;
     virtual void release(TextureId id) = 0;
+
+private:
+    static std::atomic<std::uint64_t>& next_serial() {
+        static std::atomic<std::uint64_t> counter{0};
+        return counter;
+    }
+    std::uint64_t serial_;
 };
 
 } // namespace zevo::ui

@@ -3,7 +3,7 @@
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/contrast.hpp"
 #include "zevo-app/ui/guide_link.hpp"
-#include "zevo-app/ui/icon_paint.hpp"
+#include "zevo-app/ui/icons.hpp"
 #include "zevo-app/ui/tooltip.hpp"
 #include "zevo-app/ui/ui.hpp"
 
@@ -21,11 +21,6 @@ constexpr float small_text = 13.0f;
 constexpr Color32 white{255, 255, 255, 255};
 // The on-air red of the dark table, used by the badge in both looks.
 constexpr Color32 badge_live{224, 36, 63, 255};
-
-struct PillCache {
-    bool valid = false;
-    Color32 weak, text, panel, result;
-};
 
 // A frameless text button as tall as the row: the text in the style's
 // text colour, brighter while hovered.
@@ -48,18 +43,6 @@ template <class Look> bool is(const CardLook& look) {
 
 } // namespace
 
-Color32 pill_text_colour(const ui::Style& style) {
-    thread_local PillCache cache;
-    const Color32 weak = style.weak_text();
-    const Color32 text = style.noninteractive.text;
-    const Color32 panel = style.panel_fill;
-    if (!cache.valid || cache.weak != weak || cache.text != text || cache.panel != panel) {
-        cache = {true, weak, text, panel,
-                 contrast::readable_colour(weak, text, panel, contrast::minimum_ratio)};
-    }
-    return cache.result;
-}
-
 ui::Response pill(ui::Ui& ui, bool active, std::string_view text) {
     constexpr float margin_x = 10.0f, margin_y = 3.0f, rounding = 20.0f;
     const ui::FontId font{"proportional", small_text};
@@ -75,7 +58,7 @@ ui::Response pill(ui::Ui& ui, bool active, std::string_view text) {
     } else {
         const ui::Style& style = ui.style();
         painter.rect_stroke(r.rect, radius, ui::Stroke{1.0f, style.weak_text()});
-        text_colour = pill_text_colour(style);
+        text_colour = contrast::readable_text_colour(style);
     }
     painter.text({r.rect.min.x + margin_x, r.rect.min.y + margin_y}, ui::Align2::left_top(), text, font,
                  text_colour);
@@ -165,8 +148,8 @@ ui::Response card_title(ui::Ui& ui, std::string_view icon, std::string_view titl
     const float gap = compact ? 2.0f : 3.0f;
     const float top = rect.min.y + (height - (icon_side + gap + line)) / 2.0f;
     const float cx = rect.center().x;
-    icons::paint_icon({cx - icon_side / 2.0f, top, cx + icon_side / 2.0f, top + icon_side}, icon, icon_side,
-                      to_straight(icon_colour));
+    icons::paint_icon(ui, ui::Rect{{cx - icon_side / 2.0f, top}, {cx + icon_side / 2.0f, top + icon_side}},
+                      icon, icon_side, icon_colour);
     const bool bold = is<card_look::Alert>(look) || is<card_look::On>(look);
     painter.text({cx, top + icon_side + gap + line / 2.0f}, ui::Align2::center_center(), title,
                  ui::FontId{bold ? "inter-bold" : "inter-medium", small_text}, title_colour);
@@ -181,9 +164,8 @@ ui::Response card_title(ui::Ui& ui, std::string_view icon, std::string_view titl
     } else if (is<card_look::Locked>(look)) {
         constexpr float lock_side = 12.0f, lock_inset = 11.0f;
         const ui::Vec2 c{rect.max.x - lock_inset, rect.min.y + lock_inset};
-        icons::paint_icon(
-            {c.x - lock_side / 2.0f, c.y - lock_side / 2.0f, c.x + lock_side / 2.0f, c.y + lock_side / 2.0f},
-            "lock", lock_side, to_straight(t.text_muted));
+        icons::paint_icon(ui, ui::Rect::from_center_size(c, {lock_side, lock_side}), "lock", lock_side,
+                          t.text_muted);
     }
 
     if (response.has_focus)

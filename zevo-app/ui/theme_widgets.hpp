@@ -54,11 +54,6 @@ ui::Response card_title(ui::Ui& ui, std::string_view icon, std::string_view titl
 // A 76 x 22 point caption of the live toolbar.
 ui::Response semibold_label(ui::Ui& ui, std::string_view text);
 
-// The inactive badge's text colour for a style: the weak text colour when it
-// reaches 4.5:1 on the panel fill, else pulled toward the text colour until
-// it does. The last answer is kept until one of its three colours changes.
-Color32 pill_text_colour(const ui::Style& style);
-
 // The Reset button's hover text for a reset name, both translated.
 std::string reset_hint(std::string_view what);
 

@@ -39,11 +39,15 @@ Color32 text_colour(const Ui& ui, const Response& r) {
 } // namespace
 
 Response label(Ui& ui, std::string_view text, bool wrap) {
+    return label(ui, text, ui.style().noninteractive.text, wrap);
+}
+
+Response label(Ui& ui, std::string_view text, Color32 colour, bool wrap) {
     const FontId& font = body_font();
     TextFormat format;
     format.family = font.family;
     format.size = font.size;
-    format.color = ui.style().noninteractive.text;
+    format.color = colour;
     TextLayout layout = TextLayout::single(std::string(text), format);
     layout.wrap_width = std::max(0.0f, ui.available_size().x);
     // Unwrapped, the one row ends in "…" where it does not fit.

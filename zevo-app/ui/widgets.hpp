@@ -19,6 +19,8 @@ class Ui;
 // A line of text in the body font; `wrap` breaks it at the room's width,
 // otherwise it ends in "…" where it does not fit.
 Response label(Ui& ui, std::string_view text, bool wrap = false);
+// The same in `colour` instead of the style's text colour.
+Response label(Ui& ui, std::string_view text, Color32 colour, bool wrap);
 // Text in a chosen font and colour.
 Response rich_label(Ui& ui, std::string_view text, const FontId& font, Color32 color);
 

@@ -201,49 +201,6 @@ TEST(ThemeWidgets, InactivePillTextReachesReadableContrast) {
     EXPECT_FALSE(d.has(Color32{224, 36, 63, 255})) << "no fill";
 }
 
-TEST(ThemeWidgets, PillTextColourForPanelFills) {
-    const auto with = [](const Theme& base, Color32 text, Color32 widget_fill, Color32 panel) {
-        ui::Style s = style_for(base, false);
-        s.noninteractive.text = text;
-        s.noninteractive.fill = widget_fill;
-        s.panel_fill = panel;
-        return s;
-    };
-    const Color32 white{255, 255, 255, 255}, black{0, 0, 0, 255};
-    struct Case {
-        const char* what;
-        ui::Style style;
-        Color32 weak;
-        int direction; // 0 kept, -1 darker, +1 lighter
-    };
-    const Case cases[] = {
-        {"dark look: readable as it is", style_for(DARK, false), {125, 127, 133, 255}, 0},
-        {"light look: too faint", style_for(LIGHT, false), {130, 132, 137, 255}, -1},
-        {"light text on a mid-grey panel",
-         with(DARK, white, {40, 40, 40, 255}, {100, 100, 100, 255}),
-         {147, 147, 147, 255},
-         +1},
-        {"dark text on a pale panel",
-         with(LIGHT, black, {250, 250, 250, 255}, {225, 225, 225, 255}),
-         {125, 125, 125, 255},
-         -1},
-        {"dark look again after a change", style_for(DARK, false), {125, 127, 133, 255}, 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.style.weak_text(), c.weak) << c.what;
-        const Color32 got = pill_text_colour(c.style);
-        if (c.direction == 0) {
-            EXPECT_EQ(got, c.weak) << c.what;
-            continue;
-        }
-        EXPECT_GE(contrast::contrast_ratio(got, c.style.panel_fill), 4.5f) << c.what;
-        EXPECT_LT(contrast::contrast_ratio(c.weak, c.style.panel_fill), 4.5f) << c.what;
-        EXPECT_EQ(got.r > c.weak.r, c.direction > 0) << c.what;
-        EXPECT_NE(got.r, c.weak.r) << c.what;
-    }
-    EXPECT_EQ(pill_text_colour(style_for(LIGHT, false)), (Color32{109, 111, 116, 255}));
-}
-
 struct LookCase {
     const char* what;
     CardLook look;

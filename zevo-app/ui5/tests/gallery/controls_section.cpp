@@ -1,0 +1,7 @@
+#include "zevo-app/ui5/tests/gallery/gallery.hpp"
+
+namespace zevo::ui5::gallery {
+
+void controls_section(ui::Ui&) {}
+
+} // namespace zevo::ui5::gallery
