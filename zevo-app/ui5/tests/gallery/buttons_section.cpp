@@ -1,7 +1,90 @@
+// The first column: text styles, the four button kinds, icon buttons, the
+// status labels and every icon of the set.
+#include "zevo-app/ui/contrast.hpp"
+#include "zevo-app/ui/icons.hpp"
+#include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui5/buttons.hpp"
 #include "zevo-app/ui5/tests/gallery/gallery.hpp"
+
+#include <string>
 
 namespace zevo::ui5::gallery {
 
-void buttons_section(ui::Ui&) {}
+namespace {
+
+constexpr float row_gap = 8;
+
+void row(ui::Ui& ui, const ui::Ui::Body& body) {
+    ui.horizontal([&](ui::Ui& r) {
+        r.style_mut().item_spacing_x = row_gap;
+        r.style_mut().item_spacing_y = 0;
+        body(r);
+    });
+    ui.add_space(row_gap);
+}
+
+// Each icon at 20 points over its name, wrapped to the column.
+void icon_grid(ui::Ui& ui) {
+    constexpr float cell_w = 64, cell_h = 44;
+    ui.horizontal_wrapped([](ui::Ui& grid) {
+        grid.style_mut().item_spacing_x = 4;
+        grid.style_mut().item_spacing_y = 4;
+        for (const icons::IconEntry& icon : icons::icon_set()) {
+            const ui::Response cell = grid.allocate_exact({cell_w, cell_h}, ui::Sense::hover());
+            const ui::Rect square =
+                ui::Rect::from_min_size({cell.rect.center().x - 10, cell.rect.min.y + 2}, {20, 20});
+            icons::paint_icon(grid, square, icon.name, 20, palette(8));
+            grid.painter().text({cell.rect.center().x, cell.rect.max.y - 2},
+                                ui::Align2{ui::Align::Center, ui::Align::Max}, icon.name,
+                                ui::FontId{"proportional", 11}, palette(10));
+        }
+    });
+}
+
+} // namespace
+
+void buttons_section(ui::Ui& ui) {
+    caption(ui, "Text styles");
+    rich_text_label(ui, semibold("Semibold 14 — the buttons' face", 14), palette(8));
+    rich_text_label(ui, semibold_owned(std::string("Semibold 13 — captions"), 13), palette(9));
+
+    caption(ui, "Buttons");
+    row(ui, [](ui::Ui& r) {
+        button(r, "Primary", ButtonKind::Primary, 36);
+        button(r, "Secondary", ButtonKind::Secondary, 36);
+        button(r, "Ghost", ButtonKind::Ghost, 36);
+        button(r, "Danger", ButtonKind::Danger, 36);
+    });
+    row(ui, [](ui::Ui& r) {
+        button(r, "", ButtonKind::Secondary, 32);
+        button(r, "Small primary", ButtonKind::Primary, 32);
+    });
+
+    caption(ui, "Icon and text buttons (32 and 36 high)");
+    row(ui, [](ui::Ui& r) {
+        icon_text_button(r, "plus", "Add layer", ButtonKind::Secondary, 32);
+        icon_text_button(r, "record", "Record", ButtonKind::Danger, 32);
+    });
+    row(ui, [](ui::Ui& r) {
+        icon_text_button(r, "play", "Go live", ButtonKind::Primary, 36);
+        icon_text_button(r, "folder", "Open folder", ButtonKind::Ghost, 36);
+    });
+
+    caption(ui, "Icon buttons (enabled, disabled)");
+    row(ui, [](ui::Ui& r) {
+        icon_button(r, "settings", "Settings", 34, 16, true);
+        icon_button(r, "help", "Help", 32, 16, true);
+        icon_button(r, "trash", "Delete (unavailable)", 32, 16, false);
+        icon_button(r, "undo", "Undo (unavailable)", 32, 16, false);
+    });
+
+    caption(ui, "Status labels");
+    info_label(ui, "Info: the camera is starting.");
+    warning_label(ui, "Warning: this file is large.");
+    error_label(ui, "Error: the file could not be read.");
+
+    caption(ui, "Icons");
+    icon_grid(ui);
+}
 
 } // namespace zevo::ui5::gallery
