@@ -11,8 +11,6 @@
 #include "zevo-app/ui/theme_imgui.hpp"
 #include "zevo-core/config/app_config.hpp"
 
-#include <imgui.h>
-
 namespace zevo::app {
 
 AppParts system_parts() {
@@ -32,7 +30,6 @@ std::unique_ptr<App> create_app(ui::Ctx& ctx) {
 }
 
 std::unique_ptr<App> create_app(ui::Ctx& ctx, AppParts parts) {
-    ImGui::SetCurrentContext(ctx.imgui());
     ui::FontService::process().install(ui::build_definitions(ui::installed_fonts()));
     theme::install_style(ctx, theme::DARK);
     std::unique_ptr<App> app = App::make(std::move(parts));

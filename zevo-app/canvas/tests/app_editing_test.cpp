@@ -7,13 +7,14 @@
 
 #include "zevo-app/app/tests/app_fixture.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
+#include "zevo-app/ui/text_field.hpp"
+#include "zevo-app/ui/ui.hpp"
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/editing.hpp"
 #include "zevo-core/config/app_config.hpp"
 
 #include <gtest/gtest.h>
-#include <imgui.h>
 
 namespace zevo {
 namespace {
@@ -263,18 +264,21 @@ TEST_F(AppEditingTest, AFocusedTextFieldKeepsTheClipboardKeysUnlessTheCanvasIsAc
     auto app = start();
     ui::testing::Harness h;
     CanvasEditing& editing = app->editing();
-    char text[32] = "typed";
+    std::string text = "typed";
     bool focus = true;
-    // The toolkit's own field stands in for any field that has the keys.
+    // The layer's field stands in for any field that has the keys.
+    const ui::Id field = ui::Id::root("field");
     const auto with_field = [&](ui::Ui& ui) {
         canvas::handle_edit_shortcuts(*app, ui.ctx());
         if (focus)
-            ImGui::SetKeyboardFocusHere();
+            ui.ctx().request_focus(field);
         focus = false;
-        ImGui::InputText("field", text, sizeof text);
+        ui::text_field(ui, field, text, {});
     };
-    h.frame(with_field);
-    h.frame(with_field);
+    // Our focus reaches the field, then the toolkit's editor takes the keys.
+    for (int i = 0; i < 3; ++i)
+        h.frame(with_field);
+    ASSERT_TRUE(h.ctx().text_input_active());
 
     editing.selected = {CanvasKind::Layer, 1};
     editing.element_clipboard = std::vector<ClipEntry>{text_layer(1, "Logo")};

@@ -49,6 +49,13 @@ Widget counting(Widget widget, std::shared_ptr<int> clicks) {
     };
 }
 
+// A first frame meets the label's glyphs, which are baked before the next:
+// measured sizes hold from the second frame on.
+Drawn settled(Harness& h, const Widget& widget) {
+    draw(h, widget);
+    return draw(h, widget);
+}
+
 // Tab moves the focus on; the item shows it from the next frame on.
 void tab_to(Harness& h, const Widget& widget) {
     h.tap(ui::Key::Tab);
@@ -65,7 +72,7 @@ std::optional<PaintCall> body(const Harness& h, const Rect& rect) {
 
 TEST(Ui5Buttons, WidthsFollowTheLabelAndTheHeightPicksTheCompactLook) {
     Harness h;
-    const auto width_of = [&](const Widget& w) { return draw(h, w).response.rect.width(); };
+    const auto width_of = [&](const Widget& w) { return settled(h, w).response.rect.width(); };
     EXPECT_FLOAT_EQ(width_of([](ui::Ui& ui) { return button(ui, "", ButtonKind::Primary, 32); }), 28);
     const float ok = ui::Painter::text_size("Save", {"inter-semibold", 14}).x;
     EXPECT_FLOAT_EQ(width_of([](ui::Ui& ui) { return button(ui, "Save", ButtonKind::Secondary, 36); }),
@@ -81,7 +88,7 @@ TEST(Ui5Buttons, WidthsFollowTheLabelAndTheHeightPicksTheCompactLook) {
         float label_size, margin;
     };
     for (const Case c : {Case{33.9f, 13, 12}, Case{34, 14, 14}}) {
-        const Drawn d = draw(h, [&](ui::Ui& ui) {
+        const Drawn d = settled(h, [&](ui::Ui& ui) {
             return icon_text_button(ui, "plus", "Add", ButtonKind::Primary, c.height);
         });
         const PaintCall* label = testing::text_call(h.paint(), "Add");
@@ -122,7 +129,7 @@ TEST(Ui5Buttons, EveryKindTakesItsFillOutlineAndLabelFromTheState) {
             Harness h;
             testing::InstalledLook installed(h.ctx(), *look);
             const auto widget = [&](ui::Ui& ui) { return button(ui, "Go", c.kind, 36); };
-            const Drawn first = draw(h, widget);
+            const Drawn first = settled(h, widget);
             if (c.state != State::Idle)
                 h.move_to(first.response.rect.center());
             if (c.state == State::Pressed)
@@ -156,7 +163,7 @@ TEST(Ui5Buttons, TabDrawsTheFocusRingTwoPointsOutside) {
     };
     for (const auto& widget : widgets) {
         Harness h;
-        const Drawn before = draw(h, widget);
+        const Drawn before = settled(h, widget);
         EXPECT_TRUE(testing::calls_in(h.paint(), PaintKind::Rect, palette(22)).empty()) << "no ring before";
         tab_to(h, widget);
         const Drawn after = draw(h, widget);
@@ -209,7 +216,7 @@ TEST(Ui5IconButton, EnabledHoverFillsAndTipsDisabledDoesNeither) {
         const auto widget = [&](ui::Ui& ui) {
             return icon_button(ui, "settings", "Open settings", 34, 16, c.enabled);
         };
-        const Drawn first = draw(h, widget);
+        const Drawn first = settled(h, widget);
         EXPECT_EQ(first.response.rect.size(), (Vec2{34, 34}));
         if (c.hovered)
             h.move_to(first.response.rect.center());
@@ -244,7 +251,7 @@ TEST(Ui5IconButton, EnabledHoverFillsAndTipsDisabledDoesNeither) {
 TEST(Ui5Buttons, ALookSwitchShowsOnTheNextFrame) {
     Harness h;
     const auto widget = [](ui::Ui& ui) { return button(ui, "Go", ButtonKind::Primary, 36); };
-    const Drawn d = draw(h, widget);
+    const Drawn d = settled(h, widget);
     EXPECT_EQ(body(h, d.response.rect)->fill, theme::DARK[18]);
     testing::InstalledLook light(h.ctx(), theme::LIGHT);
     draw(h, widget);

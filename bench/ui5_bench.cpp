@@ -1,0 +1,81 @@
+// The ui5 kit's gallery as one headless frame after the first (every icon
+// already rasterised), and the two lookups every frame repeats: an icon
+// texture already in the cache and the readable secondary text colour. The
+// counters tell uploads and heap allocations inside the timed loop.
+#include "zevo-app/ui/contrast.hpp"
+#include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/icons.hpp"
+#include "zevo-app/ui/testing/harness.hpp"
+#include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui5/tests/gallery/gallery.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<std::size_t> allocations{0};
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace zevo;
+using ui::testing::Harness;
+
+void BM_GalleryFrame(benchmark::State& state) {
+    Harness h({1920, 1080});
+    h.ctx().freeze_cycles(true);
+    h.ctx().set_collect_tree(false);
+    h.ctx().set_record_paint(false);
+    h.frame([](ui::Ui& ui) { ui5::gallery::draw(ui); });
+    h.frame();
+    const std::size_t uploads = h.textures().count();
+    for (auto _ : state)
+        h.frame();
+    state.counters["uploads_in_loop"] = static_cast<double>(h.textures().count() - uploads);
+}
+BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond);
+
+void BM_IconHit(benchmark::State& state) {
+    Harness h({200, 200});
+    const std::uint32_t pixels = icons::icon_pixel_size(16, h.ctx().pixels_per_point());
+    benchmark::DoNotOptimize(icons::icon_texture(h.ctx(), "chevdown", pixels));
+    const std::size_t before = allocations.load();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(icons::icon_texture(h.ctx(), "chevdown", pixels));
+    state.counters["allocations_per_hit"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_IconHit);
+
+void BM_ReadableTextColourHit(benchmark::State& state) {
+    Harness h({200, 200});
+    const ui::Style& style = h.ctx().style();
+    benchmark::DoNotOptimize(contrast::readable_text_colour(style));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(contrast::readable_text_colour(style));
+}
+BENCHMARK(BM_ReadableTextColourHit);
+
+} // namespace
+
+BENCHMARK_MAIN();
