@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes zevo-core/lower_case_tables.cpp: the Unicode lower-case mappings and
+"""Writes zevo-core/lower_case_tables.cpp: the Unicode lower- and upper-case
+mappings (the upper ones full, so that one character may become several) and
 the Cased and Case_Ignorable sets, taken from this Python's Unicode database.
 The two sets are read back from how str.lower() treats a capital sigma, which
 is the only rule that needs them."""
@@ -18,6 +19,8 @@ def final_sigma(s):
 
 
 mappings = []
+upper_mappings = []
+upper_multi = []
 cased = []
 ignorable = []
 for cp in chars():
@@ -25,21 +28,36 @@ for cp in chars():
     low = c.lower()
     if len(low) == 1 and low != c:
         mappings.append((cp, ord(low)))
+    up = c.upper()
+    if len(up) == 1 and up != c:
+        upper_mappings.append((cp, ord(up)))
+    elif len(up) > 1:
+        upper_multi.append((cp, up))
     if c == "\u03a3" or final_sigma(c + "\u03a3"):
         cased.append(cp)
     elif final_sigma("A" + c + "\u03a3"):
         ignorable.append(cp)
 
 # Runs of mappings with a common step (1 or 2) and the same distance.
-runs = []
-for cp, low in mappings:
-    if runs:
-        first, count, step, delta = runs[-1]
-        last = first + (count - 1) * step
-        if low - cp == delta and (count == 1 and cp - last in (1, 2) or cp - last == step):
-            runs[-1] = (first, count + 1, cp - last if count == 1 else step, delta)
-            continue
-    runs.append((cp, 1, 1, low - cp))
+def runs_of(pairs):
+    runs = []
+    for cp, to in pairs:
+        if runs:
+            first, count, step, delta = runs[-1]
+            last = first + (count - 1) * step
+            if to - cp == delta and (count == 1 and cp - last in (1, 2) or cp - last == step):
+                runs[-1] = (first, count + 1, cp - last if count == 1 else step, delta)
+                continue
+        runs.append((cp, 1, 1, to - cp))
+    return runs
+
+
+runs = runs_of(mappings)
+upper_runs = runs_of(upper_mappings)
+
+
+def utf8_literal(text):
+    return '"' + "".join("\\x%02X" % b for b in text.encode("utf-8")) + '"'
 
 
 def ranges(cps):
@@ -69,6 +87,14 @@ out = [
     rows(["{0x%X, %d, %d, %d}," % r for r in runs], 4),
     "}};",
     "",
+    "const std::array<LowerRun, %d> upper_runs = {{" % len(upper_runs),
+    rows(["{0x%X, %d, %d, %d}," % r for r in upper_runs], 4),
+    "}};",
+    "",
+    "const std::array<MultiUpper, %d> upper_multi = {{" % len(upper_multi),
+    rows(["{0x%X, %s}," % (cp, utf8_literal(up)) for cp, up in upper_multi], 3),
+    "}};",
+    "",
     "const std::array<CodeRange, %d> cased_ranges = {{" % len(ranges(cased)),
     rows(["{0x%X, 0x%X}," % tuple(r) for r in ranges(cased)], 5),
     "}};",
@@ -81,4 +107,4 @@ out = [
     "",
 ]
 sys.stdout.write("\n".join(out))
-print("runs", len(runs), "cased", len(ranges(cased)), "ignorable", len(ranges(ignorable)), file=sys.stderr)
+print("runs", len(runs), "upper runs", len(upper_runs), "multi", len(upper_multi), "cased", len(ranges(cased)), "ignorable", len(ranges(ignorable)), file=sys.stderr)

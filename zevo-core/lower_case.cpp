@@ -71,12 +71,8 @@ bool ends_word(const std::vector<Item>& items, std::size_t at) {
     return true;
 }
 
-} // namespace
-
-char32_t lower_char(char32_t c) {
-    if (c == U'\u0130')
-        return U'i';
-    const auto& runs = detail::lower_runs;
+// The mapping of `c` in a table of runs, or `c` itself.
+char32_t by_runs(std::span<const detail::LowerRun> runs, char32_t c) {
     auto it = std::upper_bound(runs.begin(), runs.end(), c,
                                [](char32_t v, const detail::LowerRun& r) { return v < r.first; });
     if (it == runs.begin())
@@ -86,6 +82,38 @@ char32_t lower_char(char32_t c) {
     if (offset % run.step != 0 || offset / run.step >= run.count)
         return c;
     return static_cast<char32_t>(static_cast<std::int64_t>(c) + run.delta);
+}
+
+const detail::MultiUpper* multi_upper(char32_t c) {
+    const auto& table = detail::upper_multi;
+    auto it = std::lower_bound(table.begin(), table.end(), c,
+                               [](const detail::MultiUpper& m, char32_t v) { return m.c < v; });
+    return it != table.end() && it->c == c ? &*it : nullptr;
+}
+
+} // namespace
+
+char32_t lower_char(char32_t c) {
+    if (c == U'\u0130')
+        return U'i';
+    return by_runs(detail::lower_runs, c);
+}
+
+char32_t upper_char(char32_t c) {
+    return by_runs(detail::upper_runs, c);
+}
+
+std::string to_upper(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (const Item& item : decode(s))
+        if (!item.c)
+            out += item.bytes;
+        else if (const detail::MultiUpper* multi = multi_upper(*item.c))
+            out += multi->utf8;
+        else
+            utf8::append(out, upper_char(*item.c));
+    return out;
 }
 
 std::string to_lower(std::string_view s) {

@@ -6,6 +6,8 @@ namespace {
 
 using zevo::text::lower_char;
 using zevo::text::to_lower;
+using zevo::text::to_upper;
+using zevo::text::upper_char;
 
 TEST(LowerCase, MapsEveryScriptsCapitals) {
     EXPECT_EQ(to_lower("Hello, WORLD 42"), "hello, world 42");
@@ -38,6 +40,39 @@ TEST(LowerCase, KeepsBytesThatAreNotText) {
                           "b\xC3",
                           4));
     EXPECT_EQ(to_lower(""), "");
+}
+
+TEST(UpperCase, FullMappingsOfCaptions) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"Tools & app", "TOOLS & APP"},
+        {"Comfort", "COMFORT"},
+        {"ß", "SS"},
+        {"Straße", "STRASSE"},
+        {"ŉ", "\u02bcN"}, // one letter, two in capitals
+        {"ﬁle", "FILE"},  // a ligature opens up
+        {"éçà ǆ", "ÉÇÀ Ǆ"},
+        {"журнал", "ЖУРНАЛ"},
+        {"ὀδός", "ὈΔΌΣ"},
+        {"ı i", "I I"}, // the dotless i and the plain one
+        {"ａｂｃ 7", "ＡＢＣ 7"},
+        {"\U00010428", "\U00010400"}, // outside the basic plane
+        {"日本語", "日本語"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(to_upper(c.in), c.out) << c.in;
+    EXPECT_EQ(upper_char(U'ω'), U'Ω');
+    EXPECT_EQ(upper_char(U'ß'), U'ß') << "no single capital: kept";
+    EXPECT_EQ(to_upper(std::string("a\xFF"
+                                   "b",
+                                   3)),
+              std::string("A\xFF"
+                          "B",
+                          3));
 }
 
 } // namespace
