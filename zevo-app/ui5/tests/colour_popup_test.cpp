@@ -225,6 +225,25 @@ TEST_F(Popup, TheMoreColoursButtonReportsItsClick) {
         fills, [&](const PaintCall& c) { return c.rect == button && c.radius == ui::CornerRadius(6); }));
 }
 
+TEST_F(Popup, HoverTipsNameTheSwatchAndTheButton) {
+    ui::Style style = h.ctx().style();
+    style.tooltip_delay = 0;
+    h.ctx().set_style(style);
+    struct Case {
+        const char* label;
+        WidgetRole role;
+    };
+    for (const Case& c :
+         {Case{"#FF4D64", WidgetRole::RadioButton}, Case{"More colours…", WidgetRole::Button}}) {
+        const ui::TreeNode* item = h.find(c.label, c.role);
+        ASSERT_NE(item, nullptr) << c.label;
+        h.move_to(item->rect.center());
+        h.frame();
+        h.frame();
+        EXPECT_NE(ui5::testing::text_call(h.paint(), c.label), nullptr) << c.label;
+    }
+}
+
 TEST_F(Popup, ARightToLeftRowStartsAtTheRight) {
     h.frame([&](ui::Ui& ui) {
         ui.with_layout(ui::Layout::right_to_left(),
