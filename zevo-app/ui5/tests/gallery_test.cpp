@@ -1,6 +1,6 @@
 // The kit's gallery as zevo-ui-shot shows it: it fits a 1920 x 1080 window,
-// every widget a script may click has a label of its own (but the swatches
-// and the button the two colour popups share), and with its
+// every widget a script may click has a label of its own (but the pieces
+// two colour popups or two steppers share), and with its
 // blinks held still it asks for no more frames.
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
@@ -36,10 +36,10 @@ TEST(Ui5Gallery, FitsTheWindowWithUniqueLabelsAndGoesIdle) {
             role == ui::WidgetRole::CheckBox || role == ui::WidgetRole::ComboBox)
             ++clickable[node.info->label];
     }
-    // The two colour popups show the same swatches and button; a script
-    // reaches those by id.
+    // The two colour popups show the same swatches and button, and the two
+    // steppers the same chevrons.
     const auto repeats = [](const std::string& label) {
-        return label.starts_with("#") || label == "More colours…";
+        return label.starts_with("#") || label == "More colours…" || label == "More" || label == "Less";
     };
     for (const auto& [label, count] : clickable)
         if (!repeats(label))
