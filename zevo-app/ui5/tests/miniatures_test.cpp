@@ -247,22 +247,44 @@ TEST(TemplateOption, HoverFillsTheRowAndAClickChoosesIt) {
 }
 
 TEST(TemplateOption, TheKeyboardChoosesARowThatShowsNoFocusRing) {
-    Harness h;
-    std::vector<std::size_t> chosen;
-    h.frame([&](ui::Ui& ui) {
-        for (std::size_t i = 0; i < layout_templates().size(); ++i)
-            if (template_option(ui, i))
-                chosen.push_back(i);
-    });
-    h.tap(ui::Key::Tab);
-    h.frame();
-    h.frame();
-    ASSERT_TRUE(h.ctx().focused().has_value());
-    EXPECT_TRUE(calls_in(h.paint(), PaintKind::Rect, palette(22)).empty());
-    h.tap(ui::Key::Enter);
-    h.frame();
-    h.frame();
-    EXPECT_EQ(chosen, std::vector<std::size_t>{0});
+    for (const ui::Key key : {ui::Key::Enter, ui::Key::Space}) {
+        Harness h;
+        std::vector<std::size_t> chosen;
+        h.frame([&](ui::Ui& ui) {
+            for (std::size_t i = 0; i < layout_templates().size(); ++i)
+                if (template_option(ui, i))
+                    chosen.push_back(i);
+        });
+        h.tap(ui::Key::Tab);
+        h.frame();
+        h.tap(ui::Key::Tab);
+        h.frame();
+        h.frame();
+        ASSERT_TRUE(h.ctx().focused().has_value());
+        EXPECT_TRUE(calls_in(h.paint(), PaintKind::Rect, palette(22)).empty());
+        h.tap(key);
+        h.frame();
+        h.frame();
+        EXPECT_EQ(chosen, std::vector<std::size_t>{1});
+    }
+}
+
+// Every template's miniature in its row: one box for the custom layouts,
+// the arrangement's boxes otherwise, and in boxes this small the camera is
+// always at its 10-point minimum.
+TEST(TemplateOption, EachRowShowsItsTemplatesBoxesWithA10PointCamera) {
+    const std::size_t boxes_of[] = {1, 2, 2, 2, 4, 1};
+    for (std::size_t i = 0; i < layout_templates().size(); ++i) {
+        Harness h;
+        draw_rows(h, i);
+        const auto rects = h.paint().of_kind(PaintKind::Rect);
+        EXPECT_EQ(rects.size(), 2 + boxes_of[i]) << layout_templates()[i].name;
+        for (std::size_t r = 2; r < rects.size(); ++r)
+            EXPECT_LE(rects[r].rect.height(), 17.6f + 1e-4f) << layout_templates()[i].name;
+        const auto icons = h.paint().of_kind(PaintKind::Image);
+        ASSERT_EQ(icons.size(), 1u) << layout_templates()[i].name;
+        EXPECT_NEAR(icons[0].rect.width(), 10, 1e-4f) << layout_templates()[i].name;
+    }
 }
 
 TEST(TemplateOption, AnIndexPastTheTableDrawsNothing) {
