@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,7 @@
 namespace zevo {
 
 struct AppConfig;
+struct Profile;
 class Publisher;
 class StreamSlot;
 class VirtualCamera;
@@ -185,6 +187,13 @@ public:
     void run_remote_command(const RemoteCommand& command);
     void run_hotkey_action(const HotkeyAction& action);
     RemoteSnapshot remote_snapshot();
+    // The state document's scenes for `scenes`, the part of the scene list
+    // that starts at index `first`: each one's name, the label of the key
+    // that switches to it (none without one) and whether its index is
+    // `active`.
+    static std::vector<RemoteSceneEntry> remote_scene_entries(const AppConfig& config,
+                                                              std::span<const Profile> scenes,
+                                                              std::size_t first, std::uint64_t active);
 
     // State the panels read.
     const std::string& status() const;

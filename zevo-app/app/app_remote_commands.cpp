@@ -219,13 +219,23 @@ void app_commands::run_remote(App& app, App::State& s, const RemoteCommand& comm
         command);
 }
 
+std::vector<RemoteSceneEntry> App::remote_scene_entries(const AppConfig& config,
+                                                        std::span<const Profile> scenes, std::size_t first,
+                                                        std::uint64_t active) {
+    std::vector<RemoteSceneEntry> entries;
+    entries.reserve(scenes.size());
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        const std::size_t index = first + i;
+        entries.push_back({scenes[i].name, config.scene_hotkey_label(index), index == active});
+    }
+    return entries;
+}
+
 RemoteSnapshot app_commands::snapshot(App& app, App::State& s) {
     RemoteSnapshot out;
     auto& shared = *s.publisher->shared();
     const AppConfig& config = s.config;
-    for (std::size_t i = 0; i < config.profiles.size(); ++i)
-        out.scenes.push_back(
-            {config.profiles[i].name, config.scene_hotkey_label(i), i == config.active_profile});
+    out.scenes = App::remote_scene_entries(config, config.profiles, 0, config.active_profile);
     out.live = s.virtual_camera.has_value();
     out.fps = s.publisher->output_fps();
     out.frozen = shared.frozen.load();

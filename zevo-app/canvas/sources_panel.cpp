@@ -4,6 +4,8 @@
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui/widgets.hpp"
 
+#include <algorithm>
+
 namespace zevo::sources_panel {
 
 bool show(App& app, ui::Ui& ui) {
@@ -14,6 +16,23 @@ bool show(App& app, ui::Ui& ui) {
     for (const window_capture::WindowInfo& window : app.windows())
         ui::label(ui, window.title);
     return false;
+}
+
+std::vector<SourceUsage> usage_counts(std::span<const NamedSource> sources, std::span<const Profile> scenes) {
+    // Each scene's ids come ascending and without duplicates.
+    std::vector<std::vector<std::uint64_t>> used;
+    used.reserve(scenes.size());
+    for (const Profile& scene : scenes)
+        used.push_back(scene.used_source_ids());
+    std::vector<SourceUsage> counts;
+    counts.reserve(sources.size());
+    for (const NamedSource& source : sources) {
+        const auto uses = std::ranges::count_if(used, [&](const std::vector<std::uint64_t>& ids) {
+            return std::ranges::binary_search(ids, source.id);
+        });
+        counts.push_back({source.id, static_cast<std::size_t>(uses)});
+    }
+    return counts;
 }
 
 } // namespace zevo::sources_panel
