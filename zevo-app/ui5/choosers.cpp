@@ -152,8 +152,7 @@ void chip_frame(ui::Ui& ui, std::string_view title, std::optional<std::string_vi
             style.item_spacing_y = 4;
             const float room = std::min(card.available_size().x, tip_max_width);
 
-            const RichText heading = semibold(title, 14);
-            const ui::Vec2 title_size = ui::Painter::text_size(heading.text, heading.font);
+            const ui::Vec2 title_size = ui::Painter::text_size(title, ui::FontId{"inter-semibold", 14});
             const float cap = shortcut ? 8 + key_cap_width(*shortcut) : 0;
             ui::TextLayout hint_text;
             ui::Vec2 hint_size;
@@ -171,8 +170,10 @@ void chip_frame(ui::Ui& ui, std::string_view title, std::optional<std::string_vi
 
             const ui::Rect first =
                 card.allocate_space({width, std::max(title_size.y, shortcut ? 20.0f : 0.0f)});
-            card.painter().text({first.min.x, first.center().y}, ui::Align2::left_center(), heading.text,
-                                heading.font, palette(8));
+            // A title too long for the row ends in "…" before the key cap.
+            card.painter().text(
+                {first.min.x, first.center().y}, ui::Align2::left_center(),
+                one_row(title, "inter-semibold", 14, palette(8), std::max(width - cap, 20.0f)));
             if (shortcut) {
                 card.child_at(first, ui::Layout::right_to_left(ui::Align::Center),
                               [&](ui::Ui& end) { key_cap(end, *shortcut); });

@@ -327,22 +327,37 @@ TEST(ChipFrame, WidthBetweenTheMinimumAnd280) {
 }
 
 TEST(ChipFrame, ShortcutCapAtTheRightEndOfTheTitleRow) {
-    Harness h;
-    Response card;
-    h.frame([&](ui::Ui& ui) {
-        card = ui.scope([&](ui::Ui& inner) { chip_frame(inner, "Go live", "Ctrl+L", "", 236); });
-    });
-    const PaintCall* keys = testing::text_call(h.paint(), "Ctrl+L");
-    ASSERT_NE(keys, nullptr);
-    EXPECT_EQ(keys->font_family, "mono-semibold");
-    const auto caps = h.paint().of_kind(PaintKind::Rect);
-    ASSERT_EQ(caps.size(), 1u);
-    EXPECT_FLOAT_EQ(caps[0].rect.max.x, card.rect.max.x - 8);
-    EXPECT_FLOAT_EQ(caps[0].rect.width(), key_cap_width("Ctrl+L"));
-    const PaintCall* title = testing::text_call(h.paint(), "Go live");
-    ASSERT_NE(title, nullptr);
-    EXPECT_NEAR(title->rect.center().y, caps[0].rect.center().y, 0.01f) << "on one row, centred";
-    EXPECT_FLOAT_EQ(card.rect.height(), 20 + 12) << "no hint row";
+    struct Case {
+        const char* name;
+        std::string title;
+        bool cut;
+    };
+    const std::vector<Case> cases = {
+        {"short title", "Go live", false},
+        {"title too long for the row",
+         "Start the stream to every service that is set up, with the live scene", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        Response card;
+        h.frame([&](ui::Ui& ui) {
+            card = ui.scope([&](ui::Ui& inner) { chip_frame(inner, c.title, "Ctrl+L", "", 236); });
+        });
+        const PaintCall* keys = testing::text_call(h.paint(), "Ctrl+L");
+        ASSERT_NE(keys, nullptr);
+        EXPECT_EQ(keys->font_family, "mono-semibold");
+        const auto caps = h.paint().of_kind(PaintKind::Rect);
+        ASSERT_EQ(caps.size(), 1u);
+        EXPECT_FLOAT_EQ(caps[0].rect.max.x, card.rect.max.x - 8);
+        EXPECT_FLOAT_EQ(caps[0].rect.width(), key_cap_width("Ctrl+L"));
+        const PaintCall* title = testing::text_call(h.paint(), c.title);
+        ASSERT_NE(title, nullptr);
+        EXPECT_NEAR(title->rect.center().y, caps[0].rect.center().y, 0.01f) << "on one row, centred";
+        EXPECT_FLOAT_EQ(card.rect.height(), 20 + 12) << "no hint row";
+        EXPECT_LE(title->rect.max.x, caps[0].rect.min.x - 8 + 0.01f) << "the title stops before the cap";
+        EXPECT_EQ(card.rect.width() - 16 == 280, c.cut) << "a long title widens the card to its limit only";
+    }
 }
 
 TEST(Separator, ThirteenHighWithTheLineInTheMiddle6In) {
