@@ -30,7 +30,10 @@ void switches_and_boxes(ui::Ui& ui) {
     toggle(ui, labelled_on, "Switch on");
     bool box_off = false;
     bool box_on = true;
-    ui.horizontal([&](ui::Ui& row) {
+    // The boxes and the texts beside them on one middle line.
+    const ui::Rect line = ui.allocate_space({ui.available_size().x, 32});
+    ui.child_at(line, ui::Layout::left_to_right(ui::Align::Center), [&](ui::Ui& row) {
+        row.add_space(6);
         ui5::check_box(row, box_off, "Box off");
         ui::label(row, "Box off");
         row.add_space(16);
