@@ -182,6 +182,21 @@ TEST_F(UiShot, AFileDialogTakesTheNextAnsweredPath) {
     EXPECT_EQ(label.front()["role"], json::JsonValue("label"));
 }
 
+TEST_F(UiShot, TheUi5GalleryTakesAPillClick) {
+    const Outcome out =
+        shot({"--script", script("click Medium\n"), "--png", "ui5.png", "--tree", "tree.json", "kit:ui5"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+    const json::JsonValue t = tree();
+    const auto medium = nodes(t, "main", "Medium");
+    const auto small = nodes(t, "main", "Small");
+    ASSERT_FALSE(medium.empty());
+    ASSERT_FALSE(small.empty());
+    EXPECT_EQ(medium.front()["role"], json::JsonValue("radio-button"));
+    EXPECT_EQ(medium.front()["selected"], json::JsonValue(true));
+    EXPECT_EQ(small.front()["selected"], json::JsonValue(false));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("ui5.png")));
+}
+
 TEST_F(UiShot, BadRunsExitWithTheirCodes) {
     Outcome out = shot({"--script", script("frames 1\nclick No such thing\n"), "kit:ui"});
     EXPECT_EQ(out.exit, 3);
@@ -201,6 +216,7 @@ TEST_F(UiShot, BadRunsExitWithTheirCodes) {
     EXPECT_NE(out.output.find("app\n"), std::string::npos) << out.output;
     EXPECT_NE(out.output.find("kit:ui\n"), std::string::npos) << out.output;
     EXPECT_NE(out.output.find("kit:shell\n"), std::string::npos) << out.output;
+    EXPECT_NE(out.output.find("kit:ui5\n"), std::string::npos) << out.output;
 }
 
 TEST_F(UiShot, TheProgramRunsOnASettingsFileAndSavesIt) {

@@ -42,7 +42,7 @@ TEST(Ui5Gallery, FitsTheWindowWithUniqueLabelsAndGoesIdle) {
         return label.starts_with("#") || label == "More colours…" || label == "More" || label == "Less";
     };
     for (const auto& [label, count] : clickable)
-        if (!repeats(label))
+        if (!label.empty() && !repeats(label))
             EXPECT_EQ(count, 1) << "\"" << label << "\" is shown " << count << " times";
 }
 
