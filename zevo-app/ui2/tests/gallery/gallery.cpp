@@ -63,17 +63,20 @@ void report_change(std::string what) {
 }
 
 void draw(ui::Ui& ui) {
-    ui.add_space(12);
-    ui.with_layout(ui::Layout::left_to_right(ui::Align::Center), [](ui::Ui& row) {
-        row.add_space(16);
+    // The switcher's row is as high as its tabs: a centred layout with the
+    // whole page's room would centre it in all of that.
+    const ui::Rect room = ui.available_rect();
+    const ui::Rect bar{{room.min.x + 16, room.min.y + 12}, {room.max.x - 16, room.min.y + 42}};
+    ui.child_at(bar, ui::Layout::left_to_right(ui::Align::Center), [](ui::Ui& row) {
         for (std::size_t i = 0; i < pages.size(); ++i)
             tab(row, i);
         row.add_space(24);
         ui::label(row, "changed: " + state().changed);
     });
+    ui.advance_past(bar);
     ui.add_space(12);
-    const ui::Rect room = ui.available_rect();
-    ui.child_at(room.shrink(16), ui::Layout::top_down(),
+    const ui::Rect rest = ui.available_rect();
+    ui.child_at(rest.shrink(16), ui::Layout::top_down(),
                 [](ui::Ui& page) { pages[state().page].draw(page); });
 }
 
