@@ -168,13 +168,7 @@ TEST(Ui5Buttons, TabDrawsTheFocusRingTwoPointsOutside) {
         tab_to(h, widget);
         const Drawn after = draw(h, widget);
         ASSERT_TRUE(after.response.has_focus);
-        const auto ring = testing::calls_in(h.paint(), PaintKind::Rect, palette(22));
-        ASSERT_EQ(ring.size(), 1u);
-        EXPECT_EQ(ring[0].rect, before.response.rect.expand(2));
-        EXPECT_EQ(ring[0].radius, ui::CornerRadius(10));
-        EXPECT_EQ(ring[0].stroke.width, 2);
-        EXPECT_EQ(ring[0].fill.a, 0);
-        EXPECT_EQ(&ring[0], &ring.back()) << "painted last";
+        EXPECT_TRUE(testing::one_focus_ring(h.paint(), before.response.rect, 10));
         const auto& calls = h.paint().calls();
         EXPECT_EQ(calls.back().stroke.color, palette(22)) << "after everything else";
     }

@@ -102,10 +102,7 @@ TEST(Dropdown, ShortTextWhole_BorderOnHover_RingAndName) {
     h.tap(Key::Tab);
     h.frame();
     h.frame();
-    const auto ring = testing::calls_in(h.paint(), PaintKind::Rect, palette(22));
-    ASSERT_EQ(ring.size(), 1u);
-    EXPECT_EQ(ring[0].rect, face.rect.expand(2));
-    EXPECT_FLOAT_EQ(ring[0].radius.nw, 10);
+    EXPECT_TRUE(testing::one_focus_ring(h.paint(), face.rect, 10));
 }
 
 TEST(FilePickRow, TitleAndSubtitlePlacesAndTheirRoom) {
@@ -272,10 +269,7 @@ TEST(ChoicePills, FocusRing) {
     p.h.tap(Key::Tab);
     p.draw();
     p.draw();
-    const auto ring = testing::calls_in(p.h.paint(), PaintKind::Rect, palette(22));
-    ASSERT_EQ(ring.size(), 1u);
-    EXPECT_EQ(ring[0].rect, p.pills()[0].rect.expand(2));
-    EXPECT_FLOAT_EQ(ring[0].radius.nw, 19);
+    EXPECT_TRUE(testing::one_focus_ring(p.h.paint(), p.pills()[0].rect, 19));
 }
 
 TEST(ChipFrame, WidthBetweenTheMinimumAnd280) {

@@ -223,11 +223,7 @@ TEST(KeyCapture, FocusRingAfterTab) {
     cap.h.tap(Key::Tab);
     cap.draw();
     cap.draw();
-    const auto ring = testing::calls_in(cap.h.paint(), PaintKind::Rect, palette(22));
-    ASSERT_EQ(ring.size(), 1u);
-    EXPECT_EQ(ring[0].rect, cap.last.rect.expand(2));
-    EXPECT_FLOAT_EQ(ring[0].radius.nw, 10);
-    EXPECT_FLOAT_EQ(ring[0].stroke.width, 2);
+    EXPECT_TRUE(testing::one_focus_ring(cap.h.paint(), cap.last.rect, 10));
 }
 
 TEST(KeyCap, DarkWithWhiteTextInBothLooks) {

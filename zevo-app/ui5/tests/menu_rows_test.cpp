@@ -221,11 +221,7 @@ TEST(MenuRows, ShowTheFocusRingAfterTab) {
         draw(h, 300, c.row);
         r = draw(h, 300, c.row);
         ASSERT_TRUE(r.has_focus) << c.name;
-        const auto rings = calls_in(h.paint(), PaintKind::Rect, palette(22));
-        ASSERT_EQ(rings.size(), 1u) << c.name;
-        EXPECT_EQ(rings[0].rect, r.rect.expand(2)) << c.name;
-        EXPECT_EQ(rings[0].stroke.width, 2);
-        EXPECT_EQ(rings[0].radius.nw, 10);
+        EXPECT_TRUE(testing::one_focus_ring(h.paint(), r.rect, 10)) << c.name;
     }
 }
 

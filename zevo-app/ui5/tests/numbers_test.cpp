@@ -303,11 +303,7 @@ TEST(Slider, ArrowsNeedTheFocusAndDrawTheRing) {
     s.h.tap(Key::Left);
     s.h.frame();
     EXPECT_FLOAT_EQ(s.value, 0.49f);
-    const std::vector<PaintCall> ring = calls_in(s.h.paint(), PaintKind::Rect, palette(22));
-    ASSERT_EQ(ring.size(), 1u);
-    EXPECT_EQ(ring[0].rect, s.track().rect.expand(2));
-    EXPECT_EQ(ring[0].radius, ui::CornerRadius(20));
-    EXPECT_EQ(ring[0].stroke.width, 2);
+    EXPECT_TRUE(testing::one_focus_ring(s.h.paint(), s.track().rect, 20));
 }
 
 TEST(Slider, TheKnobStandsForTheValue) {

@@ -5,8 +5,12 @@
 #include "zevo-app/ui/paint_log.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
+#include "zevo-app/ui5/buttons.hpp"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +44,25 @@ inline const ui::PaintCall* text_call(const ui::PaintLog& log, std::string_view 
     const auto found = std::ranges::find_if(
         calls, [&](const ui::PaintCall& c) { return c.kind == ui::PaintKind::Text && c.text == text; });
     return found == calls.end() ? nullptr : &*found;
+}
+
+// Whether the frame painted exactly one focus ring: `rect` grown by 2
+// points, with `radius` at every corner, an unfilled 2-point stroke in
+// palette colour 22.
+inline ::testing::AssertionResult one_focus_ring(const ui::PaintLog& log, const ui::Rect& rect,
+                                                 float radius) {
+    const std::vector<ui::PaintCall> rings = calls_in(log, ui::PaintKind::Rect, palette(22));
+    if (rings.size() != 1)
+        return ::testing::AssertionFailure() << rings.size() << " focus rings";
+    const ui::PaintCall& ring = rings[0];
+    if (ring.rect != rect.expand(2) || ring.radius != ui::CornerRadius(radius) || ring.stroke.width != 2 ||
+        ring.fill.a != 0) {
+        std::ostringstream out;
+        out << "ring (" << ring.rect.min.x << ", " << ring.rect.min.y << ")-(" << ring.rect.max.x << ", "
+            << ring.rect.max.y << ") radius " << ring.radius.nw << " stroke " << ring.stroke.width;
+        return ::testing::AssertionFailure() << out.str();
+    }
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace zevo::ui5::testing

@@ -109,16 +109,11 @@ TEST_F(GuideButtons, KeepSeparateFocusAndNameThemselves) {
     h.tap(Key::Tab);
     draw();
     draw();
-    auto rings = testing::calls_in(h.paint(), PaintKind::Rect, palette(22));
-    ASSERT_EQ(rings.size(), 1u);
-    EXPECT_EQ(rings[0].rect, first.expand(2));
-    EXPECT_FLOAT_EQ(rings[0].radius.nw, 10);
+    EXPECT_TRUE(testing::one_focus_ring(h.paint(), first, 10));
     h.tap(Key::Tab);
     draw();
     draw();
-    rings = testing::calls_in(h.paint(), PaintKind::Rect, palette(22));
-    ASSERT_EQ(rings.size(), 1u);
-    EXPECT_EQ(rings[0].rect, second.expand(2));
+    EXPECT_TRUE(testing::one_focus_ring(h.paint(), second, 10));
 }
 
 TEST_F(GuideButtons, AClickOpensTheGuideAtTheAnchorOnce) {

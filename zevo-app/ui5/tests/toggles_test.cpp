@@ -222,11 +222,7 @@ TEST(Toggle, FocusRingAroundTheWholeArea) {
     b.h.tap(Key::Tab);
     b.h.frame();
     b.h.frame();
-    const auto ring = testing::calls_in(b.h.paint(), PaintKind::Rect, palette(22));
-    ASSERT_EQ(ring.size(), 1u);
-    EXPECT_EQ(ring[0].rect, b.last.rect.expand(2));
-    EXPECT_FLOAT_EQ(ring[0].radius.nw, 14);
-    EXPECT_FLOAT_EQ(ring[0].stroke.width, 2);
+    EXPECT_TRUE(testing::one_focus_ring(b.h.paint(), b.last.rect, 14));
 }
 
 TEST(CheckBox, OneClickIsOneFlipAndTheMarginTakesClicksUpTo6PointsOut) {
@@ -261,10 +257,8 @@ TEST(CheckBox, TheKeyboardFlipsItOnceAndTheRingIs24Square) {
     b.h.tap(Key::Tab);
     b.h.frame();
     b.h.frame();
-    const auto ring = testing::calls_in(b.h.paint(), PaintKind::Rect, palette(22));
-    ASSERT_EQ(ring.size(), 1u) << "the margin is no focus stop of its own";
-    EXPECT_EQ(ring[0].rect, b.last.rect.expand(2));
-    EXPECT_FLOAT_EQ(ring[0].radius.nw, 8);
+    EXPECT_TRUE(testing::one_focus_ring(b.h.paint(), b.last.rect, 8))
+        << "the margin is no focus stop of its own";
     b.h.tap(Key::Enter);
     b.h.frame();
     EXPECT_TRUE(b.value);
