@@ -162,12 +162,12 @@ void modal_backdrop(ui::Ctx& ctx, ui::Id window, const ui::Rect& screen, const t
 
 // The standard top strip of a modal window.
 struct HeaderSettings {
-    std::string_view icon;
+    std::string_view icon{};
     // English; a "{}" in it takes `argument`, which is not translated.
-    std::string_view title;
+    std::string_view title{};
     std::optional<std::string> argument{};
     // Combined with the contents' id for the close button's id.
-    std::string_view close_id;
+    std::string_view close_id{};
     // The window's contents width, which the strip takes whole.
     float width = 640;
     // The large header: 52 high, its pieces further in.
