@@ -197,6 +197,26 @@ TEST_F(UiShot, TheUi5GalleryTakesAPillClick) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("ui5.png")));
 }
 
+TEST_F(UiShot, TheUi2GalleryBackdropTakesTheClickAndCloseEndsTheWindow) {
+    const std::string steps = "click-id page-shell\nclick Open window\nclick-id page-bits\n";
+    Outcome out = shot({"--script", script(steps), "--tree", "tree.json", "kit:ui2"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+    json::JsonValue t = tree();
+    const auto close = nodes(t, "main", "Close");
+    ASSERT_EQ(close.size(), 1u) << "the Scene sets window is still open";
+    EXPECT_EQ(close.front()["role"], json::JsonValue("button"));
+    EXPECT_FALSE(nodes(t, "main", "Scene sets").empty());
+    const auto shell = nodes(t, "main", "Shell");
+    ASSERT_FALSE(shell.empty());
+    EXPECT_EQ(shell.front()["selected"], json::JsonValue(true)) << "the click on Bits reached the backdrop";
+
+    out = shot({"--script", script(steps + "click Close\n"), "--tree", "tree.json", "kit:ui2"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+    t = tree();
+    EXPECT_TRUE(nodes(t, "main", "Close").empty());
+    EXPECT_TRUE(nodes(t, "main", "Scene sets").empty());
+}
+
 TEST_F(UiShot, BadRunsExitWithTheirCodes) {
     Outcome out = shot({"--script", script("frames 1\nclick No such thing\n"), "kit:ui"});
     EXPECT_EQ(out.exit, 3);
@@ -217,6 +237,7 @@ TEST_F(UiShot, BadRunsExitWithTheirCodes) {
     EXPECT_NE(out.output.find("kit:ui\n"), std::string::npos) << out.output;
     EXPECT_NE(out.output.find("kit:shell\n"), std::string::npos) << out.output;
     EXPECT_NE(out.output.find("kit:ui5\n"), std::string::npos) << out.output;
+    EXPECT_NE(out.output.find("kit:ui2\n"), std::string::npos) << out.output;
 }
 
 TEST_F(UiShot, TheProgramRunsOnASettingsFileAndSavesIt) {

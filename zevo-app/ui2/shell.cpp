@@ -1,5 +1,7 @@
 #include "zevo-app/ui2/shell.hpp"
 
+#include "zevo-app/ui2/a11y_labels.hpp"
+
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/color.hpp"
 #include "zevo-app/ui/icons.hpp"
@@ -52,12 +54,6 @@ ShellStyle boxed(std::size_t fill, float radius, ShellMargin margin) {
 
 ShellMargin all(float m) {
     return {m, m, m, m};
-}
-
-// The close button's label. Kept in one place so that it can move to the
-// kit's shared labels.
-std::string close_label() {
-    return std::string(i18n::tr("Close"));
 }
 
 } // namespace
@@ -377,8 +373,7 @@ void window_header(ui::Ui& ui, const theme::Theme& theme, const HeaderSettings& 
     icons::paint_icon(ui, close_rect, "close", settings.close_icon_size, theme[9]);
     if (close.has_focus)
         ui5::focus_ring(painter, close_rect, 10);
-    close.widget_info(
-        [&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Button, close.enabled, close_label()); });
+    describe_button(close, close_label);
     if (close.clicked)
         close_requested = true;
 
