@@ -18,8 +18,9 @@ struct Page {
     void (*draw)(ui::Ui&);
 };
 
-constexpr std::array<Page, 2> pages = {Page{"page-shell", "Shell", shell_page},
-                                       Page{"page-bits", "Bits", bits_page}};
+constexpr std::array<Page, 4> pages = {
+    Page{"page-shell", "Shell", shell_page}, Page{"page-bits", "Bits", bits_page},
+    Page{"page-rows", "Rows", rows_page}, Page{"page-values", "Values", values_page}};
 
 // The gallery's own state: the page shown and the last change.
 struct State {

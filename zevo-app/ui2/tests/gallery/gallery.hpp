@@ -1,4 +1,5 @@
-// The ui2 kit's gallery: a page switcher (ids "page-shell", "page-bits"),
+// The ui2 kit's gallery: a page switcher (ids "page-shell", "page-bits",
+// "page-rows", "page-values"),
 // a "changed:" readout of the last value a page changed, and the pages,
 // each in a file of its own.
 #pragma once
@@ -18,7 +19,13 @@ void draw(ui::Ui& ui);
 void report_change(std::string what);
 
 // The pages.
-void shell_page(ui::Ui& ui); // the floating surfaces over a fake stage
-void bits_page(ui::Ui& ui);  // seg2, callouts, headings, hints, the help button
+void shell_page(ui::Ui& ui);  // the floating surfaces over a fake stage
+void bits_page(ui::Ui& ui);   // seg2, callouts, headings, hints, the help button
+void rows_page(ui::Ui& ui);   // field rows, group boxes, card rows, switch rows, cards, sections
+void values_page(ui::Ui& ui); // colour rows, file labels, text fields
+
+// The two halves of the Rows page.
+void rows_page_fields(ui::Ui& ui); // an editor in a plain and a compact column, slider, dialog style
+void rows_page_cards(ui::Ui& ui);  // cards, sidebar cards, section header, the layer-order section
 
 } // namespace zevo::ui2_widgets::gallery

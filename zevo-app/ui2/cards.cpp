@@ -1,0 +1,2 @@
+// Filled in by its widget group.
+namespace zevo::ui2_widgets {}
