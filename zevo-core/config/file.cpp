@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -74,7 +77,40 @@ Result<void> write_all(int fd, std::string_view bytes) {
     return {};
 }
 
+// Whether a process of that id runs (as far as this user may know).
+bool process_runs(pid_t pid) {
+    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// The process id a temporary file of `name` carries, if it is one.
+std::optional<pid_t> temporary_owner(std::string_view file, std::string_view name) {
+    const std::string prefix = std::string(name) + ".tmp.";
+    if (!file.starts_with(prefix))
+        return std::nullopt;
+    const std::string_view digits = file.substr(prefix.size());
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0)
+        return std::nullopt;
+    return pid;
+}
+
 } // namespace
+
+void remove_stale_temporaries(const std::filesystem::path& folder, std::span<const std::string_view> names) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        for (std::string_view name : names) {
+            const std::optional<pid_t> owner = temporary_owner(file, name);
+            if (owner && !process_runs(*owner)) {
+                std::error_code removed;
+                std::filesystem::remove(it->path(), removed); // one that stays is tried at the next start
+            }
+        }
+    }
+}
 
 Result<void> ensure_config_dir() {
     return ensure_private_dir(config_dir());

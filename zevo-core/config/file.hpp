@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,12 @@ Result<std::filesystem::path> backup_text(std::string_view json, std::uint64_t s
 
 // The backups, newest first; empty when the folder cannot be read.
 std::vector<std::filesystem::path> list_backups();
+
+// Removes the files "NAME.tmp.PID" in `folder`, for each of `names`, whose
+// process no longer runs: a save killed between its write and its rename
+// leaves one. A live process's file (this one's included) stays, and so does
+// anything else under the name.
+void remove_stale_temporaries(const std::filesystem::path& folder, std::span<const std::string_view> names);
 
 // The entries of `folder` whose extension is exactly "json", in the order
 // the system lists them; unreadable entries are skipped, an unreadable

@@ -121,7 +121,17 @@ void repair_every_document(AppConfig& config) {
     }
 }
 
-std::pair<AppConfig, LoadStatus> read_document(const std::string& text) {
+// Some editors start a UTF-8 file with a byte-order mark; the document is
+// what follows it.
+std::string_view without_byte_order_mark(std::string_view text) {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    if (text.starts_with(mark))
+        text.remove_prefix(mark.size());
+    return text;
+}
+
+std::pair<AppConfig, LoadStatus> read_document(const std::string& file_text) {
+    const std::string text(without_byte_order_mark(file_text));
     auto value = json::value_from_str(text);
     const std::uint32_t version = value ? config::declared_version(*value) : 1;
     if (version < 3) {
@@ -134,7 +144,7 @@ std::pair<AppConfig, LoadStatus> read_document(const std::string& text) {
         (void)config::ensure_config_dir();
         const auto copy = kept_copy("corrupt");
         // The text read is the file's bytes: the copy is the file as it is.
-        const bool kept = config::write_private_file(copy, text).has_value();
+        const bool kept = config::write_private_file(copy, file_text).has_value();
         std::string backup = kept ? copy.string() : std::string(load_status::no_backup);
         log::write("config",
                    "config.json is unreadable (" + config.error().to_string() + "); kept as " + backup);
@@ -147,6 +157,9 @@ std::pair<AppConfig, LoadStatus> read_document(const std::string& text) {
 } // namespace
 
 std::pair<AppConfig, LoadStatus> AppConfig::load() {
+    // What saves of the settings and of the remote link killed half-way left.
+    constexpr std::string_view saved_files[] = {"config.json", "remote.json"};
+    config::remove_stale_temporaries(config::config_dir(), saved_files);
     std::pair<AppConfig, LoadStatus> out{AppConfig{}, load_status::Fresh{}};
     if (auto text = config::read_text_file(config::config_path()))
         out = read_document(*text);

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace zevo {
 namespace {
 
@@ -72,6 +75,56 @@ TEST_F(Load, ACurrentFileIsLoaded) {
     EXPECT_EQ(status, LoadStatus(load_status::Loaded{}));
     EXPECT_EQ(config.device_name, "Desk");
     EXPECT_EQ(files(), std::vector<std::string>{"config.json"});
+}
+
+TEST_F(Load, AByteOrderMarkBeforeTheDocumentIsPassedOver) {
+    const std::string golden = read_file("data/new_config.json");
+    write_config(golden);
+    const AppConfig expected = AppConfig::load().first;
+    write_config("\xEF\xBB\xBF" + golden);
+    auto [config, status] = AppConfig::load();
+    EXPECT_EQ(status, LoadStatus(load_status::Loaded{}));
+    EXPECT_EQ(config, expected);
+
+    // Only one mark is passed over, and a copy keeps the file's own bytes.
+    const std::string twice = "\xEF\xBB\xBF\xEF\xBB\xBF" + std::string(R"({"version": 3, "profiles": 5})");
+    write_config(twice);
+    auto [again, again_status] = AppConfig::load();
+    EXPECT_FALSE(std::holds_alternative<load_status::Loaded>(again_status));
+    const std::string marked = "\xEF\xBB\xBF" + std::string(R"({"version": 3, "profiles": 5})");
+    write_config(marked);
+    auto [corrupt, corrupt_status] = AppConfig::load();
+    const auto* unreadable = std::get_if<load_status::Unreadable>(&corrupt_status);
+    ASSERT_NE(unreadable, nullptr);
+    EXPECT_EQ(read_file(unreadable->backup), marked);
+}
+
+// The id of a process that has ended.
+pid_t ended_process() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(Load, TemporaryFilesOfEndedSavesAreRemoved) {
+    fs::create_directories(config::config_dir());
+    const std::string dead = std::to_string(ended_process());
+    const std::string alive = std::to_string(::getpid());
+    const std::vector<std::string> planted = {
+        "config.json.tmp." + dead,  "remote.json.tmp." + dead, "config.json.tmp." + alive,
+        "remote.json.tmp." + alive, "config.json.tmp.12ab",    "notes.txt.tmp." + dead,
+    };
+    for (const std::string& name : planted)
+        std::ofstream(config::config_dir() / name) << "half";
+    write_current([](AppConfig&) {});
+    AppConfig::load();
+    std::vector<std::string> kept = {"config.json", "config.json.tmp." + alive, "config.json.tmp.12ab",
+                                     "notes.txt.tmp." + dead, "remote.json.tmp." + alive};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(files(), kept);
 }
 
 TEST_F(Load, TextThatIsNoJsonIsUnreadableWithTheMigrationsCopy) {
