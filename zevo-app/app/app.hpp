@@ -148,6 +148,9 @@ public:
 
     // Saving, undo and messages.
     void save_config();
+    // At start: a settings folder that cannot take the settings is told
+    // now (status line, standard error, log) rather than at the first save.
+    void check_settings_folder();
     void undo();
     void redo();
     void restore_snapshot(AppConfig snapshot);

@@ -1,22 +1,44 @@
 // Saving the settings, undo and redo, and the message channels.
 #include "zevo-app/app/app_state.hpp"
 
+#include "zevo-core/config/file.hpp"
+#include "zevo-core/log.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace zevo {
+
+namespace {
+
+void report_save_failure(App::State& s, const std::string& error) {
+    s.status = "Could not save settings: " + error;
+    s.save_error = error;
+    if (s.save_failure_told)
+        return;
+    s.save_failure_told = true;
+    std::fprintf(stderr, "%s\n", s.status.c_str());
+    log::write("config", s.status);
+}
+
+} // namespace
 
 void App::save_config() {
     State& s = *state_;
     auto saved = s.config.save();
     if (!saved) {
-        s.status = "Could not save settings: " + saved.error();
-        s.save_error = saved.error();
+        report_save_failure(s, saved.error());
         return;
     }
     s.save_error.reset();
+}
+
+void App::check_settings_folder() {
+    if (auto writable = config::settings_folder_writable(); !writable)
+        report_save_failure(*state_, writable.error());
 }
 
 void App::undo() {

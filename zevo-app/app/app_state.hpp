@@ -62,6 +62,8 @@ struct App::State {
     support::SupportState support = support::SupportState::make();
     std::optional<std::string> crash_details;
     std::optional<std::string> save_error;
+    // A failing save is told on standard error and in the log only once.
+    bool save_failure_told = false;
     std::optional<std::string> pending_dll_crash;
     std::string status;
     std::optional<VirtualCamera> virtual_camera;

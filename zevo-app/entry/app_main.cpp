@@ -64,21 +64,27 @@ int run_window() {
 int main(int argc, char** argv) {
     crash::install_hook();
     log::log_file_path();
-    log::write("log", std::string(app_name) + " " + std::string(version_text) + " started");
+    const std::string program = std::string(app_name) + " " + std::string(version_text);
 
     std::vector<std::string_view> arguments(argv, argv + argc);
     switch (start_mode(arguments)) {
     case StartMode::Install:
+        log::write("log", program + " started");
         return install_mode();
     case StartMode::Uninstall:
+        log::write("log", program + " started");
         return uninstall_mode();
     case StartMode::Gui:
         break;
     }
+    // A second start only brings the running window forward: the shared log
+    // says so rather than that the program started.
     if (!multi_instance_allowed(std::getenv("ZEVO_MULTI")) && instance::acquire()) {
+        log::write("log", program + " handed over to the window already open");
         instance::activate_existing_window();
         return 0;
     }
+    log::write("log", program + " started");
     // Before the first worker thread, so the TLS library's one-time set-up
     // belongs to this thread and not to a worker that ends with the process.
     net::init();

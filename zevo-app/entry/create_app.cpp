@@ -33,6 +33,7 @@ std::unique_ptr<App> create_app(ui::Ctx& ctx, AppParts parts) {
     ui::FontService::process().install(ui::build_definitions(ui::installed_fonts()));
     theme::install_style(ctx, theme::DARK);
     std::unique_ptr<App> app = App::make(std::move(parts));
+    app->check_settings_folder();
     i18n::LANGUAGE.store(ui_language(app->config().language));
     if (app->config().remote_enabled)
         app->start_remote();

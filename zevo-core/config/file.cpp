@@ -112,6 +112,19 @@ void remove_stale_temporaries(const std::filesystem::path& folder, std::span<con
     }
 }
 
+Result<void> settings_folder_writable() {
+    std::filesystem::path folder = config_dir();
+    std::error_code ec;
+    while (!std::filesystem::exists(std::filesystem::symlink_status(folder, ec)) &&
+           folder.has_parent_path() && folder.parent_path() != folder)
+        folder = folder.parent_path();
+    if (!std::filesystem::is_directory(folder, ec))
+        return os_error(ENOTDIR);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return os_error(errno);
+    return {};
+}
+
 Result<void> ensure_config_dir() {
     return ensure_private_dir(config_dir());
 }

@@ -23,6 +23,11 @@ Result<void> ensure_config_dir();
 
 // Writes `bytes` to `path` directly (created or truncated, mode 0600) and
 // flushes them to the disk. Errors are the operating system's.
+// Whether the settings could be saved into the settings folder: the folder,
+// or the nearest folder above it that is there, takes new files. Creates
+// nothing; the error is the system's message.
+Result<void> settings_folder_writable();
+
 Result<void> write_private_file(const std::filesystem::path& path, std::string_view bytes);
 
 // Replaces config.json with `json` (written unchanged, no newline added):

@@ -237,6 +237,25 @@ TEST_F(AppTest, FailedSaveIsKeptUntilAGoodOne) {
     EXPECT_EQ(app->status(), "Blanked.");
 }
 
+TEST_F(AppTest, ASettingsFolderThatTakesNoFilesIsToldOnceAtStart) {
+    auto app = start();
+    app->check_settings_folder();
+    EXPECT_FALSE(app->save_error()) << "the test's folder takes files";
+
+    // A file where the settings folder's parent should be: no folder can be
+    // made there, also as root.
+    std::ofstream(dir.file("not-a-folder")) << "x";
+    env.set("APPDATA", dir.file("not-a-folder").string());
+    ::testing::internal::CaptureStderr();
+    app->check_settings_folder();
+    app->save_config();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(app->status().starts_with("Could not save settings: ")) << app->status();
+    ASSERT_TRUE(app->save_error());
+    EXPECT_EQ(told.find("Could not save settings: "), told.rfind("Could not save settings: ")) << told;
+    EXPECT_NE(told.find("Could not save settings: "), std::string::npos) << told;
+}
+
 TEST_F(AppTest, ChangeCheckSavesOncePerChange) {
     auto app = start();
     auto t = App::Clock::now();

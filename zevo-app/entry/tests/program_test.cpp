@@ -32,9 +32,15 @@ TEST(Program, StartsOnceAndClosesWithItsWindow) {
     EXPECT_EQ(attributes.height, 1000);
     EXPECT_NE(folders.log().find("log: Zevo Studio 0.3.1 started"), std::string::npos) << folders.log();
 
-    // A second instance hands over and ends; the first one stays.
+    // A second instance hands over and ends; the first one stays. The log
+    // tells one start and one hand-over.
     EXPECT_EQ(run(ZEVO_APP, {}, folders).code, 0);
     EXPECT_FALSE(wait_exit(first, 500ms));
+    const std::string log = folders.log();
+    const std::string started = "log: Zevo Studio 0.3.1 started";
+    EXPECT_EQ(log.find(started), log.rfind(started)) << log;
+    EXPECT_NE(log.find("log: Zevo Studio 0.3.1 handed over to the window already open"), std::string::npos)
+        << log;
 
     request_close(display, *window);
     EXPECT_EQ(finish(first, 60s), 0);
