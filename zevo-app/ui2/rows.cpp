@@ -82,7 +82,8 @@ void card_row(ui::Ui& ui, std::string_view label, std::string_view hint, std::op
         used = used.union_with(cell.min_rect());
     });
     // Controls taller than the row push what follows down.
-    ui.advance_past(used);
+    if (used != row)
+        ui.advance_past(used);
 }
 
 void group_box(ui::Ui& ui, std::string_view label, float label_width, const ui::Ui::Body& content) {
