@@ -17,10 +17,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Answer response(std::string_view status, std::string_view type, std::string_view body) {
+std::shared_ptr<const std::string> response_bytes(std::string_view status, std::string_view type,
+                                                  std::string_view body) {
     std::string bytes = response_head(status, type, body.size());
     bytes.append(body);
-    return {std::move(bytes), true};
+    return std::make_shared<const std::string>(std::move(bytes));
+}
+
+Answer response(std::string_view status, std::string_view type, std::string_view body) {
+    return {response_bytes(status, type, body), true};
+}
+
+Answer locked_out_answer() {
+    return response("429 Too Many Requests", "application/json",
+                    R"({"error":"too many wrong tokens; wait a minute"})");
 }
 
 bool drawing_route(std::string_view path) {
@@ -39,15 +49,29 @@ Answer answer_do(RemoteState& state, std::string_view query) {
     return response("200 OK", "application/json", R"({"ok":true})");
 }
 
+bool same_picture(const std::weak_ptr<const RgbaImage>& held,
+                  const std::shared_ptr<const RgbaImage>& picture) {
+    return !held.owner_before(picture) && !picture.owner_before(held);
+}
+
+// The picture is encoded once, by the first request that sees it; every
+// later request for it gets the same bytes until the next picture comes.
 Answer answer_frame(RemoteState& state) {
     const std::shared_ptr<const RgbaImage> picture = state.preview->read();
     if (!picture)
         return response("503 Service Unavailable", "text/plain", "no frame yet");
-    auto jpeg = encode_jpeg(*picture);
-    if (!jpeg)
-        return response("500 Internal Server Error", "text/plain", "encode failed");
-    return response("200 OK", "image/jpeg",
-                    std::string_view(reinterpret_cast<const char*>(jpeg->data()), jpeg->size()));
+    auto made = state.live_frame.with([&](const LiveFrameAnswer& live) {
+        return same_picture(live.picture, picture) ? live.answer : nullptr;
+    });
+    if (!made) {
+        auto jpeg = encode_jpeg(*picture);
+        made =
+            jpeg ? response_bytes("200 OK", "image/jpeg",
+                                  std::string_view(reinterpret_cast<const char*>(jpeg->data()), jpeg->size()))
+                 : response_bytes("500 Internal Server Error", "text/plain", "encode failed");
+        state.live_frame.set({picture, made});
+    }
+    return {std::move(made), true};
 }
 
 Answer answer_sketchpad(RemoteState& state) {
@@ -56,8 +80,8 @@ Answer answer_sketchpad(RemoteState& state) {
         return response("404 Not Found", "text/plain", "no room yet");
     if (!is_redirectable(url))
         return response("502 Bad Gateway", "text/plain", "the sketchpad address is not https");
-    return {fmt::format(
-                "HTTP/1.1 302 Found\r\nLocation: {}\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", url),
+    return {std::make_shared<const std::string>(fmt::format(
+                "HTTP/1.1 302 Found\r\nLocation: {}\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", url)),
             false};
 }
 
@@ -69,16 +93,17 @@ Answer answer_request(std::string_view request_line, const std::optional<std::st
     if (target.path == "/")
         return response("200 OK", "text/html; charset=utf-8", phone_page_html());
     if (peer && state.wrong_tokens.locked_out(*peer, Clock::now()))
-        return response("429 Too Many Requests", "application/json",
-                        R"({"error":"too many wrong tokens; wait a minute"})");
+        return locked_out_answer();
     const std::optional<std::string> token = query_param(target.query, "t");
     const bool accepted =
         token && (tokens_equal(*token, state.session_token) ||
                   (target.method == "GET" && drawing_route(target.path) && !state.drawing_token.empty() &&
                    tokens_equal(*token, state.drawing_token)));
     if (!accepted) {
-        if (peer)
-            state.wrong_tokens.note_wrong(*peer, Clock::now());
+        // With no place left to count this address's guesses it is answered
+        // as a locked-out one.
+        if (peer && !state.wrong_tokens.note_wrong(*peer, Clock::now()))
+            return locked_out_answer();
         return response("403 Forbidden", "application/json", R"({"error":"bad token"})");
     }
     if (peer)

@@ -2,6 +2,7 @@
 // token checks and the lock-out, then the routes.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,9 @@ namespace zevo::remote {
 struct RemoteState;
 
 struct Answer {
-    std::string bytes; // head and body, as they go out
+    // Head and body, as they go out; shared, so that one live picture's
+    // answer is made once and sent to every client that asks for it.
+    std::shared_ptr<const std::string> bytes;
     // Every answer but the redirect is followed by a drain of what the peer
     // still sends, so that closing does not reset the connection under it.
     bool drain = true;

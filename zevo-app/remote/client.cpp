@@ -66,7 +66,8 @@ Fd::~Fd() {
 }
 
 Client::Client(Fd fd, const ServerLimits& limits, Clock::time_point now)
-    : fd_(std::move(fd)), limits_(limits), peer_(peer_address(fd_.get())), read_by_(now + limits.read_time) {}
+    : fd_(std::move(fd)), limits_(limits), peer_(peer_address(fd_.get())),
+      head_by_(now + std::min(limits.head_time, limits.read_time)), read_by_(now + limits.read_time) {}
 
 short Client::events() const {
     return phase_ == Phase::Writing ? POLLOUT : POLLIN;
@@ -78,8 +79,10 @@ Client::Clock::time_point Client::deadline() const {
         return written_by_;
     case Phase::Draining:
         return std::min(drain_until_, quiet_until_);
-    default:
+    case Phase::Body:
         return read_by_;
+    default:
+        return head_by_;
     }
 }
 
@@ -104,11 +107,11 @@ bool Client::step(RemoteState& state, Clock::time_point now) {
 }
 
 bool Client::read(RemoteState& state, Clock::time_point now) {
-    if (now >= read_by_) {
-        // Too slow: a request cut short in its line or headers is dropped;
-        // the answer does not wait for the rest of a body.
-        if (phase_ != Phase::Body)
-            return false;
+    // Too slow: a request cut short in its line or headers is dropped;
+    // the answer does not wait for the rest of a body.
+    if (phase_ != Phase::Body && now >= head_by_)
+        return false;
+    if (phase_ == Phase::Body && now >= read_by_) {
         answer(state, now);
         return true;
     }
@@ -208,6 +211,8 @@ void Client::headers_done(RemoteState& state, Clock::time_point now) {
 void Client::answer(RemoteState& state, Clock::time_point now) {
     Answer a = answer_request(request_line_, peer_, state);
     out_ = std::move(a.bytes);
+    if (!out_)
+        out_ = std::make_shared<const std::string>();
     drain_after_ = a.drain;
     sent_ = 0;
     written_by_ = now + limits_.read_time;
@@ -215,9 +220,9 @@ void Client::answer(RemoteState& state, Clock::time_point now) {
 }
 
 bool Client::write(Clock::time_point now) {
-    while (sent_ < out_.size()) {
+    while (sent_ < out_->size()) {
         const ssize_t n =
-            ::send(fd_.get(), out_.data() + sent_, out_.size() - sent_, MSG_NOSIGNAL | MSG_DONTWAIT);
+            ::send(fd_.get(), out_->data() + sent_, out_->size() - sent_, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent_ += static_cast<std::size_t>(n);
             written_by_ = now + limits_.read_time;

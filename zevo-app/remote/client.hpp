@@ -1,12 +1,13 @@
 // One client connection of the remote server as its poll loop drives it:
-// the request line and the headers (and a little of the body) read within
-// the read time, the answer written as fast as the peer takes it, then what
+// the request line and the headers read within the head time (and a little
+// of the body within the read time), the answer written as fast as the peer takes it, then what
 // the peer still sends drained for a short while before the close. Nothing
 // here is logged: request lines carry tokens.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,6 +40,8 @@ public:
     Client& operator=(const Client&) = delete;
 
     int fd() const { return fd_.get(); }
+    // The peer's address; none when the system could not tell it.
+    const std::optional<std::string>& peer() const { return peer_; }
     // What poll is to wait for (POLLIN or POLLOUT), and when to step anyway.
     short events() const;
     Clock::time_point deadline() const;
@@ -63,14 +66,16 @@ private:
     const ServerLimits& limits_;
     std::optional<std::string> peer_;
     Phase phase_ = Phase::RequestLine;
-    // The whole request must have come by then.
+    // The request line and headers must have come by the first, the read
+    // part of the body by the second.
+    Clock::time_point head_by_;
     Clock::time_point read_by_;
     std::string line_; // the line being read, with its LF once complete
     std::string request_line_;
     std::size_t header_lines_ = 0;
     std::size_t body_length_ = 0;
     std::size_t body_left_ = 0; // of the part that is read before the answer
-    std::string out_;
+    std::shared_ptr<const std::string> out_;
     std::size_t sent_ = 0;
     bool drain_after_ = true;
     // A peer that takes none of the answer for the read time is given up.

@@ -8,7 +8,7 @@ bool WrongTokenLog::locked_out(const std::string& peer, Clock::time_point now) {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(peer);
     if (it == entries_.end())
-        return false;
+        return entries_.size() >= capacity && !has_room(now);
     if (now - it->second.first >= window) {
         entries_.erase(it);
         return false;
@@ -16,22 +16,34 @@ bool WrongTokenLog::locked_out(const std::string& peer, Clock::time_point now) {
     return it->second.count >= limit;
 }
 
-void WrongTokenLog::make_room(Clock::time_point now) {
+bool WrongTokenLog::has_room(Clock::time_point now) {
     std::erase_if(entries_, [now](const auto& e) { return now - e.second.first >= window; });
-    while (entries_.size() >= capacity) {
-        auto oldest = std::min_element(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
-            return a.second.first < b.second.first;
-        });
-        entries_.erase(oldest);
-    }
+    return entries_.size() < capacity || std::any_of(entries_.begin(), entries_.end(),
+                                                     [](const auto& e) { return e.second.count < limit; });
 }
 
-void WrongTokenLog::note_wrong(const std::string& peer, Clock::time_point now) {
+bool WrongTokenLog::make_room(Clock::time_point now) {
+    if (!has_room(now))
+        return false;
+    while (entries_.size() >= capacity) {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.count < limit &&
+                (oldest == entries_.end() || it->second.first < oldest->second.first))
+                oldest = it;
+        if (oldest == entries_.end())
+            return false;
+        entries_.erase(oldest);
+    }
+    return true;
+}
+
+bool WrongTokenLog::note_wrong(const std::string& peer, Clock::time_point now) {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(peer);
     if (it == entries_.end()) {
-        if (entries_.size() >= capacity)
-            make_room(now);
+        if (entries_.size() >= capacity && !make_room(now))
+            return false;
         it = entries_.emplace(peer, WrongTokenEntry{now, 0}).first;
     }
     WrongTokenEntry& e = it->second;
@@ -41,6 +53,7 @@ void WrongTokenLog::note_wrong(const std::string& peer, Clock::time_point now) {
         e.first = now;
         e.count = 1;
     }
+    return true;
 }
 
 void WrongTokenLog::note_good(const std::string& peer) {

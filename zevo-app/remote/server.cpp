@@ -133,7 +133,8 @@ Result<std::unique_ptr<RemoteServer>> start_server(std::uint16_t port,
     const char* const host = limits.loopback_only ? "127.0.0.1" : "0.0.0.0";
     if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0)
         return fail(system_error(fmt::format("could not listen on {}:{}", host, port)));
-    if (::listen(listener.get(), 64) != 0)
+    // The queue holds a burst of connections while every place is taken.
+    if (::listen(listener.get(), 1024) != 0)
         return fail(system_error(fmt::format("could not listen on {}:{}", host, port)));
     sockaddr_in bound{};
     socklen_t length = sizeof bound;

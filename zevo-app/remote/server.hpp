@@ -26,11 +26,16 @@ struct RemoteState;
 
 // Bounds that keep slow or many clients from tying up the machine.
 struct ServerLimits {
-    // The whole request (line, headers and the read part of the body) must
-    // arrive within this time.
+    // The request line and headers must arrive within this time...
+    std::chrono::milliseconds head_time{3'000};
+    // ...and the whole request (with the read part of the body) within this.
     std::chrono::milliseconds read_time{10'000};
-    // Connections served at once; more are closed unanswered.
+    // Connections served at once; more wait in the system's queue of the
+    // listening socket until a place is free. A connection past its
+    // address's own bound is closed unanswered at once and takes no place,
+    // so one address cannot hold more than its share.
     unsigned max_connections = 32;
+    unsigned max_per_address = 8;
     // Longest request or header line, and most header lines.
     std::size_t max_line = 8192;
     std::size_t max_header_lines = 100;

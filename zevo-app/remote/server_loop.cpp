@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -30,12 +29,20 @@ int poll_timeout(Clock::time_point now, Clock::time_point next) {
     return static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
 }
 
-// Takes every waiting connection; past the bound a connection is closed
-// unanswered at once.
+bool address_full(const std::vector<std::unique_ptr<Client>>& clients, const Client& arrived,
+                  unsigned per_address) {
+    unsigned open = 0;
+    for (const auto& client : clients)
+        open += client->peer() == arrived.peer();
+    return open >= per_address;
+}
+
+// Takes waiting connections while places are free; one past its address's
+// bound is closed unanswered at once and takes no place. The others wait in
+// the listening socket's queue until a place is free.
 void accept_waiting(int listener, std::vector<std::unique_ptr<Client>>& clients,
-                    std::optional<Clock::time_point>& rest_until, const RemoteState& state,
-                    Clock::time_point now) {
-    while (true) {
+                    Clock::time_point& rest_until, const RemoteState& state, Clock::time_point now) {
+    while (clients.size() < state.limits.max_connections) {
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
@@ -44,10 +51,9 @@ void accept_waiting(int listener, std::vector<std::unique_ptr<Client>>& clients,
                 rest_until = now + rest_when_out_of_descriptors;
             return;
         }
-        Fd connection(fd);
-        if (clients.size() >= state.limits.max_connections)
-            continue;
-        clients.push_back(std::make_unique<Client>(std::move(connection), state.limits, now));
+        auto client = std::make_unique<Client>(Fd(fd), state.limits, now);
+        if (!address_full(clients, *client, state.limits.max_per_address))
+            clients.push_back(std::move(client));
     }
 }
 
@@ -59,17 +65,18 @@ void serve(std::stop_token stop, Fd listener, Fd wake, RemoteState& state) {
         (void)::write(fd, &one, sizeof one);
     });
     std::vector<std::unique_ptr<Client>> clients;
-    std::optional<Clock::time_point> rest_until;
+    Clock::time_point rest_until{}; // the listener waits until then
     std::vector<pollfd> waits;
     while (!stop.stop_requested()) {
         Clock::time_point now = Clock::now();
-        if (rest_until && now >= *rest_until)
-            rest_until.reset();
-        Clock::time_point next = rest_until.value_or(now + 60s);
+        const bool resting = now < rest_until;
+        // A full server leaves new connections in the listener's queue.
+        const bool full = clients.size() >= state.limits.max_connections;
+        Clock::time_point next = resting ? rest_until : now + 60s;
         waits.clear();
         waits.push_back({wake.get(), POLLIN, 0});
         // A negative descriptor is left out of the wait.
-        waits.push_back({rest_until ? -1 : listener.get(), POLLIN, 0});
+        waits.push_back({resting || full ? -1 : listener.get(), POLLIN, 0});
         for (const auto& client : clients) {
             waits.push_back({client->fd(), client->events(), 0});
             next = std::min(next, client->deadline());
@@ -86,7 +93,9 @@ void serve(std::stop_token stop, Fd listener, Fd wake, RemoteState& state) {
                 clients[kept++] = std::move(clients[i]);
         }
         clients.resize(kept);
-        if (waits[1].revents != 0)
+        // A listener left out of the wait is tried once a place is free.
+        if (now >= rest_until && clients.size() < state.limits.max_connections &&
+            (waits[1].revents != 0 || waits[1].fd < 0))
             accept_waiting(listener.get(), clients, rest_until, state, now);
     }
 }

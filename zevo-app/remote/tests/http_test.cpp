@@ -1,5 +1,7 @@
+#include "zevo-app/remote/answer.hpp"
 #include "zevo-app/remote/http.hpp"
 #include "zevo-app/remote/lockout.hpp"
+#include "zevo-app/remote/state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,74 @@ TEST(RemoteLockout, FloodFromManyAddressesKeepsTheGuesser) {
     EXPECT_TRUE(small.contains("guesser"));
     EXPECT_TRUE(small.contains("m0"));
     EXPECT_EQ(small.size(), 502u); // the expired old entries are gone
+}
+
+TEST(RemoteLockout, AFloodOfNewAddressesCannotPushOutALockedOutOne) {
+    const auto t0 = Clock::now();
+    WrongTokenLog log;
+    for (int i = 0; i < 10; ++i)
+        log.note_wrong("guesser", t0);
+    // One wrong token from each of more addresses than the table holds:
+    // only entries that are not locked out make room, oldest first.
+    for (int i = 0; i < 1030; ++i)
+        EXPECT_TRUE(log.note_wrong("f" + std::to_string(i), t0 + std::chrono::milliseconds(1 + i)));
+    EXPECT_EQ(log.size(), WrongTokenLog::capacity);
+    EXPECT_TRUE(log.locked_out("guesser", t0 + std::chrono::seconds(2)));
+    EXPECT_FALSE(log.contains("f6"));
+    EXPECT_TRUE(log.contains("f7"));
+    // The lock-out still ends a minute after the first wrong token.
+    EXPECT_TRUE(log.locked_out("guesser", t0 + std::chrono::milliseconds(59'999)));
+    EXPECT_FALSE(log.locked_out("guesser", t0 + std::chrono::seconds(60)));
+}
+
+TEST(RemoteLockout, ATableOfLockedOutAddressesTakesNoNewOne) {
+    const auto t0 = Clock::now();
+    WrongTokenLog log;
+    for (std::size_t i = 0; i + 1 < WrongTokenLog::capacity; ++i)
+        for (int k = 0; k < 10; ++k)
+            log.note_wrong("l" + std::to_string(i), t0);
+    // The one place not locked out goes to each newcomer in turn, even when
+    // its holder is newer than every locked-out entry.
+    ASSERT_TRUE(log.note_wrong("open", t0 + std::chrono::seconds(5)));
+    EXPECT_FALSE(log.locked_out("new", t0 + std::chrono::seconds(6)));
+    ASSERT_TRUE(log.note_wrong("new", t0 + std::chrono::seconds(6)));
+    EXPECT_FALSE(log.contains("open"));
+    EXPECT_EQ(log.size(), WrongTokenLog::capacity);
+    // Once that one is locked out as well, a new address has no place: it
+    // counts as locked out and gets no entry.
+    for (int k = 0; k < 9; ++k)
+        log.note_wrong("new", t0 + std::chrono::seconds(7));
+    EXPECT_TRUE(log.locked_out("another", t0 + std::chrono::seconds(8)));
+    EXPECT_FALSE(log.note_wrong("another", t0 + std::chrono::seconds(8)));
+    EXPECT_FALSE(log.contains("another"));
+    EXPECT_EQ(log.size(), WrongTokenLog::capacity);
+    // When the first lock-outs end, their places are free again.
+    EXPECT_FALSE(log.locked_out("another", t0 + std::chrono::seconds(60)));
+    EXPECT_TRUE(log.note_wrong("another", t0 + std::chrono::seconds(60)));
+    EXPECT_TRUE(log.locked_out("new", t0 + std::chrono::seconds(60)));
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST(RemoteLockout, NoPlaceLeftIsAnsweredLikeALockOut) {
+    RemoteState state;
+    state.session_token = "righttoken";
+    state.preview = std::make_shared<const Latest<RgbaImage>>();
+    const auto now = Clock::now();
+    for (std::size_t i = 0; i < WrongTokenLog::capacity; ++i)
+        for (int k = 0; k < 10; ++k)
+            state.wrong_tokens.note_wrong("10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256),
+                                          now);
+    const std::string newcomer = "10.9.9.9";
+    for (const char* line : {"GET /api/state?t=righttoken HTTP/1.1\r\n",
+                             "GET /api/state?t=wrong HTTP/1.1\r\n", "GET /api/state HTTP/1.1\r\n"}) {
+        const Answer a = answer_request(line, newcomer, state);
+        ASSERT_TRUE(a.bytes);
+        EXPECT_TRUE(a.bytes->starts_with("HTTP/1.1 429 Too Many Requests\r\n")) << line;
+        EXPECT_TRUE(a.bytes->ends_with(R"({"error":"too many wrong tokens; wait a minute"})")) << line;
+    }
+    EXPECT_FALSE(state.wrong_tokens.contains(newcomer));
+    // The phone page needs no token and stays open.
+    EXPECT_TRUE(answer_request("GET / HTTP/1.1\r\n", newcomer, state).bytes->starts_with("HTTP/1.1 200 OK"));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "zevo-app/remote/pages.hpp"
 
+#include "zevo-app/remote/answer.hpp"
+#include "zevo-app/remote/state.hpp"
+
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
@@ -91,6 +94,37 @@ TEST(RemotePages, JpegOfFullPictureWithoutAlpha) {
     EXPECT_NEAR(rgb[1], 0, 4);
     EXPECT_FALSE(encode_jpeg(RgbaImage{}));
     EXPECT_FALSE(encode_jpeg(RgbaImage{10, 10, {}}));
+}
+
+TEST(RemotePages, TheLivePictureIsEncodedOncePerPicture) {
+    RemoteState state;
+    state.session_token = "righttoken";
+    auto preview = std::make_shared<Latest<RgbaImage>>();
+    state.preview = preview;
+    const std::string request = "GET /frame.jpg?t=righttoken HTTP/1.1\r\n";
+    auto first = std::make_shared<const RgbaImage>(RgbaImage::make(64, 36));
+    preview->publish(first);
+    const Answer a = answer_request(request, "10.0.0.1", state);
+    const Answer b = answer_request(request, "10.0.0.2", state);
+    ASSERT_TRUE(a.bytes);
+    EXPECT_TRUE(a.bytes->starts_with("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n"));
+    // Every client gets the very same bytes until the next picture.
+    EXPECT_EQ(a.bytes, b.bytes);
+
+    RgbaImage red = RgbaImage::make(64, 36);
+    for (std::size_t i = 0; i < red.pixels.size(); i += 4)
+        red.pixels[i] = 255;
+    preview->publish(std::make_shared<const RgbaImage>(std::move(red)));
+    // The answer kept for a picture does not keep the picture itself.
+    EXPECT_EQ(first.use_count(), 1);
+    const Answer c = answer_request(request, "10.0.0.1", state);
+    EXPECT_NE(c.bytes, a.bytes);
+    EXPECT_NE(*c.bytes, *a.bytes);
+    EXPECT_EQ(answer_request(request, "10.0.0.3", state).bytes, c.bytes);
+    // The same picture published again is still the one encoded.
+    preview->publish(first);
+    const Answer d = answer_request(request, "10.0.0.1", state);
+    EXPECT_EQ(*d.bytes, *a.bytes);
 }
 
 } // namespace

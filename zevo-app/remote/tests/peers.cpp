@@ -62,8 +62,21 @@ HttpAnswer curl(std::uint16_t port, const std::string& target, const std::vector
     return out;
 }
 
-int connect_loopback(std::uint16_t port) {
+int connect_loopback(std::uint16_t port, const std::string& from) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    // The port is picked at connect, so that many connections from one
+    // address do not run out of them.
+    const int yes = 1;
+    ::setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, from.c_str(), &source.sin_addr) != 1 ||
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0) {
+        ::close(fd);
+        return -1;
+    }
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(port);
@@ -76,8 +89,8 @@ int connect_loopback(std::uint16_t port) {
 }
 
 std::string raw_exchange(std::uint16_t port, const std::string& bytes, bool close_send,
-                         std::chrono::milliseconds wait) {
-    const int fd = connect_loopback(port);
+                         std::chrono::milliseconds wait, const std::string& from) {
+    const int fd = connect_loopback(port, from);
     if (fd < 0)
         return "<no connection>";
     std::size_t sent = 0;

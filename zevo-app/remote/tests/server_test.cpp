@@ -18,6 +18,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -116,6 +117,20 @@ TEST_F(RemoteServerTest, WrongTokensAreLockedOut) {
         EXPECT_NE(page.head.find("Content-Type: text/html; charset=utf-8\r\n"), std::string::npos);
         EXPECT_NE(page.body.find("<title>Camera Remote</title>"), std::string::npos);
     }
+}
+
+TEST_F(RemoteServerTest, AFloodFromOtherAddressesLeavesTheGuesserLockedOut) {
+    const std::string wrong = "GET /api/state?t=nope HTTP/1.1\r\n\r\n";
+    const std::string right = "GET /api/state?" + t() + " HTTP/1.1\r\n\r\n";
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(raw_exchange(port, wrong, true, 5s, "127.0.0.2").starts_with("HTTP/1.1 403 ")) << i;
+    // One wrong token from each of 1,030 other addresses.
+    for (int i = 0; i < 1030; ++i) {
+        const std::string from = "127.0.1" + std::to_string(i / 250) + "." + std::to_string(1 + i % 250);
+        ASSERT_TRUE(raw_exchange(port, wrong, true, 5s, from).starts_with("HTTP/1.1 403 ")) << from;
+    }
+    EXPECT_TRUE(raw_exchange(port, right, true, 5s, "127.0.0.2").starts_with("HTTP/1.1 429 "));
+    EXPECT_TRUE(raw_exchange(port, right, true, 5s, "127.0.0.3").starts_with("HTTP/1.1 200 OK\r\n"));
 }
 
 TEST_F(RemoteServerTest, RightTokenClearsTheCount) {
@@ -294,7 +309,7 @@ TEST_F(RemoteServerTest, SlowAndManyClientsAreBounded) {
     const int idle = remote::testing::connect_loopback(port);
     ASSERT_GE(idle, 0);
     std::this_thread::sleep_for(300ms);
-    // Both places are taken: a third connection is closed unanswered.
+    // Both places are taken: a third connection is not served meanwhile.
     EXPECT_EQ(raw_exchange(port, "GET /api/state?" + t() + " HTTP/1.1\r\n\r\n", true, 300ms), "");
     for (int i = 0; i < 18; ++i) {
         (void)::send(trickle, "G", 1, MSG_NOSIGNAL);
@@ -304,6 +319,125 @@ TEST_F(RemoteServerTest, SlowAndManyClientsAreBounded) {
     ::close(idle);
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(curl(port, "/api/state?" + t()).status, 200);
+}
+
+// How many of `fds` the server has closed, waiting until `want` of them are
+// or `wait` has passed.
+std::size_t count_closed(const std::vector<int>& fds, std::size_t want, std::chrono::milliseconds wait) {
+    std::vector<bool> closed(fds.size(), false);
+    std::size_t count = 0;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (true) {
+        std::vector<pollfd> waits;
+        for (std::size_t i = 0; i < fds.size(); ++i)
+            if (!closed[i])
+                waits.push_back({fds[i], POLLIN, 0});
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (::poll(waits.data(), waits.size(),
+                   count >= want ? 0 : static_cast<int>(std::max<long>(left, 0))) <= 0)
+            return count;
+        for (const pollfd& p : waits) {
+            std::array<char, 256> buffer{};
+            if (p.revents != 0 && ::recv(p.fd, buffer.data(), buffer.size(), MSG_DONTWAIT) <= 0) {
+                closed[static_cast<std::size_t>(std::find(fds.begin(), fds.end(), p.fd) - fds.begin())] =
+                    true;
+                ++count;
+            }
+        }
+    }
+}
+
+TEST_F(RemoteServerTest, SlowClientsOfOneAddressLeaveTheOthersServed) {
+    ServerLimits limits;
+    limits.head_time = 20s; // the slow clients are held for the whole test
+    start(limits);
+    // 40 connections from one address, each stopping in its headers.
+    const std::string half = "GET /api/state?" + t() + " HTTP/1.1\r\nHost: x\r\n";
+    std::vector<int> slow;
+    for (int i = 0; i < 40; ++i) {
+        const int fd = remote::testing::connect_loopback(port, "127.0.0.2");
+        ASSERT_GE(fd, 0);
+        (void)::send(fd, half.data(), half.size(), MSG_NOSIGNAL);
+        slow.push_back(fd);
+    }
+    // Past the address's eighth the connections are closed at once.
+    EXPECT_EQ(count_closed(slow, 32, 5s), 32u);
+
+    // Meanwhile every request from another address is answered.
+    const std::string request = "GET /api/state?" + t() + " HTTP/1.1\r\n\r\n";
+    int answered = 0;
+    for (int i = 0; i < 50; ++i)
+        answered += raw_exchange(port, request, true).starts_with("HTTP/1.1 200 OK\r\n");
+    EXPECT_EQ(answered, 50);
+    // The eight are still held, and their address gets no ninth place.
+    EXPECT_EQ(count_closed(slow, 32, 0ms), 32u);
+    EXPECT_EQ(raw_exchange(port, request, true, 5s, "127.0.0.2"), "");
+    for (const int fd : slow)
+        ::close(fd);
+}
+
+TEST_F(RemoteServerTest, TheHeadHasItsOwnBoundAndTheBodyTheReadTime) {
+    ServerLimits limits;
+    limits.head_time = 500ms;
+    limits.read_time = 2500ms;
+    start(limits);
+    struct Case {
+        std::string sent;
+        std::string answer_part; // empty: closed unanswered
+        std::chrono::milliseconds at_least, below;
+    };
+    const Case cases[] = {
+        // Stops in the headers: dropped at the head's bound.
+        {"GET /api/state?" + t() + " HTTP/1.1\r\nHost: x\r\n", "", 450ms, 2400ms},
+        // Nothing at all.
+        {"", "", 450ms, 2400ms},
+        // The head is complete, the body stops: answered at the read time.
+        {"POST /api/do?a=next&" + t() + " HTTP/1.1\r\nContent-Length: 100\r\n\r\nab", R"({"ok":true})",
+         2400ms, 6000ms},
+    };
+    for (const Case& c : cases) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::string got = raw_exchange(port, c.sent, false, 8s);
+        const auto took = std::chrono::steady_clock::now() - t0;
+        if (c.answer_part.empty())
+            EXPECT_EQ(got, "") << c.sent;
+        else
+            EXPECT_NE(got.find(c.answer_part), std::string::npos) << c.sent;
+        EXPECT_GE(took, c.at_least) << c.sent;
+        EXPECT_LT(took, c.below) << c.sent;
+    }
+}
+
+TEST_F(RemoteServerTest, AConnectionPastTheWholeLimitWaitsForAPlace) {
+    ServerLimits limits;
+    limits.max_connections = 2;
+    limits.head_time = 20s;
+    start(limits);
+    const int first = remote::testing::connect_loopback(port, "127.0.0.2");
+    const int second = remote::testing::connect_loopback(port, "127.0.0.3");
+    const int waiting = remote::testing::connect_loopback(port);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    ASSERT_GE(waiting, 0);
+    const std::string request = "GET /api/state?" + t() + " HTTP/1.1\r\n\r\n";
+    ASSERT_EQ(::send(waiting, request.data(), request.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(request.size()));
+    pollfd p{waiting, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 300), 0); // not taken while both places are held
+    ::close(first);
+    // Once a place is free the waiting request is answered.
+    std::string answer;
+    std::array<char, 4096> buffer{};
+    while (::poll(&p, 1, 5000) > 0) {
+        const ssize_t n = ::recv(waiting, buffer.data(), buffer.size(), 0);
+        if (n <= 0)
+            break;
+        answer.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 OK\r\n")) << answer;
+    ::close(second);
+    ::close(waiting);
 }
 
 // A picture of noise: its JPEG is larger than the buffers on the way.
@@ -357,7 +491,7 @@ TEST_F(RemoteServerTest, DestroyingItWithConnectionsOpenReturnsAtOnceAndLeavesNo
     server.reset();
     std::this_thread::sleep_for(100ms); // the fixture's server thread is let go
     const std::size_t before = zevo::testing::thread_count();
-    start({}); // ten seconds for a request
+    start({}); // seconds for a request
     EXPECT_EQ(zevo::testing::thread_count(), before + 1);
     preview->publish(noise_picture());
 
