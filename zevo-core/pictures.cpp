@@ -19,6 +19,16 @@ std::optional<Format> sniff_format(std::span<const std::uint8_t> bytes) {
     return std::nullopt;
 }
 
+std::optional<StoredSize> stored_size(std::span<const std::uint8_t> bytes) {
+    if (!sniff_format(bytes) || bytes.size() > static_cast<std::size_t>(INT_MAX))
+        return std::nullopt;
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) ||
+        width <= 0 || height <= 0)
+        return std::nullopt;
+    return StoredSize{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+}
+
 std::optional<RgbaImage> decode(std::span<const std::uint8_t> bytes) {
     // The decoder would also take GIF, TGA, PSD and more; only these three
     // are pictures for us.

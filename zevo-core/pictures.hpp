@@ -19,6 +19,15 @@ enum class Format { Png, Jpeg, Bmp };
 
 std::optional<Format> sniff_format(std::span<const std::uint8_t> bytes);
 
+struct StoredSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// The size the file states, read from its header without decoding it; none
+// when the bytes are not one of the three formats or state no size.
+std::optional<StoredSize> stored_size(std::span<const std::uint8_t> bytes);
+
 // The picture at its own size, converted to 8-bit RGBA; none when the bytes
 // are not one of the three formats, are damaged, or exceed `max_pixels`.
 std::optional<RgbaImage> decode(std::span<const std::uint8_t> bytes);

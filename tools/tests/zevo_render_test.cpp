@@ -1,7 +1,9 @@
 // The render check tool end to end: a settings file whose scene shows a
 // flat colour becomes a PNG of that colour; the fixture scene with one of
 // each element kind, its split-screen twin, the display under the test's X
-// server and a video file each land in the PNG where they belong.
+// server, a video file and a deck's slide each land in the PNG where they
+// belong.
+#include "deck_builder.hpp"
 #include "testing/files.hpp"
 #include "zevo-core/config/app_config.hpp"
 
@@ -242,6 +244,29 @@ TEST_F(RenderTool, ASceneShowingAVideoFileShowsItsFrames) {
     ASSERT_TRUE(picture.pixels);
     for (const auto& [x, y] : {std::pair{10, 10}, std::pair{960, 540}, std::pair{1900, 1070}})
         EXPECT_TRUE(near(picture.at(x, y), (Rgb{0x33, 0x66, 0xcc}), 12));
+}
+
+// The slide is drawn on the deck's own worker after the first frame asks for
+// it; the tool counts its frames once it is drawn.
+TEST_F(RenderTool, ASceneShowingADeckShowsItsSlide) {
+    const std::string deck = temp_.file("talk.pptx").string();
+    zevo::test::write_zip(
+        deck,
+        {{"ppt/presentation.xml", zevo::test::presentation_xml(R"(<p:sldSz cx="12192000" cy="6858000"/>)")},
+         {"ppt/slides/slide1.xml",
+          zevo::test::slide_xml(
+              "", R"(<p:bg><p:bgPr><a:solidFill><a:srgbClr val="2A7F3C"/></a:solidFill></p:bgPr></p:bg>)")}});
+    AppConfig config;
+    Profile scene = Profile::make("Deck");
+    scene.source_id = config.sources.add(PowerPointSource{deck, 0}, "Talk");
+    config.profiles = {scene};
+    const std::string png = temp_.file("deck.png").string();
+    ASSERT_EQ(run("", "'" + write_settings(config, "deck.json") + "' --ticks 1 --png '" + png + "'"), 0)
+        << output_;
+    const Png picture(png);
+    ASSERT_TRUE(picture.pixels);
+    for (const auto& [x, y] : {std::pair{10, 10}, std::pair{960, 540}, std::pair{1900, 1070}})
+        EXPECT_TRUE(near(picture.at(x, y), (Rgb{0x2a, 0x7f, 0x3c})));
 }
 
 } // namespace

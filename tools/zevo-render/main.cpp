@@ -5,13 +5,15 @@
 // frame file, the last preview picture is saved as PNG when asked, and the
 // frames per second achieved are printed. The frames are counted once the
 // scene's captures, decoders and pages have each delivered a first picture
-// (or reported an error), waiting at most 5 s for them. `--card ID` puts
+// (or reported an error) and the decks have drawn the slides the first frame
+// asked for, waiting at most 5 s for them. `--card ID` puts
 // the name card with that library id on air at that moment, as the name-card
 // panel would.
 //
 // The frame file is the one ZEVO_FRAME_PATH names; without it the tool
 // writes a temporary file of its own and removes it afterwards, so that it
 // never feeds a running virtual camera by accident.
+#include "zevo-app/capture/slide_worker.hpp"
 #include "zevo-app/capture/video.hpp"
 #include "zevo-app/capture/web.hpp"
 #include "zevo-app/compositor/publisher.hpp"
@@ -117,7 +119,8 @@ Result<FrameTarget> frame_target() {
 }
 
 // Whether every running worker of the scene has shown a first picture or
-// given up with an error. Pictures and decks are ready once the set is built.
+// given up with an error, and every deck has drawn the slides asked of it.
+// Pictures are ready once the set is built.
 bool first_pictures_in(const screen::SourceWorkers& workers) {
     for (const auto& [key, capture] : workers.screens)
         if (!capture->slots->latest.read() && !capture->slots->error.read())
@@ -131,12 +134,18 @@ bool first_pictures_in(const screen::SourceWorkers& workers) {
     for (const auto& [key, page] : workers.webs)
         if (!page->latest() && page->state().status != cdp::status_no_browser)
             return false;
+    for (const auto& [path, deck] : workers.decks) {
+        const auto* worker = std::get_if<std::shared_ptr<const capture::SlideWorker>>(&deck);
+        if (worker && *worker && !(*worker)->wait_until_drawn(std::chrono::milliseconds(0)))
+            return false;
+    }
     return true;
 }
 
 void wait_for_first_pictures(const Publisher& publisher, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!first_pictures_in(publisher.scene_runtime()->workers) &&
+    // Slides are asked for by the frames themselves: one frame first.
+    while ((publisher.frames() == 0 || !first_pictures_in(publisher.scene_runtime()->workers)) &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }

@@ -1,5 +1,6 @@
 // File-based assets that the source workers keep: decoded picture files, and
-// PowerPoint decks with a cache of the slide picture drawn last.
+// PowerPoint decks with a cache of the slide picture drawn last. The program
+// draws its slides on each deck's own worker (`capture::SlideWorker`).
 #pragma once
 
 #include "zevo-core/image.hpp"
@@ -14,12 +15,27 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 namespace zevo {
+
+// How much work one slide may ask for. A text box with more characters, or a
+// picture that would take the slide's decoded pictures past the pixel budget,
+// is left out of the slide picture.
+struct SlideLimits {
+    std::size_t text_box_characters = 20'000;
+    std::uint64_t decoded_pixels = 64'000'000; // all pictures of the slide at their stored size
+};
+
+// A slide picture and, when something was left out of it, why.
+struct SlideDrawing {
+    SharedImage picture;
+    std::optional<std::string> left_out;
+};
 
 // A deck opened for drawing. Shared between the worker sets that show it;
 // the deck itself never changes, only the slide cache does.
@@ -43,6 +59,12 @@ public:
     // Slide `index` (past the end: the last slide) as a picture 1920 pixels
     // wide. Drawn only when it differs from the slide drawn last.
     SharedImage slide_picture(std::size_t index) const;
+
+    // Draws slide `index` (past the end: the last slide) on the calling
+    // thread, within `limits`. A stop request ends the drawing between two
+    // items, with the picture unfinished.
+    SlideDrawing draw_slide(std::size_t index, const SlideLimits& limits = {},
+                            std::stop_token stop = {}) const;
 
 private:
     struct LastSlide {

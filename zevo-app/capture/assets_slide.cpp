@@ -42,9 +42,31 @@ struct Scale {
     float points_to_pixels = 0;
 };
 
-void draw_text_box(RgbaImage& canvas, const TextBox& box, const LoadedDeck& deck, const Scale& scale) {
+// What one slide may still spend, and what it had to leave out.
+struct Budget {
+    const SlideLimits& limits;
+    std::uint64_t pixels_left = 0;
+    bool text_left_out = false;
+    bool pictures_left_out = false;
+};
+
+std::size_t character_count(const TextBox& box) {
+    std::size_t count = 0;
+    for (const SlideParagraph& paragraph : box.paragraphs)
+        for (const char byte : paragraph.text)
+            if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) // continuation bytes add no character
+                ++count;
+    return count;
+}
+
+void draw_text_box(RgbaImage& canvas, const TextBox& box, const LoadedDeck& deck, const Scale& scale,
+                   Budget& budget) {
     if (box.paragraphs.empty())
         return;
+    if (character_count(box) > budget.limits.text_box_characters) {
+        budget.text_left_out = true;
+        return;
+    }
     double x = static_cast<double>(box.x) * scale.sx;
     double y = static_cast<double>(box.y) * scale.sy;
     std::uint32_t bw = to_u32(std::max(static_cast<double>(box.cx) * scale.sx, 1.0));
@@ -66,9 +88,15 @@ void draw_text_box(RgbaImage& canvas, const TextBox& box, const LoadedDeck& deck
                            to_i64(std::round(y + bh / 2.0 - turned.height / 2.0)));
 }
 
-void draw_picture(RgbaImage& canvas, const Picture& item, const Scale& scale) {
+void draw_picture(RgbaImage& canvas, const Picture& item, const Scale& scale, Budget& budget) {
     std::uint32_t pw = std::max<std::uint32_t>(to_u32(static_cast<double>(item.cx) * scale.sx), 1);
     std::uint32_t ph = std::max<std::uint32_t>(to_u32(static_cast<double>(item.cy) * scale.sy), 1);
+    const std::uint64_t pixels = pptx::decoded_pixels(item.bytes, pw, ph);
+    if (pixels > budget.pixels_left) {
+        budget.pictures_left_out = true;
+        return;
+    }
+    budget.pixels_left -= pixels;
     auto picture = pptx::load_picture(item.bytes, pw, ph);
     if (!picture)
         return; // not a picture we can decode: what lies beneath shows
@@ -98,6 +126,20 @@ void fill_opaque(RgbaImage& picture, Rgb colour) {
     }
 }
 
+std::optional<std::string> left_out_text(const Budget& budget, std::size_t slide_number) {
+    const std::string slide = "slide " + std::to_string(slide_number);
+    if (budget.text_left_out && budget.pictures_left_out)
+        return slide + " holds a text box of more than " + std::to_string(budget.limits.text_box_characters) +
+               " characters and more picture than can be decoded; they are left out";
+    if (budget.text_left_out)
+        return slide + " holds a text box of more than " + std::to_string(budget.limits.text_box_characters) +
+               " characters; it is left out";
+    if (budget.pictures_left_out)
+        return slide + " holds pictures of more than " + std::to_string(budget.limits.decoded_pixels) +
+               " pixels in all; the ones past that are left out";
+    return std::nullopt;
+}
+
 } // namespace
 
 SharedImage LoadedDeck::slide_picture(std::size_t requested) const {
@@ -106,6 +148,14 @@ SharedImage LoadedDeck::slide_picture(std::size_t requested) const {
     std::size_t index = std::min(requested, std::max<std::size_t>(count, 1) - 1);
     if (last_slide_.picture && last_slide_.index == index)
         return last_slide_.picture;
+    last_slide_ = LastSlide{index, draw_slide(index).picture};
+    return last_slide_.picture;
+}
+
+SlideDrawing LoadedDeck::draw_slide(std::size_t requested, const SlideLimits& limits,
+                                    std::stop_token stop) const {
+    std::size_t count = deck.slides.size();
+    std::size_t index = std::min(requested, std::max<std::size_t>(count, 1) - 1);
 
     // Decks from pptx::open have slide sides within real slide limits, so
     // the height stays within a few thousand pixels.
@@ -117,21 +167,25 @@ SharedImage LoadedDeck::slide_picture(std::size_t requested) const {
                 static_cast<float>(width / (width_emu / static_cast<double>(pptx::emu_per_inch)) / 72.0)};
 
     RgbaImage picture = RgbaImage::make(assets::slide_picture_width, height);
+    Budget budget{limits, limits.decoded_pixels};
     if (count == 0) {
         fill_opaque(picture, Rgb{255, 255, 255});
     } else {
         const Slide& slide = deck.slides[index];
         fill_opaque(picture, slide.background.value_or(Rgb{255, 255, 255}));
-        for (const SlideItem& item : slide.items)
+        for (const SlideItem& item : slide.items) {
+            if (stop.stop_requested())
+                break;
             if (const auto* box = std::get_if<TextBox>(&item))
-                draw_text_box(picture, *box, *this, scale);
+                draw_text_box(picture, *box, *this, scale, budget);
             else if (const auto* image = std::get_if<Picture>(&item))
-                draw_picture(picture, *image, scale);
+                draw_picture(picture, *image, scale, budget);
             else
                 draw_fill(picture, std::get<Shape>(item), scale);
+        }
     }
-    last_slide_ = LastSlide{index, std::make_shared<const RgbaImage>(std::move(picture))};
-    return last_slide_.picture;
+    return SlideDrawing{std::make_shared<const RgbaImage>(std::move(picture)),
+                        left_out_text(budget, index + 1)};
 }
 
 } // namespace zevo

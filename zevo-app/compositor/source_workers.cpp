@@ -1,6 +1,7 @@
 #include "zevo-app/compositor/source_workers.hpp"
 
 #include "zevo-app/capture/screen.hpp"
+#include "zevo-app/capture/slide_worker.hpp"
 #include "zevo-app/capture/video.hpp"
 #include "zevo-app/capture/window_capture.hpp"
 #include "zevo-app/compositor/web_pages.hpp"
@@ -154,31 +155,47 @@ std::shared_ptr<cdp::WebWorker> SourceWorkers::find_web(const cdp::WebKey& key) 
     return found_or_null(webs, key);
 }
 
+namespace {
+
+const capture::SlideWorker* shown_deck(const std::unordered_map<std::string, ShownDeck>& decks,
+                                       const std::string& path) {
+    const auto it = decks.find(path);
+    if (it == decks.end())
+        return nullptr;
+    const auto* worker = std::get_if<std::shared_ptr<const capture::SlideWorker>>(&it->second);
+    return worker ? worker->get() : nullptr;
+}
+
+// The deck's worker, or the error text when it did not load.
+ShownDeck start_shown_deck(DeckEntry entry) {
+    if (auto* message = std::get_if<std::string>(&entry))
+        return std::move(*message);
+    auto deck = std::get<std::shared_ptr<const LoadedDeck>>(std::move(entry));
+    if (!deck)
+        return std::shared_ptr<const capture::SlideWorker>(); // shows nothing, as no deck
+    return std::make_shared<const capture::SlideWorker>(std::move(deck));
+}
+
+} // namespace
+
 std::optional<std::string> SourceWorkers::deck_error(const std::string& path) const {
     const auto it = decks.find(path);
     if (it == decks.end())
         return std::nullopt;
     if (const auto* message = std::get_if<std::string>(&it->second))
         return *message;
-    return std::nullopt;
+    const auto* worker = shown_deck(decks, path);
+    return worker ? worker->error() : std::nullopt;
 }
 
 std::optional<std::size_t> SourceWorkers::deck_slide_count(const std::string& path) const {
-    const auto it = decks.find(path);
-    if (it == decks.end())
-        return std::nullopt;
-    if (const auto* deck = std::get_if<std::shared_ptr<const LoadedDeck>>(&it->second); deck && *deck)
-        return (*deck)->deck.slides.size();
-    return std::nullopt;
+    const auto* worker = shown_deck(decks, path);
+    return worker ? std::optional<std::size_t>(worker->slide_count()) : std::nullopt;
 }
 
 SharedImage SourceWorkers::slide_image(const std::string& path, std::size_t slide) const {
-    const auto it = decks.find(path);
-    if (it == decks.end())
-        return nullptr;
-    if (const auto* deck = std::get_if<std::shared_ptr<const LoadedDeck>>(&it->second); deck && *deck)
-        return (*deck)->slide_picture(slide);
-    return nullptr;
+    const auto* worker = shown_deck(decks, path);
+    return worker ? worker->slide(slide) : nullptr;
 }
 
 SharedImage SourceWorkers::image(const std::string& path) const {
@@ -248,7 +265,8 @@ SourceWorkers build_source_workers(const SourceWorkers& old, const Profile& scen
             if (!deck->path || text::trim(*deck->path).empty() || out.decks.contains(*deck->path))
                 continue;
             const auto it = old.decks.find(*deck->path);
-            out.decks.emplace(*deck->path, it != old.decks.end() ? it->second : start.deck(*deck->path));
+            out.decks.emplace(*deck->path,
+                              it != old.decks.end() ? it->second : start_shown_deck(start.deck(*deck->path)));
         }
     }
 

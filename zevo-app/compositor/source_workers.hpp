@@ -20,10 +20,14 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 namespace zevo::video {
 class VideoPlayer;
+}
+namespace zevo::capture {
+class SlideWorker;
 }
 namespace zevo::segment {
 class SegmenterHandle;
@@ -76,6 +80,10 @@ struct WorkerStarters {
     static WorkerStarters real();
 };
 
+// A deck on air: the worker that draws its slides, or the error text of a
+// deck that did not load.
+using ShownDeck = std::variant<std::shared_ptr<const capture::SlideWorker>, std::string>;
+
 using WebMap = std::unordered_map<cdp::WebKey, std::shared_ptr<cdp::WebWorker>, cdp::WebKeyHash>;
 
 struct SourceWorkers {
@@ -86,7 +94,7 @@ struct SourceWorkers {
     WebMap webs;
     std::unordered_map<ScreenKey, SharedCapture, ScreenKeyHash> screens;
     std::unordered_map<WindowKey, SharedCapture, WindowKeyHash> windows;
-    std::unordered_map<std::string, DeckEntry> decks;
+    std::unordered_map<std::string, ShownDeck> decks;
 
     SharedImage screen_frame(const std::optional<std::string>& device, bool cursor) const;
     std::optional<std::string> screen_error(const std::optional<std::string>& device, bool cursor) const;
@@ -96,8 +104,12 @@ struct SourceWorkers {
     std::optional<std::string> segmenter_error(const std::string& video_path) const;
     SharedImage web_frame(const cdp::WebKey& key) const;
     std::shared_ptr<cdp::WebWorker> find_web(const cdp::WebKey& key) const;
+    // The load error of a deck that failed, or why its worker left something
+    // out of a slide on air.
     std::optional<std::string> deck_error(const std::string& path) const;
     std::optional<std::size_t> deck_slide_count(const std::string& path) const;
+    // Never waits for drawing: the slide when its worker has drawn it, else
+    // what that worker shows meanwhile (see `capture::SlideWorker::slide`).
     SharedImage slide_image(const std::string& path, std::size_t slide) const;
     // The picture decoded for that path; null when absent or failed.
     SharedImage image(const std::string& path) const;

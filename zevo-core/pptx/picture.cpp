@@ -3,6 +3,8 @@
 #include "zevo-core/overlay/resize.hpp"
 #include "zevo-core/pictures.hpp"
 
+#include <algorithm>
+
 namespace zevo::pptx {
 
 std::optional<RgbaImage> load_picture(std::span<const std::uint8_t> bytes, std::uint32_t width,
@@ -14,6 +16,12 @@ std::optional<RgbaImage> load_picture(std::span<const std::uint8_t> bytes, std::
     if (auto decoded = pictures::decode(bytes))
         return overlay::resize_linear(*decoded, width, height);
     return render_svg(bytes, width, height);
+}
+
+std::uint64_t decoded_pixels(std::span<const std::uint8_t> bytes, std::uint32_t width, std::uint32_t height) {
+    if (auto size = pictures::stored_size(bytes))
+        return static_cast<std::uint64_t>(size->width) * size->height;
+    return static_cast<std::uint64_t>(std::max<std::uint32_t>(width, 1)) * std::max<std::uint32_t>(height, 1);
 }
 
 } // namespace zevo::pptx

@@ -16,6 +16,10 @@ namespace zevo::pptx {
 std::optional<RgbaImage> load_picture(std::span<const std::uint8_t> bytes, std::uint32_t width,
                                       std::uint32_t height);
 
+// The pixels `load_picture` decodes for these bytes in a width x height
+// frame: the file's own size for PNG, JPEG and BMP, the frame's otherwise.
+std::uint64_t decoded_pixels(std::span<const std::uint8_t> bytes, std::uint32_t width, std::uint32_t height);
+
 // An SVG document drawn stretched onto a width x height picture, straight alpha.
 std::optional<RgbaImage> render_svg(std::span<const std::uint8_t> bytes, std::uint32_t width,
                                     std::uint32_t height);

@@ -2,8 +2,11 @@
 
 #include <stb_image_write.h>
 #include <zip.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace zevo::test {
 
@@ -102,6 +105,61 @@ RgbaImage solid(std::uint32_t width, std::uint32_t height, std::uint8_t r, std::
         picture.pixels[i + 3] = a;
     }
     return picture;
+}
+
+namespace {
+
+void put_u32(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+void put_chunk(std::string& out, const char* type, const std::string& data) {
+    put_u32(out, static_cast<std::uint32_t>(data.size()));
+    const std::string typed = std::string(type, 4) + data;
+    out += typed;
+    put_u32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                                  static_cast<uInt>(typed.size()))));
+}
+
+} // namespace
+
+std::string flat_png_bytes(std::uint32_t width, std::uint32_t height, int bits_per_channel) {
+    std::string header;
+    put_u32(header, width);
+    put_u32(header, height);
+    header += {static_cast<char>(bits_per_channel), 6, 0, 0, 0}; // RGBA, deflate, no interlace
+
+    // Each row: filter byte 0, then the pixels (a mid grey, fully opaque).
+    const std::size_t channel_bytes = bits_per_channel == 16 ? 2 : 1;
+    const std::size_t pixel_bytes = 4 * channel_bytes;
+    std::vector<unsigned char> row(1 + static_cast<std::size_t>(width) * pixel_bytes, 0x80);
+    row[0] = 0;
+    for (std::size_t alpha = 1 + 3 * channel_bytes; alpha < row.size(); alpha += pixel_bytes)
+        std::fill_n(row.begin() + static_cast<std::ptrdiff_t>(alpha), channel_bytes, 0xFF);
+    z_stream stream{};
+    if (deflateInit(&stream, 1) != Z_OK)
+        throw std::runtime_error("cannot start the picture compressor");
+    std::string compressed;
+    std::vector<unsigned char> buffer(1 << 16);
+    for (std::uint32_t y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        stream.next_in = last ? nullptr : row.data();
+        stream.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            stream.next_out = buffer.data();
+            stream.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+
+    std::string out = "\x89PNG\r\n\x1a\n";
+    put_chunk(out, "IHDR", header);
+    put_chunk(out, "IDAT", compressed);
+    put_chunk(out, "IEND", {});
+    return out;
 }
 
 } // namespace zevo::test

@@ -32,6 +32,9 @@ std::string shape_xml(const std::string& properties, const std::string& text_bod
 std::string png_bytes(const RgbaImage& picture);
 std::string bmp_bytes(const RgbaImage& picture);
 std::string jpeg_bytes(const RgbaImage& picture);
+// A PNG file of one opaque colour at 8 or 16 bits per channel, written row by
+// row so that pictures of many megapixels stay cheap to make.
+std::string flat_png_bytes(std::uint32_t width, std::uint32_t height, int bits_per_channel);
 RgbaImage solid(std::uint32_t width, std::uint32_t height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                 std::uint8_t a = 255);
 

@@ -125,6 +125,61 @@ TEST_F(SlidePicture, ThreadsAskingForDifferentSlidesEachGetTheirOwn) {
     EXPECT_EQ(wrong, 0);
 }
 
+TEST_F(SlidePicture, WhatASlideCannotAffordIsLeftOutAndNamed) {
+    // Five characters ("h\u00e9llo" is six bytes) and two pictures of 10,000 pixels each.
+    const std::string text = test::shape_xml(
+        xfrm(0, 0, 800, 200), "<a:p><a:r><a:rPr sz=\"4000\"><a:solidFill><a:srgbClr val=\"00FF00\"/>"
+                              "</a:solidFill></a:rPr><a:t>h\xC3\xA9llo</a:t></a:r></a:p>");
+    const std::string pictures =
+        picture_xml("a", xfrm(100, 400, 100, 100)) + picture_xml("b", xfrm(300, 400, 100, 100));
+    test::Entries extra = {{"ppt/slides/_rels/slide1.xml.rels",
+                            test::relationships_xml({{"a", "../media/a.png"}, {"b", "../media/b.png"}})},
+                           {"ppt/media/a.png", test::png_bytes(test::solid(100, 100, 255, 0, 0))},
+                           {"ppt/media/b.png", test::png_bytes(test::solid(100, 100, 0, 0, 255))}};
+    auto deck = load({test::slide_xml(text + pictures)}, R"(<p:sldSz cx="12192000" cy="6858000"/>)", extra);
+    ASSERT_TRUE(deck);
+
+    struct Case {
+        const char* name;
+        SlideLimits limits;
+        bool text_drawn;
+        bool second_picture_drawn;
+        std::optional<std::string> left_out;
+    };
+    const Case cases[] = {
+        {"at both limits", {5, 20000}, true, true, std::nullopt},
+        {"one character too many",
+         {4, 20000},
+         false,
+         true,
+         "slide 1 holds a text box of more than 4 characters; it is left out"},
+        {"room for one picture",
+         {5, 19999},
+         true,
+         false,
+         "slide 1 holds pictures of more than 19999 pixels in all; the ones past that are left out"},
+        {"over both",
+         {4, 10000},
+         false,
+         false,
+         "slide 1 holds a text box of more than 4 characters and more picture than can be decoded; they are "
+         "left out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SlideDrawing drawing = deck->draw_slide(0, c.limits);
+        ASSERT_TRUE(drawing.picture);
+        bool ink = false;
+        for (std::uint32_t y = 0; y < 200 && !ink; ++y)
+            for (std::uint32_t x = 0; x < 800 && !ink; ++x)
+                ink = pixel_at(*drawing.picture, x, y) != white;
+        EXPECT_EQ(ink, c.text_drawn);
+        EXPECT_EQ(pixel_at(*drawing.picture, 150, 450), red) << "the first picture fits every budget here";
+        EXPECT_EQ(pixel_at(*drawing.picture, 350, 450), c.second_picture_drawn ? blue : white);
+        EXPECT_EQ(drawing.left_out, c.left_out);
+    }
+}
+
 TEST_F(SlidePicture, FillsLandOnTheirPixels) {
     auto picture =
         draw(test::shape_xml(xfrm(100, 100, 200, 100) + fill("FF0000", "50000")) +

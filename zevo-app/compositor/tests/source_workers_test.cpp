@@ -2,11 +2,17 @@
 // starters that capture nothing and count what they were asked for.
 #include <gtest/gtest.h>
 
+#include "deck_builder.hpp"
+#include "zevo-app/capture/slide_worker.hpp"
 #include "zevo-app/capture/video.hpp"
 #include "zevo-app/compositor/source_workers.hpp"
 #include "zevo-app/segment/segmenter.hpp"
 
+#include <array>
+#include <chrono>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -248,6 +254,78 @@ TEST_F(Workers, AFailedDeckGivesItsMessageAndNoSlides) {
     EXPECT_FALSE(workers.deck_slide_count("broken.pptx"));
     EXPECT_FALSE(workers.slide_image("broken.pptx", 0));
     EXPECT_FALSE(workers.deck_error("other.pptx"));
+}
+
+// Decks crafted to hold up whoever draws them: the render thread's call
+// returns at once on every tick while the deck's own worker draws, and a part
+// that is too large to draw is left out with the reason as the deck's error.
+TEST_F(Workers, CraftedDecksNeverHoldUpTheRenderThread) {
+    using namespace std::chrono_literals;
+    const std::string whole_slide =
+        R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="12192000" cy="6858000"/></a:xfrm>)";
+    const std::string picture = R"(<p:pic><p:blipFill><a:blip r:embed="pic"/></p:blipFill><p:spPr>)" +
+                                whole_slide + "</p:spPr></p:pic>";
+    using Rgba = std::array<std::uint8_t, 4>;
+    struct Case {
+        const char* name;
+        std::string shapes;
+        std::function<std::string()> media; // the picture file, when the slide shows one
+        Rgba centre;
+        std::optional<std::string> error;
+    };
+    const Case cases[] = {
+        {"100,000 characters in a huge font",
+         test::shape_xml(whole_slide, R"(<a:p><a:r><a:rPr sz="400000"/><a:t>)" + std::string(100000, 'W') +
+                                          "</a:t></a:r></a:p>"),
+         {},
+         Rgba{255, 255, 255, 255},
+         "slide 1 holds a text box of more than 20000 characters; it is left out"},
+        {"a 16-bit 8000x8000 PNG", picture, [] { return test::flat_png_bytes(8000, 8000, 16); },
+         Rgba{128, 128, 128, 255}, std::nullopt},
+        {"a 64-megapixel PNG", picture, [] { return test::flat_png_bytes(8192, 8192, 8); },
+         Rgba{255, 255, 255, 255},
+         "slide 1 holds pictures of more than 64000000 pixels in all; the ones past that are left out"},
+    };
+    start.deck = [](const std::string& path) { return assets::load_deck(path); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        test::Entries entries = {
+            {"ppt/presentation.xml", test::presentation_xml(R"(<p:sldSz cx="12192000" cy="6858000"/>)")},
+            {"ppt/slides/slide1.xml", test::slide_xml(c.shapes)}};
+        if (c.media) {
+            entries.emplace_back("ppt/slides/_rels/slide1.xml.rels",
+                                 test::relationships_xml({{"pic", "../media/picture.png"}}));
+            entries.emplace_back("ppt/media/picture.png", c.media());
+        }
+        const std::string path = dir.file("crafted.pptx").string();
+        test::write_zip(path, entries);
+        Profile scene = Profile::make("Deck");
+        scene.source_id = add(PowerPointSource{path, 0});
+        const SourceWorkers workers = build({}, scene);
+        ASSERT_TRUE(workers.deck_slide_count(path)) << workers.deck_error(path).value_or("");
+        const auto& worker = std::get<std::shared_ptr<const capture::SlideWorker>>(workers.decks.at(path));
+
+        // Ticks of the render loop until the worker has drawn the slide.
+        std::chrono::steady_clock::duration slowest{};
+        const auto deadline = std::chrono::steady_clock::now() + 100s;
+        bool first = true;
+        do {
+            const auto asked = std::chrono::steady_clock::now();
+            const SharedImage shown = workers.slide_image(path, 0);
+            slowest = std::max(slowest, std::chrono::steady_clock::now() - asked);
+            if (first)
+                EXPECT_FALSE(shown) << "nothing shows before the first drawing";
+            first = false;
+        } while (!worker->wait_until_drawn(33ms) && std::chrono::steady_clock::now() < deadline);
+        EXPECT_LT(slowest, 15ms) << "well within one tick of 33 ms";
+
+        const SharedImage shown = workers.slide_image(path, 0);
+        ASSERT_TRUE(shown);
+        const std::uint8_t* centre = shown->pixel(960, 540);
+        EXPECT_EQ((Rgba{centre[0], centre[1], centre[2], centre[3]}), c.centre);
+        EXPECT_EQ(workers.deck_error(path), c.error);
+    }
 }
 
 TEST_F(Workers, IdlePagesUpToTheLimitKeepRunningAcrossScenes) {
