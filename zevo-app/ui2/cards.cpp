@@ -80,10 +80,6 @@ bool sidebar_card(ui::Ui& ui, const SidebarCard& card, const CardContents& add_c
         style.item_spacing_y = 0;
         const ui::Rect rect = inside.allocate_space({inside.available_size().x, header_height});
         const ui::Response header = header_response(inside, rect, state_id.with("header"));
-        header.widget_info([&] {
-            return ui::WidgetInfo::selected_labeled(ui::WidgetRole::Button, header.enabled, open,
-                                                    std::string(card.title));
-        });
         const ui::Painter painter = inside.painter();
         const theme::Theme& colours = theme::active();
         if (header.hovered) {
@@ -133,6 +129,11 @@ bool sidebar_card(ui::Ui& ui, const SidebarCard& card, const CardContents& add_c
             open = !open;
             inside.ctx().request_repaint();
         }
+        // Described after the flip, so a click reports the state it made.
+        header.widget_info([&] {
+            return ui::WidgetInfo::selected_labeled(ui::WidgetRole::Button, header.enabled, open,
+                                                    std::string(card.title));
+        });
         if (open) {
             const float y = rect.max.y + 0.5f;
             painter.line_segment({left, y}, {right, y}, ui::Stroke{1, colours[5]});

@@ -185,7 +185,10 @@ TEST(SidebarCard, TheHeaderOpensAndClosesInTheFrameOfAClickAndBySpaceOrEnter) {
     EXPECT_FALSE(s.bodies.back()) << "closed by default";
     s.h.click_at(s.header().center());
     EXPECT_TRUE(s.bodies.back()) << "open in the frame of the click";
-    s.frame();
+    const ui::TreeNode* header = s.h.find("Pointer halo", ui::WidgetRole::Button);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->rect, s.header());
+    EXPECT_EQ(header->selected, std::optional<bool>(true)) << "selected while open";
     EXPECT_TRUE(s.bodies.back()) << "and it stays open";
 
     s.h.tap(ui::Key::Tab);

@@ -272,7 +272,16 @@ TEST(LayerOrderSection, TheAddButtonReportsItsRectangleOnlyInTheFrameOfItsClick)
     EXPECT_EQ(s.reported[3], LayerOrder::untouched) << "and the next frame leaves it alone";
     const ui::TreeNode* guide = s.h.find(guide_name, ui::WidgetRole::Button);
     ASSERT_NE(guide, nullptr);
-    EXPECT_LT(guide->rect.max.x, rect.min.x) << "the guide stands left of the slot";
+    const PaintCall* caption = ui5::testing::text_call(s.h.paint(), "LAYER DISPLAY ORDER");
+    ASSERT_NE(caption, nullptr);
+    const float slot = add_layer_slot_width("Add layer…");
+    const float title_start = column.min.x + 2;
+    EXPECT_FLOAT_EQ(guide->rect.min.x,
+                    std::max(caption->rect.max.x, title_start + (column.width() - 54 - slot) / 2) + 6)
+        << "6 points after the title, or after the middle of the room the slot leaves";
+    EXPECT_EQ(guide->rect.size(), Vec2(32, 32));
+    EXPECT_FLOAT_EQ(guide->rect.min.y, column.min.y + 4);
+    EXPECT_LT(guide->rect.max.x, rect.min.x) << "left of the slot";
 }
 
 } // namespace sections_tests
