@@ -134,14 +134,16 @@ void colour_hex_field(ui::Ui& ui, ui::Id hex_text, Rgb& colour, bool& changed) {
     ui::Ctx& ctx = ui.ctx();
     ui::Memory& memory = ctx.memory();
     const ui::Id field = hex_text.with("field");
-    ui.horizontal([&](ui::Ui& row) {
+    const ui::FontId mono{"monospace", 13};
+    const ui::Vec2 margins{4, 2};
+    // One line as high as the field, the label centred on it.
+    const ui::Rect line = ui.allocate_space({ui.available_size().x, mono.size + 2 * margins.y});
+    ui.child_at(line, ui::Layout::left_to_right(ui::Align::Center), [&](ui::Ui& row) {
         const std::string_view label = i18n::tr("Hex");
         ui::label(row, label, contrast::readable_text_colour(row.style()), false);
         std::string text = memory.get<std::string>(hex_text).value_or(ui5::hex_text(colour));
-        const ui::FieldSetup setup{.label = std::string(label),
-                                   .width = hex_field_width,
-                                   .margins = {4, 2},
-                                   .font = ui::FontId{"monospace", 13}};
+        const ui::FieldSetup setup{
+            .label = std::string(label), .width = hex_field_width, .margins = margins, .font = mono};
         if (ui::text_field(row, field, text, setup).changed) {
             memory.insert(hex_text, text);
             if (const std::optional<Rgb> typed = parse_hex_colour(text)) {

@@ -77,7 +77,7 @@ enum class Form { Plain, CompactPanel, FloatingPanel };
 
 // Two rows side by side at (20, 20) and (420, 20), clear of each other's
 // popup, one salt a text and one a tuple; what each returned, frame by frame.
-struct Rows : ::testing::Test {
+struct Ui2ColourRows : ::testing::Test {
     Harness h;
     Rgb a = violet;
     Rgb b = blue_swatch;
@@ -85,7 +85,7 @@ struct Rows : ::testing::Test {
     std::vector<bool> a_changes, b_changes;
     ui::Id popup_a, popup_b;
 
-    Rows() {
+    Ui2ColourRows() {
         h.frame([this](ui::Ui& ui) {
             ui5::MarkerScope compact(ui5::COMPACT_PANEL, form == Form::CompactPanel);
             ui5::MarkerScope floating(palette::FLOATING_PANEL, form == Form::FloatingPanel);
@@ -142,7 +142,7 @@ struct Rows : ::testing::Test {
     }
 };
 
-TEST_F(Rows, TheRowFormUnderEitherMarkerAndTheSwatchFormElsewhere) {
+TEST_F(Ui2ColourRows, TheRowFormUnderEitherMarkerAndTheSwatchFormElsewhere) {
     for (const Form f : {Form::Plain, Form::CompactPanel, Form::FloatingPanel}) {
         form = f;
         h.frame();
@@ -167,7 +167,19 @@ TEST_F(Rows, TheRowFormUnderEitherMarkerAndTheSwatchFormElsewhere) {
     }
 }
 
-TEST_F(Rows, TheSwatchOpensAndClosesThePopupAndAnotherRowMovesIt) {
+TEST_F(Ui2ColourRows, ThePointerRestingOnTheSwatchShowsItsTip) {
+    const ui::TreeNode* swatch = row_swatch(violet);
+    ASSERT_NE(swatch, nullptr);
+    h.move_to(swatch->rect.center());
+    h.frame();
+    EXPECT_EQ(h.find("Choose a colour"), nullptr);
+    h.advance(h.ctx().style().tooltip_delay + 0.05);
+    h.frame();
+    h.frame();
+    EXPECT_NE(h.find("Choose a colour"), nullptr);
+}
+
+TEST_F(Ui2ColourRows, TheSwatchOpensAndClosesThePopupAndAnotherRowMovesIt) {
     ASSERT_TRUE(h.click(colour_row_accessible_name(violet)));
     h.frame();
     EXPECT_TRUE(open_a());
@@ -193,7 +205,7 @@ TEST_F(Rows, TheSwatchOpensAndClosesThePopupAndAnotherRowMovesIt) {
     EXPECT_EQ(count(a_changes) + count(b_changes), 0) << "opening and closing change nothing";
 }
 
-TEST_F(Rows, ThePopupOpensFromTheInlineEditorToo) {
+TEST_F(Ui2ColourRows, ThePopupOpensFromTheInlineEditorToo) {
     form = Form::CompactPanel;
     h.frame();
     h.frame();
@@ -206,7 +218,7 @@ TEST_F(Rows, ThePopupOpensFromTheInlineEditorToo) {
     EXPECT_NE(h.find(rgb_label(red_swatch), WidgetRole::Selectable), nullptr);
 }
 
-TEST_F(Rows, ASwatchChangesItsOwnRowInTheFrameOfTheClickOnly) {
+TEST_F(Ui2ColourRows, ASwatchChangesItsOwnRowInTheFrameOfTheClickOnly) {
     ASSERT_TRUE(h.click(colour_row_accessible_name(violet)));
     h.frame();
     clear();
@@ -227,7 +239,7 @@ TEST_F(Rows, ASwatchChangesItsOwnRowInTheFrameOfTheClickOnly) {
     EXPECT_EQ(count(a_changes), 1);
 }
 
-TEST_F(Rows, TheSwatchEqualToTheColourIsRingedAndSelected) {
+TEST_F(Ui2ColourRows, TheSwatchEqualToTheColourIsRingedAndSelected) {
     struct Case {
         Rgb colour;
         std::optional<std::size_t> ringed;
@@ -267,7 +279,7 @@ TEST_F(Rows, TheSwatchEqualToTheColourIsRingedAndSelected) {
               first.min + Vec2(0, 30));
 }
 
-TEST_F(Rows, TypedHexTextsAndTheCanonicalFormOnceTheFieldLetsGo) {
+TEST_F(Ui2ColourRows, TypedHexTextsAndTheCanonicalFormOnceTheFieldLetsGo) {
     ASSERT_TRUE(h.click(colour_row_accessible_name(violet)));
     h.frame();
     EXPECT_EQ(hex_text(), "#5B4BF5");
@@ -298,7 +310,7 @@ TEST_F(Rows, TypedHexTextsAndTheCanonicalFormOnceTheFieldLetsGo) {
     }
 }
 
-TEST_F(Rows, EachRowKeepsItsOwnHexText) {
+TEST_F(Ui2ColourRows, EachRowKeepsItsOwnHexText) {
     ASSERT_TRUE(h.click(colour_row_accessible_name(violet)));
     h.frame();
     type_hex("12");
@@ -311,7 +323,7 @@ TEST_F(Rows, EachRowKeepsItsOwnHexText) {
     EXPECT_EQ(a, violet);
 }
 
-TEST_F(Rows, APickerDragChangesTheColourEveryFrameItMoves) {
+TEST_F(Ui2ColourRows, APickerDragChangesTheColourEveryFrameItMoves) {
     ASSERT_TRUE(h.click(colour_row_accessible_name(violet)));
     h.frame();
     const ui::TreeNode* picker = h.find("", WidgetRole::ColorPicker);
