@@ -114,7 +114,7 @@ TEST(Ui2FieldSetups, HintsAndHiddenInput) {
 // A field over `text` and, drawn after it, a window that asks for Escape
 // as window hosts do; what the field returned in each frame and how often
 // the window got the press.
-struct Field : ::testing::Test {
+struct Ui2HintedField : ::testing::Test {
     Harness h;
     std::string text = "Studio A";
     std::string* edited = &text;
@@ -123,7 +123,7 @@ struct Field : ::testing::Test {
     int window_escapes = 0;
     bool escape_left = false;
 
-    Field() {
+    Ui2HintedField() {
         h.frame([this](ui::Ui& ui) {
             outputs.push_back(hinted_text_field(ui, "scene-name", *edited, setup));
             escape_left = ui.ctx().input().key_pressed(Key::Escape);
@@ -164,7 +164,7 @@ struct Field : ::testing::Test {
     }
 };
 
-TEST_F(Field, EscapePutsTheTextBackAndEndsTheEdit) {
+TEST_F(Ui2HintedField, EscapePutsTheTextBackAndEndsTheEdit) {
     focus();
     append(" 2");
     ASSERT_EQ(text, "Studio A 2");
@@ -180,7 +180,7 @@ TEST_F(Field, EscapePutsTheTextBackAndEndsTheEdit) {
     EXPECT_FALSE(escape_left) << "the press that ended the edit is taken";
 }
 
-TEST_F(Field, EscapeOnAnUnchangedTextStillEndsTheEdit) {
+TEST_F(Ui2HintedField, EscapeOnAnUnchangedTextStillEndsTheEdit) {
     focus();
     const HintedFieldOutput out = press(Key::Escape);
     EXPECT_EQ(out.end, TextFieldEnd::Escape);
@@ -196,7 +196,7 @@ TEST_F(Field, EscapeOnAnUnchangedTextStillEndsTheEdit) {
     EXPECT_EQ(window_escapes, 1);
 }
 
-TEST_F(Field, EnterEndsTheEditAndKeepsTheText) {
+TEST_F(Ui2HintedField, EnterEndsTheEditAndKeepsTheText) {
     focus();
     append(" 2");
     const HintedFieldOutput out = press(Key::Enter);
@@ -212,7 +212,7 @@ TEST_F(Field, EnterEndsTheEditAndKeepsTheText) {
     EXPECT_EQ(outputs[0].end, TextFieldEnd::None);
 }
 
-TEST_F(Field, OneSaltSharesOneRememberedText) {
+TEST_F(Ui2HintedField, OneSaltSharesOneRememberedText) {
     focus();
     append(" 2");
     // Another text under the same salt, in the same Ui, while focused.
@@ -224,7 +224,7 @@ TEST_F(Field, OneSaltSharesOneRememberedText) {
     EXPECT_EQ(text, "Studio A 2");
 }
 
-TEST_F(Field, TheHiddenKeyIsMaskedAndHasNoValue) {
+TEST_F(Ui2HintedField, TheHiddenKeyIsMaskedAndHasNoValue) {
     text = "live_1234_secret";
     setup = field_setup::stream_key(false);
     h.frame();
@@ -245,7 +245,7 @@ TEST_F(Field, TheHiddenKeyIsMaskedAndHasNoValue) {
     EXPECT_EQ(node().info->value, "live_1234_secret") << "shown keys are plain text";
 }
 
-TEST_F(Field, RoomyUnderEitherMarkerAndFixedMarginsEverywhere) {
+TEST_F(Ui2HintedField, RoomyUnderEitherMarkerAndFixedMarginsEverywhere) {
     struct Case {
         const char* name;
         TextFieldSetup setup;
@@ -275,7 +275,7 @@ TEST_F(Field, RoomyUnderEitherMarkerAndFixedMarginsEverywhere) {
     EXPECT_FALSE(ui5::COMPACT_PANEL);
 }
 
-TEST_F(Field, SaltsWithAnElementsIdentityKeepTheirFieldsApart) {
+TEST_F(Ui2HintedField, SaltsWithAnElementsIdentityKeepTheirFieldsApart) {
     std::string first = "one", second = "two";
     std::vector<ui::Id> ids;
     h.frame([&](ui::Ui& ui) {
