@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zevo {
@@ -23,6 +24,9 @@ struct StreamDest {
 };
 
 namespace config {
+// YouTube's RTMPS ingest address, the address of its default destination.
+inline constexpr std::string_view youtube_ingest_url = "rtmps://a.rtmps.youtube.com:443/live2";
+
 // The destinations of new settings: YouTube (enabled, with its ingest
 // address), LinkedIn and a custom one, all without a key.
 std::vector<StreamDest> default_stream_destinations();
