@@ -217,6 +217,31 @@ TEST_F(UiShot, TheUi2GalleryBackdropTakesTheClickAndCloseEndsTheWindow) {
     EXPECT_TRUE(nodes(t, "main", "Scene sets").empty());
 }
 
+// The readout of the ui2 gallery, "changed: …", in a tree.
+std::string readout(const json::JsonValue& t) {
+    for (const json::JsonValue& n : *t["nodes"].as_array())
+        if (const auto* label = n["label"].as_string(); label && label->starts_with("changed: "))
+            return *label;
+    return {};
+}
+
+TEST_F(UiShot, TheUi2GalleryReportsTheAddLayerRectangleAndAPickedColour) {
+    Outcome out = shot(
+        {"--script", script("click-id page-rows\nclick Add layer…\n"), "--tree", "tree.json", "kit:ui2"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+    EXPECT_TRUE(readout(tree()).starts_with("changed: Add layer… at (")) << readout(tree());
+
+    out = shot(
+        {"--script",
+         script("click-id page-values\nclick Choose a colour — rgb(91, 75, 245)\nclick rgb(220, 38, 38)\n"),
+         "--tree", "tree.json", "kit:ui2"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+    const json::JsonValue t = tree();
+    EXPECT_FALSE(nodes(t, "main", "Choose a colour — rgb(220, 38, 38)").empty());
+    EXPECT_TRUE(nodes(t, "main", "Choose a colour — rgb(91, 75, 245)").empty());
+    EXPECT_NE(readout(t).find("#DC2626"), std::string::npos) << readout(t);
+}
+
 TEST_F(UiShot, BadRunsExitWithTheirCodes) {
     Outcome out = shot({"--script", script("frames 1\nclick No such thing\n"), "kit:ui"});
     EXPECT_EQ(out.exit, 3);
