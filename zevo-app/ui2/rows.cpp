@@ -28,7 +28,9 @@ bool prefers_right_to_left(const ui::Layout& layout) {
            (!layout.is_horizontal() && layout.cross_align == ui::Align::Max);
 }
 
-ui::TextLayout label_block(std::string_view label, std::string_view hint, float width) {
+} // namespace
+
+ui::TextLayout row_label_block(std::string_view label, std::string_view hint, float width) {
     ui::TextFormat title;
     title.family = "inter-semibold";
     title.size = 14;
@@ -40,13 +42,15 @@ ui::TextLayout label_block(std::string_view label, std::string_view hint, float 
         line.size = 13;
         line.line_height = 18;
         line.color = theme::active()[10];
-        layout.append("\n" + std::string(hint), line);
+        std::string text;
+        text.reserve(hint.size() + 1);
+        text += '\n';
+        text += hint;
+        layout.append(std::move(text), line);
     }
     layout.wrap_width = width;
     return layout;
 }
-
-} // namespace
 
 RowColumns card_row_columns(float available, float cap) {
     const float room = available - label_reserve;
@@ -59,7 +63,7 @@ void card_row(ui::Ui& ui, std::string_view label, std::string_view hint, std::op
               const ui::Ui::Body& content) {
     row_separator(ui);
     const RowColumns columns = card_row_columns(ui.available_size().x, cap.value_or(CONTROL_COLUMN_CAP));
-    const ui::TextLayout text = label_block(label, hint, columns.label_w);
+    const ui::TextLayout text = row_label_block(label, hint, columns.label_w);
     const float height = std::max(min_row_height, ui::Painter::text_size(text).y);
     const ui::Rect row = ui.allocate_space({columns.label_w + column_gap + columns.control_w, height});
 

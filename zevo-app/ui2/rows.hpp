@@ -20,6 +20,12 @@ struct RowColumns {
     bool operator==(const RowColumns&) const = default;
 };
 
+// The label block every labelled row shows: the label in "inter-semibold"
+// 14 at a line height of 17 in theme colour 8 and, when `hint` is not
+// empty, the hint under it at 13 and 18 in theme colour 10, wrapped at
+// `width`.
+ui::TextLayout row_label_block(std::string_view label, std::string_view hint, float width);
+
 // The content column is max(40, min(available - 120, cap)) (a cap that is no
 // number counts as none: available - 120), the label column what is left of
 // the available width after it and a 16-point gap.

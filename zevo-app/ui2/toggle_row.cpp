@@ -5,6 +5,7 @@
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui/widgets.hpp"
 #include "zevo-app/ui2/row_markers.hpp"
+#include "zevo-app/ui2/rows.hpp"
 #include "zevo-app/ui5/markers.hpp"
 #include "zevo-app/ui5/toggles.hpp"
 
@@ -19,31 +20,13 @@ constexpr float value_column = 40;
 constexpr float column_gap = 16;
 constexpr float min_row_height = 36;
 
-ui::TextLayout row_text(std::string_view label, std::string_view help, float width) {
-    ui::TextFormat title;
-    title.family = "inter-semibold";
-    title.size = 14;
-    title.line_height = 17;
-    title.color = theme::active()[8];
-    ui::TextLayout layout = ui::TextLayout::single(std::string(label), title);
-    if (!help.empty()) {
-        ui::TextFormat line;
-        line.size = 13;
-        line.line_height = 18;
-        line.color = theme::active()[10];
-        layout.append("\n" + std::string(help), line);
-    }
-    layout.wrap_width = width;
-    return layout;
-}
-
 } // namespace
 
 ui::Response toggle_row(ui::Ui& ui, std::string_view label, std::string_view help, bool& value) {
     row_separator(ui);
     const float width = ui.available_size().x;
     const float label_width = std::max(width - value_column - column_gap, 0.0f);
-    const ui::TextLayout text = row_text(label, help, label_width);
+    const ui::TextLayout text = row_label_block(label, help, label_width);
     const float height = std::max(min_row_height, ui::Painter::text_size(text).y);
     const ui::Rect row = ui.allocate_space({label_width + column_gap + value_column, height});
 
