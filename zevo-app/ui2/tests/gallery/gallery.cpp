@@ -59,6 +59,17 @@ void tab(ui::Ui& ui, std::size_t index) {
 
 } // namespace
 
+void in_columns(ui::Ui& ui, std::span<const Column> columns, std::size_t slots) {
+    constexpr float gap = 24;
+    const ui::Rect room = ui.available_rect();
+    const float width = (room.width() - gap * static_cast<float>(slots - 1)) / static_cast<float>(slots);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const float left = room.min.x + static_cast<float>(i) * (width + gap);
+        ui.child_at(ui::Rect{{left, room.min.y}, {left + width, room.max.y}}, ui::Layout::top_down(),
+                    columns[i]);
+    }
+}
+
 void report_change(std::string what) {
     state().changed = std::move(what);
 }

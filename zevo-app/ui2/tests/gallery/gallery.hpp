@@ -4,6 +4,8 @@
 // each in a file of its own.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 
 namespace zevo::ui {
@@ -17,6 +19,11 @@ void draw(ui::Ui& ui);
 
 // What a page changed last, shown in the readout ("seg2: Light").
 void report_change(std::string what);
+
+// A page's columns side by side, each a `slots`-th of the room wide with 24
+// points between them (fewer columns than slots leave room at the right).
+using Column = void (*)(ui::Ui&);
+void in_columns(ui::Ui& ui, std::span<const Column> columns, std::size_t slots);
 
 // The pages.
 void shell_page(ui::Ui& ui);  // the floating surfaces over a fake stage

@@ -12,6 +12,7 @@
 #include "zevo-app/ui5/buttons.hpp"
 #include "zevo-app/ui5/markers.hpp"
 #include "zevo-app/ui5/pieces.hpp"
+#include "zevo-app/ui5/tests/gallery/gallery.hpp"
 
 #include <array>
 #include <filesystem>
@@ -22,14 +23,9 @@ namespace zevo::ui2_widgets::gallery {
 
 namespace {
 
-constexpr float column_gap = 24;
 constexpr std::size_t column_count = 4;
 
-void caption(ui::Ui& ui, std::string_view text) {
-    ui.add_space(10);
-    ui5::rich_text_label(ui, ui5::semibold(text, 13), ui5::palette(10));
-    ui.add_space(6);
-}
+using ui5::gallery::caption;
 
 struct ColourSample {
     std::string_view name;
@@ -109,15 +105,8 @@ void field_column(ui::Ui& ui) {
 } // namespace
 
 void values_page(ui::Ui& ui) {
-    using Column = void (*)(ui::Ui&);
-    constexpr std::array<Column, column_count - 1> columns = {swatch_column, inline_column, field_column};
-    const ui::Rect room = ui.available_rect();
-    const float width = (room.width() - column_gap * (column_count - 1)) / column_count;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const float left = room.min.x + static_cast<float>(i) * (width + column_gap);
-        ui.child_at(ui::Rect{{left, room.min.y}, {left + width, room.max.y}}, ui::Layout::top_down(),
-                    columns[i]);
-    }
+    constexpr std::array<Column, 3> columns = {swatch_column, inline_column, field_column};
+    in_columns(ui, columns, column_count);
 }
 
 } // namespace zevo::ui2_widgets::gallery

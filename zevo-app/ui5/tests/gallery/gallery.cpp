@@ -14,7 +14,7 @@ constexpr float gap = 24;
 
 } // namespace
 
-void caption(ui::Ui& ui, const char* text) {
+void caption(ui::Ui& ui, std::string_view text) {
     ui.add_space(10);
     rich_text_label(ui, semibold(text, 13), palette(10));
     ui.add_space(6);

@@ -3,6 +3,8 @@
 // file of their own.
 #pragma once
 
+#include <string_view>
+
 namespace zevo::ui {
 class Ui;
 class Ctx;
@@ -20,6 +22,6 @@ void controls_section(ui::Ui& ui); // switches, check boxes, key chips, drop-dow
 void lists_section(ui::Ui& ui);    // miniatures, template rows, menu rows, option cards, notices
 
 // A caption over a group of the sheet.
-void caption(ui::Ui& ui, const char* text);
+void caption(ui::Ui& ui, std::string_view text);
 
 } // namespace zevo::ui5::gallery
