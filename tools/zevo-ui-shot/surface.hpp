@@ -57,6 +57,8 @@ extern const Surface kit_ui_surface;
 extern const Surface kit_shell_surface;
 extern const Surface kit_ui5_surface;
 extern const Surface kit_ui2_surface;
+extern const Surface kit_ui5b_surface;
+extern const Surface field_timezone_surface;
 
 // What every gallery entry shares: the program's fonts and style, the look
 // asked for, frozen blinks, the language.

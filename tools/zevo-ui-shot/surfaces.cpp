@@ -19,8 +19,9 @@ namespace zevo::ui_shot {
 
 namespace {
 
-const std::array<const Surface*, 5> table = {&app_surface, &kit_ui_surface, &kit_shell_surface,
-                                             &kit_ui5_surface, &kit_ui2_surface};
+const std::array<const Surface*, 7> table = {&app_surface,           &kit_ui_surface,  &kit_shell_surface,
+                                             &kit_ui5_surface,       &kit_ui2_surface, &kit_ui5b_surface,
+                                             &field_timezone_surface};
 
 } // namespace
 

@@ -98,7 +98,7 @@ TEST(FieldRow, RowsOfEveryKindCountTogetherAndPartAcrossTheCard) {
         {Kind::Card, Kind::Field, Kind::Switch},
     };
     for (const auto& order : orders) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << name_of(order[0]) << ", " << name_of(order[1]) << ", " << name_of(order[2]));
         CardBody card;
         card.kinds = order;

@@ -84,7 +84,7 @@ TEST(CardRowColumns, ContentColumnIsCappedAndTheLabelTakesTheRest) {
         {0, 400, {0, 40}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.available << " available, cap " << c.cap);
+        SCOPED_TRACE(::testing::Message() << c.available << " available, cap " << c.cap);
         EXPECT_EQ(card_row_columns(c.available, c.cap), c.expected);
     }
 }
@@ -103,7 +103,7 @@ TEST(CardRow, ColumnsAtTheirWidthsWithTheContentStyled) {
         {150, std::nullopt, 400, 94, 40, 80},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << " wide");
+        SCOPED_TRACE(::testing::Message() << c.width << " wide");
         Harness h;
         std::optional<Probe> probe;
         in_column(h, c.width, [&](ui::Ui& ui) {

@@ -18,9 +18,10 @@ struct Page {
     void (*draw)(ui::Ui&);
 };
 
-constexpr std::array<Page, 4> pages = {
-    Page{"page-shell", "Shell", shell_page}, Page{"page-bits", "Bits", bits_page},
-    Page{"page-rows", "Rows", rows_page}, Page{"page-values", "Values", values_page}};
+constexpr std::array<Page, 6> pages = {
+    Page{"page-shell", "Shell", shell_page},       Page{"page-bits", "Bits", bits_page},
+    Page{"page-rows", "Rows", rows_page},          Page{"page-values", "Values", values_page},
+    Page{"page-pickers", "Pickers", pickers_page}, Page{"page-keys", "Keys", keys_page}};
 
 // The gallery's own state: the page shown and the last change.
 struct State {

@@ -1,0 +1,42 @@
+// The time-zone field alone: the zone combo, 300 points wide, with no zone
+// set, as an editor shows it.
+#include "tools/zevo-ui-shot/surface.hpp"
+
+#include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/panel.hpp"
+#include "zevo-app/ui/theme.hpp"
+#include "zevo-app/ui/theme_imgui.hpp"
+
+namespace zevo::ui_shot {
+
+namespace {
+
+class TimezoneSession final : public Session {
+public:
+    explicit TimezoneSession(int mode) : mode_(mode) {}
+
+    void frame(ui::Ctx& ctx) override {
+        theme::apply(ctx, mode_);
+        ui::PanelStyle style;
+        style.fill = theme::active().bg;
+        ui::central_panel(ctx, "field-timezone", style, [](ui::Ui&) {});
+    }
+
+private:
+    int mode_;
+};
+
+} // namespace
+
+const Surface field_timezone_surface{
+    .name = "field:timezone",
+    .default_size = {640, 480},
+    .uses_settings = false,
+    .window = gallery_window,
+    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
+        prepare_gallery(host.ctx(), look);
+        return std::make_unique<TimezoneSession>(look.theme == "light" ? 1 : 0);
+    },
+};
+
+} // namespace zevo::ui_shot

@@ -1,0 +1,1 @@
+#include "zevo-app/ui2/font_combo.hpp"

@@ -1,0 +1,1 @@
+#include "zevo-app/ui2/hotkey_row.hpp"

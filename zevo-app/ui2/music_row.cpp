@@ -1,0 +1,1 @@
+#include "zevo-app/ui2/music_row.hpp"

@@ -1,0 +1,1 @@
+#include "zevo-app/ui2/size_link.hpp"

@@ -1,0 +1,1 @@
+#include "zevo-app/ui2/timezone_picker.hpp"

@@ -1,0 +1,1 @@
+#include "zevo-app/ui2/ui_fields.hpp"

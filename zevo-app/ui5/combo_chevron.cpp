@@ -1,0 +1,1 @@
+#include "zevo-app/ui5/combo_chevron.hpp"

@@ -1,0 +1,1 @@
+#include "zevo-app/ui5/interact_frame.hpp"

@@ -1,0 +1,1 @@
+#include "zevo-app/ui5/nav_row.hpp"

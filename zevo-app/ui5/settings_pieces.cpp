@@ -1,0 +1,1 @@
+#include "zevo-app/ui5/settings_pieces.hpp"

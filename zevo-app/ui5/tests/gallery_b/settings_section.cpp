@@ -1,0 +1,7 @@
+#include "zevo-app/ui5/tests/gallery_b/gallery_b.hpp"
+
+namespace zevo::ui5::gallery_b {
+
+void settings_section(ui::Ui&) {}
+
+} // namespace zevo::ui5::gallery_b

@@ -1,0 +1,1 @@
+#include "zevo-app/ui5/text_style_editor.hpp"
