@@ -1,5 +1,6 @@
 #include "zevo-core/overlay/blend.hpp"
 
+#include "zevo-core/overlay/blend_kernels.hpp"
 #include "zevo-core/overlay/numeric.hpp"
 
 #include <algorithm>
@@ -27,28 +28,79 @@ Span visible(std::int64_t at, std::int64_t length, std::int64_t limit) {
     return Span{std::max<std::int64_t>(0, -at), std::min<std::int64_t>(length, limit - at)};
 }
 
+// First index in [lo, hi) where pred holds, for a pred that is false and
+// then true over the range; hi when it never holds.
+template <typename Pred> std::int64_t first_true(std::int64_t lo, std::int64_t hi, Pred pred) {
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (pred(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
 // Blends every picture pixel whose mask weight is above 0; mask(i, j) gives
-// the shape's weight for picture pixel (i, j).
+// the shape's weight for picture pixel (i, j). The shapes' weights fall off
+// from the centre column of a row on both sides (they depend on the
+// distance to it alone, through operations that keep order), so each row's
+// pixels of weight above 0 and of weight 1 are two nested runs, found by
+// bisection. The run of weight 1 is the plain picture blend, done by the row
+// kernel: 1 * alpha / 255 * opacity is the weight it uses; only the edge
+// pixels between the runs are weighed one by one.
 template <typename Mask>
 void blend_masked(RgbaImage& canvas, const RgbaImage& picture, std::int32_t x, std::int32_t y, float o,
-                  Mask mask) {
+                  float centre_x, Mask mask) {
     Span cols = visible(x, picture.width, canvas.width);
     Span rows = visible(y, picture.height, canvas.height);
+    if (cols.begin >= cols.end)
+        return;
+    // The column nearest the centre is one of these two.
+    const auto near = static_cast<std::int64_t>(std::floor(centre_x - 0.5f));
     for (std::int64_t j = rows.begin; j < rows.end; ++j) {
-        for (std::int64_t i = cols.begin; i < cols.end; ++i) {
+        const auto fj = static_cast<float>(j);
+        auto weight = [&](std::int64_t i) { return mask(static_cast<float>(i), fj); };
+        const std::int64_t a = std::clamp(near, cols.begin, cols.end - 1);
+        const std::int64_t b = std::clamp(near + 1, cols.begin, cols.end - 1);
+        const std::int64_t peak = weight(b) > weight(a) ? b : a;
+        const float top = weight(peak);
+        if (!(top > 0.0f))
+            continue;
+        const std::int64_t shown_begin =
+            first_true(cols.begin, peak, [&](std::int64_t i) { return weight(i) > 0.0f; });
+        const std::int64_t shown_end =
+            first_true(peak, cols.end, [&](std::int64_t i) { return !(weight(i) > 0.0f); });
+        std::int64_t full_begin = peak;
+        std::int64_t full_end = peak;
+        if (top >= 1.0f) {
+            full_begin = first_true(shown_begin, peak, [&](std::int64_t i) { return weight(i) >= 1.0f; });
+            full_end = first_true(peak, shown_end, [&](std::int64_t i) { return !(weight(i) >= 1.0f); });
+        }
+        auto edge = [&](std::int64_t i) {
             const std::uint8_t* src =
                 picture.pixel(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j));
             if (src[3] == 0)
-                continue;
-            float m = mask(static_cast<float>(i), static_cast<float>(j));
+                return;
+            const float m = weight(i);
             if (m <= 0.0f)
-                continue;
-            float w = m * (static_cast<float>(src[3]) / 255.0f) * o;
+                return;
+            const float w = m * (static_cast<float>(src[3]) / 255.0f) * o;
             if (w <= 0.0f)
-                continue;
+                return;
             blend_rgb(canvas.pixel(static_cast<std::uint32_t>(x + i), static_cast<std::uint32_t>(y + j)), src,
                       w);
+        };
+        for (std::int64_t i = shown_begin; i < full_begin; ++i)
+            edge(i);
+        if (full_begin < full_end) {
+            kernels::blend_row(
+                canvas.pixel(static_cast<std::uint32_t>(x + full_begin), static_cast<std::uint32_t>(y + j)),
+                picture.pixel(static_cast<std::uint32_t>(full_begin), static_cast<std::uint32_t>(j)),
+                static_cast<std::size_t>(full_end - full_begin), o);
         }
+        for (std::int64_t i = std::max(full_end, shown_begin); i < shown_end; ++i)
+            edge(i);
     }
 }
 
@@ -63,6 +115,18 @@ float edge_mask(float dist, float e) {
 }
 
 } // namespace
+
+namespace kernels {
+
+void blend_row_plain(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, float opacity) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const float a = (static_cast<float>(src[i * 4 + 3]) / 255.0f) * opacity;
+        for (int c = 0; c < 3; ++c)
+            dst[i * 4 + c] = mix(dst[i * 4 + c], src[i * 4 + c], a);
+    }
+}
+
+} // namespace kernels
 
 void blend_image(RgbaImage& canvas, const RgbaImage& picture, std::int32_t x, std::int32_t y, float opacity,
                  std::uint32_t max_columns) {
@@ -79,14 +143,7 @@ void blend_image(RgbaImage& canvas, const RgbaImage& picture, std::int32_t x, st
             picture.pixel(static_cast<std::uint32_t>(cols.begin), static_cast<std::uint32_t>(j));
         std::uint8_t* dst =
             canvas.pixel(static_cast<std::uint32_t>(x + cols.begin), static_cast<std::uint32_t>(y + j));
-        // No branch on transparent pixels: weight 0 gives back dst exactly,
-        // and a branch-free row lets the compiler vectorise it.
-        const std::int64_t n = cols.end - cols.begin;
-        for (std::int64_t i = 0; i < n; ++i) {
-            const float a = (static_cast<float>(src[i * 4 + 3]) / 255.0f) * o;
-            for (int c = 0; c < 3; ++c)
-                dst[i * 4 + c] = mix(dst[i * 4 + c], src[i * 4 + c], a);
-        }
+        kernels::blend_row(dst, src, static_cast<std::size_t>(cols.end - cols.begin), o);
     }
 }
 
@@ -112,7 +169,7 @@ void blend_image_circle(RgbaImage& canvas, const RgbaImage& picture, std::int32_
     float cx = static_cast<float>((picture.width - d) / 2) + r;
     float cy = static_cast<float>((picture.height - d) / 2) + r;
     float e = std::min(std::max(0.0005f, 1.0f / r), 0.5f);
-    blend_masked(canvas, picture, x, y, o, [&](float i, float j) {
+    blend_masked(canvas, picture, x, y, o, cx, [&](float i, float j) {
         float dx = (i + 0.5f - cx) / r;
         float dy = (j + 0.5f - cy) / r;
         return edge_mask(std::sqrt(dx * dx + dy * dy), e);
@@ -132,7 +189,7 @@ void blend_image_squircle(RgbaImage& canvas, const RgbaImage& picture, std::int3
     // Only the thin edge needs the fourth root; inside and outside are
     // decided on the fourth power, which keeps the per-pixel cost low.
     const float inner = std::pow(1.0f - e, 4.0f);
-    blend_masked(canvas, picture, x, y, o, [&](float i, float j) {
+    blend_masked(canvas, picture, x, y, o, rx, [&](float i, float j) {
         float dx = (i + 0.5f - rx) / rx;
         float dy = (j + 0.5f - ry) / ry;
         float dx2 = dx * dx;

@@ -1,0 +1,97 @@
+// The picture blend a vector of pixels at a time, for each instruction set
+// the processor may have. Lanes are whole pixels: the channels are split out
+// of each 32-bit pixel, mixed in float by the same operations in the same
+// order as the plain loop (this file is built without fused multiply-add),
+// and packed back with the canvas alpha.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "zevo-core/overlay/blend_kernels.cpp"
+#include "hwy/foreach_target.h" // IWYU pragma: keep
+#include "hwy/highway.h"
+
+#include "zevo-core/overlay/blend_kernels.hpp"
+
+HWY_BEFORE_NAMESPACE();
+namespace zevo::overlay::kernels {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+using DU = hn::ScalableTag<std::uint32_t>;
+using DF = hn::RebindToFloat<DU>;
+using DI = hn::RebindToSigned<DU>;
+
+// dst * keep + src * a rounded half away from zero into 0..255, as
+// detail::mix does it.
+HWY_INLINE hn::Vec<DI> Mix(hn::Vec<DF> dst, hn::Vec<DF> src, hn::Vec<DF> keep, hn::Vec<DF> a) {
+    const DF df;
+    const DI di;
+    const auto half = hn::Set(df, 0.5f);
+    const auto v = hn::Add(hn::Mul(dst, keep), hn::Mul(src, a));
+    auto r = hn::ConvertTo(di, hn::Add(v, half));
+    const auto rounded_up = hn::RebindMask(di, hn::Lt(v, hn::Sub(hn::ConvertTo(df, r), half)));
+    r = hn::Add(r, hn::VecFromMask(di, rounded_up)); // all ones: minus one
+    return hn::Min(hn::Max(r, hn::Zero(di)), hn::Set(di, 255));
+}
+
+template <int kShift> HWY_INLINE hn::Vec<DF> Channel(hn::Vec<DU> pixels) {
+    const DU du;
+    const DI di;
+    return hn::ConvertTo(DF(), hn::BitCast(di, hn::And(hn::ShiftRight<kShift>(pixels), hn::Set(du, 0xFF))));
+}
+
+template <int kShift>
+HWY_INLINE hn::Vec<DU> MixChannel(hn::Vec<DU> dst, hn::Vec<DU> src, hn::Vec<DF> keep, hn::Vec<DF> a) {
+    const DU du;
+    return hn::ShiftLeft<kShift>(hn::BitCast(du, Mix(Channel<kShift>(dst), Channel<kShift>(src), keep, a)));
+}
+
+void BlendRow(std::uint8_t* HWY_RESTRICT dst, const std::uint8_t* HWY_RESTRICT src, std::size_t n,
+              float opacity) {
+    const DU du;
+    const DF df;
+    const DI di;
+    const std::size_t lanes = hn::Lanes(du);
+    const auto alpha_bits = hn::Set(du, 0xFF000000u);
+    const auto full_alpha = hn::Set(du, 0xFFu);
+    const auto o = hn::Set(df, opacity);
+    const auto k255 = hn::Set(df, 255.0f);
+    const auto one = hn::Set(df, 1.0f);
+    // At opacity 1 an opaque pixel has weight exactly 1, which gives the
+    // picture's colour; weight 0 gives the canvas back at any opacity.
+    const bool full = opacity == 1.0f;
+    std::size_t i = 0;
+    for (; i + lanes <= n; i += lanes) {
+        const auto s = hn::LoadU(du, reinterpret_cast<const std::uint32_t*>(src + i * 4));
+        const auto sa = hn::ShiftRight<24>(s);
+        if (hn::AllTrue(du, hn::Eq(sa, hn::Zero(du))))
+            continue;
+        std::uint32_t* out = reinterpret_cast<std::uint32_t*>(dst + i * 4);
+        const auto d = hn::LoadU(du, out);
+        if (full && hn::AllTrue(du, hn::Eq(sa, full_alpha))) {
+            hn::StoreU(hn::Or(hn::And(d, alpha_bits), hn::AndNot(alpha_bits, s)), du, out);
+            continue;
+        }
+        const auto a = hn::Mul(hn::Div(hn::ConvertTo(df, hn::BitCast(di, sa)), k255), o);
+        const auto keep = hn::Sub(one, a);
+        auto mixed = hn::Or(hn::And(d, alpha_bits), MixChannel<0>(d, s, keep, a));
+        mixed = hn::Or(mixed, MixChannel<8>(d, s, keep, a));
+        mixed = hn::Or(mixed, MixChannel<16>(d, s, keep, a));
+        hn::StoreU(mixed, du, out);
+    }
+    blend_row_plain(dst + i * 4, src + i * 4, n - i, opacity);
+}
+
+} // namespace HWY_NAMESPACE
+} // namespace zevo::overlay::kernels
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace zevo::overlay::kernels {
+
+HWY_EXPORT(BlendRow);
+
+void blend_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, float opacity) {
+    HWY_DYNAMIC_DISPATCH(BlendRow)(dst, src, n, opacity);
+}
+
+} // namespace zevo::overlay::kernels
+#endif

@@ -1,0 +1,17 @@
+// The row loops of the picture blend: a vectorised kernel chosen for the
+// processor at run time, and the plain loop it must match byte for byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zevo::overlay::kernels {
+
+// Moves the colour of n canvas pixels towards the picture's by the weight
+// (picture alpha / 255) * opacity, opacity within 0..1; the canvas alpha stays.
+void blend_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, float opacity);
+
+// The same, one pixel at a time: the reference the kernel is held to.
+void blend_row_plain(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, float opacity);
+
+} // namespace zevo::overlay::kernels
