@@ -67,15 +67,22 @@ struct Blinds {
 Blinds make_blinds(Direction direction, std::uint32_t slats, std::uint32_t w, std::uint32_t h, float s);
 void blinds_rows(const Pictures& p, const Blinds& blinds, std::uint32_t first_row, std::uint32_t row_count);
 
-// One sample position of a Zoom axis: byte offsets of the two neighbours
+// One sample position of a Zoom row: byte offsets of the two source rows
 // and the share of the second.
 struct Tap {
     std::uint32_t first;
     std::uint32_t second;
     float fraction;
 };
+// The sample positions of the columns, one list per part, as the row kernel
+// reads them: the two source columns in pixels and the share of the second.
+struct ZoomColumns {
+    std::vector<std::int32_t> first, second;
+    std::vector<float> fraction;
+};
 struct Zoom {
-    std::vector<Tap> from_columns, from_rows, to_columns, to_rows;
+    ZoomColumns from_columns, to_columns;
+    std::vector<Tap> from_rows, to_rows;
     float s;
 };
 Zoom make_zoom(const Transition& t, std::uint32_t w, std::uint32_t h, float s);

@@ -1,35 +1,72 @@
+#include "zevo-core/transition/mix_kernels.hpp"
 #include "zevo-core/transition/rows.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace zevo::transition::detail {
 
 namespace {
 
-// The mix at weight 0 or 1 gives the bytes of one picture exactly, so those
-// pixels (most of a wipe) are copied.
-void mix_pixel(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, float w) {
-    if (w <= 0.0f)
-        std::memcpy(out, a, 4);
-    else if (w >= 1.0f)
-        std::memcpy(out, b, 4);
-    else
-        for (int c = 0; c < 4; ++c)
-            out[c] = mix(a[c], b[c], w);
-}
-
-// Both shares end in the same loop: weight(x, y) of `to` per pixel.
+// Both shares end in the same loop: weight(q) of `to` for every pixel of
+// column q (along_x) or of row q. The mix at weight 0 or 1 gives the bytes
+// of one picture exactly, so those runs (most of a wipe) are copied.
 template <typename Weight>
-void mix_rows(const Pictures& p, std::uint32_t first_row, std::uint32_t row_count, Weight weight) {
+void mix_rows(const Pictures& p, bool along_x, std::uint32_t first_row, std::uint32_t row_count,
+              Weight weight) {
     const std::uint32_t w = p.to.width;
+    const std::size_t row_bytes = static_cast<std::size_t>(w) * 4;
+    if (!along_x) {
+        for (std::uint32_t y = first_row; y < first_row + row_count; ++y) {
+            const std::uint8_t* from = p.from.pixel(0, y);
+            const std::uint8_t* to = p.to.pixel(0, y);
+            std::uint8_t* out = p.out.pixel(0, y);
+            const float k = weight(y);
+            if (k <= 0.0f)
+                std::memcpy(out, from, row_bytes);
+            else if (k >= 1.0f)
+                std::memcpy(out, to, row_bytes);
+            else
+                kernels::mix_bytes(from, to, out, row_bytes, k);
+        }
+        return;
+    }
+    // The columns fall into runs of the old picture, the new one and mixed
+    // pixels, the same in every row.
+    enum class Part { From, To, Mixed };
+    struct Run {
+        Part part;
+        std::uint32_t begin, end;
+    };
+    std::vector<float> weights(w);
+    std::vector<Run> runs;
+    for (std::uint32_t x = 0; x < w; ++x) {
+        weights[x] = weight(x);
+        const Part part = weights[x] <= 0.0f ? Part::From : weights[x] >= 1.0f ? Part::To : Part::Mixed;
+        if (runs.empty() || runs.back().part != part)
+            runs.push_back({part, x, x + 1});
+        else
+            runs.back().end = x + 1;
+    }
     for (std::uint32_t y = first_row; y < first_row + row_count; ++y) {
         const std::uint8_t* from = p.from.pixel(0, y);
         const std::uint8_t* to = p.to.pixel(0, y);
         std::uint8_t* out = p.out.pixel(0, y);
-        for (std::uint32_t x = 0; x < w; ++x)
-            mix_pixel(from + x * 4, to + x * 4, out + x * 4, weight(x, y));
+        for (const Run& run : runs) {
+            const std::size_t at = static_cast<std::size_t>(run.begin) * 4;
+            const std::size_t bytes = static_cast<std::size_t>(run.end - run.begin) * 4;
+            if (run.part == Part::From) {
+                std::memcpy(out + at, from + at, bytes);
+            } else if (run.part == Part::To) {
+                std::memcpy(out + at, to + at, bytes);
+            } else {
+                for (std::uint32_t x = run.begin; x < run.end; ++x)
+                    for (int c = 0; c < 4; ++c)
+                        out[x * 4 + c] = mix(from[x * 4 + c], to[x * 4 + c], weights[x]);
+            }
+        }
     }
 }
 
@@ -44,8 +81,9 @@ Wipe make_wipe(Direction direction, std::uint32_t w, std::uint32_t h, float s) {
 void wipe_rows(const Pictures& p, const Wipe& wipe, std::uint32_t first_row, std::uint32_t row_count) {
     const std::uint32_t w = p.to.width;
     const std::uint32_t h = p.to.height;
-    mix_rows(p, first_row, row_count, [&](std::uint32_t x, std::uint32_t y) {
-        const float at = travel(wipe.direction, x, y, w, h);
+    const bool along_x = wipe.direction == Direction::Left || wipe.direction == Direction::Right;
+    mix_rows(p, along_x, first_row, row_count, [&](std::uint32_t q) {
+        const float at = travel(wipe.direction, q, q, w, h);
         return std::clamp((wipe.edge - at) / 24.0f + 0.5f, 0.0f, 1.0f);
     });
 }
@@ -60,8 +98,8 @@ Blinds make_blinds(Direction direction, std::uint32_t slats, std::uint32_t w, st
 void blinds_rows(const Pictures& p, const Blinds& blinds, std::uint32_t first_row, std::uint32_t row_count) {
     const bool across_width = blinds.direction == Direction::Left || blinds.direction == Direction::Right;
     const bool forward = blinds.direction == Direction::Right || blinds.direction == Direction::Down;
-    mix_rows(p, first_row, row_count, [&](std::uint32_t x, std::uint32_t y) {
-        const float q = static_cast<float>(across_width ? x : y);
+    mix_rows(p, across_width, first_row, row_count, [&](std::uint32_t column_or_row) {
+        const float q = static_cast<float>(column_or_row);
         const float r = std::fmod(q, blinds.band);
         const float d = forward ? r : blinds.band - r;
         return std::clamp((blinds.edge - d) / blinds.soft + 0.5f, 0.0f, 1.0f);

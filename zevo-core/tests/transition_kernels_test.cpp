@@ -1,0 +1,303 @@
+// The vectorised transition mixes against their plain loops, byte for byte,
+// on random rows of odd widths with the edge values among their bytes; and
+// the copied runs of Wipe and Blinds against the mix of every pixel.
+#include "zevo-core/transition/mix_kernels.hpp"
+#include "zevo-core/transition/render.hpp"
+#include "zevo-core/transition/rows.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using zevo::Direction;
+using zevo::RgbaImage;
+using zevo::Transition;
+using zevo::TransitionKind;
+namespace kn = zevo::transition::kernels;
+
+std::vector<std::uint8_t> random_bytes(std::size_t n, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const std::uint8_t edges[] = {0, 1, 254, 255};
+    std::vector<std::uint8_t> out(n);
+    for (auto& b : out) {
+        const int v = byte(rng);
+        b = v % 3 == 0 ? edges[v % 4] : static_cast<std::uint8_t>(byte(rng));
+    }
+    return out;
+}
+
+constexpr std::size_t widths[] = {1, 7, 33, 1921};
+constexpr float weights[] = {0.0f, 1.0f / 255.0f, 0.37f, 0.5f, 0.999f, 1.0f};
+
+TEST(TransitionKernels, MixOfTwoPicturesMatchesThePlainLoop) {
+    for (const std::size_t width : widths) {
+        const auto a = random_bytes(width * 4, 1);
+        const auto b = random_bytes(width * 4, 2);
+        for (const float w : weights) {
+            std::vector<std::uint8_t> plain(width * 4);
+            std::vector<std::uint8_t> fast(width * 4);
+            kn::mix_bytes_plain(a.data(), b.data(), plain.data(), plain.size(), w);
+            kn::mix_bytes(a.data(), b.data(), fast.data(), fast.size(), w);
+            EXPECT_EQ(fast, plain) << "width " << width << " weight " << w;
+        }
+    }
+}
+
+TEST(TransitionKernels, MixWithAColourMatchesThePlainLoop) {
+    const float colour[4] = {40.0f, 0.0f, 255.0f, 255.0f};
+    for (const std::size_t width : widths) {
+        const auto picture = random_bytes(width * 4, 3);
+        for (const bool towards : {true, false}) {
+            for (const float w : weights) {
+                std::vector<std::uint8_t> plain(width * 4);
+                std::vector<std::uint8_t> fast(width * 4);
+                kn::mix_colour_plain(picture.data(), colour, towards, plain.data(), plain.size(), w);
+                kn::mix_colour(picture.data(), colour, towards, fast.data(), fast.size(), w);
+                EXPECT_EQ(fast, plain) << "width " << width << " weight " << w << " towards " << towards;
+            }
+        }
+    }
+}
+
+// Sample positions of a row shown at scale g about its centre, as Zoom
+// makes them (g 0: anywhere in the source row, in any order), with the
+// fractions 0 and (almost) 1 among them.
+struct Taps {
+    std::vector<std::int32_t> first, second;
+    std::vector<float> fraction;
+};
+
+Taps taps_of(std::size_t width, float g, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> share(0.0f, 1.0f);
+    const auto last = static_cast<std::int32_t>(width) - 1;
+    std::uniform_int_distribution<std::int32_t> column(0, last);
+    Taps t;
+    for (std::size_t x = 0; x < width; ++x) {
+        const float c = static_cast<float>(last) / 2.0f;
+        const float u = std::clamp(c + (static_cast<float>(x) - c) / g, 0.0f, static_cast<float>(last));
+        const std::int32_t i = g == 0.0f ? column(rng) : static_cast<std::int32_t>(u);
+        t.first.push_back(i);
+        t.second.push_back(std::min(i + 1, last));
+        t.fraction.push_back(x % 5 == 0 ? 0.0f : x % 5 == 1 ? 0.99999994f : share(rng));
+    }
+    return t;
+}
+
+struct PlaneSet {
+    explicit PlaneSet(std::size_t n) : data(n * 3) {}
+    kn::Planes planes() {
+        return {{data.data(), data.data() + data.size() / 3, data.data() + data.size() / 3 * 2}};
+    }
+    std::vector<float> data;
+};
+
+TEST(TransitionKernels, ZoomStepsMatchTheirPlainLoops) {
+    for (const std::size_t width : widths) {
+        const auto rows = random_bytes(width * 4, 4);
+        const auto w = static_cast<std::int32_t>(width);
+        for (const float g : {0.0f, 1.0f, 1.3f, 3.9f, 0.4f}) {
+            const Taps taps = taps_of(width, g, 5);
+            const kn::ZoomSide side{
+                nullptr, nullptr, w, 0.0f, taps.first.data(), taps.second.data(), taps.fraction.data()};
+            PlaneSet plain(width);
+            PlaneSet fast(width);
+            kn::zoom_across_plain(rows.data(), side, plain.planes(), width);
+            kn::zoom_across(rows.data(), side, fast.planes(), width);
+            EXPECT_EQ(fast.data, plain.data) << "across: width " << width << " scale " << g;
+        }
+        // Rows sampled across of both pictures, mixed down and together.
+        std::vector<PlaneSet> sampled;
+        for (std::uint32_t k = 0; k < 4; ++k) {
+            sampled.emplace_back(width);
+            const Taps taps = taps_of(width, 1.0f + static_cast<float>(k) / 3.0f, 10 + k);
+            const auto source = random_bytes(width * 4, 20 + k);
+            kn::zoom_across_plain(
+                source.data(),
+                {nullptr, nullptr, w, 0.0f, taps.first.data(), taps.second.data(), taps.fraction.data()},
+                sampled.back().planes(), width);
+        }
+        for (const float fy : {0.0f, 0.25f, 0.99999994f}) {
+            const kn::ZoomRows from{sampled[0].planes(), sampled[1].planes(), fy};
+            const kn::ZoomRows to{sampled[2].planes(), sampled[3].planes(), 1.0f - fy};
+            for (const float s : weights) {
+                std::vector<std::uint8_t> plain(width * 4);
+                std::vector<std::uint8_t> fast(width * 4);
+                kn::zoom_down_plain(from, to, s, plain.data(), width);
+                kn::zoom_down(from, to, s, fast.data(), width);
+                EXPECT_EQ(fast, plain) << "down: width " << width << " row " << fy << " s " << s;
+            }
+        }
+    }
+}
+
+RgbaImage noise(std::uint32_t w, std::uint32_t h, std::uint32_t seed) {
+    RgbaImage img = RgbaImage::make(w, h);
+    img.pixels = random_bytes(img.pixels.size(), seed);
+    return img;
+}
+
+float eased(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// Every pixel mixed by its own weight, the way Wipe and Blinds define it.
+template <typename Weight>
+RgbaImage mix_every_pixel(const RgbaImage& from, const RgbaImage& to, Weight weight) {
+    RgbaImage out = RgbaImage::make(to.width, to.height);
+    for (std::uint32_t y = 0; y < to.height; ++y) {
+        for (std::uint32_t x = 0; x < to.width; ++x) {
+            const float k = weight(x, y);
+            for (int c = 0; c < 4; ++c) {
+                const float v = from.pixel(x, y)[c] +
+                                (static_cast<float>(to.pixel(x, y)[c]) - from.pixel(x, y)[c]) * k + 0.5f;
+                out.pixel(x, y)[c] = static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
+            }
+        }
+    }
+    return out;
+}
+
+float travel(Direction d, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h) {
+    switch (d) {
+    case Direction::Left:
+        return static_cast<float>(w - 1 - x);
+    case Direction::Right:
+        return static_cast<float>(x);
+    case Direction::Up:
+        return static_cast<float>(h - 1 - y);
+    case Direction::Down:
+        break;
+    }
+    return static_cast<float>(y);
+}
+
+TEST(TransitionKernels, WipeAndBlindsCopyOnlyWhereTheMixWouldGiveOnePicture) {
+    const std::uint32_t w = 97;
+    const std::uint32_t h = 61;
+    const RgbaImage from = noise(w, h, 8);
+    const RgbaImage to = noise(w, h, 9);
+    for (const Direction d : {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
+        const bool across = d == Direction::Left || d == Direction::Right;
+        const float length = static_cast<float>(across ? w : h);
+        for (const float progress : {0.2f, 0.5f, 0.9f}) {
+            const float s = eased(progress);
+            Transition wipe;
+            wipe.kind = TransitionKind::Wipe;
+            wipe.direction = d;
+            RgbaImage out;
+            zevo::transition::render(wipe, from, to, progress, nullptr, out, 1);
+            const float edge = (length + 48.0f) * s - 24.0f;
+            EXPECT_EQ(out, mix_every_pixel(from, to,
+                                           [&](std::uint32_t x, std::uint32_t y) {
+                                               return std::clamp(
+                                                   (edge - travel(d, x, y, w, h)) / 24.0f + 0.5f, 0.0f, 1.0f);
+                                           }))
+                << "wipe " << int(d) << " at " << progress;
+
+            Transition blinds = wipe;
+            blinds.kind = TransitionKind::Blinds;
+            blinds.blinds = 5;
+            zevo::transition::render(blinds, from, to, progress, nullptr, out, 1);
+            const float band = std::max(length / 5.0f, 1.0f);
+            const float soft = std::max(band * 0.15f, 1.0f);
+            const float blinds_edge = (band + 2.0f * soft) * s - soft;
+            const bool forward = d == Direction::Right || d == Direction::Down;
+            EXPECT_EQ(out,
+                      mix_every_pixel(from, to,
+                                      [&](std::uint32_t x, std::uint32_t y) {
+                                          const float r = std::fmod(static_cast<float>(across ? x : y), band);
+                                          const float dist = forward ? r : band - r;
+                                          return std::clamp((blinds_edge - dist) / soft + 0.5f, 0.0f, 1.0f);
+                                      }))
+                << "blinds " << int(d) << " at " << progress;
+        }
+    }
+}
+
+// The whole Zoom, sampled across once per source row, against the bilinear
+// sample of every pixel in one pass.
+TEST(TransitionKernels, ZoomIsTheBilinearMixOfEveryPixel) {
+    for (const auto& [w, h] : {std::pair{97u, 61u}, std::pair{1921u, 9u}}) {
+        const RgbaImage from = noise(w, h, 12);
+        const RgbaImage to = noise(w, h, 13);
+        for (const zevo::ZoomMode mode : {zevo::ZoomMode::In, zevo::ZoomMode::Out}) {
+            for (const float progress : {0.1f, 0.43f, 0.9f}) {
+                Transition zoom;
+                zoom.kind = TransitionKind::Zoom;
+                zoom.zoom_mode = mode;
+                RgbaImage out;
+                zevo::transition::render(zoom, from, to, progress, nullptr, out, 1);
+                const auto z = zevo::transition::detail::make_zoom(zoom, w, h, eased(progress));
+                RgbaImage want = RgbaImage::make(w, h);
+                for (std::uint32_t y = 0; y < h; ++y) {
+                    auto side = [&](const RgbaImage& p, const zevo::transition::detail::ZoomColumns& c,
+                                    const zevo::transition::detail::Tap& r) {
+                        return kn::ZoomSide{p.pixels.data() + r.first,
+                                            p.pixels.data() + r.second,
+                                            static_cast<std::int32_t>(w),
+                                            r.fraction,
+                                            c.first.data(),
+                                            c.second.data(),
+                                            c.fraction.data()};
+                    };
+                    kn::zoom_row_plain(side(from, z.from_columns, z.from_rows[y]),
+                                       side(to, z.to_columns, z.to_rows[y]), z.s, want.pixel(0, y), w);
+                }
+                EXPECT_EQ(out, want) << w << "x" << h << " mode " << int(mode) << " at " << progress;
+            }
+        }
+    }
+}
+
+TEST(TransitionKernels, BarsPaintWhatThePerPixelRuleSays) {
+    const std::uint32_t w = 97;
+    const std::uint32_t h = 61;
+    const RgbaImage from = noise(w, h, 10);
+    const RgbaImage to = noise(w, h, 11);
+    for (const Direction d : {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
+        for (const float progress : {0.2f, 0.5f, 0.8f}) {
+            Transition bars;
+            bars.kind = TransitionKind::Bars;
+            bars.direction = d;
+            RgbaImage out;
+            zevo::transition::render(bars, from, to, progress, nullptr, out, 1);
+            const float length = static_cast<float>(d == Direction::Left || d == Direction::Right ? w : h);
+            const float s = eased(progress);
+            const float lead = 2.0f * length * s;
+            const float trail = lead - length;
+            const float bar = length / static_cast<float>(bars.bars_colours.size());
+            for (std::uint32_t y = 0; y < h; ++y) {
+                for (std::uint32_t x = 0; x < w; ++x) {
+                    const float at = travel(d, x, y, w, h);
+                    std::array<std::uint8_t, 4> want;
+                    if (at >= lead) {
+                        std::copy_n(from.pixel(x, y), 4, want.begin());
+                    } else if (at < trail) {
+                        std::copy_n(to.pixel(x, y), 4, want.begin());
+                    } else {
+                        const float k = std::floor((lead - at) / bar);
+                        const std::size_t i = k <= 0.0f ? 0
+                                                        : std::min<std::size_t>(static_cast<std::size_t>(k),
+                                                                                bars.bars_colours.size() - 1);
+                        const zevo::Rgb c = bars.bars_colours[i];
+                        want = {c.r, c.g, c.b, 255};
+                    }
+                    const std::uint8_t* got = out.pixel(x, y);
+                    ASSERT_TRUE(std::equal(want.begin(), want.end(), got))
+                        << int(d) << " at " << progress << " pixel " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
