@@ -74,8 +74,12 @@ void draw_caption(RgbaImage& canvas, const Caption& caption, const PixelRect& re
     const overlay::FontHandle font = font_for(fonts, caption.style.font_path);
     if (!font)
         return;
-    const auto picture = overlay::render_text_image(text::trim(caption.text), *font, caption.style,
-                                                    static_cast<float>(canvas.height) / 720.0f);
+    const std::string_view trimmed = text::trim(caption.text);
+    const float scale = static_cast<float>(canvas.height) / 720.0f;
+    const RgbaImage* picture =
+        fonts.text_blocks().get({TextBlocks::Kind::Line, trimmed, font.get(), caption.style, scale}, [&] {
+            return overlay::render_text_image(trimmed, *font, caption.style, scale);
+        });
     if (!picture)
         return;
     const std::int64_t gap = caption_gap_px(caption.gap, canvas.height);

@@ -10,7 +10,13 @@ void draw_text(RgbaImage& canvas, const Placement& placement, const TextStyle& s
     if (!font)
         return;
     const TextStyle scaled = style.scaled(static_cast<float>(canvas.height) / 720.0f);
-    overlay::draw_text_styled(canvas, text, *font, scaled, placement);
+    const RgbaImage* block =
+        fonts.text_blocks().get({TextBlocks::Kind::Block, text, font.get(), scaled, 1.0f},
+                                [&] { return overlay::render_text_block(text, *font, scaled); });
+    if (block) {
+        overlay::draw_text_block(canvas, *block, placement.anchor, placement.offset_x, placement.offset_y,
+                                 placement.flip_h, placement.flip_v);
+    }
 }
 
 std::uint64_t countdown_seconds(std::uint64_t end_ms, std::uint64_t now_ms) {

@@ -14,7 +14,8 @@ namespace zevo::publisher {
 
 // Draws the text with the style scaled from 720 lines to the canvas height,
 // placed by the style's anchor and the layer's placement; nothing when no
-// font can be had.
+// font can be had. The rasterised block is kept with the fonts and made
+// again only when the text or the scaled style changed.
 void draw_text(RgbaImage& canvas, const Placement& placement, const TextStyle& style, std::string_view text,
                FontCache& fonts);
 

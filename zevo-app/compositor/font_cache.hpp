@@ -1,8 +1,10 @@
 // The render thread's fonts: each font path is loaded once and kept until
 // the cache is emptied at a scene hand-over, also when it failed, so that a
-// broken path costs no file reads on every frame.
+// broken path costs no file reads on every frame. The text drawn with them
+// is kept beside them and emptied with them.
 #pragma once
 
+#include "zevo-app/compositor/text_blocks.hpp"
 #include "zevo-core/overlay/font.hpp"
 
 #include <cstddef>
@@ -21,14 +23,19 @@ public:
     FontCache();
     explicit FontCache(Loader loader);
 
-    void clear() { fonts_.clear(); }
+    void clear() {
+        fonts_.clear();
+        blocks_.clear();
+    }
     std::size_t size() const { return fonts_.size(); }
+    TextBlocks& text_blocks() { return blocks_; }
 
 private:
     friend overlay::FontHandle font_for(FontCache& cache, const std::optional<std::string>& path);
 
     Loader loader_;
     std::map<std::string, overlay::FontHandle> fonts_; // "" stands for no path
+    TextBlocks blocks_;
 };
 
 // The font of a style's font path; none when neither it nor a fallback loads.

@@ -140,8 +140,13 @@ void draw_text_styled(RgbaImage& canvas, std::string_view text, const Font& font
 
 void draw_text_raw(RgbaImage& canvas, std::string_view text, const Font& font, const TextStyle& style,
                    Anchor anchor, float offset_x, float offset_y, bool flip_h, bool flip_v) {
+    if (const std::optional<RgbaImage> block = render_text_block(text, font, style))
+        draw_text_block(canvas, *block, anchor, offset_x, offset_y, flip_h, flip_v);
+}
+
+std::optional<RgbaImage> render_text_block(std::string_view text, const Font& font, const TextStyle& style) {
     if (text.empty() || !drawable_size(style.size_px))
-        return;
+        return std::nullopt;
     const float size = style.size_px;
     std::vector<std::string_view> line_texts = split_lines(text);
     // Each line costs a line advance of height, so a text with more lines than
@@ -152,7 +157,7 @@ void draw_text_raw(RgbaImage& canvas, std::string_view text, const Font& font, c
     const std::uint64_t pad2 = std::uint64_t{style.padding} * 2;
     const std::uint64_t box_h64 = add_sat(text_h, pad2);
     if (box_h64 > max_text_box_side)
-        return;
+        return std::nullopt;
     std::vector<TextLayout> lines;
     lines.reserve(line_texts.size());
     std::uint32_t block_w = 1;
@@ -162,15 +167,8 @@ void draw_text_raw(RgbaImage& canvas, std::string_view text, const Font& font, c
     }
     const std::uint64_t box_w64 = add_sat(block_w, pad2);
     if (!box_within_bounds(box_w64, box_h64))
-        return;
-    const auto box_w = static_cast<std::int64_t>(box_w64);
-    const auto box_h = static_cast<std::int64_t>(box_h64);
-    const std::int64_t cw = canvas.width;
-    const std::int64_t ch = canvas.height;
-    const auto [x, y] =
-        anchored_position(anchor, canvas.width, canvas.height, box_w, box_h, offset_x, offset_y);
-
-    RgbaImage box = RgbaImage::make(static_cast<std::uint32_t>(box_w), static_cast<std::uint32_t>(box_h));
+        return std::nullopt;
+    RgbaImage box = RgbaImage::make(static_cast<std::uint32_t>(box_w64), static_cast<std::uint32_t>(box_h64));
     if (style.background && style.background_opacity > 0.0f) {
         const std::uint8_t a = detail::to_byte(std::min(style.background_opacity, 1.0f) * 255.0f);
         const Rgb bg = style.background_color;
@@ -195,6 +193,24 @@ void draw_text_raw(RgbaImage& canvas, std::string_view text, const Font& font, c
                      style.color);
     }
 
+    return box;
+}
+
+void draw_text_block(RgbaImage& canvas, const RgbaImage& box, Anchor anchor, float offset_x, float offset_y,
+                     bool flip_h, bool flip_v) {
+    const std::int64_t box_w = box.width;
+    const std::int64_t box_h = box.height;
+    const std::int64_t cw = canvas.width;
+    const std::int64_t ch = canvas.height;
+    const auto [x, y] =
+        anchored_position(anchor, canvas.width, canvas.height, box_w, box_h, offset_x, offset_y);
+    // Weight alpha / 255 per pixel, as the picture blend at full opacity has it.
+    const std::int64_t limit = std::int64_t{1} << 30;
+    if (!flip_h && !flip_v) {
+        if (x >= -limit && x <= limit && y >= -limit && y <= limit)
+            blend_image(canvas, box, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), 1.0f);
+        return;
+    }
     // Only the part of the box that lands on the canvas is composited.
     const std::int64_t row_begin = std::max<std::int64_t>(0, -y);
     const std::int64_t row_end = std::min<std::int64_t>(box_h, ch - y);

@@ -50,6 +50,14 @@ void draw_text_styled(RgbaImage& canvas, std::string_view text, const Font& font
 void draw_text_raw(RgbaImage& canvas, std::string_view text, const Font& font, const TextStyle& style,
                    Anchor anchor, float offset_x, float offset_y, bool flip_h, bool flip_v);
 
+// The block draw_text_raw puts on the canvas: the box with its optional
+// background and the lines, straight alpha; none when nothing would be drawn.
+std::optional<RgbaImage> render_text_block(std::string_view text, const Font& font, const TextStyle& style);
+
+// Puts a block of render_text_block on the canvas at the anchor, flipped as asked.
+void draw_text_block(RgbaImage& canvas, const RgbaImage& block, Anchor anchor, float offset_x, float offset_y,
+                     bool flip_h, bool flip_v);
+
 // One line of text with padding and optional background; none for empty
 // text, size_px <= 0 or a picture beyond the bounds.
 std::optional<RgbaImage> render_text_image(std::string_view text, const Font& font, const TextStyle& style,
