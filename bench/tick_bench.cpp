@@ -4,7 +4,8 @@
 // countdown, elapsed-time and temperature layers, a colour source layer,
 // the playing name card and the border; and of a split screen with four
 // slots and captions. Video and web layers have no worker here and draw
-// nothing.
+// nothing. Every allocation of the process is counted, and the bytes and
+// allocations of 100 ticks in the steady state are reported per tick.
 #include "zevo-app/compositor/render_loop.hpp"
 #include "zevo-core/overlay/system_font.hpp"
 #include "zevo-core/shared_frame.hpp"
@@ -14,8 +15,78 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
+
+namespace {
+
+// Allocations of every thread of the process, counted by the operators below.
+std::atomic<std::uint64_t> allocated_bytes{0};
+std::atomic<std::uint64_t> allocations{0};
+std::atomic<std::uint64_t> large_allocations{0}; // of a quarter of a 1080p picture or more
+
+void* counted(std::size_t size) {
+    allocated_bytes.fetch_add(size, std::memory_order_relaxed);
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (size >= 1920 * 1080)
+        large_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* counted_aligned(std::size_t size, std::align_val_t align) {
+    allocated_bytes.fetch_add(size, std::memory_order_relaxed);
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (size >= 1920 * 1080)
+        large_allocations.fetch_add(1, std::memory_order_relaxed);
+    const auto a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
+        return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return counted(size);
+}
+void* operator new[](std::size_t size) {
+    return counted(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return counted_aligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return counted_aligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -120,6 +191,21 @@ void run_ticks(benchmark::State& state, bool split) {
                                      std::make_shared<std::atomic<std::uint64_t>>(0),
                                      PublisherClock::now()};
     publisher::RenderLoop loop(std::move(context), std::move(options));
+    // The steady state: caches filled by a few ticks first, then 100 counted.
+    for (int i = 0; i < 10; ++i)
+        loop.tick();
+    const std::uint64_t bytes_before = allocated_bytes.load();
+    const std::uint64_t count_before = allocations.load();
+    const std::uint64_t large_before = large_allocations.load();
+    constexpr int counted_ticks = 100;
+    for (int i = 0; i < counted_ticks; ++i)
+        loop.tick();
+    state.counters["bytes_per_tick"] =
+        static_cast<double>(allocated_bytes.load() - bytes_before) / counted_ticks;
+    state.counters["allocs_per_tick"] =
+        static_cast<double>(allocations.load() - count_before) / counted_ticks;
+    state.counters["large_allocs_per_tick"] =
+        static_cast<double>(large_allocations.load() - large_before) / counted_ticks;
     for (auto _ : state) {
         loop.tick();
         benchmark::DoNotOptimize(loop.canvas().pixels.data());
