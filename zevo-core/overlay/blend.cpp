@@ -126,6 +126,12 @@ void blend_row_plain(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, 
     }
 }
 
+void mix_row_plain(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, float a) {
+    for (std::size_t i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c)
+            dst[i * 4 + c] = mix(dst[i * 4 + c], src[i * 4 + c], a);
+}
+
 } // namespace kernels
 
 void blend_image(RgbaImage& canvas, const RgbaImage& picture, std::int32_t x, std::int32_t y, float opacity,

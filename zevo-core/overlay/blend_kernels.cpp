@@ -80,6 +80,27 @@ void BlendRow(std::uint8_t* HWY_RESTRICT dst, const std::uint8_t* HWY_RESTRICT s
     blend_row_plain(dst + i * 4, src + i * 4, n - i, opacity);
 }
 
+void MixRow(std::uint8_t* HWY_RESTRICT dst, const std::uint8_t* HWY_RESTRICT src, std::size_t n,
+            float weight) {
+    const DU du;
+    const DF df;
+    const std::size_t lanes = hn::Lanes(du);
+    const auto alpha_bits = hn::Set(du, 0xFF000000u);
+    const auto a = hn::Set(df, weight);
+    const auto keep = hn::Set(df, 1.0f - weight);
+    std::size_t i = 0;
+    for (; i + lanes <= n; i += lanes) {
+        const auto s = hn::LoadU(du, reinterpret_cast<const std::uint32_t*>(src + i * 4));
+        std::uint32_t* out = reinterpret_cast<std::uint32_t*>(dst + i * 4);
+        const auto d = hn::LoadU(du, out);
+        auto mixed = hn::Or(hn::And(d, alpha_bits), MixChannel<0>(d, s, keep, a));
+        mixed = hn::Or(mixed, MixChannel<8>(d, s, keep, a));
+        mixed = hn::Or(mixed, MixChannel<16>(d, s, keep, a));
+        hn::StoreU(mixed, du, out);
+    }
+    mix_row_plain(dst + i * 4, src + i * 4, n - i, weight);
+}
+
 } // namespace HWY_NAMESPACE
 } // namespace zevo::overlay::kernels
 HWY_AFTER_NAMESPACE();
@@ -88,6 +109,11 @@ HWY_AFTER_NAMESPACE();
 namespace zevo::overlay::kernels {
 
 HWY_EXPORT(BlendRow);
+HWY_EXPORT(MixRow);
+
+void mix_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, float a) {
+    HWY_DYNAMIC_DISPATCH(MixRow)(dst, src, n, a);
+}
 
 void blend_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, float opacity) {
     HWY_DYNAMIC_DISPATCH(BlendRow)(dst, src, n, opacity);

@@ -14,4 +14,9 @@ void blend_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, float 
 // The same, one pixel at a time: the reference the kernel is held to.
 void blend_row_plain(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, float opacity);
 
+// Moves the colour of n canvas pixels towards the source pixels' by one
+// weight a within 0..1; the canvas alpha stays.
+void mix_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, float a);
+void mix_row_plain(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, float a);
+
 } // namespace zevo::overlay::kernels

@@ -1,11 +1,13 @@
 #include "zevo-core/overlay/border_draw.hpp"
 
+#include "zevo-core/overlay/blend_kernels.hpp"
 #include "zevo-core/overlay/numeric.hpp"
 #include "zevo-core/overlay/resize.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace zevo::border {
 
@@ -78,19 +80,42 @@ void draw_border(RgbaImage& canvas, const BorderSettings& settings, const RgbaIm
     const float skip_x = inner.half_x - inner.radius - 2.0f;
     const float skip_y = inner.half_y - inner.radius - 2.0f;
 
-    auto draw_pixel = [&](std::uint32_t x, std::uint32_t y, float dy) {
-        const float dx = std::fabs(static_cast<float>(x) + 0.5f - cx);
+    // The flat colour as a row of pixels, for the row kernel.
+    std::vector<std::uint8_t> flat_row;
+    if (!picture) {
+        flat_row.resize(static_cast<std::size_t>(canvas.width) * 4);
+        for (std::size_t i = 0; i < flat_row.size(); i += 4)
+            std::copy_n(flat, 3, flat_row.data() + i);
+    }
+    auto weight = [&](float dx, float dy) {
         const float c_out = coverage(outer, dx, dy);
         if (c_out <= 0.0f)
-            return;
+            return 0.0f;
         const float c_in = hole ? coverage(inner, dx, dy) : 0.0f;
-        const float a = std::clamp(c_out - c_in, 0.0f, 1.0f) * opacity;
-        if (a <= 0.0f)
-            return;
+        return std::clamp(c_out - c_in, 0.0f, 1.0f) * opacity;
+    };
+    auto put = [&](std::uint32_t x, std::uint32_t y, float a) {
         std::uint8_t* px = canvas.pixel(x, y);
         const std::uint8_t* colour = picture ? picture->pixel(x, y) : flat;
         for (int c = 0; c < 3; ++c)
             px[c] = overlay::detail::mix(px[c], colour[c], a);
+    };
+    auto draw_pixel = [&](std::uint32_t x, std::uint32_t y, float dy) {
+        const float a = weight(std::fabs(static_cast<float>(x) + 0.5f - cx), dy);
+        if (a > 0.0f)
+            put(x, y, a);
+    };
+    // Where a rectangle's straight edge runs (qx <= min(qy, 0)), its distance
+    // does not depend on the column: neither the square root (of 0 + oy * oy)
+    // nor the min(max(qx, qy), 0) term sees qx. Within the run of columns
+    // where that holds for both rectangles every pixel of the row has the
+    // same weight, worked out once.
+    auto straight = [&](const RoundedRect& r, float dx, float dy) {
+        return dx - r.half_x + r.radius <= std::min(dy - r.half_y + r.radius, 0.0f);
+    };
+    auto in_run = [&](std::uint32_t x, float dy) {
+        const float dx = std::fabs(static_cast<float>(x) + 0.5f - cx);
+        return straight(outer, dx, dy) && (!hole || straight(inner, dx, dy));
     };
 
     for (std::uint32_t y = y_begin; y < y_end; ++y) {
@@ -104,10 +129,53 @@ void draw_border(RgbaImage& canvas, const BorderSettings& settings, const RgbaIm
             skip_begin = std::clamp(skip_begin, x_begin, x_end);
             skip_end = std::clamp(skip_end, skip_begin, x_end);
         }
-        for (std::uint32_t x = x_begin; x < skip_begin; ++x)
-            draw_pixel(x, y, dy);
-        for (std::uint32_t x = skip_end; x < x_end; ++x)
-            draw_pixel(x, y, dy);
+        // The run is centred: the column distance falls towards the middle
+        // and rises after it. Found by bisection on each side.
+        std::uint32_t run_begin = x_end;
+        std::uint32_t run_end = x_end;
+        if (x_begin < x_end) {
+            const auto middle = std::clamp(static_cast<std::uint32_t>(cx), x_begin, x_end - 1);
+            if (in_run(middle, dy)) {
+                std::uint32_t lo = x_begin;
+                std::uint32_t hi = middle;
+                while (lo < hi) {
+                    const std::uint32_t mid = lo + (hi - lo) / 2;
+                    if (in_run(mid, dy))
+                        hi = mid;
+                    else
+                        lo = mid + 1;
+                }
+                run_begin = lo;
+                lo = middle + 1;
+                hi = x_end;
+                while (lo < hi) {
+                    const std::uint32_t mid = lo + (hi - lo) / 2;
+                    if (!in_run(mid, dy))
+                        hi = mid;
+                    else
+                        lo = mid + 1;
+                }
+                run_end = lo;
+            }
+        }
+        const float run_weight =
+            run_begin < run_end ? weight(std::fabs(static_cast<float>(run_begin) + 0.5f - cx), dy) : 0.0f;
+        auto draw_columns = [&](std::uint32_t begin, std::uint32_t end) {
+            const std::uint32_t shared_begin = std::clamp(run_begin, begin, end);
+            const std::uint32_t shared_end = std::clamp(run_end, shared_begin, end);
+            for (std::uint32_t x = begin; x < shared_begin; ++x)
+                draw_pixel(x, y, dy);
+            if (run_weight > 0.0f && shared_begin < shared_end) {
+                const std::uint8_t* colour =
+                    picture ? picture->pixel(shared_begin, y) : flat_row.data() + shared_begin * 4;
+                overlay::kernels::mix_row(canvas.pixel(shared_begin, y), colour, shared_end - shared_begin,
+                                          run_weight);
+            }
+            for (std::uint32_t x = shared_end; x < end; ++x)
+                draw_pixel(x, y, dy);
+        };
+        draw_columns(x_begin, skip_begin);
+        draw_columns(skip_end, x_end);
     }
 }
 

@@ -64,6 +64,20 @@ TEST(BlendRowKernel, MatchesThePlainLoop) {
     }
 }
 
+TEST(MixRowKernel, MatchesThePlainLoop) {
+    for (const std::size_t width : {1u, 7u, 33u, 1921u}) {
+        const std::vector<std::uint8_t> src = random_pixels(width, 3);
+        const std::vector<std::uint8_t> canvas = random_pixels(width, 4);
+        for (const float a : {0.0f, 1.0f / 255.0f, 0.37f, 0.5f, 0.999f, 1.0f}) {
+            std::vector<std::uint8_t> plain = canvas;
+            std::vector<std::uint8_t> fast = canvas;
+            ov::kernels::mix_row_plain(plain.data(), src.data(), width, a);
+            ov::kernels::mix_row(fast.data(), src.data(), width, a);
+            EXPECT_EQ(fast, plain) << "width " << width << " weight " << a;
+        }
+    }
+}
+
 // The shapes' rule pixel by pixel: the weight of the mask times the alpha
 // times the opacity, nothing where it is 0.
 float edge_mask(float dist, float e) {

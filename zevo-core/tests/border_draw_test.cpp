@@ -1,10 +1,13 @@
 #include "zevo-core/overlay/border_draw.hpp"
+#include "zevo-core/overlay/numeric.hpp"
 
 #include "testing/image_checks.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -139,6 +142,78 @@ TEST(BorderDraw, FillPictureColoursTheBandOnlyForPictureFills) {
     RgbaImage same_size = solid_image(48, 27, grey);
     border::draw_border(same_size, b, &picture);
     EXPECT_EQ(pixel_at(same_size, 47, 13), (Pixel{0, 255, 0, 77}));
+}
+
+} // namespace
+
+namespace {
+
+// The band's rule for every pixel of the canvas: the outer rounded
+// rectangle's coverage less the inner one's, times the opacity.
+struct Rounded {
+    float hx, hy, r;
+};
+
+float rule_coverage(const Rounded& k, float dx, float dy) {
+    const float qx = dx - k.hx + k.r;
+    const float qy = dy - k.hy + k.r;
+    const float ox = std::max(qx, 0.0f);
+    const float oy = std::max(qy, 0.0f);
+    const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - k.r;
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
+
+RgbaImage band_by_rule(RgbaImage canvas, const BorderSettings& b) {
+    const float w = static_cast<float>(canvas.width);
+    const float h = static_cast<float>(canvas.height);
+    const float t = static_cast<float>(b.thickness);
+    const float corner = static_cast<float>(b.corner_radius);
+    const Rounded outer{w * 0.5f - b.inset, h * 0.5f - b.inset,
+                        std::max(std::min({corner, w * 0.5f - b.inset, h * 0.5f - b.inset}), 0.0f)};
+    const Rounded inner{outer.hx - t, outer.hy - t,
+                        std::max(std::min({std::max(corner - t, 0.0f), outer.hx - t, outer.hy - t}), 0.0f)};
+    const bool hole = inner.hx > 0.0f && inner.hy > 0.0f;
+    for (std::uint32_t y = 0; y < canvas.height; ++y) {
+        for (std::uint32_t x = 0; x < canvas.width; ++x) {
+            const float dx = std::fabs(static_cast<float>(x) + 0.5f - w * 0.5f);
+            const float dy = std::fabs(static_cast<float>(y) + 0.5f - h * 0.5f);
+            const float c_out = rule_coverage(outer, dx, dy);
+            const float c_in = hole ? rule_coverage(inner, dx, dy) : 0.0f;
+            const float a = std::clamp(c_out - c_in, 0.0f, 1.0f) * std::min(b.opacity, 1.0f);
+            if (!(c_out > 0.0f) || !(a > 0.0f))
+                continue;
+            std::uint8_t* px = canvas.pixel(x, y);
+            const std::uint8_t colour[3] = {b.color.r, b.color.g, b.color.b};
+            for (int c = 0; c < 3; ++c)
+                px[c] = zevo::overlay::detail::mix(px[c], colour[c], a);
+        }
+    }
+    return canvas;
+}
+
+TEST(BorderDraw, SharedRowWeightsGiveTheBytesOfThePerPixelRule) {
+    struct Case {
+        std::uint32_t w, h, thickness, inset, radius;
+        float opacity;
+    };
+    const Case cases[] = {
+        {193, 111, 9, 0, 18, 1.0f},  {193, 111, 9, 3, 18, 0.6f},  {200, 120, 1, 0, 0, 1.0f},
+        {201, 99, 30, 5, 60, 0.8f},  {64, 48, 40, 0, 10, 1.0f},   {7, 33, 2, 1, 3, 0.9f},
+        {1921, 41, 12, 0, 24, 0.5f}, {120, 120, 6, 0, 200, 1.0f},
+    };
+    for (const Case& c : cases) {
+        RgbaImage canvas = RgbaImage::make(c.w, c.h);
+        for (std::size_t i = 0; i < canvas.pixels.size(); ++i)
+            canvas.pixels[i] = static_cast<std::uint8_t>(i * 13 % 251);
+        BorderSettings b = red_band(c.thickness, c.radius);
+        b.inset = c.inset;
+        b.opacity = c.opacity;
+        b.color = {30, 200, 90};
+        const RgbaImage want = band_by_rule(canvas, b);
+        border::draw_border(canvas, b, nullptr);
+        EXPECT_EQ(canvas.pixels, want.pixels)
+            << c.w << "x" << c.h << " band " << c.thickness << " inset " << c.inset << " radius " << c.radius;
+    }
 }
 
 } // namespace
