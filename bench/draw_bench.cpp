@@ -55,6 +55,26 @@ void BM_TextBlock1080p(benchmark::State& state) {
 }
 BENCHMARK(BM_TextBlock1080p)->Unit(benchmark::kMillisecond);
 
+// The same block once rasterised: what a text layer whose text and style
+// did not change costs a tick.
+void BM_KeptTextBlock1080p(benchmark::State& state) {
+    ov::FontHandle font = ov::system_font(std::nullopt);
+    if (!font) {
+        state.SkipWithError("no font of the fallback chain is installed");
+        return;
+    }
+    RgbaImage canvas = gradient(1920, 1080, 255);
+    zevo::TextStyle style = zevo::TextStyle{}.scaled(1.5f);
+    style.align = zevo::TextAlign::Centre;
+    const auto block =
+        ov::render_text_block("Zevo Studio live\nNext: questions and answers\n12:34:56", *font, style);
+    for (auto _ : state) {
+        ov::draw_text_block(canvas, *block, zevo::Anchor::BottomLeft, 0.0f, 0.0f, false, false);
+        benchmark::DoNotOptimize(canvas.pixels.data());
+    }
+}
+BENCHMARK(BM_KeptTextBlock1080p)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -53,6 +53,8 @@ BENCHMARK(BM_TransitionStep)
     ->Args({static_cast<int>(TransitionKind::Wipe), 0})
     ->Args({static_cast<int>(TransitionKind::Zoom), 1})
     ->Args({static_cast<int>(TransitionKind::Zoom), 0})
+    ->Args({static_cast<int>(TransitionKind::Blinds), 1})
+    ->Args({static_cast<int>(TransitionKind::Bars), 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

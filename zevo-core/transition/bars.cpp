@@ -33,28 +33,37 @@ void bars(const Pictures& p, const Transition& t, float s) {
         const float k = std::floor((lead - at) / bar);
         return static_cast<int>(k <= 0.0f ? 0u : std::min(static_cast<std::uint32_t>(k), n - 1));
     };
+    // A row of the colours for the pixels that show one, copied from like
+    // the pictures' rows. Across the height it holds the colour of the row.
+    std::vector<std::uint8_t> painted(static_cast<std::size_t>(w) * 4);
+    int painted_colour = old_picture;
+    auto paint = [&](std::uint32_t begin, std::uint32_t end, int which) {
+        const Rgb c = colours[static_cast<std::size_t>(which)];
+        for (std::uint32_t x = begin; x < end; ++x) {
+            painted[x * 4] = c.r;
+            painted[x * 4 + 1] = c.g;
+            painted[x * 4 + 2] = c.b;
+            painted[x * 4 + 3] = 255;
+        }
+    };
     // Pixels [begin, end) of row y as the part says.
     auto put = [&](std::uint32_t y, std::uint32_t begin, std::uint32_t end, int which) {
         const std::size_t at = static_cast<std::size_t>(begin) * 4;
         const std::size_t bytes = static_cast<std::size_t>(end - begin) * 4;
-        std::uint8_t* out = p.out.pixel(0, y) + at;
-        if (which == old_picture) {
-            std::memcpy(out, p.from.pixel(0, y) + at, bytes);
-        } else if (which == new_picture) {
-            std::memcpy(out, p.to.pixel(0, y) + at, bytes);
-        } else {
-            const Rgb c = colours[static_cast<std::size_t>(which)];
-            for (std::size_t i = 0; i < bytes; i += 4) {
-                out[i] = c.r;
-                out[i + 1] = c.g;
-                out[i + 2] = c.b;
-                out[i + 3] = 255;
-            }
-        }
+        const std::uint8_t* source = which == old_picture   ? p.from.pixel(0, y)
+                                     : which == new_picture ? p.to.pixel(0, y)
+                                                            : painted.data();
+        std::memcpy(p.out.pixel(0, y) + at, source + at, bytes);
     };
     if (t.direction == Direction::Up || t.direction == Direction::Down) {
-        for (std::uint32_t y = 0; y < h; ++y)
-            put(y, 0, w, part(y));
+        for (std::uint32_t y = 0; y < h; ++y) {
+            const int which = part(y);
+            if (which >= 0 && which != painted_colour) {
+                paint(0, w, which);
+                painted_colour = which;
+            }
+            put(y, 0, w, which);
+        }
         return;
     }
     // Across the width every row has the same runs of columns.
@@ -70,6 +79,9 @@ void bars(const Pictures& p, const Transition& t, float s) {
         else
             runs.back().end = x + 1;
     }
+    for (const Run& run : runs)
+        if (run.which >= 0)
+            paint(run.begin, run.end, run.which);
     for (std::uint32_t y = 0; y < h; ++y)
         for (const Run& run : runs)
             put(y, run.begin, run.end, run.which);
