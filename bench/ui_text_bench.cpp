@@ -3,7 +3,8 @@
 // English and in Japanese; and a rebuild of the shared font atlas, with its
 // texture size, for the Japanese translations alone and with 1,200 more CJK
 // characters met in layouts, about what a full Japanese catalogue brings, at
-// one and two pixels per point.
+// one and two pixels per point; and a rebuild with 30 preview faces of
+// installed fonts.
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/font_service.hpp"
 #include "zevo-app/ui/fonts.hpp"
@@ -131,6 +132,52 @@ BENCHMARK(BM_Rebuild)
     ->Args({13, 1200, 10})
     ->Args({13, 0, 20})
     ->Args({13, 1200, 20})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// A rebuild with 30 preview faces (as an open font list brings over a run)
+// over the base families, at 16 points. Arguments: pixels per point in
+// tenths.
+void BM_RebuildWithPreviews(benchmark::State& state) {
+    constexpr int previews = 30;
+    fresh_fonts();
+    testing::Harness h({1280, 800}, static_cast<float>(state.range(0)) / 10.0f);
+    const std::vector<std::string> texts = labels();
+    h.frame([&](Ui& ui) { paint_labels(ui, texts); });
+    FontService& fonts = FontService::process();
+    const std::array<const char*, 6> files = {
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf",
+        "/usr/share/fonts/opentype/inter/Inter-Light.otf",
+    };
+    int added = 0;
+    for (int i = 0; i < previews; ++i)
+        fonts.preview_family("bench face " + std::to_string(i),
+                             files[static_cast<std::size_t>(i) % files.size()], 16);
+    h.frame();
+    for (int i = 0; i < previews; ++i)
+        if (fonts.preview_family("bench face " + std::to_string(i), "", 16))
+            ++added;
+    if (added != previews)
+        state.SkipWithError("the preview fonts are not installed");
+    double seconds = 0;
+    for (auto _ : state) {
+        fonts.rebuild();
+        seconds += fonts.last_build_seconds();
+    }
+    state.counters["families"] = static_cast<double>(fonts.family_count());
+    state.counters["masters"] = static_cast<double>(fonts.master_count());
+    state.counters["atlas_w"] = fonts.texture_width();
+    state.counters["atlas_h"] = fonts.texture_height();
+    state.counters["build_ms"] = 1000.0 * seconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RebuildWithPreviews)
+    ->ArgNames({"ppp_tenths"})
+    ->Arg(10)
+    ->Arg(20)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -246,6 +246,8 @@ struct FontService::Impl {
 
     std::unordered_multimap<std::uint64_t, Cached> cache;
     std::uint64_t frame = 0;
+    // Preview families by name, with the pass that added each.
+    std::map<std::string, std::uint64_t, std::less<>> previews;
     std::optional<Memo> memo;
 
     bool is_text_family(std::string_view family) const { return family != icon_family; }
@@ -511,12 +513,56 @@ void FontService::install(FontDefinitions definitions) {
             s.new_text.insert(c);
     s.new_icons.insert(std::begin(icon_points), std::end(icon_points));
     s.seen_language.reset();
+    s.previews.clear();
     s.masters_changed = true;
     rebuild();
 }
 
 bool FontService::installed() const {
     return impl_->installed;
+}
+
+std::size_t FontService::family_count() const {
+    return impl_->definitions.families.size();
+}
+
+std::string FontService::preview_name(std::string_view label) {
+    return "preview:" + std::string(label);
+}
+
+std::optional<std::string> FontService::preview_family(std::string_view label,
+                                                       const std::filesystem::path& path, float size) {
+    Impl& s = *impl_;
+    if (!s.installed)
+        return std::nullopt;
+    std::string name = preview_name(label);
+    if (s.definitions.families.contains(name)) {
+        // Baked by the rebuild before the next pass, not before.
+        if (const auto added = s.previews.find(name); added != s.previews.end() && added->second == s.frame)
+            return std::nullopt;
+        return name;
+    }
+    if (s.definitions.families.size() > max_families)
+        return std::nullopt;
+    // Not remembered when it fails: the file may be readable later.
+    auto bytes = read_font_file(path);
+    if (!bytes)
+        return std::nullopt;
+    const std::optional<float> ratio = face_ascent_ratio(*bytes, 0);
+    if (!ratio)
+        return std::nullopt;
+    // Bytes the atlas reads are never replaced.
+    s.definitions.fonts.try_emplace(name,
+                                    std::make_shared<const std::vector<unsigned char>>(std::move(*bytes)));
+    s.definitions.families.emplace(name, std::vector<std::string>{name});
+    s.ascent_ratio.insert_or_assign(name, *ratio);
+    s.previews.emplace(name, s.frame);
+    s.ask_for(name, size);
+    return std::nullopt;
+}
+
+std::uint64_t FontService::pass() const {
+    return impl_->frame;
 }
 
 void FontService::set_pixels_per_point(float pixels_per_point) {

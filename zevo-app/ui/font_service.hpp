@@ -14,8 +14,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,9 +58,31 @@ public:
     ImFontAtlas* atlas() const;
 
     // Takes the faces and families and bakes them at once (the default
-    // toolkit font is the proportional family at 14).
+    // toolkit font is the proportional family at 14). These are the base
+    // fonts: the service keeps them as its only copy, drops whatever it
+    // held before (preview faces too) and only adds preview faces to them.
     void install(FontDefinitions definitions);
     bool installed() const;
+    // Named families, the base ones and the preview ones.
+    std::size_t family_count() const;
+
+    // An installed font drawn in its own face (a font list's entries, a
+    // note on the canvas): the family preview_name(label), which holds the
+    // one face read from `path`. The first call reads the file and queues
+    // the family at `size` for the next rebuild; the family is offered from
+    // the next pass on, never in the pass that added it. Nothing while the
+    // file cannot be read or parsed (a later call reads it again), and no
+    // new face once more than `max_families` families are held. The first
+    // file read under a label serves every later call with that label.
+    std::optional<std::string> preview_family(std::string_view label, const std::filesystem::path& path,
+                                              float size);
+    // The families of preview faces have a name space of their own, so that
+    // an installed font called "inter" never stands in for a base family.
+    static std::string preview_name(std::string_view label);
+    static constexpr std::size_t max_families = 41;
+    // The main loop's passes so far: one per before_frame, whatever the
+    // number of windows drawn in it.
+    std::uint64_t pass() const;
 
     // The density to bake at; a change is baked by the next rebuild.
     void set_pixels_per_point(float pixels_per_point);

@@ -6,7 +6,9 @@
 
 #include <imgui.h>
 
+#include <cstdint>
 #include <fstream>
+#include <system_error>
 #include <utility>
 
 namespace zevo::ui {
@@ -23,6 +25,9 @@ const std::vector<FontFile> FONT_FILES = {
 };
 
 namespace {
+
+// Larger than any font file: beyond it the file is taken for something else.
+constexpr std::uintmax_t max_font_bytes = 256u << 20;
 
 std::vector<std::string> with_front(std::string front, std::vector<std::string> rest) {
     rest.insert(rest.begin(), std::move(front));
@@ -80,21 +85,29 @@ FontLoader installed_fonts() {
                     return std::nullopt;
                 path = *folder / path;
             }
-            // In one read: the CJK collection alone is some twenty megabytes.
-            std::ifstream in(path, std::ios::binary | std::ios::ate);
-            if (!in)
-                return std::nullopt;
-            const std::streamoff size = in.tellg();
-            if (size <= 0)
-                return std::nullopt;
-            std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-            in.seekg(0);
-            if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-                return std::nullopt;
-            return bytes;
+            return read_font_file(path);
         }
         return std::nullopt;
     };
+}
+
+std::optional<std::vector<unsigned char>> read_font_file(const std::filesystem::path& path) {
+    // A folder opens as a stream too, with no size to read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
+    // In one read: the CJK collection alone is some twenty megabytes.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || static_cast<std::uintmax_t>(size) > max_font_bytes)
+        return std::nullopt;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return std::nullopt;
+    return bytes;
 }
 
 void install(ImGuiIO& io, FontDefinitions definitions) {

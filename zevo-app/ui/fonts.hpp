@@ -2,6 +2,7 @@
 // and the font families built from them, which the font service bakes.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,6 +45,9 @@ FontDefinitions build_definitions(const FontLoader& load);
 
 // Reads FONT_FILES from disk.
 FontLoader installed_fonts();
+
+// The whole file in one read; nothing when it cannot be read or is empty.
+std::optional<std::vector<unsigned char>> read_font_file(const std::filesystem::path& path);
 
 // Hands the definitions to the font service of the context's atlas, which
 // bakes them (the proportional family at 14, the body text, becomes the
