@@ -45,7 +45,9 @@ float place_field_width(float room, bool inspector) {
 void place_search_row(ui::Ui& ui, bool show_label, PlaceSearchState& state, bool busy,
                       const PlaceSearchStarter& start) {
     bool submitted = false;
-    ui.horizontal([&](ui::Ui& row) {
+    // As high as the button, the field and the label centred on it.
+    const ui::Rect line = ui.allocate_space({ui.available_size().x, ui.style().interact_y});
+    ui.child_at(line, ui::Layout::left_to_right(ui::Align::Center), [&](ui::Ui& row) {
         if (show_label)
             ui::label(row, i18n::tr("Find place:"));
         const float width = place_field_width(row.available_size().x, palette::FLOATING_PANEL);
