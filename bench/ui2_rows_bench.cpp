@@ -1,19 +1,22 @@
 // A settings page as the settings window draws it every frame, headless: 5
 // sections in the compact card look holding 40 card rows with hints (each
 // with a switch), and 3 sidebar cards. One frame after the first, without
-// the accessibility tree or the paint log.
+// the accessibility tree or the paint log. And the time-zone drop-down open
+// on a search that lists the most zones it shows (60, each with its offset).
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui2/cards.hpp"
 #include "zevo-app/ui2/rows.hpp"
 #include "zevo-app/ui2/sections.hpp"
+#include "zevo-app/ui2/ui_fields.hpp"
 #include "zevo-app/ui5/markers.hpp"
 #include "zevo-app/ui5/toggles.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,35 @@ void BM_SettingsPageFrame(benchmark::State& state) {
         h.frame();
 }
 BENCHMARK(BM_SettingsPageFrame)->Unit(benchmark::kMillisecond);
+
+const ui::TreeNode* node_of(const ui::testing::Harness& h, ui::WidgetRole role) {
+    for (const ui::TreeNode& n : h.tree())
+        if (n.info && n.info->role == role)
+            return &n;
+    return nullptr;
+}
+
+void BM_ZonePopupFrame(benchmark::State& state) {
+    ui::testing::Harness h({640, 720});
+    std::optional<std::string> zone;
+    h.frame([&zone](ui::Ui& ui) { ui_fields::timezone_combo(ui, zone, 300); });
+    h.frame();
+    h.click_at(node_of(h, ui::WidgetRole::ComboBox)->rect.center());
+    h.frame();
+    h.click_at(node_of(h, ui::WidgetRole::TextField)->rect.center());
+    h.type("a");
+    h.frame();
+    h.frame();
+    if (!node_of(h, ui::WidgetRole::Selectable)) {
+        state.SkipWithError("the zone list did not open");
+        return;
+    }
+    h.ctx().set_collect_tree(false);
+    h.ctx().set_record_paint(false);
+    for (auto _ : state)
+        h.frame();
+}
+BENCHMARK(BM_ZonePopupFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -217,11 +217,12 @@ std::optional<Result<std::vector<Place>>> PlaceSearch::try_take() const {
     });
 }
 
-PlaceSearch spawn_place_search(std::string query, Hosts hosts) {
+PlaceSearch spawn_place_search(std::string query, Hosts hosts, ThreadStarter start) {
+    if (!start)
+        start = &threads::spawn_named;
     PlaceSearch search;
     search.slot = std::make_shared<Locked<std::optional<Result<std::vector<Place>>>>>();
-    // Without a thread the search never answers.
-    search.thread = threads::spawn_named("geocode", [slot = search.slot, query, hosts](std::stop_token stop) {
+    search.thread = start("geocode", [slot = search.slot, query, hosts](std::stop_token stop) {
         auto agent = net::agent(20);
         if (agent)
             agent->stop = std::move(stop);
@@ -229,6 +230,8 @@ PlaceSearch spawn_place_search(std::string query, Hosts hosts) {
         Result<std::vector<Place>> result = body ? parse_search(*body) : fail(body.error());
         slot->set(std::move(result));
     });
+    if (!search.thread.joinable())
+        search.slot->set(Result<std::vector<Place>>(fail("could not start the search")));
     return search;
 }
 

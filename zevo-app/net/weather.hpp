@@ -5,10 +5,10 @@
 #pragma once
 
 #include "zevo-app/net/http.hpp"
+#include "zevo-base/json/value.hpp"
 #include "zevo-base/result.hpp"
 #include "zevo-base/sync/locked.hpp"
 #include "zevo-core/config/layer.hpp"
-#include "zevo-base/json/value.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -115,7 +115,12 @@ struct PlaceSearch {
     // The result, once it has arrived (taken only once).
     std::optional<Result<std::vector<Place>>> try_take() const;
 };
-PlaceSearch spawn_place_search(std::string query, Hosts hosts = {});
+// How a search's thread is started; the program's is threads::spawn_named,
+// which gives an empty thread when the system refuses one.
+using ThreadStarter = std::jthread (*)(std::string name, std::function<void(std::stop_token)> body);
+// A search whose thread cannot start answers at once with an error, so that
+// its caller never waits for an answer that cannot come.
+PlaceSearch spawn_place_search(std::string query, Hosts hosts = {}, ThreadStarter start = nullptr);
 
 Result<std::string> http_get(const Result<net::Agent>& agent, std::string_view url, std::string_view host);
 std::string forecast_url(double latitude, double longitude, TemperatureUnit unit,

@@ -6,6 +6,11 @@
 #include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
+#include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui2/ui_fields.hpp"
+
+#include <optional>
+#include <string>
 
 namespace zevo::ui_shot {
 
@@ -19,11 +24,14 @@ public:
         theme::apply(ctx, mode_);
         ui::PanelStyle style;
         style.fill = theme::active().bg;
-        ui::central_panel(ctx, "field-timezone", style, [](ui::Ui&) {});
+        style.margin = 16;
+        ui::central_panel(ctx, "field-timezone", style,
+                          [this](ui::Ui& ui) { ui_fields::timezone_combo(ui, zone_, 300); });
     }
 
 private:
     int mode_;
+    std::optional<std::string> zone_; // none: the computer's own time
 };
 
 } // namespace

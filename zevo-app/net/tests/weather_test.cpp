@@ -218,3 +218,16 @@ TEST_F(Weather, PlaceSearchAnswersOnce) {
     EXPECT_EQ(server.requests().at(0).target, "/v1/search?name=Oslo&count=8&language=en&format=json");
     EXPECT_FALSE(search.try_take());
 }
+
+TEST(WeatherPlaceSearch, AThreadThatCannotStartAnswersAtOnce) {
+    const weather::ThreadStarter refused = [](std::string, std::function<void(std::stop_token)>) {
+        return std::jthread();
+    };
+    auto search = weather::spawn_place_search("Oslo", weather::Hosts{"unused", "unused"}, refused);
+    EXPECT_FALSE(search.thread.joinable());
+    auto got = search.try_take();
+    ASSERT_TRUE(got);
+    ASSERT_FALSE(*got);
+    EXPECT_EQ(got->error(), "could not start the search");
+    EXPECT_FALSE(search.try_take()) << "answered once";
+}
