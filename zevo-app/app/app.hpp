@@ -42,7 +42,7 @@ struct UpdateInputs {
     bool close_requested = false;
     std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
     // While a hotkey capture runs: what this frame's key presses decided.
-    ChordPoll chord;
+    ChordPoll chord{};
 };
 
 // The hotkey waiting for a new chord.

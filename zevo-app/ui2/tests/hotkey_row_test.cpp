@@ -238,6 +238,22 @@ TEST(HotkeyRow, OnlyTheCaptureButtonReportsAClick) {
     EXPECT_EQ(column.trailing_reports[1], 0) << "no trailing control";
 }
 
+TEST(HotkeyRow, TheCaptureButtonExplainsItselfToAPointerResting) {
+    const std::string tip =
+        "Click, then press the combination you want. It works even when another app is in front.";
+    Column column;
+    column.draw();
+    column.draw();
+    const ui::TreeNode* button = column.h.find("Ctrl+Alt+F", ui::WidgetRole::Button);
+    ASSERT_NE(button, nullptr);
+    column.h.move_to(button->rect.center());
+    column.draw();
+    column.h.advance(0.5);
+    column.draw();
+    column.draw();
+    EXPECT_NE(ui5::testing::text_call(column.h.paint(), tip), nullptr);
+}
+
 TEST(HotkeyRow, DimmedChipsFadeWhileTheSwitchStaysOpaque) {
     // The paint calls of the row's key area and of its switch.
     const auto parts = [](bool dimmed) {
