@@ -110,7 +110,10 @@ std::unique_ptr<App> App::make(AppParts parts) {
                                    s.config.sources, s.config.lower_thirds, RenderSettings::from(s.config),
                                    weather, std::move(publisher_parts));
 
-    s.hotkeys.emplace(hotkeys::HotkeyThread::spawn(s.config.hotkey_bindings()));
+    if (s.parts.hotkey_bindings)
+        s.send_bindings(s.config.hotkey_bindings());
+    else
+        s.hotkeys.emplace(hotkeys::HotkeyThread::spawn(s.config.hotkey_bindings()));
     s.backend_installed = s.parts.backend_registered();
     s.status = start_status(outcome, s.backend_installed);
 

@@ -4,11 +4,11 @@
 // the system through App's commands on the UI thread.
 #pragma once
 
+#include "zevo-app/app/chord_poll.hpp"
 #include "zevo-app/app/confirm.hpp"
 #include "zevo-app/capture/screen.hpp"
 #include "zevo-app/capture/window_capture.hpp"
 #include "zevo-app/remote/server.hpp"
-#include "zevo-app/shell/key.hpp"
 #include "zevo-base/result.hpp"
 #include "zevo-core/config/hotkey.hpp"
 #include "zevo-platform/file_dialog.hpp"
@@ -36,21 +36,13 @@ namespace capture {
 class CameraBackend;
 }
 
-// A key going down as the window saw it (repeats too), for capturing a new
-// hotkey chord.
-struct KeyPress {
-    ui::Key key = ui::Key::Unknown;
-    ui::Modifiers modifiers;
-    bool repeat = false;
-};
-
 // What the window layer hands to one update pass.
 struct UpdateInputs {
     // The window asked to close in this frame.
     bool close_requested = false;
     std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
-    bool escape_pressed = false;
-    std::vector<KeyPress> key_presses; // every key-down in the order they arrived
+    // While a hotkey capture runs: what this frame's key presses decided.
+    ChordPoll chord{};
 };
 
 // The hotkey waiting for a new chord.
@@ -82,6 +74,10 @@ struct AppParts {
     // The newest crash file of the camera library not yet seen by the user;
     // unset: none.
     std::function<std::optional<std::string>()> unseen_dll_crash;
+    // Takes every binding list meant for the hotkey thread, in order (the
+    // one of the start first); set, no hotkey thread runs. Unset: the real
+    // thread.
+    std::function<void(std::vector<HotkeyBinding>)> hotkey_bindings;
     // Brings the main window to the front; unset: nothing happens.
     std::function<void()> activate_window;
     // Shows the desktop's file dialog; unset: zevo-file-chooser.

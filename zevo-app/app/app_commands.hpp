@@ -18,6 +18,7 @@ void switch_set(App& app, App::State& s, const std::string& name);
 
 void run_hotkey(App& app, App::State& s, const HotkeyAction& action);
 void hotkey_pass(App& app, App::State& s);
-void capture_chord(App& app, App::State& s, const UpdateInputs& in);
+// The capture step: while a capture runs, carries out the frame's answer.
+void apply_chord(App& app, App::State& s, const ChordPoll& poll);
 
 } // namespace zevo::app_commands

@@ -45,7 +45,8 @@ void App::on_exit() {
     }
     s.remote.reset();
     s.annotate_control.reset();
-    s.hotkeys->stop();
+    if (s.hotkeys)
+        s.hotkeys->stop();
     s.camera->stop(s.parts.camera_stop_wait);
     log::write("exit", "camera released");
 }

@@ -1,4 +1,4 @@
-// Carrying out global hotkey presses and capturing a new chord for a hotkey.
+// Carrying out global hotkey presses and storing a newly captured chord.
 #include "zevo-app/app/app_commands.hpp"
 
 #include <fmt/format.h>
@@ -32,51 +32,46 @@ void app_commands::run_hotkey(App& app, App::State& s, const HotkeyAction& actio
 }
 
 void app_commands::hotkey_pass(App& app, App::State& s) {
+    if (!s.hotkeys)
+        return;
     for (const HotkeyAction& action : s.hotkeys->poll())
         run_hotkey(app, s, action);
 }
 
-void app_commands::capture_chord(App& app, App::State& s, const UpdateInputs& in) {
-    if (!s.rebind_target)
+void app_commands::apply_chord(App& app, App::State& s, const ChordPoll& poll) {
+    if (!s.rebind_target || poll.kind == ChordPoll::Kind::Nothing)
         return;
-    if (in.escape_pressed) {
+    if (poll.kind == ChordPoll::Kind::Cancel) {
         app.cancel_rebind();
         return;
     }
-    std::optional<Hotkey> chord;
-    for (const KeyPress& key : in.key_presses) {
-        chord = hotkeys::vk_from_key(key.key, key.modifiers);
-        if (chord)
-            break;
-    }
-    if (!chord)
-        return;
+    const Hotkey& chord = poll.chord;
     Hotkeys& keys = s.config.hotkeys;
     switch (s.rebind_target->kind) {
     case RebindKind::Freeze:
-        keys.freeze = *chord;
+        keys.freeze = chord;
         break;
     case RebindKind::Blank:
-        keys.blank = *chord;
+        keys.blank = chord;
         break;
     case RebindKind::Mute:
-        keys.mute = *chord;
+        keys.mute = chord;
         break;
     case RebindKind::Countdown:
-        keys.countdown = *chord;
+        keys.countdown = chord;
         break;
     case RebindKind::LowerThird:
-        keys.lower_third = *chord;
+        keys.lower_third = chord;
         break;
     case RebindKind::Scene:
         if (s.rebind_target->scene < s.config.profiles.size())
-            s.config.profiles[s.rebind_target->scene].hotkey = *chord;
+            s.config.profiles[s.rebind_target->scene].hotkey = chord;
         break;
     }
     s.rebind_target.reset();
     app.save_config();
     app.reregister_hotkeys();
-    s.status = fmt::format("Bound to {}.", chord->label());
+    s.status = fmt::format("Bound to {}.", chord.label());
 }
 
 } // namespace zevo

@@ -47,7 +47,7 @@ void App::start_remote() {
 void App::begin_rebind(RebindTarget target) {
     State& s = *state_;
     s.rebind_target = target;
-    s.hotkeys->rebind({});
+    s.send_bindings({});
     s.status = "Press a combination including Ctrl, Alt or Shift — or Esc to cancel.";
 }
 

@@ -209,7 +209,7 @@ void App::toggle_mic_mute() {
 }
 
 void App::reregister_hotkeys() {
-    state_->hotkeys->rebind(state_->config.hotkey_bindings());
+    state_->send_bindings(state_->config.hotkey_bindings());
 }
 
 void App::sync_annotate_control() {

@@ -91,6 +91,14 @@ struct App::State {
     std::optional<Clock::time_point> last_close_request;
     Clock::time_point lists_refreshed = Clock::now();
 
+    // Hands the hotkey thread (or the parts' stand-in) a new binding list.
+    void send_bindings(std::vector<HotkeyBinding> bindings) {
+        if (parts.hotkey_bindings)
+            parts.hotkey_bindings(std::move(bindings));
+        else if (hotkeys)
+            hotkeys->rebind(std::move(bindings));
+    }
+
     // Mute state changes that also keep the cached state.
     bool set_mic(bool muted) {
         if (!parts.set_mic_muted(muted))

@@ -56,7 +56,7 @@ void App::update(const UpdateInputs& in) {
 
     app_commands::hotkey_pass(*this, s);
     app_commands::remote_pass(*this, s);
-    app_commands::capture_chord(*this, s, in);
+    app_commands::apply_chord(*this, s, in.chord);
     app_commands::annotate_pass(*this, s);
 
     // A recording the render thread had to end (a write failed, say the

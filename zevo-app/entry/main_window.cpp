@@ -2,6 +2,7 @@
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/canvas/edit_shortcuts.hpp"
+#include "zevo-app/settings/capture_chord.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/icon.hpp"
 #include "zevo-app/ui/theme.hpp"
@@ -12,17 +13,15 @@ namespace zevo::app {
 
 namespace {
 
-// What the App needs of this frame's input: the close request, every key
-// going down in the order it came (repeats too), for capturing a new hotkey
-// chord, and whether Escape was pressed and nobody took it.
+// What the App needs of this frame's input: the close request and, while a
+// hotkey capture runs, what the key presses decided. The capture comes
+// first among the frame's takers of keys: the press it acts on is gone
+// before any panel or window looks.
 UpdateInputs frame_inputs(const App& app, ui::Ctx& ctx) {
     UpdateInputs inputs;
     inputs.now = app.now();
     inputs.close_requested = ctx.window().close_requested();
-    for (const ui::InputEvent& e : ctx.input().events())
-        if (e.kind == ui::InputEvent::Kind::Key && e.pressed && e.key != ui::Key::Unknown)
-            inputs.key_presses.push_back(KeyPress{e.key, e.modifiers, e.repeat});
-    inputs.escape_pressed = ctx.input().key_pressed(ui::Key::Escape);
+    inputs.chord = shortcuts::take_chord(app, ctx.input());
     return inputs;
 }
 

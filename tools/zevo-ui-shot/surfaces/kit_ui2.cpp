@@ -2,6 +2,7 @@
 // over a fake stage, with a readout of the last change.
 #include "tools/zevo-ui-shot/surface.hpp"
 
+#include "zevo-app/settings/capture_chord.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/theme.hpp"
@@ -36,6 +37,7 @@ const Surface kit_ui2_surface{
     .window = gallery_window,
     .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
         prepare_gallery(host.ctx(), look);
+        ui2_widgets::gallery::set_chord_decision(shortcuts::capture_chord);
         return std::make_unique<Ui2Session>(look.theme == "light" ? 1 : 0);
     },
 };

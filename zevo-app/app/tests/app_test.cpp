@@ -37,11 +37,15 @@ UpdateInputs pass_at(App::Clock::time_point now, bool close = false) {
     return in;
 }
 
-UpdateInputs keys(std::vector<KeyPress> presses, bool escape = false) {
+// A pass with what the frame's key capture decided.
+UpdateInputs answer(ChordPoll poll) {
     UpdateInputs in;
-    in.key_presses = std::move(presses);
-    in.escape_pressed = escape;
+    in.chord = poll;
     return in;
+}
+
+ChordPoll chord(Hotkey hotkey) {
+    return ChordPoll{.kind = ChordPoll::Kind::Chord, .chord = hotkey};
 }
 
 // An App with a fake microphone and camera whose answers the test sets.
@@ -479,24 +483,70 @@ TEST_F(AppTest, HotkeyActions) {
 }
 
 TEST_F(AppTest, RebindCapturesAChordWithAModifier) {
-    auto app = start();
+    std::vector<std::vector<HotkeyBinding>> lists;
+    AppParts p = parts();
+    p.hotkey_bindings = [&](std::vector<HotkeyBinding> list) { lists.push_back(std::move(list)); };
+    auto app = make_app(std::move(p));
+    ASSERT_EQ(lists.size(), 1u) << "the start registers the settings' bindings";
+    EXPECT_EQ(lists[0], app->config().hotkey_bindings());
+
     app->begin_rebind({RebindKind::Freeze, 0});
     EXPECT_EQ(app->status(), "Press a combination including Ctrl, Alt or Shift — or Esc to cancel.");
-    app->update(keys({{ui::Key::F, {}}}));
-    EXPECT_TRUE(app->rebind_target()) << "F alone is no chord";
-    // The first key-down that makes a chord wins, a repeat among them.
-    app->update(keys({{ui::Key::Escape, {}},
-                      {ui::Key::F, {.ctrl = true, .alt = true}, true},
-                      {ui::Key::G, {.ctrl = true}}}));
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_TRUE(lists[1].empty());
+    app->update(answer({}));
+    EXPECT_TRUE(app->rebind_target()) << "without an answer the capture keeps waiting";
+
+    const Hotkey shift_f1{.shift = true, .vk = 0x70};
+    app->update(answer(chord(shift_f1)));
     EXPECT_FALSE(app->rebind_target());
-    EXPECT_EQ(app->status(), "Bound to Ctrl+Alt+F.");
+    EXPECT_EQ(app->config().hotkeys.freeze, shift_f1);
+    EXPECT_EQ(on_disk().hotkeys.freeze, shift_f1);
+    EXPECT_EQ(app->status(), "Bound to Shift+VK_70.");
+    ASSERT_EQ(lists.size(), 3u);
+    EXPECT_EQ(lists[2], app->config().hotkey_bindings());
+
+    // The chord goes into the slot of the target, also when another
+    // action already has it.
+    app->begin_rebind({RebindKind::Scene, 1});
+    app->update(answer(chord(shift_f1)));
+    EXPECT_EQ(app->config().profiles[1].hotkey, shift_f1);
+    EXPECT_EQ(app->config().hotkeys.freeze, shift_f1);
+}
+
+TEST_F(AppTest, RebindCancelsOnItsAnswerAndIgnoresAnswersWhileIdle) {
+    std::vector<std::vector<HotkeyBinding>> lists;
+    AppParts p = parts();
+    p.hotkey_bindings = [&](std::vector<HotkeyBinding> list) { lists.push_back(std::move(list)); };
+    auto app = make_app(std::move(p));
+    const Hotkeys before = app->config().hotkeys;
 
     app->begin_rebind({RebindKind::Scene, 1});
-    const Hotkeys before = app->config().hotkeys;
-    app->update(keys({}, true));
+    app->update(answer({.kind = ChordPoll::Kind::Cancel, .key = ui::Key::Escape}));
+    EXPECT_FALSE(app->rebind_target());
     EXPECT_EQ(app->status(), "Rebinding cancelled.");
     EXPECT_EQ(app->config().hotkeys, before);
     EXPECT_FALSE(app->config().profiles[1].hotkey);
+    EXPECT_EQ(lists.back(), app->config().hotkey_bindings());
+
+    const std::size_t sent = lists.size();
+    app->update(answer(chord({.ctrl = true, .vk = 0x4B})));
+    EXPECT_EQ(app->config().hotkeys, before);
+    EXPECT_EQ(app->status(), "Rebinding cancelled.");
+    EXPECT_EQ(lists.size(), sent);
+}
+
+TEST_F(AppTest, ACaptureForASceneDeletedMeanwhileStoresNothingAndStillEnds) {
+    auto app = start();
+    app->begin_rebind({RebindKind::Scene, 2});
+    app->config_mut().profiles.pop_back();
+    const AppConfig before = app->config();
+    app->update(answer(chord({.ctrl = true, .alt = true, .vk = 0x39})));
+    EXPECT_FALSE(app->rebind_target());
+    EXPECT_EQ(app->status(), "Bound to Ctrl+Alt+9.");
+    EXPECT_EQ(app->config().hotkeys, before.hotkeys);
+    for (const Profile& scene : app->config().profiles)
+        EXPECT_FALSE(scene.hotkey) << scene.name;
 }
 
 TEST_F(AppTest, AnnotationOverlayRemovesAnnotationLayers) {

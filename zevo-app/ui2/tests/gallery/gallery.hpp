@@ -4,13 +4,16 @@
 // each in a file of its own.
 #pragma once
 
+#include "zevo-app/app/chord_poll.hpp"
+
 #include <cstddef>
 #include <span>
 #include <string>
 
 namespace zevo::ui {
 class Ui;
-}
+struct InputEvent;
+} // namespace zevo::ui
 
 namespace zevo::ui2_widgets::gallery {
 
@@ -24,6 +27,13 @@ void report_change(std::string what);
 // points between them (fewer columns than slots leave room at the right).
 using Column = void (*)(ui::Ui&);
 void in_columns(ui::Ui& ui, std::span<const Column> columns, std::size_t slots);
+
+// The key capture's decision over a frame's events, through which the Keys
+// page binds its capture row. The kit stands below the decision, so the
+// program that shows the gallery hands it in; without it the row arms and
+// waits until it is clicked again.
+using ChordDecision = ChordPoll (*)(std::span<const ui::InputEvent>);
+void set_chord_decision(ChordDecision decide);
 
 // The pages.
 void shell_page(ui::Ui& ui);  // the floating surfaces over a fake stage
