@@ -60,6 +60,7 @@ std::string device_entry(const OutputDevice& device) {
 void device_list(ui::Ui& ui, std::optional<std::string>& device, std::span<const OutputDevice> devices,
                  MusicRowResult& result) {
     ui.style_mut().item_spacing_y = 0;
+    // The entry clicked, if any: no device name for the system default.
     std::optional<std::optional<std::string>> picked;
     if (ui5::menu_item(ui, std::nullopt, i18n::tr("(system default)"), std::nullopt, std::nullopt, true)
             .clicked)
