@@ -107,7 +107,8 @@ BENCHMARK(BM_SessionCpuPerStreamSecond)->Iterations(5)->Unit(benchmark::kMillise
 
 // The real render thread composing a flat-colour scene while a 1080p session
 // publishes to nginx on loopback: the picture rate of the recorded FLV (from
-// its packet times) beside the compositor's own rate.
+// its packet times) beside the compositor's own rate, and the process's CPU
+// time per second of output (render thread, encoder and senders together).
 void BM_StreamBesideTheCompositor(benchmark::State& state) {
     zevo::testing::RtmpServer server;
     if (!server.start()) {
@@ -159,12 +160,14 @@ void BM_StreamBesideTheCompositor(benchmark::State& state) {
     shared->stream = slot;
     std::jthread render([&] { publisher::render_loop(context, options); });
     std::this_thread::sleep_for(2s); // connected and past the first key frame
-    double render_frames = 0, seconds = 0;
+    double render_frames = 0, seconds = 0, cpu = 0;
     for (auto _ : state) {
         const auto from = frames->load();
+        const double cpu_before = cpu_seconds();
         const auto start = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(2s);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += cpu_seconds() - cpu_before;
         render_frames += static_cast<double>(frames->load() - from);
     }
     stop.request_stop();
@@ -176,6 +179,7 @@ void BM_StreamBesideTheCompositor(benchmark::State& state) {
     const std::vector<double> times = zevo::testing::video_packet_times(server.recording("bench"));
     const double span = times.size() > 1 ? times.back() - times.front() : 0.0;
     state.counters["compositor_fps"] = seconds > 0 ? render_frames / seconds : 0.0;
+    state.counters["cpu_s_per_output_s"] = seconds > 0 ? cpu / seconds : 0.0;
     state.counters["flv_fps"] = span > 0 ? static_cast<double>(times.size() - 1) / span : 0.0;
     state.counters["frames_dropped"] = static_cast<double>(stream_shared->frames_dropped.load());
 }

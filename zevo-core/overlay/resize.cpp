@@ -103,15 +103,8 @@ std::atomic<ResizeKernels> pinned_kernels{ResizeKernels::fastest};
 std::atomic<PassOrder> pinned_order{PassOrder::cheapest};
 
 const rows::Kernels& kernels() {
-    static const rows::Kernels* const fastest = [] {
-#if defined(__x86_64__) || defined(__i386__)
-        if (__builtin_cpu_supports("avx2"))
-            return rows::avx2();
-#endif
-        return static_cast<const rows::Kernels*>(nullptr);
-    }();
-    if (pinned_kernels.load(std::memory_order_relaxed) == ResizeKernels::fastest && fastest)
-        return *fastest;
+    if (pinned_kernels.load(std::memory_order_relaxed) == ResizeKernels::fastest)
+        return rows::fastest();
     return rows::portable();
 }
 

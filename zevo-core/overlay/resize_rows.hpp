@@ -6,8 +6,8 @@
 // also carry the second tap's weight in 1/32768 for a cheaper blend.
 //
 // Two sets of loops do the same arithmetic: a plain C++ one that runs
-// everywhere, and an AVX2 one for processors that have it. Only the way back
-// to straight alpha may differ between them by one step.
+// everywhere, and a vectorised one chosen at run time for the processor. Only
+// the way back to straight alpha may differ between them by one step.
 #pragma once
 
 #include <cstddef>
@@ -44,9 +44,9 @@ struct Kernels {
 // Plain C++: the reference arithmetic.
 const Kernels& portable();
 
-// AVX2, or nullptr where the compiler cannot build them. Use them only on a
-// processor that has AVX2.
-const Kernels* avx2();
+// The vectorised set for the processor (the plain loops where it has no
+// vectors the set is built for).
+const Kernels& fastest();
 
 // The fixed-point constants shared by both sets.
 inline constexpr int weight_bits = 14;

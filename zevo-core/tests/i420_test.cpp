@@ -1,4 +1,5 @@
 #include "zevo-core/watermark/i420.hpp"
+#include "zevo-core/watermark/i420_rows.hpp"
 
 #include <array>
 #include <cstdint>
@@ -120,4 +121,40 @@ TEST(RgbaToI420, AlphaIsIgnored) {
         b.pixels[i] = 0;
     EXPECT_EQ(rgba_to_i420(a), rgba_to_i420(b));
     EXPECT_EQ(rgba_to_i420(solid_image(1920, 1080, {1, 2, 3, 255})).size(), 3'110'400u);
+}
+
+TEST(RgbaToI420, VectorisedLoopsGiveThePlainLoopsBytes) {
+    namespace rows = zevo::watermark::rows;
+    // Widths around the vector steps and their leftovers, odd and even
+    // heights, and channel values at both ends of the range (the sums are
+    // widest there) between random ones.
+    std::mt19937 rng(11);
+    const std::uint8_t edges[] = {0, 1, 254, 255};
+    for (std::uint32_t w : {1u, 7u, 33u, 1921u}) {
+        for (std::uint32_t h : {1u, 2u, 5u}) {
+            RgbaImage img = RgbaImage::make(w, h);
+            for (std::size_t i = 0; i < img.pixels.size(); ++i)
+                img.pixels[i] = (rng() % 3 == 0) ? edges[rng() % 4] : static_cast<std::uint8_t>(rng());
+            std::vector<std::uint8_t> plain(zevo::watermark::i420_size(w, h), 0xAA);
+            std::vector<std::uint8_t> vectorised(plain.size(), 0x55);
+            rows::convert(img, plain.data(), rows::portable());
+            rows::convert(img, vectorised.data(), rows::fastest());
+            EXPECT_EQ(vectorised, plain) << w << "x" << h;
+            EXPECT_EQ(plain, reference(img)) << w << "x" << h;
+        }
+    }
+}
+
+TEST(RgbaToI420, ConvertsIntoTheCallersBuffer) {
+    const RgbaImage img = solid_image(4, 2, {255, 0, 0, 255});
+    std::vector<std::uint8_t> out(zevo::watermark::i420_size(4, 2), 7);
+    rgba_to_i420(img, out);
+    EXPECT_EQ(out, rgba_to_i420(img));
+
+    // A buffer too short is left alone; a frame without its pixels gives zeros.
+    std::vector<std::uint8_t> short_buffer(out.size() - 1, 7);
+    rgba_to_i420(img, short_buffer);
+    EXPECT_EQ(short_buffer, std::vector<std::uint8_t>(out.size() - 1, 7));
+    rgba_to_i420(RgbaImage{4, 2, {}}, out);
+    EXPECT_EQ(out, std::vector<std::uint8_t>(out.size(), 0));
 }

@@ -1,7 +1,9 @@
+#include "zevo-core/overlay/resize_rows.hpp"
 #include "zevo-core/overlay/scale.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -45,7 +47,7 @@ SharedImage shared(RgbaImage picture) {
 
 // Every check of the scaled pixels runs on each set of row loops and in
 // each pass order; the fastest loops are the portable ones on a processor
-// without AVX2.
+// without the vector sets they are built for.
 struct Path {
     ResizeKernels kernels;
     PassOrder order;
@@ -410,3 +412,83 @@ TEST_F(ResizeCacheTest, NullPictureGivesNull) {
 }
 
 } // namespace
+
+// Each vector row loop against its plain one on random rows whose alphas
+// lean to the edges (0, 1, 254, 255), at widths around the vector steps.
+// Everything is exact but the way back to straight alpha, which may round
+// by one.
+TEST(ResizeKernels, VectorRowLoopsMatchThePlainOnes) {
+    namespace rows = zevo::overlay::rows;
+    const rows::Kernels& plain = rows::portable();
+    const rows::Kernels& fast = rows::fastest();
+    std::mt19937 random(29);
+    const std::uint8_t edges[] = {0, 1, 254, 255};
+    for (const std::size_t width : {std::size_t{1}, std::size_t{7}, std::size_t{33}, std::size_t{1921}}) {
+        SCOPED_TRACE(width);
+        constexpr std::size_t slack = 16; // the loops read up to a few pixels past a run
+        std::vector<std::uint8_t> straight((width + slack) * 4);
+        for (auto& b : straight)
+            b = random() % 2 == 0 ? edges[random() % 4] : static_cast<std::uint8_t>(random());
+        std::vector<std::int16_t> top((width + slack) * 4), bottom(top.size()), fast_out(top.size());
+        std::vector<std::int16_t> plain_out(top.size());
+        plain.premultiply(straight.data(), top.data(), width + slack);
+        fast.premultiply(straight.data(), fast_out.data(), width + slack);
+        EXPECT_EQ(fast_out, top) << "premultiply";
+        // The loops write only `count` values; the rest of the rows keeps what was there.
+        const auto expect_same = [&](std::size_t count, const char* what) {
+            EXPECT_EQ(std::vector<std::int16_t>(fast_out.begin(), fast_out.begin() + count),
+                      std::vector<std::int16_t>(plain_out.begin(), plain_out.begin() + count))
+                << what;
+        };
+        std::shuffle(straight.begin(), straight.end(), random);
+        plain.premultiply(straight.data(), bottom.data(), width + slack);
+
+        const auto fraction = static_cast<std::int16_t>(random() % 32768);
+        plain.vertical_pair(top.data(), bottom.data(), fraction, plain_out.data(), width * 4);
+        fast.vertical_pair(top.data(), bottom.data(), fraction, fast_out.data(), width * 4);
+        expect_same(width * 4, "vertical_pair");
+
+        // Three rows with weights padded by a zero, as the resizer lays them out.
+        const std::int16_t weights[4] = {5000, 7000, 4384, 0};
+        const std::int16_t* three[3] = {top.data(), bottom.data(), top.data() + 4};
+        plain.vertical(three, weights, 3, plain_out.data(), width * 4);
+        fast.vertical(three, weights, 3, fast_out.data(), width * 4);
+        expect_same(width * 4, "vertical");
+
+        // Output runs over random starts: two taps, and four plus four zero-padded.
+        const std::size_t outputs = width / 2 + 1;
+        std::vector<std::uint32_t> starts(outputs);
+        std::vector<std::int16_t> fractions(outputs * 4), run(outputs * 8, 0);
+        for (std::size_t x = 0; x < outputs; ++x) {
+            starts[x] = static_cast<std::uint32_t>(random() % width);
+            std::fill_n(&fractions[x * 4], 4, static_cast<std::int16_t>(random() % 32768));
+            const int first = static_cast<int>(random() % 16385);
+            const int second = static_cast<int>(random() % (16385 - first));
+            const int third = static_cast<int>(random() % (16385 - first - second));
+            run[x * 8] = static_cast<std::int16_t>(first);
+            run[x * 8 + 1] = static_cast<std::int16_t>(second);
+            run[x * 8 + 2] = static_cast<std::int16_t>(third);
+            run[x * 8 + 3] = static_cast<std::int16_t>(16384 - first - second - third);
+        }
+        plain.horizontal_pair(top.data(), plain_out.data(), starts.data(), fractions.data(), outputs);
+        fast.horizontal_pair(top.data(), fast_out.data(), starts.data(), fractions.data(), outputs);
+        expect_same(outputs * 4, "horizontal_pair");
+        plain.horizontal(top.data(), plain_out.data(), starts.data(), run.data(), 8, outputs);
+        fast.horizontal(top.data(), fast_out.data(), starts.data(), run.data(), 8, outputs);
+        expect_same(outputs * 4, "horizontal");
+
+        std::vector<std::uint8_t> plain_bytes(width * 4), fast_bytes(width * 4);
+        const auto within_one = [&](const char* what) {
+            int worst = 0;
+            for (std::size_t i = 0; i < plain_bytes.size(); ++i)
+                worst = std::max(worst, std::abs(plain_bytes[i] - fast_bytes[i]));
+            EXPECT_LE(worst, 1) << what;
+        };
+        plain.unpremultiply(top.data(), plain_bytes.data(), width);
+        fast.unpremultiply(top.data(), fast_bytes.data(), width);
+        within_one("unpremultiply");
+        plain.vertical_pair_straight(top.data(), bottom.data(), fraction, plain_bytes.data(), width);
+        fast.vertical_pair_straight(top.data(), bottom.data(), fraction, fast_bytes.data(), width);
+        within_one("vertical_pair_straight");
+    }
+}

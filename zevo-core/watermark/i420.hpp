@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace zevo::watermark {
@@ -16,5 +17,10 @@ namespace zevo::watermark {
 std::size_t i420_size(std::uint32_t width, std::uint32_t height);
 
 std::vector<std::uint8_t> rgba_to_i420(const RgbaImage& frame);
+
+// The same conversion into a buffer the caller keeps (at least
+// i420_size(frame) bytes; a shorter one is left alone). A frame whose pixels
+// are missing gives zeros.
+void rgba_to_i420(const RgbaImage& frame, std::span<std::uint8_t> out);
 
 } // namespace zevo::watermark
