@@ -1,3 +1,4 @@
+#include "zevo-app/ui/color.hpp"
 #include "zevo-app/ui/icons.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui5/buttons.hpp"
@@ -18,7 +19,8 @@ constexpr float line_height = 22;
 constexpr float name_gap = 6;
 
 // The whole set as one block painted in place: each icon at 20 points in
-// the strong text colour with its name beside it.
+// the strong text colour with its name beside it; the logo under white, so
+// that it keeps its own colours, as the title bar shows it.
 void icon_grid(ui::Ui& ui) {
     const auto set = icons::icon_set();
     const std::size_t lines = (set.size() + per_line - 1) / per_line;
@@ -31,7 +33,8 @@ void icon_grid(ui::Ui& ui) {
         const float left = block.min.x + static_cast<float>(i % per_line) * cell;
         const float top = block.min.y + static_cast<float>(i / per_line) * line_height;
         const ui::Rect square{{left, top}, {left + icon_size, top + icon_size}};
-        icons::paint_icon(ui, square, set[i].name, icon_size, palette(8));
+        const ui::Color32 tint = set[i].name == "_logo" ? ui::white : palette(8);
+        icons::paint_icon(ui, square, set[i].name, icon_size, tint);
         painter.text({square.max.x + name_gap, square.center().y}, ui::Align2::left_center(), set[i].name,
                      name_font, palette(9));
     }
