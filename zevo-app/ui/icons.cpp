@@ -3,6 +3,8 @@
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/icon_cache.hpp"
 #include "zevo-app/ui/icon_set_data.hpp"
+#include "zevo-app/ui/theme.hpp"
+#include "zevo-app/ui/tooltip.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-core/pptx/picture.hpp"
 
@@ -102,6 +104,54 @@ void paint_icon_with(ui::Ctx& ctx, const ui::Painter& painter, const ui::Rect& r
                      float size, ui::Color32 tint) {
     if (const auto texture = texture_for(ctx, name, size))
         painter.image(*texture, square_in(rect, size), {{0, 0}, {1, 1}}, tint);
+}
+
+namespace {
+
+constexpr float button_rounding = 8;
+constexpr float smallest_button = 32;
+
+struct ButtonLook {
+    ui::Color32 fill;
+    ui::Color32 tint;
+};
+
+ButtonLook look_of(const IconButtonState& state) {
+    const theme::Theme& t = theme::active();
+    if (!state.enabled)
+        return {{}, t[11]};
+    if (state.selected)
+        return {t[15], t[13]};
+    if (state.hovered)
+        return {t[3], t[8]};
+    return {{}, t[9]};
+}
+
+} // namespace
+
+void paint_icon_button(ui::Ui& ui, const ui::Rect& square, std::string_view icon, float icon_size,
+                       const IconButtonState& state) {
+    const ui::Painter painter = ui.painter();
+    const ButtonLook look = look_of(state);
+    if (look.fill != ui::Color32{})
+        painter.rect_filled(square, button_rounding, look.fill);
+    paint_icon(ui, square, icon, icon_size, look.tint);
+    if (state.focused)
+        painter.rect_stroke(square.expand(2), 10, ui::Stroke{2, theme::active()[22]});
+}
+
+ui::Response icon_button(ui::Ui& ui, std::string_view icon, std::string_view tooltip, float button_size,
+                         float icon_size, bool selected) {
+    const float side = std::max(button_size, smallest_button);
+    const ui::Response r = ui.allocate_exact({side, side}, ui::Sense::click_only());
+    paint_icon_button(ui, r.rect, icon, icon_size,
+                      {.enabled = true, .selected = selected, .hovered = r.hovered, .focused = r.has_focus});
+    r.widget_info([&] {
+        return ui::WidgetInfo::selected_labeled(ui::WidgetRole::Button, r.enabled, selected,
+                                                std::string(tooltip));
+    });
+    ui::on_hover_text(r, tooltip);
+    return r;
 }
 
 } // namespace zevo::icons

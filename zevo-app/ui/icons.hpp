@@ -4,6 +4,7 @@
 #pragma once
 
 #include "zevo-app/ui/geometry.hpp"
+#include "zevo-app/ui/interaction.hpp"
 #include "zevo-app/ui/painter.hpp"
 #include "zevo-app/ui/texture.hpp"
 
@@ -25,7 +26,7 @@ struct IconEntry {
     std::string_view svg;
 };
 
-// The set, in byte order of the names.
+// The set, in byte order of the names (`_logo` first).
 std::span<const IconEntry> icon_set();
 // The SVG document of a name of the set (exact, case-sensitive), or nothing.
 std::optional<std::string_view> icon_svg(std::string_view name);
@@ -47,5 +48,26 @@ void paint_icon(ui::Ui& ui, const ui::Rect& rect, std::string_view name, float s
 // nothing.
 void paint_icon_with(ui::Ctx& ctx, const ui::Painter& painter, const ui::Rect& rect, std::string_view name,
                      float size, ui::Color32 tint);
+
+// How a square icon button shows: enabled, selected (a wash that wins over
+// hovering) and hovered.
+struct IconButtonState {
+    bool enabled = true;
+    bool selected = false;
+    bool hovered = false;
+    bool focused = false;
+};
+
+// The look every square icon-only button shares: the fill over the whole
+// square (rounding 8), the icon at `icon_size` centred in it, and the focus
+// ring 2 points outside.
+void paint_icon_button(ui::Ui& ui, const ui::Rect& square, std::string_view icon, float icon_size,
+                       const IconButtonState& state);
+
+// A square button of at least 32 points showing one icon, selected while
+// `selected`; its tooltip shows on hover and it describes itself as a
+// button labelled with the tooltip.
+ui::Response icon_button(ui::Ui& ui, std::string_view icon, std::string_view tooltip, float button_size,
+                         float icon_size, bool selected);
 
 } // namespace zevo::icons

@@ -112,17 +112,9 @@ ui::Response icon_button(ui::Ui& ui, std::string_view icon, std::string_view too
         // A disabled button reports nothing but its hovering.
         r.clicked = r.pressed = r.has_focus = r.gained_focus = false;
     }
-    const ui::Painter painter = ui.painter();
-    ui::Color32 tint = palette(11);
-    if (enabled && r.hovered) {
-        painter.rect_filled(r.rect, rounding, palette(3));
-        tint = palette(8);
-    } else if (enabled) {
-        tint = palette(9);
-    }
-    icons::paint_icon(ui, r.rect, icon, icon_size, tint);
-    if (r.has_focus)
-        focus_ring(painter, r.rect, 10);
+    icons::paint_icon_button(
+        ui, r.rect, icon, icon_size,
+        {.enabled = enabled, .selected = false, .hovered = r.hovered, .focused = r.has_focus});
     r.widget_info([&] {
         return ui::WidgetInfo::labeled(ui::WidgetRole::Button, enabled && r.enabled, std::string(tooltip));
     });

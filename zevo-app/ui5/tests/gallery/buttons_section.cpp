@@ -1,5 +1,6 @@
 // The first column: text styles, the four button kinds, icon buttons, the
-// status labels and every icon of the set.
+// status labels and the icons the basic widgets draw (the second sheet
+// shows the whole set).
 #include "zevo-app/ui/contrast.hpp"
 #include "zevo-app/ui/icons.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -7,6 +8,7 @@
 #include "zevo-app/ui5/tests/gallery/gallery.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace zevo::ui5::gallery {
 
@@ -23,19 +25,26 @@ void row(ui::Ui& ui, const ui::Ui::Body& body) {
     ui.add_space(row_gap);
 }
 
+// The icons of the basic widgets and their usual callers.
+constexpr std::string_view basic_icons[] = {
+    "camera", "check", "chevdown", "chevright", "chevup", "close", "copy", "cut",     "file", "folder",
+    "globe",  "guide", "help",     "image",     "info",   "link",  "mic",  "palette", "play", "plus",
+    "record", "redo",  "scene",    "settings",  "stop",   "trash", "undo", "warning",
+};
+
 // Each icon at 20 points over its name, wrapped to the column.
 void icon_grid(ui::Ui& ui) {
     constexpr float cell_w = 64, cell_h = 44;
     ui.horizontal_wrapped([](ui::Ui& grid) {
         grid.style_mut().item_spacing_x = 4;
         grid.style_mut().item_spacing_y = 4;
-        for (const icons::IconEntry& icon : icons::icon_set()) {
+        for (const std::string_view name : basic_icons) {
             const ui::Response cell = grid.allocate_exact({cell_w, cell_h}, ui::Sense::hover());
             const ui::Rect square =
                 ui::Rect::from_min_size({cell.rect.center().x - 10, cell.rect.min.y + 2}, {20, 20});
-            icons::paint_icon(grid, square, icon.name, 20, palette(8));
+            icons::paint_icon(grid, square, name, 20, palette(8));
             grid.painter().text({cell.rect.center().x, cell.rect.max.y - 2},
-                                ui::Align2{ui::Align::Center, ui::Align::Max}, icon.name,
+                                ui::Align2{ui::Align::Center, ui::Align::Max}, name,
                                 ui::FontId{"proportional", 11}, palette(10));
         }
     });
@@ -83,7 +92,7 @@ void buttons_section(ui::Ui& ui) {
     warning_label(ui, "Warning: this file is large.");
     error_label(ui, "Error: the file could not be read.");
 
-    caption(ui, "Icons");
+    caption(ui, "Icons of the basic widgets (the whole set: kit:ui5b)");
     icon_grid(ui);
 }
 
