@@ -7,6 +7,7 @@
 #include "zevo-app/ui/tooltip.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui/widgets.hpp"
+#include "zevo-app/ui5/buttons.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -144,7 +145,7 @@ bool element_tile(ui::Ui& ui, PaletteElement kind, std::string_view description)
 
     paint_tile(ui, ui.painter(), rect, r, info.glyph);
     if (r.has_focus)
-        ui.painter().rect_stroke(rect.expand(2), rounding + 2, ui::Stroke{2, theme::active()[22]});
+        ui5::focus_ring(ui.painter(), rect, rounding + 2);
     if (r.hovered)
         ui.ctx().set_cursor(ui::Cursor::Grab);
     r.widget_info([&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Button, r.enabled, text); });
@@ -173,7 +174,7 @@ bool tool_toggle_button(ui::Ui& ui, bool active, std::string_view glyph, std::st
         painter.rect_filled(r.rect, rounding, ui.style().faint_bg);
     paint_glyph(painter, r.rect, glyph, glyph_size, button_look(ui, r).text);
     if (r.has_focus)
-        painter.rect_stroke(r.rect.expand(2), rounding + 2, ui::Stroke{2, theme::active()[22]});
+        ui5::focus_ring(painter, r.rect, rounding + 2);
     const std::string text = hover_text(label, tip);
     r.widget_info(
         [&] { return ui::WidgetInfo::selected_labeled(ui::WidgetRole::Button, r.enabled, active, text); });
@@ -186,7 +187,7 @@ void float_dock_button(ui::Ui& ui, bool& floated) {
     const ui::Painter painter = ui.painter();
     paint_glyph(painter, r.rect, "\uF065", 10, button_look(ui, r).text);
     if (r.has_focus)
-        painter.rect_stroke(r.rect.expand(2), 6, ui::Stroke{2, theme::active()[22]});
+        ui5::focus_ring(painter, r.rect, 6);
     const std::string_view tip = i18n::tr("Float this panel, or dock it back");
     r.widget_info(
         [&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Button, r.enabled, std::string(tip)); });

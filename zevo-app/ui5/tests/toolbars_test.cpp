@@ -153,6 +153,21 @@ TEST(ToolbarsPalette, AClickNamesItsKindAndADragAddsNothing) {
         << "a drag is no click";
 }
 
+TEST(ToolbarsPalette, AKindKeepsOneIdWhereverItsTileIsShown) {
+    std::vector<ui::Id> ids;
+    for (const char* place : {"palette", "drawer"}) {
+        Harness h;
+        h.frame([&](ui::Ui& ui) {
+            ui.push_id(std::string(place),
+                       [](ui::Ui& in) { element_tile(in, PaletteElement::Clock, "A clock"); });
+        });
+        const ui::TreeNode* node = h.find("Clock \u2014 A clock", ui::WidgetRole::Button);
+        ASSERT_NE(node, nullptr);
+        ids.push_back(node->id);
+    }
+    EXPECT_EQ(ids[0], ids[1]);
+}
+
 TEST(ToolbarsPalette, ToolToggleFillsFollowTheStateAndTheLook) {
     struct Case {
         const char* name;
