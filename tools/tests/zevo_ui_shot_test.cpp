@@ -242,6 +242,88 @@ TEST_F(UiShot, TheUi2GalleryReportsTheAddLayerRectangleAndAPickedColour) {
     EXPECT_NE(readout(t).find("#DC2626"), std::string::npos) << readout(t);
 }
 
+// The centre of a node's rectangle, as a script's "X Y".
+std::string centre_of(const json::JsonValue& node) {
+    const json::JsonValue& r = node["rect"];
+    const double x = r["x"].as_f64().value_or(0) + r["w"].as_f64().value_or(0) / 2;
+    const double y = r["y"].as_f64().value_or(0) + r["h"].as_f64().value_or(0) / 2;
+    return std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y));
+}
+
+// Whether some node of the tree has a label that starts with `start`.
+bool has_label_starting(const json::JsonValue& t, std::string_view start) {
+    for (const json::JsonValue& n : *t["nodes"].as_array())
+        if (const auto* label = n["label"].as_string(); label && label->starts_with(start))
+            return true;
+    return false;
+}
+
+TEST_F(UiShot, TheZoneFieldFindsTokyoByItsSearchAndClosesOnThePick) {
+    const Outcome out = shot({"--script",
+                              script("click (system local)\nclick-id tz_query\ntype tokyo\n"
+                                     "click Asia/Tokyo  (UTC+09:00)\n"),
+                              "--tree", "tree.json", "field:timezone"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+    const json::JsonValue t = tree();
+    bool combo_reads_tokyo = false;
+    for (const json::JsonValue& n : *t["nodes"].as_array())
+        if (n["role"] == json::JsonValue("combo-box"))
+            combo_reads_tokyo = n["value"] == json::JsonValue("Asia/Tokyo");
+    EXPECT_TRUE(combo_reads_tokyo);
+    EXPECT_TRUE(nodes(t, "main", "Asia/Tokyo  (UTC+09:00)").empty()) << "a zone row is left open";
+    EXPECT_TRUE(nodes(t, "main", "(system local)").empty());
+}
+
+TEST_F(UiShot, TheKeysPageBindsTheChordPressedAndTheBoxStopsAtTheLeftLimit) {
+    Outcome out = shot({"--script", script("click-id page-keys\nclick Ctrl+Alt+F\nkey Ctrl+Alt+K\n"),
+                        "--tree", "tree.json", "kit:ui2"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+    json::JsonValue t = tree();
+    const auto capture = nodes(t, "main", "Ctrl+Alt+K");
+    ASSERT_EQ(capture.size(), 1u);
+    EXPECT_EQ(capture.front()["role"], json::JsonValue("button"));
+    EXPECT_FALSE(nodes(t, "main", "Bound to Ctrl+Alt+K.").empty());
+
+    // The box's body is found in the page first, then dragged far left.
+    out = shot({"--script", script("click-id page-keys\n"), "--tree", "tree.json", "kit:ui2"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+    const auto box = nodes(tree(), "main", "Box");
+    ASSERT_EQ(box.size(), 1u);
+    const std::string from = centre_of(box.front());
+    const std::string to = "20 " + from.substr(from.find(' ') + 1);
+    out = shot({"--script", script("click-id page-keys\ndrag " + from + " " + to + "\n"), "--tree",
+                "tree.json", "kit:ui2"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+    EXPECT_TRUE(has_label_starting(tree(), "x -0.260 y 0.300 w 0.300 h 0.200"));
+}
+
+TEST_F(UiShot, TheSecondUi5SheetsFrameSendsAClickTypingAndAKeyInOrder) {
+    const Outcome out = shot({"--script", script("drag 720 180 720 180\ntype ab\nkey Backspace\n"), "--tree",
+                              "tree.json", "kit:ui5b"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+    std::vector<std::string> sent;
+    bool after_caption = false;
+    const json::JsonValue t = tree();
+    for (const json::JsonValue& n : *t["nodes"].as_array()) {
+        const auto* label = n["label"].as_string();
+        // Each label is one "label" node; its painted text is another.
+        if (!label || n["role"] != json::JsonValue("label"))
+            continue;
+        if (after_caption)
+            sent.push_back(*label);
+        after_caption = after_caption || *label == "Sent to the page";
+    }
+    const std::vector<std::string> expected = {"Move",
+                                               "Button down",
+                                               "Button up",
+                                               "Text \"a\"",
+                                               "Text \"b\"",
+                                               "Key down \"Backspace\"",
+                                               "Key up \"Backspace\""};
+    ASSERT_GE(sent.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + expected.size()), expected);
+}
+
 TEST_F(UiShot, BadRunsExitWithTheirCodes) {
     Outcome out = shot({"--script", script("frames 1\nclick No such thing\n"), "kit:ui"});
     EXPECT_EQ(out.exit, 3);

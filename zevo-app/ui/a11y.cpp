@@ -90,7 +90,8 @@ std::string_view event_name(WidgetEvent kind) {
 A11yValue value_of(const WidgetInfo& info) {
     if (info.number)
         return *info.number;
-    if (info.role == WidgetRole::TextField && info.value)
+    // A combo box reads as the choice it shows, as a text field reads as its text.
+    if ((info.role == WidgetRole::TextField || info.role == WidgetRole::ComboBox) && info.value)
         return *info.value;
     return std::monostate{};
 }
