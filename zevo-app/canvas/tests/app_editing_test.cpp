@@ -3,6 +3,7 @@
 // refresh of its lists.
 #include "zevo-app/canvas/edit_commands.hpp"
 #include "zevo-app/canvas/edit_shortcuts.hpp"
+#include "zevo-app/canvas/items.hpp"
 #include "zevo-app/canvas/sources_host.hpp"
 
 #include "zevo-app/app/tests/app_fixture.hpp"
