@@ -87,9 +87,10 @@ bool move_text_layer(AppConfig& settings, const ItemMeasure& measure, CanvasItem
 // the last is current and all of them form the multi-selection.
 void select_items(CanvasEditing& editing, std::vector<CanvasItem> items);
 
-// Adds the item to the selection, or takes it out. Taken out of a
-// selection that keeps two or more, the last remaining member becomes the
-// current item, so the current item is always one of the selected.
+// Adds the item to the selection (it becomes current), or takes it out.
+// When the current item is taken out of a selection that keeps two or
+// more, the last remaining member becomes current, so the current item is
+// always one of the selected.
 void toggle_selected(CanvasEditing& editing, CanvasItem item);
 
 // Drops the selected items that no longer exist in the active scene.

@@ -131,6 +131,16 @@ TEST_F(AppEditingTest, CopyThenPasteInTheSameSceneOffsetsThePastedElements) {
     EXPECT_FLOAT_EQ(other.layers[1].placement.offset_x, 0.0f);
 }
 
+TEST_F(AppEditingTest, TheStageStartsWithoutAidsAndMeasuresWithTheAppsOwnFonts) {
+    auto app = start();
+    EXPECT_FALSE(app->editing().show_grid);
+    EXPECT_EQ(app->editing().layout_guide, no_layout_guide);
+    const canvas::ItemMeasure measure = canvas::item_measure(*app);
+    EXPECT_EQ(&measure.fonts, &app->editing().fonts);
+    EXPECT_FALSE(measure.countdown_running);
+    EXPECT_EQ(measure.live_secs, 0u);
+}
+
 TEST_F(AppEditingTest, CopyOfNothingCopyableKeepsClipboardAndStatus) {
     auto app = start();
     const std::string status = app->status();
