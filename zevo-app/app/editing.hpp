@@ -1,25 +1,73 @@
 // The canvas editing state that the application object keeps between
-// frames: the selection, an unfinished drag, the element clipboard and
-// whether the canvas holds the keyboard focus. None of it is saved or goes
-// into undo snapshots.
+// frames: the selection, an unfinished drag, the element clipboard, the
+// design aids, the fonts that measure text-like elements and whether the
+// canvas holds the keyboard focus. None of it is saved or goes into undo
+// snapshots.
 #pragma once
 
 #include "zevo-app/app/clip_entry.hpp"
 #include "zevo-app/app/item.hpp"
+#include "zevo-app/compositor/font_cache.hpp"
 #include "zevo-core/config/layer.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace zevo {
 
-// An item taking part in a drag, with its rectangle when the drag began.
-struct DraggedItem {
-    CanvasItem item;
-    LayerRect start;
+// How the stage may move an item, with the rectangle it starts from.
+struct PlainGrip { // a box, a note, or a picture-like layer with a rectangle
+    LayerRect rect;
+    bool operator==(const PlainGrip&) const = default;
 };
+struct TextGrip { // a text-like layer: moved by its placement, resized by its text size
+    LayerRect rect;
+    float offset_x = 0.0f;
+    float offset_y = 0.0f;
+    float size_px = 0.0f; // the style's own size, before the drawing scale
+    bool operator==(const TextGrip&) const = default;
+};
+struct CardGrip { // the scene's name card: moved by its offsets, never resized
+    LayerRect rect;
+    float offset_x = 0.0f;
+    float offset_y = 0.0f;
+    bool operator==(const CardGrip&) const = default;
+};
+struct FixedGrip { // cannot be moved
+    bool operator==(const FixedGrip&) const = default;
+};
+using ItemGrip = std::variant<FixedGrip, PlainGrip, TextGrip, CardGrip>;
+
+// What a press grabs: the body, or a corner named by its two sides.
+enum class DragHandle : std::uint8_t { Move, TopLeft, TopRight, BottomLeft, BottomRight };
+
+// A point of the frame in shares of its width and height.
+struct FramePoint {
+    float x = 0.0f;
+    float y = 0.0f;
+    bool operator==(const FramePoint&) const = default;
+};
+
+// An item taking part in a drag, with its grip when the drag began.
+struct DragEntry {
+    CanvasItem item;
+    ItemGrip grip;
+};
+
+// An item drag in progress. Every frame recomputes from the start grips and
+// the whole pointer movement, so nothing accumulates.
+struct CanvasDrag {
+    std::vector<DragEntry> entries; // in selection order
+    FramePoint start;               // the press
+    FramePoint snap_tolerance;      // fixed for the whole drag
+    DragHandle handle = DragHandle::Move;
+};
+
+// The stored value of "no layout guide".
+inline constexpr std::uint8_t no_layout_guide = 7;
 
 // The canvas's gesture in progress: the item a press or menu is about and
 // the items under the pointer, with a frame counter of the gesture.
@@ -34,11 +82,18 @@ struct CanvasEditing {
     CanvasItem selected;                     // the current item; None: nothing selected
     CanvasItem fill_target;                  // whose content the fill chooser picks; None: closed
     std::vector<CanvasItem> multi_selection; // empty, or two or more items in selection order
-    std::optional<std::vector<DraggedItem>> drag_state;
+    std::optional<CanvasDrag> drag_state;
     std::optional<std::vector<ClipEntry>> element_clipboard; // absent until the first copy
     std::size_t clipboard_scene = 0;                         // the active scene when the clipboard was filled
     bool canvas_active = false; // the canvas holds the keyboard focus (set every frame)
     StageGesture gesture;
+    // The design aids: the grid, and a split-screen arrangement (0 to 6)
+    // shown as a guide, no_layout_guide for none. Both attract drags.
+    bool show_grid = false;
+    std::uint8_t layout_guide = no_layout_guide;
+    // The fonts that text-like elements are measured with, loaded on first
+    // use; kept, failures included, for as long as the application runs.
+    publisher::FontCache fonts;
 
     // What copying and deleting act on: the multi-selection when it holds
     // two or more items, else the current item alone, else nothing.

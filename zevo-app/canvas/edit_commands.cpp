@@ -2,6 +2,7 @@
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/canvas/boxes.hpp"
+#include "zevo-app/canvas/items.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-core/config/app_config.hpp"
 
@@ -176,49 +177,6 @@ std::optional<ClipEntry> snapshot_item(const AppConfig& settings, CanvasItem ite
         return std::nullopt;
     }
     return std::nullopt;
-}
-
-std::string item_label(const AppConfig& settings, CanvasItem item) {
-    const Profile& scene = settings.active_profile_ref();
-    switch (item.kind) {
-    case CanvasKind::Background:
-        return std::string(i18n::tr("Background"));
-    case CanvasKind::Box:
-        if (const Slot* box = find_box(scene, item.index))
-            if (const auto* source = SourceLibrary::find(settings.sources.sources, box->source_id))
-                return source->name;
-        return fmt::format("{} {}", i18n::tr("Box"), item.index + 1);
-    case CanvasKind::Layer:
-        if (const Layer* layer = find_layer(scene, item.index))
-            return layer->name;
-        return {};
-    case CanvasKind::Border:
-        return std::string(i18n::tr("Border"));
-    case CanvasKind::LowerThird:
-        if (const auto* card = LowerThirdLibrary::find(settings.lower_thirds.cards, scene.lower_third_id))
-            return card->name;
-        return std::string(i18n::tr("Lower third"));
-    case CanvasKind::Annotation:
-        return std::string(i18n::tr("Annotation"));
-    case CanvasKind::Note:
-        return std::string(i18n::tr("Note"));
-    case CanvasKind::None:
-        return {};
-    }
-    return {};
-}
-
-void select_items(CanvasEditing& editing, std::vector<CanvasItem> items) {
-    if (items.empty()) {
-        editing.selected = {};
-        editing.multi_selection.clear();
-    } else if (items.size() == 1) {
-        editing.selected = items.front();
-        editing.multi_selection.clear();
-    } else {
-        editing.selected = items.back();
-        editing.multi_selection = std::move(items);
-    }
 }
 
 void copy_selected(App& app) {

@@ -24,13 +24,6 @@ namespace zevo::canvas {
 // does not exist or cannot be copied (the drawing overlay).
 std::optional<ClipEntry> snapshot_item(const AppConfig& settings, CanvasItem item);
 
-// The name the editor shows for the item in the active scene.
-std::string item_label(const AppConfig& settings, CanvasItem item);
-
-// No item clears the selection; one becomes the current item; of several,
-// the last is current and all of them form the multi-selection.
-void select_items(CanvasEditing& editing, std::vector<CanvasItem> items);
-
 // Replaces the clipboard with the selection's elements and says so.
 void copy_selected(App& app);
 // Removes the selection's elements from the active scene (one undo step);

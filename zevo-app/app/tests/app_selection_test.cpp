@@ -24,7 +24,12 @@ TEST_F(AppSelectionTest, SwitchingSceneOrUndoingClearsTheSelectionAndKeepsTheCli
     const auto select_all = [&] {
         editing.selected = {CanvasKind::Layer, 4};
         editing.multi_selection = {{CanvasKind::Border, 0}, {CanvasKind::Layer, 4}};
-        editing.drag_state = std::vector<DraggedItem>{{{CanvasKind::Layer, 4}, {}}};
+        editing.drag_state = CanvasDrag{{{{CanvasKind::Layer, 4}, PlainGrip{{0.1f, 0.2f, 0.3f, 0.4f}}}},
+                                        {0.5f, 0.5f},
+                                        {0.01f, 0.02f},
+                                        DragHandle::TopLeft};
+        editing.show_grid = true;
+        editing.layout_guide = 3;
         editing.fill_target = {CanvasKind::Box, 1};
         editing.gesture = {CanvasItem{CanvasKind::Layer, 4}, CanvasItem{CanvasKind::Border, 0},
                            CanvasItem{CanvasKind::Note, 1}, 12};
@@ -41,6 +46,9 @@ TEST_F(AppSelectionTest, SwitchingSceneOrUndoingClearsTheSelectionAndKeepsTheCli
     EXPECT_EQ(editing.gesture.frames, 0u);
     EXPECT_TRUE(editing.gesture.hovered);
     EXPECT_TRUE(editing.element_clipboard);
+    // The design aids belong to the stage, not to a scene.
+    EXPECT_TRUE(editing.show_grid);
+    EXPECT_EQ(editing.layout_guide, 3);
 
     // A snapshot with fewer scenes than the active one: the canvas lands on
     // its last scene with nothing selected.
@@ -57,6 +65,8 @@ TEST_F(AppSelectionTest, SwitchingSceneOrUndoingClearsTheSelectionAndKeepsTheCli
     EXPECT_FALSE(editing.gesture.pressed || editing.gesture.hovered || editing.gesture.menu_target);
     EXPECT_EQ(editing.gesture.frames, 0u);
     EXPECT_TRUE(editing.element_clipboard);
+    EXPECT_TRUE(editing.show_grid);
+    EXPECT_EQ(editing.layout_guide, 3);
 
     // Undo goes through the same restore.
     app->push_undo("rename");

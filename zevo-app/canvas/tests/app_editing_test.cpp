@@ -3,6 +3,7 @@
 // refresh of its lists.
 #include "zevo-app/canvas/edit_commands.hpp"
 #include "zevo-app/canvas/edit_shortcuts.hpp"
+#include "zevo-app/canvas/items.hpp"
 #include "zevo-app/canvas/sources_host.hpp"
 
 #include "zevo-app/app/tests/app_fixture.hpp"
@@ -128,6 +129,16 @@ TEST_F(AppEditingTest, CopyThenPasteInTheSameSceneOffsetsThePastedElements) {
     ASSERT_EQ(other.layers.size(), 2u);
     EXPECT_EQ(other.layers[1].id, 8u);
     EXPECT_FLOAT_EQ(other.layers[1].placement.offset_x, 0.0f);
+}
+
+TEST_F(AppEditingTest, TheStageStartsWithoutAidsAndMeasuresWithTheAppsOwnFonts) {
+    auto app = start();
+    EXPECT_FALSE(app->editing().show_grid);
+    EXPECT_EQ(app->editing().layout_guide, no_layout_guide);
+    const canvas::ItemMeasure measure = canvas::item_measure(*app);
+    EXPECT_EQ(&measure.fonts, &app->editing().fonts);
+    EXPECT_FALSE(measure.countdown_running);
+    EXPECT_EQ(measure.live_secs, 0u);
 }
 
 TEST_F(AppEditingTest, CopyOfNothingCopyableKeepsClipboardAndStatus) {

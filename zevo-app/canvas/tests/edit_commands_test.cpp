@@ -1,5 +1,6 @@
 #include "zevo-app/canvas/boxes.hpp"
 #include "zevo-app/canvas/edit_commands.hpp"
+#include "zevo-app/canvas/items.hpp"
 #include "zevo-core/config/app_config.hpp"
 
 #include <gtest/gtest.h>
