@@ -16,8 +16,12 @@ SlotRecording::SlotRecording(Recorder recorder, bool sound)
       started_(std::chrono::steady_clock::now()) {
     queue_ = std::make_unique<RecordingQueue>(
         [this](const QueuedPicture& queued) {
-            std::lock_guard lock(recorder_lock_);
-            return recorder_.write_i420(*queued.picture, queued.at);
+            auto written = recorder_.write_i420(*queued.picture, queued.at);
+            while (auto error = recorder_.take_audio_error()) {
+                std::lock_guard lock(audio_errors_lock_);
+                audio_errors_.push_back(std::move(*error));
+            }
+            return written;
         },
         queued_pictures);
 }
@@ -34,8 +38,12 @@ Result<void> SlotRecording::write_video(const OutputFrame& frame) {
 }
 
 std::optional<std::string> SlotRecording::take_audio_error() {
-    std::lock_guard lock(recorder_lock_);
-    return recorder_.take_audio_error();
+    std::lock_guard lock(audio_errors_lock_);
+    if (audio_errors_.empty())
+        return std::nullopt;
+    std::string error = std::move(audio_errors_.front());
+    audio_errors_.pop_front();
+    return error;
 }
 
 SoundOptions sound_options(const RecordingSettings& settings) {

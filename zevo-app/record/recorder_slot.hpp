@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -44,9 +45,11 @@ public:
     std::chrono::steady_clock::time_point started_at() const { return started_; }
 
 private:
-    // Used by the queue's thread and, for its sound errors, the UI thread.
-    std::mutex recorder_lock_;
-    Recorder recorder_;
+    Recorder recorder_; // used by the queue's thread alone once it runs
+    // Sound failures the queue's thread found, for the UI thread; never held
+    // while encoding, so that asking never waits for the encoder.
+    std::mutex audio_errors_lock_;
+    std::deque<std::string> audio_errors_;
     std::filesystem::path path_;
     bool sound_;
     std::chrono::steady_clock::time_point started_;
