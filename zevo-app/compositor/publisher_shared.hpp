@@ -6,6 +6,7 @@
 
 #include "zevo-app/capture/slots.hpp"
 #include "zevo-app/capture/web.hpp"
+#include "zevo-app/compositor/frame_output.hpp"
 #include "zevo-app/compositor/render_settings.hpp"
 #include "zevo-app/compositor/source_workers.hpp"
 #include "zevo-base/result.hpp"
@@ -65,11 +66,13 @@ struct PlayingLowerThird {
 };
 
 // What each composed picture is handed to while a recording runs; the
-// program's recorder behind it, a stand-in in tests.
+// program's recorder behind it, a stand-in in tests. Called on the render
+// thread under the recorder lock: it must not wait for the encoder. A failure
+// ends the recording.
 class VideoRecording {
 public:
     virtual ~VideoRecording() = default;
-    virtual Result<void> write_video(const RgbaImage& frame) = 0;
+    virtual Result<void> write_video(const OutputFrame& frame) = 0;
 };
 
 // Values written by one side and read as a whole need no lock: the flags and

@@ -8,7 +8,6 @@
 #include "zevo-core/log.hpp"
 #include "zevo-core/lower_third/picture_hash.hpp"
 #include "zevo-core/overlay/blend.hpp"
-#include "zevo-core/overlay/orientation.hpp"
 #include "zevo-core/transition/render.hpp"
 #include "zevo-core/utf8.hpp"
 #include "zevo-core/watermark/i420.hpp"
@@ -78,8 +77,14 @@ std::string profile_line(double draw, double to_i420, double write, double previ
         to_i420, write, preview, total);
 }
 
+namespace {
+// Enough for the encoders' queues, the pictures they are encoding and the
+// one being written; beyond it a picture is made and let go.
+constexpr std::size_t kept_i420_pictures = 14;
+} // namespace
+
 RenderLoop::RenderLoop(RenderContext context, RenderOptions options)
-    : context_(std::move(context)), options_(std::move(options)) {
+    : context_(std::move(context)), options_(std::move(options)), i420_pool_(kept_i420_pictures) {
     canvas_ = RgbaImage::make(frame_width, frame_height);
     state_.camera = context_.camera;
     state_.shared = context_.shared;
@@ -91,6 +96,19 @@ RenderLoop::RenderLoop(RenderContext context, RenderOptions options)
             [&] { return options_.start_segmenter(context_.camera); }, "starting the camera segmenter");
     profile_ = options_.profile.value_or(profile_requested());
     spare_ = RgbaImage::make(frame_width, frame_height);
+    if (!options_.to_i420)
+        options_.to_i420 = [](const RgbaImage& frame, std::span<std::uint8_t> out) {
+            watermark::rgba_to_i420(frame, out);
+        };
+    outputs_.push_back(std::make_shared<RecorderSlotOutput>(context_.shared));
+    if (context_.shared->stream)
+        outputs_.push_back(context_.shared->stream);
+    if (context_.frame_file)
+        outputs_.push_back(std::make_shared<FrameFileOutput>(context_.frame_file));
+    if (context_.preview) {
+        outputs_.push_back(std::make_shared<PreviewOutput>(context_.preview));
+        preview_output_ = outputs_.back().get();
+    }
 }
 
 RenderLoop::~RenderLoop() {
@@ -98,7 +116,8 @@ RenderLoop::~RenderLoop() {
     // flags and end by themselves.
     spare_ = {};
     held_.reset();
-    preview_pictures_.clear();
+    outputs_.clear();
+    i420_.reset();
     state_.camera_segmenter.reset();
     state_.ocr.reset();
 }
@@ -127,23 +146,25 @@ void RenderLoop::tick() {
     poll_triggers(snapshot.get(), in);
     draw_annotation_overlay(snapshot.get(), in);
     blend_transition(snapshot.get());
-    hand_to_recorder();
 
     const auto drawn = Clock::now();
-    const std::vector<std::uint8_t> i420 = watermark::rgba_to_i420(canvas_);
-    if (shared.stream)
-        shared.stream->push_frame(i420);
-    std::vector<std::uint8_t> mirrored;
-    if (mirror)
-        mirrored = watermark::rgba_to_i420(overlay::mirrored_copy(canvas_));
+    convert();
+    std::span<const std::uint8_t> mirrored;
+    if (mirror && context_.frame_file) {
+        mirrored_i420_.resize(i420_->size());
+        mirror_i420(canvas_, *i420_, mirrored_i420_);
+        mirrored = mirrored_i420_;
+    }
     const auto converted = Clock::now();
 
-    if (context_.frame_file)
-        context_.frame_file->write_i420(mirror ? mirrored : i420, canvas_.width, canvas_.height);
+    double write_ms = 0, preview_ms = 0;
+    const OutputFrame frame{canvas_, i420_, mirrored, drawn};
+    for (const auto& output : outputs_) {
+        const auto from = Clock::now();
+        output->take(frame);
+        (output.get() == preview_output_ ? preview_ms : write_ms) += ms_between(from, Clock::now());
+    }
     ++state_.tick;
-    const auto written = Clock::now();
-
-    publish_preview();
     const auto previewed = Clock::now();
     // Counted last: once a frame is counted, its picture is everywhere.
     if (context_.frames)
@@ -151,8 +172,7 @@ void RenderLoop::tick() {
 
     if (profile_) {
         const std::string line = profile_line(ms_between(tick_start, drawn), ms_between(drawn, converted),
-                                              ms_between(converted, written), ms_between(written, previewed),
-                                              ms_between(tick_start, previewed));
+                                              write_ms, preview_ms, ms_between(tick_start, previewed));
         std::fputs(line.c_str(), stderr);
     }
 }
@@ -297,42 +317,13 @@ void RenderLoop::blend_transition(const SceneRuntime* snapshot) {
     std::swap(canvas_, spare_);
 }
 
-void RenderLoop::hand_to_recorder() {
-    PublisherShared& shared = *context_.shared;
-    std::lock_guard lock(shared.recorder_lock);
-    if (!shared.recorder)
-        return;
-    auto written = shared.recorder->write_video(canvas_);
-    if (written)
-        return;
-    shared.recorder.reset();
-    log::write("record", "stopped itself mid-recording: " + written.error());
-    std::lock_guard notice(shared.record_notice_lock);
-    shared.record_notice = std::move(written.error());
-}
-
-void RenderLoop::publish_preview() {
-    if (!context_.preview)
-        return;
-    constexpr std::size_t kept = 3; // one in the slot, one just replaced, one a reader still holds
-    std::shared_ptr<RgbaImage> picture;
-    for (const auto& own : preview_pictures_) {
-        // Only this loop holds it: the slot let it go and so did every reader,
-        // and none can take it again. The fence orders their last reads before
-        // the writing below.
-        if (own.use_count() == 1) {
-            std::atomic_thread_fence(std::memory_order_acquire);
-            picture = own;
-            *picture = canvas_;
-            break;
-        }
-    }
-    if (!picture) {
-        picture = std::make_shared<RgbaImage>(canvas_);
-        if (preview_pictures_.size() < kept)
-            preview_pictures_.push_back(picture);
-    }
-    context_.preview->publish(std::move(picture));
+// Into a buffer of the pool that no output holds any more: a tick allocates
+// only while the outputs' queues are filling up.
+void RenderLoop::convert() {
+    i420_.reset();
+    auto buffer = i420_pool_.take(watermark::i420_size(canvas_.width, canvas_.height));
+    options_.to_i420(canvas_, *buffer);
+    i420_ = std::move(buffer);
 }
 
 void RenderLoop::run() {

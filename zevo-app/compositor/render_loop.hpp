@@ -5,6 +5,8 @@
 // preview slot that the UI and the remote server read.
 #pragma once
 
+#include "zevo-app/compositor/frame_output.hpp"
+#include "zevo-app/compositor/frame_outputs.hpp"
 #include "zevo-app/compositor/publisher_shared.hpp"
 #include "zevo-app/compositor/render_state.hpp"
 #include "zevo-app/compositor/tick_inputs.hpp"
@@ -19,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -48,6 +51,8 @@ struct RenderOptions {
     std::function<std::optional<capture::PointerMonitor>()> locate_pointer;
     std::chrono::nanoseconds period = tick_period;
     std::optional<bool> profile; // none: on when ZEVO_PROFILE is set to valid UTF-8
+    // The RGBA to I420 conversion of each tick; empty: watermark::rgba_to_i420.
+    std::function<void(const RgbaImage&, std::span<std::uint8_t>)> to_i420;
 
     // The real recogniser, camera segmenter and local clock.
     static RenderOptions real();
@@ -84,8 +89,7 @@ private:
     void poll_triggers(const SceneRuntime* snapshot, const TickInputs& in);
     void draw_annotation_overlay(const SceneRuntime* snapshot, const TickInputs& in);
     void blend_transition(const SceneRuntime* snapshot);
-    void hand_to_recorder();
-    void publish_preview();
+    void convert();
     std::uint64_t now_ms() const;
 
     RenderContext context_;
@@ -94,9 +98,14 @@ private:
     RgbaImage canvas_;
     RgbaImage spare_;
     std::optional<RgbaImage> held_;
-    // The pictures this loop made for the preview slot, written again once
-    // neither the slot nor any reader holds them, so that no tick allocates.
-    std::vector<std::shared_ptr<RgbaImage>> preview_pictures_;
+    // The tick's picture in I420, shared by every output; the frame file's
+    // mirrored copy, kept between ticks.
+    I420Pool i420_pool_;
+    SharedI420 i420_;
+    std::vector<std::uint8_t> mirrored_i420_;
+    // In the order they get each picture; the preview last.
+    std::vector<std::shared_ptr<FrameOutput>> outputs_;
+    FrameOutput* preview_output_ = nullptr;
     bool profile_ = false;
 };
 

@@ -150,9 +150,10 @@ struct Recorder::Impl {
     std::vector<std::int64_t> last_dts;
     PacketPtr packet;
 
-    std::int64_t elapsed() const {
+    std::int64_t elapsed() const { return elapsed_at(Clock::now()); }
+    std::int64_t elapsed_at(Clock::time_point at) const {
         return std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
-                   Clock::now() - start)
+                   at - start)
             .count();
     }
 
@@ -406,12 +407,21 @@ std::optional<std::string> Recorder::take_audio_error() {
 
 Result<void> Recorder::write_video(const RgbaImage& frame) {
     auto& s = *impl_;
+    if (frame.width != s.width || frame.height != s.height) {
+        if (auto a = s.pump_audio(); !a)
+            return a;
+        return {};
+    }
+    return write_i420(watermark::rgba_to_i420(frame), Clock::now());
+}
+
+Result<void> Recorder::write_i420(std::span<const std::uint8_t> picture, Clock::time_point at) {
+    auto& s = *impl_;
     if (auto a = s.pump_audio(); !a)
         return a;
-    if (frame.width != s.width || frame.height != s.height)
+    if (picture.size() != watermark::i420_size(s.width, s.height))
         return {};
-    const auto picture = watermark::rgba_to_i420(frame);
-    const auto time = record::video_sample_time(s.elapsed(), s.last_video_time);
+    const auto time = record::video_sample_time(s.elapsed_at(at), s.last_video_time);
     auto pictures = encode::encode_video(*s.video, picture, time.time);
     if (!pictures)
         return fail(pictures.error());

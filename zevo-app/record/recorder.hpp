@@ -7,10 +7,12 @@
 // to the last fragment that reached the disk.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "zevo-base/result.hpp"
@@ -72,6 +74,10 @@ public:
     // Moves the captured sound into the file, then writes the frame. A frame
     // of another size is skipped.
     Result<void> write_video(const RgbaImage& frame);
+    // The same with the frame already in I420, composed at `at`: it is
+    // timed from then, not from when it is encoded. A picture of another
+    // size is skipped.
+    Result<void> write_i420(std::span<const std::uint8_t> picture, std::chrono::steady_clock::time_point at);
 
     const std::filesystem::path& path() const;
     std::uint64_t frames_written() const;

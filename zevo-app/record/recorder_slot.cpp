@@ -11,6 +11,41 @@ constexpr std::uint32_t output_width = 1920;
 constexpr std::uint32_t output_height = 1080;
 } // namespace
 
+SlotRecording::SlotRecording(Recorder recorder, bool sound)
+    : recorder_(std::move(recorder)), path_(recorder_.path()), sound_(sound),
+      started_(std::chrono::steady_clock::now()) {
+    queue_ = std::make_unique<RecordingQueue>(
+        [this](const QueuedPicture& queued) {
+            auto written = recorder_.write_i420(*queued.picture, queued.at);
+            while (auto error = recorder_.take_audio_error()) {
+                std::lock_guard lock(audio_errors_lock_);
+                audio_errors_.push_back(std::move(*error));
+            }
+            return written;
+        },
+        queued_pictures);
+}
+
+SlotRecording::~SlotRecording() {
+    queue_->close();
+}
+
+Result<void> SlotRecording::write_video(const OutputFrame& frame) {
+    if (auto error = queue_->error())
+        return fail(std::move(*error));
+    queue_->offer({frame.i420, frame.at});
+    return {};
+}
+
+std::optional<std::string> SlotRecording::take_audio_error() {
+    std::lock_guard lock(audio_errors_lock_);
+    if (audio_errors_.empty())
+        return std::nullopt;
+    std::string error = std::move(audio_errors_.front());
+    audio_errors_.pop_front();
+    return error;
+}
+
 SoundOptions sound_options(const RecordingSettings& settings) {
     return SoundOptions{settings.microphone, settings.desktop, settings.separate_tracks};
 }
@@ -31,6 +66,8 @@ Result<StartedRecording> start_for_publisher_at(PublisherShared& shared, const R
     StartedRecording started{recorder->path(), recorder->take_audio_error()};
     const bool sound = (settings.microphone || settings.desktop) && !started.audio_error;
     auto recording = std::make_unique<SlotRecording>(std::move(*recorder), sound);
+    if (!recording->started())
+        return fail("the recording's thread could not be started");
     std::unique_ptr<VideoRecording> displaced;
     {
         std::lock_guard lock(shared.recorder_lock);
@@ -54,7 +91,7 @@ std::optional<StoppedRecording> stop_for_publisher(PublisherShared& shared) {
         return std::nullopt;
     StoppedRecording stopped;
     if (auto* recording = dynamic_cast<SlotRecording*>(taken.get())) {
-        stopped.path = recording->recorder().path();
+        stopped.path = recording->path();
         stopped.sound = recording->has_sound();
     }
     taken.reset(); // completes the file, outside the lock
@@ -66,7 +103,7 @@ std::optional<std::chrono::steady_clock::duration> recording_elapsed(const Publi
     const auto* recording = dynamic_cast<const SlotRecording*>(shared.recorder.get());
     if (!recording)
         return std::nullopt;
-    return std::chrono::steady_clock::now() - recording->started();
+    return std::chrono::steady_clock::now() - recording->started_at();
 }
 
 bool recording_running(const PublisherShared& shared) {
@@ -79,7 +116,7 @@ std::optional<std::string> take_audio_error(PublisherShared& shared) {
     auto* recording = dynamic_cast<SlotRecording*>(shared.recorder.get());
     if (!recording)
         return std::nullopt;
-    return recording->recorder().take_audio_error();
+    return recording->take_audio_error();
 }
 
 } // namespace zevo::record

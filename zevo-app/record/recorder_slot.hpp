@@ -5,31 +5,56 @@
 
 #include "zevo-app/compositor/publisher_shared.hpp"
 #include "zevo-app/record/recorder.hpp"
+#include "zevo-app/record/recording_queue.hpp"
 #include "zevo-base/result.hpp"
 #include "zevo-core/config/recording.hpp"
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
 namespace zevo::record {
 
-// The recorder as the render thread sees it in the slot.
+// How many composed pictures may wait for the recording's encoder: about a
+// quarter of a second, for a key frame or a slow disk write.
+inline constexpr std::size_t queued_pictures = 8;
+
+// The recorder as the render thread sees it in the slot: each picture is
+// queued for the recorder's own thread, which encodes and writes it.
 class SlotRecording final : public VideoRecording {
 public:
-    SlotRecording(Recorder recorder, bool sound)
-        : recorder_(std::move(recorder)), sound_(sound), started_(std::chrono::steady_clock::now()) {}
-    Result<void> write_video(const RgbaImage& frame) override { return recorder_.write_video(frame); }
-    Recorder& recorder() { return recorder_; }
+    SlotRecording(Recorder recorder, bool sound);
+    // Writes what is queued and completes the file.
+    ~SlotRecording() override;
+    // The picture is queued (or dropped, when the queue is full); fails once
+    // the encoder has failed.
+    Result<void> write_video(const OutputFrame& frame) override;
+    // Whether the encoder's thread runs.
+    bool started() const { return queue_->started(); }
+    const std::filesystem::path& path() const { return path_; }
+    std::optional<std::string> take_audio_error();
+    std::uint64_t dropped() const { return queue_->dropped(); }
     // Whether the file carries a sound track (asked for, and it came up).
     bool has_sound() const { return sound_; }
-    std::chrono::steady_clock::time_point started() const { return started_; }
+    std::chrono::steady_clock::time_point started_at() const { return started_; }
 
 private:
-    Recorder recorder_;
+    Recorder recorder_; // used by the queue's thread alone once it runs
+    // Sound failures the queue's thread found, for the UI thread; never held
+    // while encoding, so that asking never waits for the encoder.
+    std::mutex audio_errors_lock_;
+    std::deque<std::string> audio_errors_;
+    std::filesystem::path path_;
     bool sound_;
     std::chrono::steady_clock::time_point started_;
+    // Last: stopped before the recorder goes.
+    std::unique_ptr<RecordingQueue> queue_;
 };
 
 SoundOptions sound_options(const RecordingSettings& settings);

@@ -108,12 +108,12 @@ void encoder_thread(std::stop_token stop, ChannelReceiver<StreamFrame> frames,
         auto got = frames.receive_for(std::chrono::milliseconds(10), frame);
         if (got == Received::Closed)
             break;
-        if (got == Received::Item && frame->bytes.size() >= frame_bytes) {
+        if (got == Received::Item && frame->picture && frame->picture->size() >= frame_bytes) {
             std::int64_t ms = ms_since(shared->started, frame->at);
             if (last_video_ms && ms <= *last_video_ms)
                 ms = *last_video_ms + 1;
             last_video_ms = ms;
-            std::span<const std::uint8_t> picture = frame->bytes;
+            std::span<const std::uint8_t> picture = *frame->picture;
             if (!hd1080)
                 picture = downscaler.scale(picture);
             auto pictures = encode::encode_video(*video, picture, ms * 10'000);

@@ -124,7 +124,31 @@ StreamSession::~StreamSession() {
 void StreamSession::push_frame(std::span<const std::uint8_t> frame) {
     if (!shared_ || !frames_)
         return;
-    if (!frames_->try_send(StreamFrame{{frame.begin(), frame.end()}, std::chrono::steady_clock::now()}))
+    // Two may wait in the channel and one be encoded: one more is free.
+    constexpr std::size_t kept = 4;
+    std::shared_ptr<std::vector<std::uint8_t>> copy;
+    for (const auto& own : copies_) {
+        // Only the session holds it: the encoder let it go and cannot take it
+        // again. The fence orders its last reads before the writing below.
+        if (own.use_count() == 1) {
+            std::atomic_thread_fence(std::memory_order_acquire);
+            copy = own;
+            break;
+        }
+    }
+    if (!copy) {
+        copy = std::make_shared<std::vector<std::uint8_t>>();
+        if (copies_.size() < kept)
+            copies_.push_back(copy);
+    }
+    copy->assign(frame.begin(), frame.end());
+    push_picture(std::move(copy), std::chrono::steady_clock::now());
+}
+
+void StreamSession::push_picture(SharedI420 picture, std::chrono::steady_clock::time_point at) {
+    if (!shared_ || !frames_ || !picture)
+        return;
+    if (!frames_->try_send(StreamFrame{std::move(picture), at}))
         shared_->frames_dropped.fetch_add(1);
 }
 
@@ -194,6 +218,12 @@ void StreamSlot::push_frame(std::span<const std::uint8_t> frame) {
     std::lock_guard lock(mutex_);
     if (session_)
         session_->push_frame(frame);
+}
+
+void StreamSlot::take(const OutputFrame& frame) {
+    std::lock_guard lock(mutex_);
+    if (session_)
+        session_->push_picture(frame.i420, frame.at);
 }
 
 } // namespace zevo

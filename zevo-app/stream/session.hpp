@@ -105,7 +105,7 @@ struct DestinationLink {
 };
 
 struct StreamFrame {
-    std::vector<std::uint8_t> bytes;
+    SharedI420 picture; // never written again while the frame is kept
     std::chrono::steady_clock::time_point at;
 };
 
@@ -120,8 +120,11 @@ public:
     StreamSession& operator=(StreamSession&&) noexcept;
     ~StreamSession();
 
-    // One full 1920x1080 I420 picture; never blocks.
+    // One full 1920x1080 I420 picture, copied into a buffer of the
+    // session's own; never blocks.
     void push_frame(std::span<const std::uint8_t> frame);
+    // The same without a copy: the encoder keeps the picture while it waits.
+    void push_picture(SharedI420 picture, std::chrono::steady_clock::time_point at);
     std::vector<DestinationStatus> destinations() const;
     std::optional<std::string> status_text() const;
     std::optional<std::string> last_error() const;
@@ -135,6 +138,8 @@ public:
 
 private:
     std::optional<ChannelSender<StreamFrame>> frames_;
+    // The copies push_frame made, written again once the encoder let them go.
+    std::vector<std::shared_ptr<std::vector<std::uint8_t>>> copies_;
     std::vector<std::jthread> threads_;
     std::shared_ptr<StreamShared> shared_;
 };
@@ -148,6 +153,8 @@ public:
     std::optional<StreamSession> take();
     bool active() const override;
     void push_frame(std::span<const std::uint8_t> frame) override;
+    // Hands the tick's own I420 buffer on, without a copy.
+    void take(const OutputFrame& frame) override;
     template <typename F> auto with(F&& f) {
         std::lock_guard lock(mutex_);
         return f(session_);

@@ -243,7 +243,7 @@ class SlowRecording final : public VideoRecording {
 public:
     SlowRecording(std::shared_ptr<std::atomic<bool>> writing, std::chrono::milliseconds each)
         : writing_(std::move(writing)), each_(each) {}
-    Result<void> write_video(const RgbaImage&) override {
+    Result<void> write_video(const OutputFrame&) override {
         writing_->store(true);
         std::this_thread::sleep_for(each_);
         return {};

@@ -6,6 +6,8 @@
 #include "zevo-app/compositor/stream_output.hpp"
 #include "zevo-app/compositor/tests/publisher_test_util.hpp"
 #include "zevo-app/segment/segmenter.hpp"
+#include "zevo-core/overlay/orientation.hpp"
+#include "zevo-core/watermark/i420.hpp"
 
 #include <stdexcept>
 
@@ -251,9 +253,9 @@ TEST_F(Render, AHandOverDuringATransitionStartsFromThePictureOnAir) {
 class ScriptedRecording : public VideoRecording {
 public:
     explicit ScriptedRecording(int fail_on, bool throws = false) : fail_on_(fail_on), throws_(throws) {}
-    Result<void> write_video(const RgbaImage& frame) override {
+    Result<void> write_video(const OutputFrame& frame) override {
         ++writes_;
-        EXPECT_EQ(frame.width, 1920u);
+        EXPECT_EQ(frame.picture.width, 1920u);
         if (writes_ == fail_on_) {
             if (throws_)
                 throw std::runtime_error("encoder exploded");
@@ -304,6 +306,56 @@ TEST_F(Render, EveryTickHandsTheStreamOutputOneI420Picture) {
     EXPECT_GT(stream->first_luma[0], 200);
     EXPECT_LT(stream->first_luma[1], 30);
     EXPECT_EQ(frames->load(), 2u);
+}
+
+// Keep which I420 buffer each tick handed them.
+class KeepingRecording final : public VideoRecording {
+public:
+    explicit KeepingRecording(std::vector<const void*>& seen) : seen_(seen) {}
+    Result<void> write_video(const OutputFrame& frame) override {
+        seen_.push_back(frame.i420.get());
+        return {};
+    }
+
+private:
+    std::vector<const void*>& seen_;
+};
+class KeepingStream final : public StreamOutput {
+public:
+    bool active() const override { return true; }
+    void push_frame(std::span<const std::uint8_t>) override { ADD_FAILURE() << "the picture was copied"; }
+    void take(const OutputFrame& frame) override { seen.push_back(frame.i420.get()); }
+    std::vector<const void*> seen;
+};
+
+TEST_F(Render, OneConversionATickFeedsTheRecordingTheStreamAndTheMirroredFrameFile) {
+    SceneRuntime scene = picture_scene(halves(red, blue));
+    scene.settings.mirror = true;
+    put_scene(std::move(scene));
+    std::vector<const void*> recorded;
+    shared->recorder = std::make_unique<KeepingRecording>(recorded);
+    auto stream = std::make_shared<KeepingStream>();
+    shared->stream = stream;
+    int conversions = 0;
+    RenderOptions options = testing::quiet_options();
+    options.to_i420 = [&](const RgbaImage& frame, std::span<std::uint8_t> out) {
+        ++conversions;
+        watermark::rgba_to_i420(frame, out);
+    };
+    RenderLoop loop(context(), options);
+    constexpr int ticks = 3;
+    for (int n = 0; n < ticks; ++n)
+        loop.tick();
+
+    EXPECT_EQ(conversions, ticks);
+    ASSERT_EQ(recorded.size(), static_cast<std::size_t>(ticks));
+    EXPECT_EQ(stream->seen, recorded) << "both outputs get the one picture of each tick";
+    EXPECT_EQ(recorded[2], recorded[0]) << "a buffer nobody holds is written again: no tick allocates";
+    std::vector<std::uint8_t> file;
+    ASSERT_TRUE(frame_file->read_latest(file).has_value());
+    EXPECT_EQ(file, watermark::rgba_to_i420(overlay::mirrored_copy(loop.canvas())))
+        << "the frame file gets the mirrored picture, byte for byte";
+    EXPECT_EQ(preview_pixel(10, 10), red) << "the preview stays as composed";
 }
 
 TEST_F(Render, ATickThatThrowsIsLoggedAndTheNextRuns) {

@@ -5,6 +5,7 @@
 
 #include "testing/child_process.hpp"
 #include "zevo-app/compositor/tests/publisher_test_util.hpp"
+#include "zevo-core/watermark/i420.hpp"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,31 @@ TEST_F(RecordingSlot, ASecondStartLeavesTheRunningRecordingAlone) {
         loop.tick();
     EXPECT_TRUE(record::stop_for_publisher(*shared));
     EXPECT_EQ(number_after(probe(dir.path() / "first.mp4", "stream=nb_read_frames"), "nb_read_frames"), 5);
+}
+
+TEST_F(RecordingSlot, StoppingWritesEveryQueuedPictureTimedWhenItWasComposed) {
+    const auto path = dir.path() / "queued.mp4";
+    auto started = record::start_for_publisher_at(*shared, no_sound, path);
+    ASSERT_TRUE(started.has_value()) << started.error();
+    const SharedImage picture = testing::halves(Rgb{200, 0, 0}, Rgb{0, 0, 200});
+    const SharedI420 i420 =
+        std::make_shared<const std::vector<std::uint8_t>>(watermark::rgba_to_i420(*picture));
+    const auto composed = Clock::now();
+    {
+        // Handed over at once, as if composed a tick apart: the queue holds
+        // them all while the encoder works on the first.
+        std::lock_guard lock(shared->recorder_lock);
+        for (std::size_t n = 0; n < record::queued_pictures; ++n)
+            ASSERT_TRUE(shared->recorder->write_video(
+                OutputFrame{*picture, i420, {}, composed + n * publisher::tick_period}));
+    }
+    EXPECT_TRUE(record::stop_for_publisher(*shared));
+
+    EXPECT_EQ(number_after(probe(path, "stream=nb_read_frames"), "nb_read_frames"),
+              static_cast<double>(record::queued_pictures));
+    const double duration = number_after(probe(path, "format=duration"), "duration");
+    EXPECT_NEAR(duration, static_cast<double>(record::queued_pictures) / 30.0, 0.1)
+        << "the pictures are timed by when they were composed, not when they were encoded";
 }
 
 TEST_F(RecordingSlot, AFileThatCannotBeMadeFailsAndLeavesTheSlotEmpty) {

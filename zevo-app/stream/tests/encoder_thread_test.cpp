@@ -29,7 +29,7 @@ TEST(EncoderThread, VideoTimesStrictlyIncreaseEvenWithinOneMillisecond) {
         {520ms, 520},                       // later again: its own time
     };
     auto [frames_tx, frames_rx] = make_channel<StreamFrame>(cases.size());
-    std::vector<std::uint8_t> picture(stream::frame_bytes, 100);
+    const SharedI420 picture = std::make_shared<const std::vector<std::uint8_t>>(stream::frame_bytes, 100);
     for (const auto& c : cases)
         ASSERT_TRUE(frames_tx.try_send(StreamFrame{picture, shared->started + c.at}));
     frames_tx.reset(); // the thread ends once it has taken every frame

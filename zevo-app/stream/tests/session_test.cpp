@@ -91,6 +91,40 @@ TEST(StreamSessionTest, AllEndedAndRowTexts) {
     EXPECT_EQ(display_text(destination::Stopped{}), "Stopped");
 }
 
+TEST(StreamSessionTest, FramesReachTheEncoderWithoutAFreshBufferEach) {
+    auto shared = std::make_shared<StreamShared>();
+    auto [frames_tx, frames_rx] = make_channel<StreamFrame>(2);
+    StreamSession session(std::move(frames_tx), {}, shared);
+    auto next = [&rx = frames_rx] {
+        std::optional<StreamFrame> frame;
+        EXPECT_EQ(rx.try_receive(frame), Received::Item);
+        return frame ? frame->picture : SharedI420();
+    };
+
+    // The compositor's own buffer goes through as it is.
+    const SharedI420 tick = std::make_shared<const std::vector<std::uint8_t>>(stream::frame_bytes, 40);
+    session.push_picture(tick, std::chrono::steady_clock::now());
+    EXPECT_EQ(next().get(), tick.get());
+
+    // A copied picture lands in a buffer of the session's, written again
+    // only once the encoder has let it go.
+    const std::vector<std::uint8_t> bright(stream::frame_bytes, 200), dark(stream::frame_bytes, 20);
+    session.push_frame(bright);
+    SharedI420 held = next();
+    ASSERT_TRUE(held);
+    const auto* first = held.get();
+    session.push_frame(dark);
+    SharedI420 second = next();
+    EXPECT_NE(second.get(), first) << "the encoder still holds the first";
+    EXPECT_EQ((*held)[0], 200) << "a held picture is never written again";
+    EXPECT_EQ((*second)[0], 20);
+    held.reset();
+    second.reset();
+    session.push_frame(bright);
+    EXPECT_EQ(next().get(), first) << "given back: no new buffer";
+    EXPECT_EQ(shared->frames_dropped.load(), 0u);
+}
+
 TEST(StreamSessionTest, BroadcastSkipsOnlyTheFullDestination) {
     auto [tx1, rx1] = make_channel<SharedPacket>(1);
     auto [tx2, rx2] = make_channel<SharedPacket>(3);

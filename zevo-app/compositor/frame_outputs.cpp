@@ -1,0 +1,93 @@
+#include "zevo-app/compositor/frame_outputs.hpp"
+
+#include "zevo-core/log.hpp"
+#include "zevo-core/overlay/orientation.hpp"
+#include "zevo-core/watermark/i420.hpp"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+namespace zevo::publisher {
+
+std::shared_ptr<std::vector<std::uint8_t>> I420Pool::take(std::size_t size) {
+    for (const auto& own : buffers_) {
+        // Only the pool holds it, and nobody can take it again; the fence
+        // orders the last reads of whoever let it go before the writing.
+        if (own.use_count() == 1) {
+            std::atomic_thread_fence(std::memory_order_acquire);
+            own->resize(size);
+            return own;
+        }
+    }
+    auto made = std::make_shared<std::vector<std::uint8_t>>(size);
+    if (buffers_.size() < kept_)
+        buffers_.push_back(made);
+    return made;
+}
+
+namespace {
+void reverse_rows(const std::uint8_t* in, std::uint8_t* out, std::size_t width, std::size_t height) {
+    for (std::size_t y = 0; y < height; ++y)
+        std::reverse_copy(in + y * width, in + (y + 1) * width, out + y * width);
+}
+} // namespace
+
+void mirror_i420(const RgbaImage& picture, std::span<const std::uint8_t> i420, std::span<std::uint8_t> out) {
+    const std::size_t size = watermark::i420_size(picture.width, picture.height);
+    if (i420.size() < size || out.size() < size)
+        return;
+    if (picture.width % 2 != 0) {
+        watermark::rgba_to_i420(overlay::mirrored_copy(picture), out);
+        return;
+    }
+    const std::size_t w = picture.width, h = picture.height;
+    const std::size_t chroma = (w / 2) * (h / 2);
+    reverse_rows(i420.data(), out.data(), w, h);
+    reverse_rows(i420.data() + w * h, out.data() + w * h, w / 2, h / 2);
+    reverse_rows(i420.data() + w * h + chroma, out.data() + w * h + chroma, w / 2, h / 2);
+}
+
+void FrameFileOutput::take(const OutputFrame& frame) {
+    const std::span<const std::uint8_t> picture =
+        frame.mirrored_i420.empty() ? std::span<const std::uint8_t>(*frame.i420) : frame.mirrored_i420;
+    file_->write_i420(picture, frame.picture.width, frame.picture.height);
+}
+
+void RecorderSlotOutput::take(const OutputFrame& frame) {
+    PublisherShared& shared = *shared_;
+    std::lock_guard lock(shared.recorder_lock);
+    if (!shared.recorder)
+        return;
+    auto written = shared.recorder->write_video(frame);
+    if (written)
+        return;
+    shared.recorder.reset();
+    log::write("record", "stopped itself mid-recording: " + written.error());
+    std::lock_guard notice(shared.record_notice_lock);
+    shared.record_notice = std::move(written.error());
+}
+
+void PreviewOutput::take(const OutputFrame& frame) {
+    constexpr std::size_t kept = 3; // one in the slot, one just replaced, one a reader still holds
+    std::shared_ptr<RgbaImage> picture;
+    for (const auto& own : pictures_) {
+        // Only this output holds it: the slot let it go and so did every
+        // reader, and none can take it again. The fence orders their last
+        // reads before the writing below.
+        if (own.use_count() == 1) {
+            std::atomic_thread_fence(std::memory_order_acquire);
+            picture = own;
+            *picture = frame.picture;
+            break;
+        }
+    }
+    if (!picture) {
+        picture = std::make_shared<RgbaImage>(frame.picture);
+        if (pictures_.size() < kept)
+            pictures_.push_back(picture);
+    }
+    slot_->publish(std::move(picture));
+}
+
+} // namespace zevo::publisher
