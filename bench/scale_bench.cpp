@@ -1,12 +1,14 @@
 // Bilinear scaling of an RGBA frame: our resizer against libyuv's ARGBScale
 // and libswscale (speed references only; neither is linked into a
 // deliverable). Arguments: source width, source height, target width,
-// target height. Ours also weights colours by alpha, which the references
-// do not.
+// target height, and 1 for an opaque frame (as camera and video frames are)
+// or 0 for random alphas. Ours also weights colours by alpha, which the
+// references do not.
 #include "zevo-core/overlay/resize.hpp"
 
 #include <map>
 #include <random>
+#include <tuple>
 #include <utility>
 
 #include <benchmark/benchmark.h>
@@ -19,31 +21,33 @@ extern "C" {
 
 namespace {
 
-const zevo::RgbaImage& frame(std::uint32_t width, std::uint32_t height) {
-    static std::map<std::pair<std::uint32_t, std::uint32_t>, zevo::RgbaImage> frames;
-    auto [place, added] = frames.try_emplace({width, height});
+const zevo::RgbaImage& frame(std::uint32_t width, std::uint32_t height, bool opaque) {
+    static std::map<std::tuple<std::uint32_t, std::uint32_t, bool>, zevo::RgbaImage> frames;
+    auto [place, added] = frames.try_emplace({width, height, opaque});
     if (added) {
         place->second = zevo::RgbaImage::make(width, height);
         std::mt19937 rng(1);
-        for (auto& b : place->second.pixels)
-            b = static_cast<std::uint8_t>(rng());
+        for (std::size_t i = 0; i < place->second.pixels.size(); ++i)
+            place->second.pixels[i] = opaque && i % 4 == 3 ? 255 : static_cast<std::uint8_t>(rng());
     }
     return place->second;
 }
 
 struct Sizes {
     std::uint32_t source_width, source_height, width, height;
+    bool opaque;
 };
 
 Sizes sizes_of(const benchmark::State& state) {
     return {static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)),
-            static_cast<std::uint32_t>(state.range(2)), static_cast<std::uint32_t>(state.range(3))};
+            static_cast<std::uint32_t>(state.range(2)), static_cast<std::uint32_t>(state.range(3)),
+            state.range(4) != 0};
 }
 
 // The resizer as the render thread uses it: one resizer kept across frames.
 void BM_Ours(benchmark::State& state) {
     const Sizes s = sizes_of(state);
-    const zevo::RgbaImage& source = frame(s.source_width, s.source_height);
+    const zevo::RgbaImage& source = frame(s.source_width, s.source_height, s.opaque);
     zevo::overlay::Resizer resizer;
     for (auto _ : state) {
         auto out = resizer.resize(source, s.width, s.height);
@@ -53,7 +57,7 @@ void BM_Ours(benchmark::State& state) {
 
 void BM_Libyuv(benchmark::State& state) {
     const Sizes s = sizes_of(state);
-    const zevo::RgbaImage& source = frame(s.source_width, s.source_height);
+    const zevo::RgbaImage& source = frame(s.source_width, s.source_height, s.opaque);
     for (auto _ : state) {
         std::vector<std::uint8_t> out(zevo::RgbaImage::byte_size(s.width, s.height));
         libyuv::ARGBScale(source.pixels.data(), static_cast<int>(s.source_width * 4),
@@ -66,7 +70,7 @@ void BM_Libyuv(benchmark::State& state) {
 
 void BM_Swscale(benchmark::State& state) {
     const Sizes s = sizes_of(state);
-    const zevo::RgbaImage& source = frame(s.source_width, s.source_height);
+    const zevo::RgbaImage& source = frame(s.source_width, s.source_height, s.opaque);
     SwsContext* context =
         sws_getContext(static_cast<int>(s.source_width), static_cast<int>(s.source_height), AV_PIX_FMT_RGBA,
                        static_cast<int>(s.width), static_cast<int>(s.height), AV_PIX_FMT_RGBA, SWS_BILINEAR,
@@ -84,7 +88,9 @@ void BM_Swscale(benchmark::State& state) {
 }
 
 void output_sizes(benchmark::internal::Benchmark* b) {
-    b->Args({1280, 720, 1920, 1080})->Args({1920, 1080, 480, 270})->Unit(benchmark::kMicrosecond);
+    for (const int opaque : {0, 1})
+        b->Args({1280, 720, 1920, 1080, opaque})->Args({1920, 1080, 480, 270, opaque});
+    b->Unit(benchmark::kMicrosecond);
 }
 
 BENCHMARK(BM_Ours)->Apply(output_sizes);

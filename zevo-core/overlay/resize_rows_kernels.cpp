@@ -238,56 +238,101 @@ void vertical_pair(const std::int16_t* HWY_RESTRICT top, const std::int16_t* HWY
 constexpr std::size_t group = 8;
 constexpr std::size_t vectors_per_group = group / pixels_per_vector;
 
-HWY_INLINE bool straight_eight(const V16 (&values)[vectors_per_group], std::uint8_t* HWY_RESTRICT out) {
+// The work alpha of an opaque pixel, which stays exact through every pass
+// (the weights sum to one): whole groups of it share one reciprocal.
+constexpr std::int32_t opaque_alpha = (255 * 255 + 1) >> 1;
+
+// The reciprocals of eight alphas, 255 * 2^17 / alpha rounded, in 32-bit lanes.
+HWY_INLINE V32 reciprocals_of(V32 alpha) {
     const D32 d32;
-    const DU64 d64;
     const hn::RebindToFloat<D32> df;
-    const hn::Rebind<std::uint8_t, D16> d8_half;
     const auto scale = hn::Set(df, 255.0f * 131072.0f);
-    const V32 largest = hn::Set(d32, 65535);
-    // The alpha lane: 4 * alpha = (2 * a) * 1028 / 2^16 at the work scale of 255 * a / 2.
+    return hn::NearestInt(hn::Mul(hn::ApproximateReciprocal(hn::ConvertTo(df, alpha)), scale));
+}
+
+// The multipliers of the `j`th vector of a group: each pixel's reciprocal in
+// its three colour lanes, 1028 in its alpha lane (4 * alpha = (2 * a) * 1028
+// / 2^16 at the work scale of 255 * a / 2).
+HWY_INLINE hn::Vec<DU16> factors_of(const V32 (&reciprocals)[vectors_per_group / 2], std::size_t j) {
+    const DU64 d64;
+    const hn::Rebind<std::uint32_t, DU64> d32_half;
     const auto alpha_factor = hn::Set(d64, std::uint64_t{1028} << 48);
-    const auto two = hn::Set(DU16(), 2);
     alignas(16) static constexpr std::uint8_t spread_bytes[16] = {0, 1, 0, 1, 0, 1, 0x80, 0x80,
                                                                   8, 9, 8, 9, 8, 9, 0x80, 0x80};
-    const auto spread = block_pattern(spread_bytes);
-    // Two vectors' alphas side by side in 32-bit lanes, pixels in order.
+    const V32 all = reciprocals[j / 2];
+    const auto part = (j % 2 == 0) ? hn::LowerHalf(all) : hn::UpperHalf(hn::Half<D32>(), all);
+    const auto reciprocal = hn::BitCast(D8(), hn::PromoteTo(d64, hn::BitCast(d32_half, part)));
+    return hn::BitCast(
+        DU16(), hn::Or(hn::BitCast(d64, hn::TableLookupBytesOr0(reciprocal, block_pattern(spread_bytes))),
+                       alpha_factor));
+}
+
+// The multipliers of a vector of opaque pixels, made as any other group's are.
+HWY_INLINE hn::Vec<DU16> opaque_factors() {
     V32 reciprocals[vectors_per_group / 2];
-    auto too_large = hn::FirstN(d32, 0);
+    for (V32& reciprocal : reciprocals)
+        reciprocal = reciprocals_of(hn::Set(D32(), opaque_alpha));
+    return factors_of(reciprocals, 0);
+}
+
+// One vector of work pixels to straight bytes with its multipliers.
+HWY_INLINE void store_straight(V16 values, hn::Vec<DU16> factors, std::uint8_t* HWY_RESTRICT out) {
+    const hn::Rebind<std::uint8_t, D16> d8_half;
+    const auto value = hn::BitCast(DU16(), values);
+    const auto bytes =
+        hn::ShiftRight<2>(hn::Add(hn::MulHigh(hn::Add(value, value), factors), hn::Set(DU16(), 2)));
+    hn::StoreU(hn::DemoteTo(d8_half, hn::BitCast(D16(), bytes)), d8_half, out);
+}
+
+// Eight pixels at once (eight decide together whether the plain loop takes
+// them). One approximate reciprocal per pixel turns the division by alpha
+// into a 16-bit multiply: colour * 4 = (2 * colour) * (255 * 2^17 / alpha) /
+// 2^16, rounded by the final shift. The reciprocal fits 16 bits for alphas
+// from 511 (about 4 of 255) upwards; steps with a smaller, non-zero alpha are
+// left to the plain loop (false). A zero alpha gives transparent black. A
+// group of opaque pixels takes the opaque multipliers, `opaque`.
+HWY_INLINE bool straight_eight(const V16 (&values)[vectors_per_group], hn::Vec<DU16> opaque,
+                               std::uint8_t* HWY_RESTRICT out) {
+    const D32 d32;
+    const DU64 d64;
+    const V32 largest = hn::Set(d32, 65535);
+    // Two vectors' alphas side by side in 32-bit lanes, pixels in order.
+    V32 alphas[vectors_per_group / 2];
+    auto all_opaque = hn::FirstN(d32, lanes);
     for (std::size_t j = 0; j < vectors_per_group / 2; ++j) {
         const V32 first = hn::BitCast(d32, hn::ShiftRight<48>(hn::BitCast(d64, values[2 * j])));
         const V32 second = hn::BitCast(d32, hn::ShiftRight<48>(hn::BitCast(d64, values[2 * j + 1])));
-        const V32 alpha = hn::ConcatEven(d32, second, first);
-        const V32 reciprocal =
-            hn::NearestInt(hn::Mul(hn::ApproximateReciprocal(hn::ConvertTo(df, alpha)), scale));
+        alphas[j] = hn::ConcatEven(d32, second, first);
+        all_opaque = hn::And(all_opaque, hn::Eq(alphas[j], hn::Set(d32, opaque_alpha)));
+    }
+    if (hn::AllTrue(d32, all_opaque)) {
+        for (std::size_t j = 0; j < vectors_per_group; ++j)
+            store_straight(values[j], opaque, out + j * lanes);
+        return true;
+    }
+    V32 reciprocals[vectors_per_group / 2];
+    auto too_large = hn::FirstN(d32, 0);
+    for (std::size_t j = 0; j < vectors_per_group / 2; ++j) {
+        const V32 alpha = alphas[j];
+        const V32 reciprocal = reciprocals_of(alpha);
         too_large = hn::Or(too_large, hn::AndNot(hn::Eq(alpha, hn::Zero(d32)), hn::Gt(reciprocal, largest)));
         reciprocals[j] = hn::IfThenZeroElse(hn::Eq(alpha, hn::Zero(d32)), reciprocal);
     }
     if (!hn::AllFalse(d32, too_large))
         return false;
-    for (std::size_t j = 0; j < vectors_per_group; ++j) {
-        const hn::Rebind<std::uint32_t, DU64> d32_half;
-        const V32 all = reciprocals[j / 2];
-        const auto part = (j % 2 == 0) ? hn::LowerHalf(all) : hn::UpperHalf(hn::Half<D32>(), all);
-        // The pixel's reciprocal in its three colour lanes, 1028 in its alpha lane.
-        const auto reciprocal = hn::BitCast(D8(), hn::PromoteTo(d64, hn::BitCast(d32_half, part)));
-        const auto factor =
-            hn::Or(hn::BitCast(d64, hn::TableLookupBytesOr0(reciprocal, spread)), alpha_factor);
-        const auto value = hn::BitCast(DU16(), values[j]);
-        const auto bytes =
-            hn::ShiftRight<2>(hn::Add(hn::MulHigh(hn::Add(value, value), hn::BitCast(DU16(), factor)), two));
-        hn::StoreU(hn::DemoteTo(d8_half, hn::BitCast(D16(), bytes)), d8_half, out + j * lanes);
-    }
+    for (std::size_t j = 0; j < vectors_per_group; ++j)
+        store_straight(values[j], factors_of(reciprocals, j), out + j * lanes);
     return true;
 }
 
 void unpremultiply(const std::int16_t* HWY_RESTRICT in, std::uint8_t* HWY_RESTRICT out, std::size_t width) {
+    const auto opaque = opaque_factors();
     std::size_t x = 0;
     for (; x + group <= width; x += group) {
         V16 values[vectors_per_group];
         for (std::size_t j = 0; j < vectors_per_group; ++j)
             values[j] = load(in + x * 4 + j * lanes);
-        if (!straight_eight(values, out + x * 4))
+        if (!straight_eight(values, opaque, out + x * 4))
             portable().unpremultiply(in + x * 4, out + x * 4, group);
     }
     portable().unpremultiply(in + x * 4, out + x * 4, width - x);
@@ -298,6 +343,7 @@ void unpremultiply(const std::int16_t* HWY_RESTRICT in, std::uint8_t* HWY_RESTRI
 void vertical_pair_straight(const std::int16_t* HWY_RESTRICT top, const std::int16_t* HWY_RESTRICT bottom,
                             std::int16_t fraction, std::uint8_t* HWY_RESTRICT out, std::size_t width) {
     const V16 weight = hn::Set(D16(), fraction);
+    const auto opaque = opaque_factors();
     alignas(32) std::int16_t blended[group * 4];
     std::size_t x = 0;
     for (; x + group <= width; x += group) {
@@ -306,7 +352,7 @@ void vertical_pair_straight(const std::int16_t* HWY_RESTRICT top, const std::int
             const std::size_t i = x * 4 + j * lanes;
             values[j] = blend(load(top + i), load(bottom + i), weight);
         }
-        if (!straight_eight(values, out + x * 4)) {
+        if (!straight_eight(values, opaque, out + x * 4)) {
             for (std::size_t j = 0; j < vectors_per_group; ++j)
                 store(values[j], blended + j * lanes);
             portable().unpremultiply(blended, out + x * 4, group);

@@ -492,3 +492,69 @@ TEST(ResizeKernels, VectorRowLoopsMatchThePlainOnes) {
         within_one("vertical_pair_straight");
     }
 }
+
+// Groups of opaque pixels share one reciprocal: an opaque pixel must come
+// out the same whether its neighbours are opaque too or not, and within one
+// of the plain loop, in both ways back to straight alpha.
+TEST(ResizeKernels, OpaquePixelsConvertAlikeInAnyCompany) {
+    namespace rows = zevo::overlay::rows;
+    const rows::Kernels& plain = rows::portable();
+    const rows::Kernels& fast = rows::fastest();
+    std::mt19937 random(31);
+    for (const std::size_t width : {std::size_t{1}, std::size_t{7}, std::size_t{33}, std::size_t{1921}}) {
+        SCOPED_TRACE(width);
+        // All opaque, then the same with every fifth pixel at an edge alpha.
+        std::vector<std::uint8_t> opaque(width * 4), mixed;
+        for (std::size_t i = 0; i < opaque.size(); ++i)
+            opaque[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(random());
+        mixed = opaque;
+        const std::uint8_t edges[] = {0, 1, 254};
+        for (std::size_t x = 2; x < width; x += 5)
+            mixed[x * 4 + 3] = edges[random() % 3];
+        std::vector<std::int16_t> top(width * 4), bottom(width * 4), mixed_top(width * 4),
+            mixed_bottom(width * 4);
+        plain.premultiply(opaque.data(), top.data(), width);
+        plain.premultiply(mixed.data(), mixed_top.data(), width);
+        std::vector<std::uint8_t> shuffled = opaque;
+        std::shuffle(shuffled.begin(), shuffled.end(), random);
+        for (std::size_t x = 0; x < width; ++x) // the shuffle moves alphas; every pixel stays opaque
+            shuffled[x * 4 + 3] = 255;
+        plain.premultiply(shuffled.data(), bottom.data(), width);
+        mixed_bottom = bottom;
+        for (std::size_t x = 2; x < width; x += 5)
+            std::copy_n(&mixed_top[x * 4], 4, &mixed_bottom[x * 4]);
+        const auto fraction = static_cast<std::int16_t>(random() % 32768);
+
+        struct Way {
+            const char* name;
+            void (*run)(const rows::Kernels&, const std::vector<std::int16_t>&,
+                        const std::vector<std::int16_t>&, std::int16_t, std::vector<std::uint8_t>&);
+        };
+        const Way ways[] = {
+            {"unpremultiply",
+             [](const rows::Kernels& k, const std::vector<std::int16_t>& a, const std::vector<std::int16_t>&,
+                std::int16_t,
+                std::vector<std::uint8_t>& out) { k.unpremultiply(a.data(), out.data(), out.size() / 4); }},
+            {"vertical_pair_straight",
+             [](const rows::Kernels& k, const std::vector<std::int16_t>& a,
+                const std::vector<std::int16_t>& b, std::int16_t f, std::vector<std::uint8_t>& out) {
+                 k.vertical_pair_straight(a.data(), b.data(), f, out.data(), out.size() / 4);
+             }},
+        };
+        for (const Way& way : ways) {
+            std::vector<std::uint8_t> alone(width * 4), among(width * 4), reference(width * 4);
+            way.run(fast, top, bottom, fraction, alone);
+            way.run(fast, mixed_top, mixed_bottom, fraction, among);
+            way.run(plain, top, bottom, fraction, reference);
+            int worst = 0;
+            for (std::size_t x = 0; x < width; ++x) {
+                for (int c = 0; c < 4; ++c)
+                    worst = std::max(worst, std::abs(alone[x * 4 + c] - reference[x * 4 + c]));
+                if (x < 2 || (x - 2) % 5 != 0)
+                    EXPECT_TRUE(std::equal(&alone[x * 4], &alone[x * 4 + 4], &among[x * 4]))
+                        << way.name << " pixel " << x;
+            }
+            EXPECT_LE(worst, 1) << way.name;
+        }
+    }
+}
