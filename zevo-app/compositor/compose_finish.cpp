@@ -16,8 +16,16 @@ bool draw_playing_card(RgbaImage& canvas, const LowerThird& card, std::uint64_t 
     const overlay::FontHandle title = font_for(fonts, card.font_path);
     const overlay::FontHandle subtitle =
         font_for(fonts, card.subtitle_font_path ? card.subtitle_font_path : card.font_path);
-    if (title && subtitle)
-        lower_third::render_card(canvas, card, *progress, *title, *subtitle);
+    // The render thread's card panel, drawn again only when the card or a
+    // font changes. The fonts are held with it, so that no other font can
+    // take their place in memory while it is kept.
+    thread_local lower_third::CardPanel kept;
+    thread_local overlay::FontHandle kept_fonts[2];
+    if (title && subtitle) {
+        kept_fonts[0] = title;
+        kept_fonts[1] = subtitle;
+        lower_third::render_card(canvas, card, *progress, *title, *subtitle, &kept);
+    }
     return true;
 }
 

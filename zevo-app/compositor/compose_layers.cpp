@@ -100,6 +100,24 @@ void draw_layer_image(RgbaImage& canvas, const SharedImage& picture, const Place
 
 namespace {
 
+// A flat colour's picture, kept by the thread while its size and colour stay
+// the same, so that a colour layer allocates nothing and the resize cache
+// sees the same picture from tick to tick.
+SharedImage flat_picture(std::uint32_t w, std::uint32_t h, Rgb colour) {
+    struct Kept {
+        std::uint32_t w = 0, h = 0;
+        Rgb colour;
+        SharedImage picture;
+    };
+    thread_local Kept kept;
+    if (!kept.picture || kept.w != w || kept.h != h || !(kept.colour == colour)) {
+        RgbaImage flat = RgbaImage::make(w, h);
+        fill_opaque(flat, colour);
+        kept = Kept{w, h, colour, share(std::move(flat))};
+    }
+    return kept.picture;
+}
+
 void draw_source_layer(RgbaImage& canvas, const Layer& layer, const SourceLayer& s, LayerInputs& in) {
     const NamedSource* entry = SourceLibrary::find(in.library.sources, s.source_id);
     if (!entry)
@@ -108,9 +126,7 @@ void draw_source_layer(RgbaImage& canvas, const Layer& layer, const SourceLayer&
         const auto [w, h] = overlay::scaled_layer_size(canvas.width, 16, 9, s.media.scale);
         if (static_cast<std::uint64_t>(w) * h > watermark::max_placed_pixels)
             return;
-        RgbaImage flat = RgbaImage::make(w, h);
-        fill_opaque(flat, *colour);
-        draw_layer_image(canvas, share(std::move(flat)), layer.placement, s.media, in.cache);
+        draw_layer_image(canvas, flat_picture(w, h, *colour), layer.placement, s.media, in.cache);
         return;
     }
     const SharedImage picture = draw_source(entry->source, in.feed, in.settings);

@@ -90,24 +90,62 @@ void draw_contained(RgbaImage& canvas, const SharedImage& picture, Rgb bars, sca
     draw_contained(canvas, picture, whole, bars, cache);
 }
 
+namespace {
+
+// Fills the canvas outside the rectangle [x0, x1) x [y0, y1) (within it).
+void fill_around(RgbaImage& canvas, Rgb colour, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                 std::int64_t y1) {
+    const std::uint8_t px[4] = {colour.r, colour.g, colour.b, 255};
+    auto fill_span = [&](std::int64_t row, std::int64_t begin, std::int64_t end) {
+        std::uint8_t* p = canvas.pixel(static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(row));
+        for (std::int64_t i = begin; i < end; ++i, p += 4)
+            std::memcpy(p, px, 4);
+    };
+    for (std::int64_t row = 0; row < canvas.height; ++row) {
+        if (row < y0 || row >= y1) {
+            fill_span(row, 0, canvas.width);
+        } else {
+            fill_span(row, 0, x0);
+            fill_span(row, x1, canvas.width);
+        }
+    }
+}
+
+} // namespace
+
 void draw_contained(RgbaImage& canvas, const SharedImage& picture, PictureRect part, Rgb bars,
                     scale::ResizeCache& cache) {
-    fill_opaque(canvas, bars);
-    if (!picture || picture->width == 0 || picture->height == 0)
+    if (!picture || picture->width == 0 || picture->height == 0) {
+        fill_opaque(canvas, bars);
         return;
+    }
     part.x = std::min(part.x, picture->width);
     part.y = std::min(part.y, picture->height);
     part.width = std::min(part.width, picture->width - part.x);
     part.height = std::min(part.height, picture->height - part.y);
-    if (part.width == 0 || part.height == 0)
-        return;
-    const ContainedRect r = contained_rect(canvas.width, canvas.height, part.width, part.height);
+    const ContainedRect r = part.width == 0 || part.height == 0
+                                ? ContainedRect{}
+                                : contained_rect(canvas.width, canvas.height, part.width, part.height);
     // A picture larger than the canvas could ever show is not scaled at all.
-    if (static_cast<std::uint64_t>(r.width) * r.height > 4ull * canvas.width * canvas.height + 4)
+    SharedImage scaled;
+    if (part.width != 0 && part.height != 0 &&
+        static_cast<std::uint64_t>(r.width) * r.height <= 4ull * canvas.width * canvas.height + 4)
+        scaled = scale::resize_cached(cache, picture, part, r.width, r.height);
+    if (!scaled || scaled->pixels.size() < RgbaImage::byte_size(scaled->width, scaled->height) ||
+        canvas.pixels.size() < RgbaImage::byte_size(canvas.width, canvas.height)) {
+        fill_opaque(canvas, bars);
         return;
-    const SharedImage scaled = scale::resize_cached(cache, picture, part, r.width, r.height);
-    if (scaled)
-        copy_into(canvas, *scaled, r.x, r.y);
+    }
+    // Only the bars are filled: the picture is copied over the rest, which
+    // spares a pass over the whole frame.
+    const std::int64_t x0 = std::min<std::int64_t>(r.x, canvas.width);
+    const std::int64_t y0 = std::min<std::int64_t>(r.y, canvas.height);
+    const std::int64_t x1 =
+        std::max(x0, std::min<std::int64_t>(std::int64_t{r.x} + scaled->width, canvas.width));
+    const std::int64_t y1 =
+        std::max(y0, std::min<std::int64_t>(std::int64_t{r.y} + scaled->height, canvas.height));
+    fill_around(canvas, bars, x0, y0, x1, y1);
+    copy_into(canvas, *scaled, r.x, r.y);
 }
 
 } // namespace zevo::publisher

@@ -43,24 +43,16 @@ std::int32_t to_i32(std::int64_t v) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-} // namespace
-
-void render_card(RgbaImage& canvas, const LowerThird& card, float progress, const overlay::Font& title_font,
-                 const overlay::Font& subtitle_font) {
-    const float p = std::isnan(progress) ? 0.0f : std::clamp(progress, 0.0f, 1.0f);
+// The card's panel, or none when it has nothing to draw or would be too large.
+std::optional<RgbaImage> draw_panel(const LowerThird& card, float s, const overlay::Font& title_font,
+                                    const overlay::Font& subtitle_font) {
     const std::string_view title = text::trim(card.title);
     const std::string_view subtitle = text::trim(card.subtitle);
-    if (p <= 0.0f || !card.enabled || (title.empty() && subtitle.empty()))
-        return;
-    if (canvas.pixels.size() != RgbaImage::byte_size(canvas.width, canvas.height))
-        return;
-
-    const float s = static_cast<float>(canvas.height) / 720.0f;
     const float title_px = std::max(card.title_size, 1.0f) * s;
     const float subtitle_px = std::max(card.subtitle_size, 1.0f) * s;
     // Text beyond the drawable sizes is left out, as everywhere else.
     if (!(title_px <= overlay::max_text_size_px) || !(subtitle_px <= overlay::max_text_size_px))
-        return;
+        return std::nullopt;
     const Size top = measure(title_font, title, title_px);
     const Size second = measure(subtitle_font, subtitle, subtitle_px);
 
@@ -70,11 +62,11 @@ void render_card(RgbaImage& canvas, const LowerThird& card, float progress, cons
     const std::uint64_t pw = 2 * pad + std::max(top.w, second.w) + stripe;
     const std::uint64_t ph = 2 * pad + top.h + second.h + gap;
     if (pw == 0 || ph == 0)
-        return;
+        return std::nullopt;
     // A panel that could not be allocated sensibly is not drawn.
     if (pw > overlay::max_text_box_side || ph > overlay::max_text_box_side ||
         pw * ph > overlay::max_text_box_pixels)
-        return;
+        return std::nullopt;
 
     RgbaImage panel = RgbaImage::make(static_cast<std::uint32_t>(pw), static_cast<std::uint32_t>(ph));
     const auto ipw = static_cast<std::int32_t>(pw);
@@ -88,6 +80,41 @@ void render_card(RgbaImage& canvas, const LowerThird& card, float progress, cons
     if (second.h > 0)
         overlay::draw_glyph_run(panel, subtitle, subtitle_font, subtitle_px, ipad + istripe,
                                 ipad + static_cast<std::int32_t>(top.h + gap), card.subtitle_colour);
+    return panel;
+}
+
+} // namespace
+
+void render_card(RgbaImage& canvas, const LowerThird& card, float progress, const overlay::Font& title_font,
+                 const overlay::Font& subtitle_font, CardPanel* kept) {
+    const float p = std::isnan(progress) ? 0.0f : std::clamp(progress, 0.0f, 1.0f);
+    if (p <= 0.0f || !card.enabled || (text::trim(card.title).empty() && text::trim(card.subtitle).empty()))
+        return;
+    if (canvas.pixels.size() != RgbaImage::byte_size(canvas.width, canvas.height))
+        return;
+    const float s = static_cast<float>(canvas.height) / 720.0f;
+    std::optional<RgbaImage> drawn;
+    const RgbaImage* shown = nullptr;
+    if (kept && kept->picture && kept->card == card && kept->title_font == &title_font &&
+        kept->subtitle_font == &subtitle_font && kept->canvas_height == canvas.height) {
+        shown = &*kept->picture;
+    } else {
+        drawn = draw_panel(card, s, title_font, subtitle_font);
+        if (kept) {
+            *kept = CardPanel{card, &title_font, &subtitle_font, canvas.height, std::move(drawn)};
+            drawn.reset();
+            if (kept->picture)
+                shown = &*kept->picture;
+        } else if (drawn) {
+            shown = &*drawn;
+        }
+    }
+    if (!shown)
+        return;
+    const RgbaImage& panel = *shown;
+    const auto ipw = static_cast<std::int32_t>(panel.width);
+    const auto iph = static_cast<std::int32_t>(panel.height);
+    const std::uint64_t pw = panel.width;
 
     const overlay::AnchoredPosition at = overlay::anchored_position(card.anchor, canvas.width, canvas.height,
                                                                     ipw, iph, card.offset_x, card.offset_y);

@@ -132,6 +132,18 @@ void mix_row_plain(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, fl
             dst[i * 4 + c] = mix(dst[i * 4 + c], src[i * 4 + c], a);
 }
 
+void mix_row_weights_plain(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, const float* weights) {
+    for (std::size_t i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c)
+            dst[i * 4 + c] = mix(dst[i * 4 + c], src[i * 4 + c], weights[i]);
+}
+
+void fill_row_plain(std::uint8_t* dst, std::size_t n, const std::uint8_t colour[4], float a) {
+    for (std::size_t i = 0; i < n; ++i)
+        for (int c = 0; c < 4; ++c)
+            dst[i * 4 + c] = mix(dst[i * 4 + c], colour[c], a);
+}
+
 } // namespace kernels
 
 void blend_image(RgbaImage& canvas, const RgbaImage& picture, std::int32_t x, std::int32_t y, float opacity,
@@ -216,15 +228,13 @@ void fill_rect(RgbaImage& canvas, std::int32_t x, std::int32_t y, std::int32_t w
         return;
     Span cols = visible(x, w, canvas.width);
     Span rows = visible(y, h, canvas.height);
+    if (cols.begin >= cols.end)
+        return;
+    const std::uint8_t rgba[4] = {colour.r, colour.g, colour.b, 255};
     for (std::int64_t j = rows.begin; j < rows.end; ++j) {
-        for (std::int64_t i = cols.begin; i < cols.end; ++i) {
-            std::uint8_t* dst =
-                canvas.pixel(static_cast<std::uint32_t>(x + i), static_cast<std::uint32_t>(y + j));
-            dst[0] = mix(dst[0], colour.r, o);
-            dst[1] = mix(dst[1], colour.g, o);
-            dst[2] = mix(dst[2], colour.b, o);
-            dst[3] = mix(dst[3], 255, o);
-        }
+        kernels::fill_row(
+            canvas.pixel(static_cast<std::uint32_t>(x + cols.begin), static_cast<std::uint32_t>(y + j)),
+            static_cast<std::size_t>(cols.end - cols.begin), rgba, o);
     }
 }
 

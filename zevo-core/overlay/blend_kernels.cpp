@@ -101,6 +101,62 @@ void MixRow(std::uint8_t* HWY_RESTRICT dst, const std::uint8_t* HWY_RESTRICT src
     mix_row_plain(dst + i * 4, src + i * 4, n - i, weight);
 }
 
+void MixRowWeights(std::uint8_t* HWY_RESTRICT dst, const std::uint8_t* HWY_RESTRICT src, std::size_t n,
+                   const float* HWY_RESTRICT weights) {
+    const DU du;
+    const DF df;
+    const std::size_t lanes = hn::Lanes(du);
+    const auto alpha_bits = hn::Set(du, 0xFF000000u);
+    const auto zero = hn::Zero(df);
+    const auto one = hn::Set(df, 1.0f);
+    std::size_t i = 0;
+    for (; i + lanes <= n; i += lanes) {
+        const auto a = hn::LoadU(df, weights + i);
+        // Weight 0 gives the canvas back: a vector of them is left alone.
+        if (hn::AllTrue(df, hn::Eq(a, zero)))
+            continue;
+        const auto keep = hn::Sub(one, a);
+        const auto s = hn::LoadU(du, reinterpret_cast<const std::uint32_t*>(src + i * 4));
+        std::uint32_t* out = reinterpret_cast<std::uint32_t*>(dst + i * 4);
+        const auto d = hn::LoadU(du, out);
+        auto mixed = hn::Or(hn::And(d, alpha_bits), MixChannel<0>(d, s, keep, a));
+        mixed = hn::Or(mixed, MixChannel<8>(d, s, keep, a));
+        mixed = hn::Or(mixed, MixChannel<16>(d, s, keep, a));
+        hn::StoreU(mixed, du, out);
+    }
+    mix_row_weights_plain(dst + i * 4, src + i * 4, n - i, weights + i);
+}
+
+void FillRow(std::uint8_t* HWY_RESTRICT dst, std::size_t n, const std::uint8_t* HWY_RESTRICT colour,
+             float weight) {
+    const DU du;
+    const DF df;
+    const std::size_t lanes = hn::Lanes(du);
+    std::uint32_t packed = 0;
+    for (int c = 0; c < 4; ++c)
+        packed |= static_cast<std::uint32_t>(colour[c]) << (8 * c);
+    const auto s = hn::Set(du, packed);
+    std::size_t i = 0;
+    if (weight == 1.0f) {
+        // dst * 0 + colour * 1 is the colour itself.
+        for (; i + lanes <= n; i += lanes)
+            hn::StoreU(s, du, reinterpret_cast<std::uint32_t*>(dst + i * 4));
+    } else {
+        const auto a = hn::Set(df, weight);
+        const auto keep = hn::Set(df, 1.0f - weight);
+        for (; i + lanes <= n; i += lanes) {
+            std::uint32_t* out = reinterpret_cast<std::uint32_t*>(dst + i * 4);
+            const auto d = hn::LoadU(du, out);
+            auto mixed = MixChannel<0>(d, s, keep, a);
+            mixed = hn::Or(mixed, MixChannel<8>(d, s, keep, a));
+            mixed = hn::Or(mixed, MixChannel<16>(d, s, keep, a));
+            mixed = hn::Or(mixed, MixChannel<24>(d, s, keep, a));
+            hn::StoreU(mixed, du, out);
+        }
+    }
+    fill_row_plain(dst + i * 4, n - i, colour, weight);
+}
+
 } // namespace HWY_NAMESPACE
 } // namespace zevo::overlay::kernels
 HWY_AFTER_NAMESPACE();
@@ -110,6 +166,16 @@ namespace zevo::overlay::kernels {
 
 HWY_EXPORT(BlendRow);
 HWY_EXPORT(MixRow);
+HWY_EXPORT(MixRowWeights);
+HWY_EXPORT(FillRow);
+
+void mix_row_weights(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, const float* weights) {
+    HWY_DYNAMIC_DISPATCH(MixRowWeights)(dst, src, n, weights);
+}
+
+void fill_row(std::uint8_t* dst, std::size_t n, const std::uint8_t colour[4], float a) {
+    HWY_DYNAMIC_DISPATCH(FillRow)(dst, n, colour, a);
+}
 
 void mix_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, float a) {
     HWY_DYNAMIC_DISPATCH(MixRow)(dst, src, n, a);

@@ -19,4 +19,13 @@ void blend_row_plain(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, 
 void mix_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, float a);
 void mix_row_plain(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, float a);
 
+// The same with a weight of its own for each pixel, weights[i] within 0..1.
+void mix_row_weights(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, const float* weights);
+void mix_row_weights_plain(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, const float* weights);
+
+// Moves all four channels of n canvas pixels towards one colour (its alpha
+// included) by the weight a within 0..1.
+void fill_row(std::uint8_t* dst, std::size_t n, const std::uint8_t colour[4], float a);
+void fill_row_plain(std::uint8_t* dst, std::size_t n, const std::uint8_t colour[4], float a);
+
 } // namespace zevo::overlay::kernels

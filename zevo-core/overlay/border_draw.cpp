@@ -80,8 +80,9 @@ void draw_border(RgbaImage& canvas, const BorderSettings& settings, const RgbaIm
     const float skip_x = inner.half_x - inner.radius - 2.0f;
     const float skip_y = inner.half_y - inner.radius - 2.0f;
 
-    // The flat colour as a row of pixels, for the row kernel.
-    std::vector<std::uint8_t> flat_row;
+    // The flat colour as a row of pixels, for the row kernels. Both buffers
+    // are kept by the thread between frames.
+    thread_local std::vector<std::uint8_t> flat_row;
     if (!picture) {
         flat_row.resize(static_cast<std::size_t>(canvas.width) * 4);
         for (std::size_t i = 0; i < flat_row.size(); i += 4)
@@ -117,17 +118,41 @@ void draw_border(RgbaImage& canvas, const BorderSettings& settings, const RgbaIm
         const float dx = std::fabs(static_cast<float>(x) + 0.5f - cx);
         return straight(outer, dx, dy) && (!hole || straight(inner, dx, dy));
     };
+    // Where a rectangle's straight side runs (qy <= min(qx, 0)), likewise
+    // nothing sees qy: the weight of such a pixel is that of its column,
+    // whatever the row. It holds from some distance from the middle outwards
+    // and holds for more columns the nearer the row is to the middle, so the
+    // weights taken on the middle row serve every row at those columns. Rows
+    // through the hole blend each side's columns with these weights in one
+    // go when their innermost column has it.
+    auto upright = [&](const RoundedRect& r, float dx, float dy) {
+        return dy - r.half_y + r.radius <= std::min(dx - r.half_x + r.radius, 0.0f);
+    };
+    auto column_weighed = [&](std::uint32_t x, float dy) {
+        const float dx = std::fabs(static_cast<float>(x) + 0.5f - cx);
+        return upright(outer, dx, dy) && (!hole || upright(inner, dx, dy));
+    };
+    // Columns whose centre lies within skip_x of the middle.
+    const std::uint32_t hole_begin =
+        std::clamp(static_cast<std::uint32_t>(std::max(std::ceil(cx - skip_x - 0.5f), 0.0f)), x_begin, x_end);
+    const std::uint32_t hole_end = std::clamp(
+        static_cast<std::uint32_t>(std::max(std::floor(cx + skip_x - 0.5f), 0.0f)) + 1, hole_begin, x_end);
+    thread_local std::vector<float> column_weight;
+    column_weight.clear();
+    if (hole && skip_y > 0.0f && skip_x > 0.0f) {
+        const float middle_dy = std::fabs(std::floor(cy) + 0.5f - cy);
+        column_weight.resize(x_end);
+        for (std::uint32_t x = x_begin; x < x_end; x = x + 1 == hole_begin ? hole_end : x + 1)
+            column_weight[x] = weight(std::fabs(static_cast<float>(x) + 0.5f - cx), middle_dy);
+    }
 
     for (std::uint32_t y = y_begin; y < y_end; ++y) {
         const float dy = std::fabs(static_cast<float>(y) + 0.5f - cy);
         std::uint32_t skip_begin = x_end;
         std::uint32_t skip_end = x_end;
         if (hole && dy < skip_y && skip_x > 0.0f) {
-            // Columns whose centre lies within skip_x of the middle.
-            skip_begin = static_cast<std::uint32_t>(std::max(std::ceil(cx - skip_x - 0.5f), 0.0f));
-            skip_end = static_cast<std::uint32_t>(std::max(std::floor(cx + skip_x - 0.5f), 0.0f)) + 1;
-            skip_begin = std::clamp(skip_begin, x_begin, x_end);
-            skip_end = std::clamp(skip_end, skip_begin, x_end);
+            skip_begin = hole_begin;
+            skip_end = hole_end;
         }
         // The run is centred: the column distance falls towards the middle
         // and rises after it. Found by bisection on each side.
@@ -174,8 +199,23 @@ void draw_border(RgbaImage& canvas, const BorderSettings& settings, const RgbaIm
             for (std::uint32_t x = shared_end; x < end; ++x)
                 draw_pixel(x, y, dy);
         };
-        draw_columns(x_begin, skip_begin);
-        draw_columns(skip_end, x_end);
+        auto draw_side = [&](std::uint32_t begin, std::uint32_t end, std::uint32_t innermost) {
+            if (begin >= end)
+                return;
+            if (column_weight.empty() || !column_weighed(innermost, dy)) {
+                draw_columns(begin, end);
+                return;
+            }
+            const std::uint8_t* colour = picture ? picture->pixel(begin, y) : flat_row.data() + begin * 4;
+            overlay::kernels::mix_row_weights(canvas.pixel(begin, y), colour, end - begin,
+                                              column_weight.data() + begin);
+        };
+        if (skip_begin < skip_end) {
+            draw_side(x_begin, skip_begin, skip_begin - 1);
+            draw_side(skip_end, x_end, skip_end);
+        } else {
+            draw_columns(x_begin, x_end);
+        }
     }
 }
 

@@ -78,6 +78,42 @@ TEST(MixRowKernel, MatchesThePlainLoop) {
     }
 }
 
+TEST(MixRowWeightsKernel, MatchesThePlainLoop) {
+    // Runs of zero weights (which the kernel skips a vector at a time), the
+    // edge weights and anything between.
+    const float edges[] = {0.0f, 1.0f / 255.0f, 0.5f, 254.0f / 255.0f, 1.0f};
+    for (const std::size_t width : {1u, 7u, 33u, 1921u}) {
+        const std::vector<std::uint8_t> src = random_pixels(width, 8);
+        const std::vector<std::uint8_t> canvas = random_pixels(width, 9);
+        std::mt19937 rng(static_cast<std::uint32_t>(width));
+        std::uniform_real_distribution<float> any(0.0f, 1.0f);
+        std::vector<float> weights(width);
+        for (std::size_t i = 0; i < width; ++i)
+            weights[i] = (i / 19) % 3 == 0 ? 0.0f : (i % 2 ? edges[i % 5] : any(rng));
+        std::vector<std::uint8_t> plain = canvas;
+        std::vector<std::uint8_t> fast = canvas;
+        ov::kernels::mix_row_weights_plain(plain.data(), src.data(), width, weights.data());
+        ov::kernels::mix_row_weights(fast.data(), src.data(), width, weights.data());
+        EXPECT_EQ(fast, plain) << "width " << width;
+    }
+}
+
+TEST(FillRowKernel, MatchesThePlainLoop) {
+    const std::uint8_t colours[][4] = {{255, 0, 0, 255}, {1, 254, 128, 255}, {0, 0, 0, 0}};
+    for (const std::size_t width : {1u, 7u, 33u, 1921u}) {
+        const std::vector<std::uint8_t> canvas = random_pixels(width, 10);
+        for (const auto& colour : colours) {
+            for (const float a : {1.0f, 0.0f, 1.0f / 255.0f, 0.5f, 0.999f}) {
+                std::vector<std::uint8_t> plain = canvas;
+                std::vector<std::uint8_t> fast = canvas;
+                ov::kernels::fill_row_plain(plain.data(), width, colour, a);
+                ov::kernels::fill_row(fast.data(), width, colour, a);
+                EXPECT_EQ(fast, plain) << "width " << width << " weight " << a << " red " << int(colour[0]);
+            }
+        }
+    }
+}
+
 // The shapes' rule pixel by pixel: the weight of the mask times the alpha
 // times the opacity, nothing where it is 0.
 float edge_mask(float dist, float e) {

@@ -199,7 +199,8 @@ TEST(BorderDraw, SharedRowWeightsGiveTheBytesOfThePerPixelRule) {
     const Case cases[] = {
         {193, 111, 9, 0, 18, 1.0f},  {193, 111, 9, 3, 18, 0.6f},  {200, 120, 1, 0, 0, 1.0f},
         {201, 99, 30, 5, 60, 0.8f},  {64, 48, 40, 0, 10, 1.0f},   {7, 33, 2, 1, 3, 0.9f},
-        {1921, 41, 12, 0, 24, 0.5f}, {120, 120, 6, 0, 200, 1.0f},
+        {1921, 41, 12, 0, 24, 0.5f}, {120, 120, 6, 0, 200, 1.0f}, {1920, 1080, 18, 0, 36, 1.0f},
+        {641, 361, 5, 2, 11, 0.7f},
     };
     for (const Case& c : cases) {
         RgbaImage canvas = RgbaImage::make(c.w, c.h);

@@ -196,4 +196,32 @@ TEST_F(Card, BlankTopLineDropsTheGapAndNoAccentDropsTheStripe) {
     EXPECT_EQ(t.y1 - t.y0 + 1, 54 + top.height + sub.height + 9);
 }
 
+TEST_F(Card, KeptPanelGivesTheBytesOfAFreshDrawAndFollowsChanges) {
+    // One kept panel through a play with changes between frames: each frame
+    // must be the one a fresh draw gives.
+    LowerThird slide;
+    slide.anim = LowerThirdAnim::SlideLeft;
+    LowerThird wipe = slide;
+    wipe.anim = LowerThirdAnim::Wipe;
+    LowerThird renamed = wipe;
+    renamed.title = "Another name entirely";
+    LowerThird hidden = renamed;
+    hidden.enabled = false;
+    struct Frame {
+        const LowerThird* card;
+        float progress;
+        std::uint32_t height;
+    };
+    const Frame frames[] = {{&slide, 0.3f, 1080},   {&slide, 1.0f, 1080},  {&wipe, 0.5f, 1080},
+                            {&renamed, 0.5f, 1080}, {&renamed, 0.8f, 720}, {&hidden, 1.0f, 720},
+                            {&renamed, 1.0f, 720},  {&renamed, 0.0f, 720}};
+    lt::CardPanel kept;
+    for (const Frame& f : frames) {
+        RgbaImage canvas = black(f.height * 16 / 9, f.height);
+        lt::render_card(canvas, *f.card, f.progress, *font, *font, &kept);
+        EXPECT_EQ(canvas.pixels, draw(*f.card, f.progress, f.height * 16 / 9, f.height).pixels)
+            << f.card->title << " at " << f.progress << ", " << f.height << " lines";
+    }
+}
+
 } // namespace

@@ -1,9 +1,13 @@
+#include "zevo-core/overlay/anchor.hpp"
 #include "zevo-core/overlay/layer_size.hpp"
+#include "zevo-core/overlay/numeric.hpp"
 #include "zevo-core/watermark/placement.hpp"
 
 #include "testing/image_checks.hpp"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -113,6 +117,63 @@ TEST(BlendAt, FlipsWithinTheRectangle) {
         EXPECT_EQ(canvas.pixel(c.bright_x, c.bright_y)[0], 250) << c.flip_h << c.flip_v;
         EXPECT_EQ(painted(canvas).x0, 4);
         EXPECT_EQ(painted(canvas).y1, 3);
+    }
+}
+
+TEST(BlendAt, RowsGiveTheBytesOfThePerPixelRule) {
+    // Pictures already at their drawn size (scale = width / canvas width),
+    // random colours with the edge alphas among them, flipped every way.
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const std::uint8_t edges[] = {0, 1, 254, 255};
+    auto random_image = [&](std::uint32_t w, std::uint32_t h) {
+        RgbaImage img = RgbaImage::make(w, h);
+        for (std::size_t i = 0; i < img.pixels.size(); ++i)
+            img.pixels[i] =
+                static_cast<std::uint8_t>(i % 4 == 3 && byte(rng) % 2 ? edges[byte(rng) % 4] : byte(rng));
+        return img;
+    };
+    struct Case {
+        std::uint32_t width, canvas_width;
+        Anchor anchor;
+    };
+    const Case cases[] = {{1, 100, Anchor::TopLeft},
+                          {7, 100, Anchor::BottomRight},
+                          {33, 100, Anchor::Center},
+                          {1921, 2000, Anchor::TopRight}};
+    for (const Case& c : cases) {
+        const RgbaImage picture = random_image(c.width, 3);
+        const RgbaImage canvas = random_image(c.canvas_width, 9);
+        const float scale = static_cast<float>(c.width) / static_cast<float>(c.canvas_width);
+        const auto [w, h] = zevo::overlay::scaled_layer_size(c.canvas_width, c.width, 3, scale);
+        ASSERT_EQ(w, c.width);
+        ASSERT_EQ(h, 3u);
+        const auto at = zevo::overlay::anchored_position(c.anchor, canvas.width, canvas.height, w, h, 0, 0);
+        for (const float o : {1.0f, 0.6f}) {
+            for (const int flips : {0, 1, 2, 3}) {
+                const bool fh = flips & 1;
+                const bool fv = flips & 2;
+                RgbaImage want = canvas;
+                for (std::uint32_t j = 0; j < h; ++j) {
+                    for (std::uint32_t i = 0; i < w; ++i) {
+                        const std::int64_t x = at.x + std::int64_t{i};
+                        const std::int64_t y = at.y + std::int64_t{j};
+                        if (x < 0 || y < 0 || x >= want.width || y >= want.height)
+                            continue;
+                        const std::uint8_t* p = picture.pixel(fh ? w - 1 - i : i, fv ? h - 1 - j : j);
+                        std::uint8_t* d =
+                            want.pixel(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+                        const float a = static_cast<float>(p[3]) / 255.0f * o;
+                        for (int k = 0; k < 3; ++k)
+                            d[k] = zevo::overlay::detail::mix(d[k], p[k], a);
+                    }
+                }
+                RgbaImage got = canvas;
+                wm::blend_at(got, picture, 0, 0, scale, o, c.anchor, fh, fv);
+                EXPECT_EQ(got.pixels, want.pixels)
+                    << "width " << c.width << " opacity " << o << " flips " << flips;
+            }
+        }
     }
 }
 

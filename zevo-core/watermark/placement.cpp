@@ -1,5 +1,6 @@
 #include "zevo-core/watermark/placement.hpp"
 
+#include "zevo-core/overlay/blend_kernels.hpp"
 #include "zevo-core/overlay/layer_size.hpp"
 #include "zevo-core/overlay/numeric.hpp"
 #include "zevo-core/overlay/resize.hpp"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace zevo::watermark {
 
@@ -42,20 +44,26 @@ void blend_at(RgbaImage& canvas, const RgbaImage& picture, float offset_x, float
         resized = overlay::resize_linear(picture, w, h);
     const RgbaImage& src = resized ? *resized : picture;
     const float o = std::min(opacity, 1.0f);
+    const auto n = static_cast<std::size_t>(col_end - col_begin);
+    // A picture turned left to right is read back to front into a row kept by
+    // the thread, so every row goes through the row kernel.
+    thread_local std::vector<std::uint8_t> reversed;
+    if (flip_h)
+        reversed.resize(n * 4);
     for (std::int64_t j = row_begin; j < row_end; ++j) {
         const auto sy = static_cast<std::uint32_t>(flip_v ? h - 1 - j : j);
         std::uint8_t* dst =
             canvas.pixel(static_cast<std::uint32_t>(x + col_begin), static_cast<std::uint32_t>(y + j));
-        for (std::int64_t i = col_begin; i < col_end; ++i, dst += 4) {
-            const auto sx = static_cast<std::uint32_t>(flip_h ? w - 1 - i : i);
-            const std::uint8_t* p = src.pixel(sx, sy);
-            // Weight 0 gives back the canvas value exactly, so transparent
-            // pixels need no branch.
-            const float a = static_cast<float>(p[3]) / 255.0f * o;
-            dst[0] = overlay::detail::mix(dst[0], p[0], a);
-            dst[1] = overlay::detail::mix(dst[1], p[1], a);
-            dst[2] = overlay::detail::mix(dst[2], p[2], a);
+        const std::uint8_t* row = src.pixel(static_cast<std::uint32_t>(col_begin), sy);
+        if (flip_h) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint8_t* p = src.pixel(
+                    static_cast<std::uint32_t>(w - 1 - col_begin) - static_cast<std::uint32_t>(i), sy);
+                std::copy_n(p, 4, reversed.data() + i * 4);
+            }
+            row = reversed.data();
         }
+        overlay::kernels::blend_row(dst, row, n, o);
     }
 }
 
