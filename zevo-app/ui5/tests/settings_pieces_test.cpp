@@ -38,6 +38,7 @@ struct PortCell {
         h.frame([this](ui::Ui& ui) {
             std::optional<std::uint16_t> frame_pending;
             remote_port_cell(ui, 120, current, frame_pending);
+            ui5::button(ui, "next", ButtonKind::Secondary, 34); // where Tab goes
             if (frame_pending)
                 pending.push_back(*frame_pending);
         });
@@ -244,7 +245,7 @@ TEST(PhoneLinkNetworkRows, RowsCarryTheirHintsAndCapsAndTheButtonAsksForARecheck
 
 // The language picker at `current`, the codes it handed on.
 struct LanguagePicker {
-    Harness h;
+    Harness h{{800, 1000}}; // room for the whole list below the button
     std::size_t current;
     std::vector<std::string> chosen;
 
@@ -273,7 +274,7 @@ TEST(LanguageMenu, TheButtonTogglesTheListAndAClickOutsideClosesIt) {
     EXPECT_FALSE(picker.open()) << "a second click closes it";
     picker.click_button();
     ASSERT_TRUE(picker.open());
-    picker.h.click_at({780, 580});
+    picker.h.click_at({780, 980});
     picker.h.frame();
     EXPECT_FALSE(picker.open()) << "a click outside closes it";
     EXPECT_TRUE(picker.chosen.empty());

@@ -79,7 +79,7 @@ std::vector<ui::Rect> value_fields(const Harness& h) {
 
 // Double-clicks the drag field at `rect`, replaces its text and ends with
 // Enter.
-void type_into(Harness& h, const ui::Rect& rect, const std::string& text) {
+void type_into(Harness& h, const ui::Rect rect, const std::string& text) {
     h.click_at(rect.center());
     h.click_at(rect.center());
     h.frame();
@@ -245,7 +245,7 @@ struct HelpRow {
         });
         h.frame();
     }
-    const ui::Rect& field() { return h.find(" ms", WidgetRole::Slider)->rect; }
+    ui::Rect field() const { return h.find(" ms", WidgetRole::Slider)->rect; }
     void hover() {
         h.move_to(field().center());
         h.frame();
