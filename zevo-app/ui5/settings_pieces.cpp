@@ -3,6 +3,7 @@
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/icons.hpp"
+#include "zevo-app/ui/input.hpp"
 #include "zevo-app/ui/memory.hpp"
 #include "zevo-app/ui/popup.hpp"
 #include "zevo-app/ui/style.hpp"
@@ -35,6 +36,13 @@ void content_column(ui::Ui& ui, float column_width) {
     style.text_edit_width = column_width;
 }
 
+// Escape ends an edit by dropping what was typed, as every field does.
+bool escape_pressed(const ui::InputState& input) {
+    return std::ranges::any_of(input.events(), [](const ui::InputEvent& e) {
+        return e.kind == ui::InputEvent::Kind::Key && e.key == ui::Key::Escape && e.pressed;
+    });
+}
+
 std::uint16_t port_of(double value) {
     return static_cast<std::uint16_t>(std::trunc(std::clamp(value, 0.0, 65535.0)));
 }
@@ -51,7 +59,9 @@ void remote_port_cell(ui::Ui& ui, float column_width, std::uint16_t current_port
     ui::Memory& memory = ui.ctx().memory();
     const std::optional<double> draft = memory.get<double>(draft_id);
 
-    double value = draft.value_or(current_port);
+    // Escape puts the current port back in the field.
+    const bool escaped = escape_pressed(ui.ctx().input());
+    double value = escaped ? current_port : draft.value_or(current_port);
     const bool changed = stepper(ui, id_text, value, {REMOTE_PORT_MIN, REMOTE_PORT_MAX}, 1, "", port_width);
     const bool editing = ui.ctx().focused() == field;
     if (changed && editing) {
@@ -60,7 +70,7 @@ void remote_port_cell(ui::Ui& ui, float column_width, std::uint16_t current_port
     }
     if (changed)
         pending_port = port_of(value);
-    else if (draft && !editing)
+    else if (draft && !editing && !escaped)
         pending_port = port_of(*draft);
     if (draft && !editing)
         memory.remove(draft_id);

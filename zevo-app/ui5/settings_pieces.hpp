@@ -59,6 +59,7 @@ void phone_link_network_rows(ui::Ui& ui, std::uint16_t current_port,
 // column `column_width` wide. A chevron click makes its value pending at
 // once; typed text only when the field's edit ends (focus leaves, or
 // Enter), so typing 8080 never passes 1024 on as the port on the way.
+// Escape drops the typed text.
 void remote_port_cell(ui::Ui& ui, float column_width, std::uint16_t current_port,
                       std::optional<std::uint16_t>& pending_port);
 

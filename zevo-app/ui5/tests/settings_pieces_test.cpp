@@ -132,11 +132,17 @@ TEST(RemotePortCell, AChevronClickIsPendingAtOnce) {
     }
 }
 
-TEST(RemotePortCell, AnUntouchedStepperLeavesNothingPending) {
+TEST(RemotePortCell, NothingIsPendingUntouchedOrAfterEscape) {
     PortCell cell(9000);
     for (int i = 0; i < 3; ++i)
         cell.h.frame();
     EXPECT_TRUE(cell.pending.empty());
+    cell.type("8080");
+    cell.h.tap(Key::Escape);
+    cell.h.frame();
+    cell.h.frame();
+    EXPECT_TRUE(cell.pending.empty()) << "Escape drops the typed port";
+    EXPECT_EQ(cell.field().info->value, std::optional<std::string>{"9000"});
 }
 
 // Network rows that record what they were asked for.

@@ -56,7 +56,8 @@ NetworkRowParts sheet_network_rows() {
             [](ui::Ui& ui, std::string_view label, std::string_view hint, float cap,
                const ui::Ui::Body& content) {
                 ui.horizontal([&](ui::Ui& row) {
-                    const float label_width = std::max(row.available_size().x - cap - 16, 40.0f);
+                    const float label_width =
+                        std::max(row.available_size().x - std::max(cap, 160.0f) - 16, 40.0f);
                     row.vertical([&](ui::Ui& text) {
                         text.allocate_space({label_width, 0});
                         ui::label(text, label);
