@@ -36,6 +36,8 @@ TextStyleEdit text_style_editor(ui::Ui& ui, std::string_view id_salt, TextStyle&
                                 const TextStyleRows& rows) {
     TextStyleEdit edit;
     const std::string font_salt = std::string(id_salt) + "_font";
+    const std::string colour_salt = std::string(id_salt) + "_colour";
+    const std::string box_colour_salt = std::string(id_salt) + "_box_colour";
     rows.group_box(ui, i18n::tr("Font"), label_column, [&](ui::Ui& cell) {
         if (rows.font_combo(cell, font_salt, style.font_path, fonts))
             edit.changed = edit.font_changed = true;
@@ -50,7 +52,7 @@ TextStyleEdit text_style_editor(ui::Ui& ui, std::string_view id_salt, TextStyle&
 
     // The colour labels read the same in every language.
     rows.group_box(ui, "Colour", label_column, [&](ui::Ui& cell) {
-        if (rows.colour_row(cell, style.color))
+        if (rows.colour_row(cell, colour_salt, style.color))
             edit.changed = true;
     });
 
@@ -64,7 +66,7 @@ TextStyleEdit text_style_editor(ui::Ui& ui, std::string_view id_salt, TextStyle&
     ui.push_id(id_salt, [&](ui::Ui& block) {
         {
             rows.group_box(block, "Box colour", label_column, [&](ui::Ui& cell) {
-                if (rows.colour_row(cell, style.background_color))
+                if (rows.colour_row(cell, box_colour_salt, style.background_color))
                     edit.changed = true;
             });
             if (!advanced)

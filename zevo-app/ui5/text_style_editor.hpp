@@ -36,8 +36,9 @@ struct TextStyleRows {
     // A group box: `label` in a column `label_width` wide, then `content`.
     std::function<void(ui::Ui&, std::string_view label, float label_width, const ui::Ui::Body& content)>
         group_box;
-    // A colour row over `colour`; true when it changed the colour.
-    std::function<bool(ui::Ui&, Rgb& colour)> colour_row;
+    // A colour row over `colour` under `salt`; true when it changed the
+    // colour.
+    std::function<bool(ui::Ui&, std::string_view salt, Rgb& colour)> colour_row;
     // The on/off control that suits the panel being drawn, labelled.
     std::function<ui::Response(ui::Ui&, bool& value, std::string_view label)> toggle;
 };

@@ -30,7 +30,7 @@ using ui5::testing::text_call;
 struct Recorder {
     std::vector<std::string> groups;
     std::vector<std::string> font_salts;
-    int colour_rows = 0;
+    std::vector<std::string> colour_salts;
 
     TextStyleRows rows() {
         return {
@@ -51,8 +51,8 @@ struct Recorder {
                     content(ui);
                 },
             .colour_row =
-                [this](ui::Ui&, Rgb&) {
-                    ++colour_rows;
+                [this](ui::Ui&, std::string_view salt, Rgb&) {
+                    colour_salts.emplace_back(salt);
                     return false;
                 },
             .toggle = [](ui::Ui& ui, bool& value,
@@ -62,7 +62,7 @@ struct Recorder {
     void clear() {
         groups.clear();
         font_salts.clear();
-        colour_rows = 0;
+        colour_salts.clear();
     }
 };
 
@@ -122,7 +122,10 @@ TEST(TextStyleEditor, ShowsTheBoxRowsByBackgroundAndAdvanced) {
         });
         h.frame();
         EXPECT_EQ(rec.groups, c.groups);
-        EXPECT_EQ(rec.colour_rows, c.background ? 2 : 1);
+        std::vector<std::string> colour_salts{"cap-1-top_colour"};
+        if (c.background)
+            colour_salts.push_back("cap-1-top_box_colour");
+        EXPECT_EQ(rec.colour_salts, colour_salts);
         EXPECT_EQ(rec.font_salts, std::vector<std::string>{"cap-1-top_font"});
         EXPECT_NE(text_call(h.paint(), "Size:"), nullptr);
         EXPECT_NE(h.find("Box behind the text"), nullptr);
@@ -205,6 +208,8 @@ TEST(TextStyleEditor, TwoEditorsOnOnePageKeepTheirOwnFields) {
     });
     h.frame();
     EXPECT_EQ(rec.font_salts, (std::vector<std::string>{"cap-1-top_font", "cap-1-bottom_font"}));
+    EXPECT_EQ(rec.colour_salts, (std::vector<std::string>{"cap-1-top_colour", "cap-1-top_box_colour",
+                                                          "cap-1-bottom_colour", "cap-1-bottom_box_colour"}));
     const std::vector<ui::Rect> fields = value_fields(h);
     ASSERT_EQ(fields.size(), 2u);
     type_into(h, fields[1], "50");

@@ -44,8 +44,8 @@ TextStyleRows sheet_text_rows() {
                     content(row);
                 });
             },
-        .colour_row = [](ui::Ui& ui,
-                         Rgb& colour) { return colour_popup(ui, ui.next_auto_id(), colour).changed; },
+        .colour_row = [](ui::Ui& ui, std::string_view salt,
+                         Rgb& colour) { return colour_popup(ui, salt, colour).changed; },
         .toggle = [](ui::Ui& ui, bool& value, std::string_view label) { return toggle(ui, value, label); },
     };
 }
