@@ -111,6 +111,12 @@ bool recording_running(const PublisherShared& shared) {
     return shared.recorder != nullptr;
 }
 
+std::size_t pictures_waiting(const PublisherShared& shared) {
+    std::lock_guard lock(shared.recorder_lock);
+    const auto* recording = dynamic_cast<const SlotRecording*>(shared.recorder.get());
+    return recording ? recording->waiting() : 0;
+}
+
 std::optional<std::string> take_audio_error(PublisherShared& shared) {
     std::lock_guard lock(shared.recorder_lock);
     auto* recording = dynamic_cast<SlotRecording*>(shared.recorder.get());

@@ -40,6 +40,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::optional<std::string> take_audio_error();
     std::uint64_t dropped() const { return queue_->dropped(); }
+    std::size_t waiting() const { return queue_->waiting(); }
     // Whether the file carries a sound track (asked for, and it came up).
     bool has_sound() const { return sound_; }
     std::chrono::steady_clock::time_point started_at() const { return started_; }
@@ -84,6 +85,9 @@ struct StoppedRecording {
 std::optional<StoppedRecording> stop_for_publisher(PublisherShared& shared);
 
 bool recording_running(const PublisherShared& shared);
+// Pictures of the running recording still waiting for its encoder; 0 when
+// none runs.
+std::size_t pictures_waiting(const PublisherShared& shared);
 // How long the running recording has run; none when none runs.
 std::optional<std::chrono::steady_clock::duration> recording_elapsed(const PublisherShared& shared);
 

@@ -21,13 +21,16 @@ RecordingQueue::RecordingQueue(Write write, std::size_t capacity) : state_(std::
                 const Received got = queue->receive_for(std::chrono::milliseconds(200), item);
                 if (got == Received::Closed)
                     return;
-                if (got != Received::Item || state->failed.load())
+                if (got != Received::Item)
                     continue;
-                if (auto written = write(*item); !written) {
-                    std::lock_guard lock(state->mutex);
-                    state->error = std::move(written.error());
-                    state->failed.store(true);
+                if (!state->failed.load()) {
+                    if (auto written = write(*item); !written) {
+                        std::lock_guard lock(state->mutex);
+                        state->error = std::move(written.error());
+                        state->failed.store(true);
+                    }
                 }
+                state->waiting.fetch_sub(1);
             }
         });
 }
@@ -39,8 +42,12 @@ RecordingQueue::~RecordingQueue() {
 bool RecordingQueue::offer(QueuedPicture picture) {
     if (state_->failed.load())
         return false;
+    // Counted before it is sent, so the encoder's thread never counts it
+    // down first.
+    state_->waiting.fetch_add(1);
     if (sender_.try_send(std::move(picture)))
         return true;
+    state_->waiting.fetch_sub(1);
     state_->dropped.fetch_add(1);
     return false;
 }

@@ -44,6 +44,8 @@ public:
     // counted) or closed, or after a failed write.
     bool offer(QueuedPicture picture);
     std::uint64_t dropped() const { return state_->dropped.load(); }
+    // Pictures taken and not yet written (or skipped after a failure).
+    std::size_t waiting() const { return state_->waiting.load(); }
     // The first failed write; the pictures after it are not written.
     std::optional<std::string> error() const;
     // Writes what waits and ends the thread; waits for it.
@@ -52,6 +54,7 @@ public:
 private:
     struct State {
         std::atomic<std::uint64_t> dropped{0};
+        std::atomic<std::size_t> waiting{0};
         std::atomic<bool> failed{false};
         mutable std::mutex mutex;
         std::optional<std::string> error;

@@ -48,6 +48,11 @@ TEST_F(RecordingSlot, TicksOfTheRenderLoopMakeAPlayableMp4OfEveryFrame) {
     for (int n = 0; n < ticks; ++n) {
         loop.tick();
         std::this_thread::sleep_until(start + (n + 1) * publisher::tick_period);
+        // The render thread never waits for the encoder, which drops what it
+        // cannot keep up with; here every picture is to be kept, so the ticks
+        // go at the encoder's pace on a slow machine.
+        while (record::pictures_waiting(*shared) >= record::queued_pictures / 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_TRUE(record::stop_for_publisher(*shared));

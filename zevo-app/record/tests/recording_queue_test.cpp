@@ -55,9 +55,11 @@ TEST(RecordingQueue, AFullQueueDropsAndCountsWithoutWaitingAndClosingWritesWhatW
     EXPECT_LT(Clock::now() - from, 500ms) << "offering never waits for the writer";
     EXPECT_EQ(taken, 3) << "three wait while the first is written";
     EXPECT_EQ(queue.dropped(), 7u);
+    EXPECT_EQ(queue.waiting(), 4u) << "the one being written and the three behind it";
 
     release.set_value();
     queue.close();
+    EXPECT_EQ(queue.waiting(), 0u);
     const std::vector<const void*> expected{offered[0].get(), offered[1].get(), offered[2].get(),
                                             offered[3].get()};
     EXPECT_EQ(written, expected) << "every picture taken is written, in order";
