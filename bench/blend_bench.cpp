@@ -1,6 +1,7 @@
 // Speed of the picture blend at 1920x1080 in every mode the compositor uses,
 // beside the plain per-pixel loop it replaced and pixman's OVER of the same
 // picture (premultiplied, with a constant mask where an opacity applies).
+#include "bench/pictures.hpp"
 #include "zevo-core/overlay/blend.hpp"
 #include "zevo-core/overlay/blend_kernels.hpp"
 
@@ -18,17 +19,7 @@ constexpr std::uint32_t width = 1920;
 constexpr std::uint32_t height = 1080;
 
 RgbaImage gradient(std::uint8_t alpha) {
-    RgbaImage img = RgbaImage::make(width, height);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            std::uint8_t* p = img.pixel(x, y);
-            p[0] = static_cast<std::uint8_t>(x);
-            p[1] = static_cast<std::uint8_t>(y);
-            p[2] = static_cast<std::uint8_t>(x + y);
-            p[3] = alpha;
-        }
-    }
-    return img;
+    return zevo::bench::gradient(width, height, alpha);
 }
 
 // Arguments: picture alpha, opacity in percent.

@@ -1,5 +1,6 @@
 // Speed of the drawing that every composed 1080p frame goes through: a
 // full-frame picture blend and a three-line text block.
+#include "bench/pictures.hpp"
 #include "zevo-core/overlay/blend.hpp"
 #include "zevo-core/overlay/system_font.hpp"
 #include "zevo-core/overlay/text.hpp"
@@ -11,19 +12,7 @@ namespace {
 using zevo::RgbaImage;
 namespace ov = zevo::overlay;
 
-RgbaImage gradient(std::uint32_t w, std::uint32_t h, std::uint8_t alpha) {
-    RgbaImage img = RgbaImage::make(w, h);
-    for (std::uint32_t y = 0; y < h; ++y) {
-        for (std::uint32_t x = 0; x < w; ++x) {
-            std::uint8_t* p = img.pixel(x, y);
-            p[0] = static_cast<std::uint8_t>(x);
-            p[1] = static_cast<std::uint8_t>(y);
-            p[2] = static_cast<std::uint8_t>(x + y);
-            p[3] = alpha;
-        }
-    }
-    return img;
-}
+using zevo::bench::gradient;
 
 void BM_BlendImage1080p(benchmark::State& state) {
     RgbaImage canvas = gradient(1920, 1080, 255);

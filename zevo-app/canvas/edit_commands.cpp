@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <type_traits>
 #include <utility>
 
 namespace zevo::canvas {
@@ -35,20 +34,6 @@ const Slot* find_box(const Profile& scene, std::uint64_t position) {
     if (!scene.dual || position >= scene.dual->slots.size())
         return nullptr;
     return &scene.dual->slots[position];
-}
-
-// The media rectangle of a picture-like layer, when it has one.
-std::optional<LayerRect>* media_rect(Layer& layer) {
-    return std::visit(
-        [](auto& kind) -> std::optional<LayerRect>* {
-            using Kind = std::decay_t<decltype(kind)>;
-            if constexpr (std::is_same_v<Kind, ImageLayer> || std::is_same_v<Kind, VideoLayer> ||
-                          std::is_same_v<Kind, SourceLayer> || std::is_same_v<Kind, WebLayer>)
-                return &kind.media.rect;
-            else
-                return nullptr;
-        },
-        layer.kind);
 }
 
 void nudge(LayerRect& rect) {

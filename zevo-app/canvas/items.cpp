@@ -56,7 +56,7 @@ NamedLowerThird* find_card(LowerThirdLibrary& library, std::optional<std::uint64
 
 // The media rectangle of a picture-like layer (set or not); null for the
 // text-like kinds.
-template <class L> auto* media_rect(L& layer) {
+template <class L> auto* media_rect_of(L& layer) {
     using Rect =
         std::conditional_t<std::is_const_v<L>, const std::optional<LayerRect>, std::optional<LayerRect>>;
     return std::visit(
@@ -183,6 +183,14 @@ std::int64_t whole_pixels(float share, float frame) {
 }
 
 } // namespace
+
+std::optional<LayerRect>* media_rect(Layer& layer) {
+    return media_rect_of(layer);
+}
+
+const std::optional<LayerRect>* media_rect(const Layer& layer) {
+    return media_rect_of(layer);
+}
 
 ItemMeasure item_measure(App& app) {
     Publisher& publisher = app.publisher();

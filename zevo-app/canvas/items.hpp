@@ -60,6 +60,11 @@ std::string item_label(const AppConfig& settings, CanvasItem item);
 
 // The rectangle the item covers, limited (x and y within ±1, w and h within
 // 0.01..2); none for an item without one.
+// The media rectangle of a picture-like layer (set or not); null for the
+// text-like kinds.
+std::optional<LayerRect>* media_rect(Layer& layer);
+const std::optional<LayerRect>* media_rect(const Layer& layer);
+
 std::optional<LayerRect> item_rect(const AppConfig& settings, const ItemMeasure& measure, CanvasItem item);
 
 // How the stage may move the item. A Plain grip carries the stored
