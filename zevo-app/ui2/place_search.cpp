@@ -34,6 +34,23 @@ std::string label_of(const weather::Place& place) {
 
 } // namespace
 
+void poll_place_search(PlaceSearchState& state) {
+    if (!state.pending)
+        return;
+    auto answer = state.pending->try_take();
+    if (!answer)
+        return;
+    if (*answer) {
+        state.results = std::move(**answer);
+        state.message = state.results.empty()
+                            ? std::optional<std::string>(i18n::tr("No matching place found."))
+                            : std::nullopt;
+    } else {
+        state.message = answer->error();
+    }
+    state.pending.reset();
+}
+
 weather::PlaceSearch start_place_search(std::string query) {
     return weather::spawn_place_search(std::move(query));
 }

@@ -35,6 +35,11 @@ using PlaceSearchStarter = std::function<weather::PlaceSearch(std::string query)
 // The weather service's search with its usual hosts.
 weather::PlaceSearch start_place_search(std::string query);
 
+// What the caller does each frame before the row: an answer that has come
+// becomes the results ("No matching place found." when none) or the
+// message, and the search is done.
+void poll_place_search(PlaceSearchState& state);
+
 // The field's width for the room left beside it: the inspector keeps 104
 // points for the button and spinner, other panels 76; never below 120.
 float place_field_width(float room, bool inspector);

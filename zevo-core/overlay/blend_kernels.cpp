@@ -44,6 +44,13 @@ HWY_INLINE hn::Vec<DU> MixChannel(hn::Vec<DU> dst, hn::Vec<DU> src, hn::Vec<DF> 
     return hn::ShiftLeft<kShift>(hn::BitCast(du, Mix(Channel<kShift>(dst), Channel<kShift>(src), keep, a)));
 }
 
+// The three colour channels of dst and src mixed; dst's alpha kept.
+HWY_INLINE hn::Vec<DU> MixColours(hn::Vec<DU> dst, hn::Vec<DU> src, hn::Vec<DF> keep, hn::Vec<DF> a) {
+    const DU du;
+    const auto mixed = hn::Or(hn::And(dst, hn::Set(du, 0xFF000000u)), MixChannel<0>(dst, src, keep, a));
+    return hn::Or(hn::Or(mixed, MixChannel<8>(dst, src, keep, a)), MixChannel<16>(dst, src, keep, a));
+}
+
 void BlendRow(std::uint8_t* HWY_RESTRICT dst, const std::uint8_t* HWY_RESTRICT src, std::size_t n,
               float opacity) {
     const DU du;
@@ -72,10 +79,7 @@ void BlendRow(std::uint8_t* HWY_RESTRICT dst, const std::uint8_t* HWY_RESTRICT s
         }
         const auto a = hn::Mul(hn::Div(hn::ConvertTo(df, hn::BitCast(di, sa)), k255), o);
         const auto keep = hn::Sub(one, a);
-        auto mixed = hn::Or(hn::And(d, alpha_bits), MixChannel<0>(d, s, keep, a));
-        mixed = hn::Or(mixed, MixChannel<8>(d, s, keep, a));
-        mixed = hn::Or(mixed, MixChannel<16>(d, s, keep, a));
-        hn::StoreU(mixed, du, out);
+        hn::StoreU(MixColours(d, s, keep, a), du, out);
     }
     blend_row_plain(dst + i * 4, src + i * 4, n - i, opacity);
 }
@@ -85,7 +89,6 @@ void MixRow(std::uint8_t* HWY_RESTRICT dst, const std::uint8_t* HWY_RESTRICT src
     const DU du;
     const DF df;
     const std::size_t lanes = hn::Lanes(du);
-    const auto alpha_bits = hn::Set(du, 0xFF000000u);
     const auto a = hn::Set(df, weight);
     const auto keep = hn::Set(df, 1.0f - weight);
     std::size_t i = 0;
@@ -93,10 +96,7 @@ void MixRow(std::uint8_t* HWY_RESTRICT dst, const std::uint8_t* HWY_RESTRICT src
         const auto s = hn::LoadU(du, reinterpret_cast<const std::uint32_t*>(src + i * 4));
         std::uint32_t* out = reinterpret_cast<std::uint32_t*>(dst + i * 4);
         const auto d = hn::LoadU(du, out);
-        auto mixed = hn::Or(hn::And(d, alpha_bits), MixChannel<0>(d, s, keep, a));
-        mixed = hn::Or(mixed, MixChannel<8>(d, s, keep, a));
-        mixed = hn::Or(mixed, MixChannel<16>(d, s, keep, a));
-        hn::StoreU(mixed, du, out);
+        hn::StoreU(MixColours(d, s, keep, a), du, out);
     }
     mix_row_plain(dst + i * 4, src + i * 4, n - i, weight);
 }
@@ -106,7 +106,6 @@ void MixRowWeights(std::uint8_t* HWY_RESTRICT dst, const std::uint8_t* HWY_RESTR
     const DU du;
     const DF df;
     const std::size_t lanes = hn::Lanes(du);
-    const auto alpha_bits = hn::Set(du, 0xFF000000u);
     const auto zero = hn::Zero(df);
     const auto one = hn::Set(df, 1.0f);
     std::size_t i = 0;
@@ -119,10 +118,7 @@ void MixRowWeights(std::uint8_t* HWY_RESTRICT dst, const std::uint8_t* HWY_RESTR
         const auto s = hn::LoadU(du, reinterpret_cast<const std::uint32_t*>(src + i * 4));
         std::uint32_t* out = reinterpret_cast<std::uint32_t*>(dst + i * 4);
         const auto d = hn::LoadU(du, out);
-        auto mixed = hn::Or(hn::And(d, alpha_bits), MixChannel<0>(d, s, keep, a));
-        mixed = hn::Or(mixed, MixChannel<8>(d, s, keep, a));
-        mixed = hn::Or(mixed, MixChannel<16>(d, s, keep, a));
-        hn::StoreU(mixed, du, out);
+        hn::StoreU(MixColours(d, s, keep, a), du, out);
     }
     mix_row_weights_plain(dst + i * 4, src + i * 4, n - i, weights + i);
 }

@@ -39,24 +39,6 @@ weather::PlaceSearch answered(Result<std::vector<Place>> answer) {
     return search;
 }
 
-// What the inspector does each frame before the row: take an answer that
-// has come.
-void poll(PlaceSearchState& state) {
-    if (!state.pending)
-        return;
-    auto answer = state.pending->try_take();
-    if (!answer)
-        return;
-    if (*answer) {
-        state.results = std::move(**answer);
-        state.message =
-            state.results.empty() ? std::optional<std::string>("No matching place found.") : std::nullopt;
-    } else {
-        state.message = answer->error();
-    }
-    state.pending.reset();
-}
-
 // A place search in a panel `width` points wide, over a starter that records
 // the queries and answers with five places.
 struct Page {
@@ -198,7 +180,7 @@ TEST(Ui2PlaceSearch, WhileBusyTheButtonWaitsButEnterStartsANewSearch) {
     ASSERT_TRUE(p.state.pending);
     EXPECT_NE(p.state.pending->slot, first) << "the old search is dropped";
 
-    poll(p.state);
+    poll_place_search(p.state);
     p.h.frame();
     EXPECT_TRUE(p.search_button()->enabled);
     EXPECT_EQ(p.h.find("spinner"), nullptr);
@@ -233,7 +215,7 @@ TEST(Ui2PlaceSearch, ASearchWhoseThreadCannotStartLeavesTheRowIdleWithItsMessage
     p.state.query = "Oslo";
     p.run();
     ASSERT_TRUE(p.h.click("Search"));
-    poll(p.state);
+    poll_place_search(p.state);
     p.h.frame();
     EXPECT_FALSE(p.state.pending);
     EXPECT_TRUE(p.search_button()->enabled);

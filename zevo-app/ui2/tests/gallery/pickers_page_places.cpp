@@ -41,23 +41,6 @@ weather::PlaceSearch fake_search(std::string) {
     return search;
 }
 
-// What the inspector does before the row: take an answer that has come.
-void take_answer(PlaceSearchState& state) {
-    if (!state.pending)
-        return;
-    auto answer = state.pending->try_take();
-    if (!answer)
-        return;
-    if (*answer) {
-        state.results = std::move(**answer);
-        state.message =
-            state.results.empty() ? std::optional<std::string>("No matching place found.") : std::nullopt;
-    } else {
-        state.message = answer->error();
-    }
-    state.pending.reset();
-}
-
 struct PlaceSample {
     const char* salt;
     bool expanded;
@@ -66,7 +49,7 @@ struct PlaceSample {
 };
 
 void place_sample(ui::Ui& ui, PlaceSample& sample) {
-    take_answer(sample.state);
+    poll_place_search(sample.state);
     ui.push_id(sample.salt, [&](ui::Ui& in) {
         if (place_search(in, sample.state, sample.layer, sample.expanded, fake_search))
             report_change(fmt::format("{}: {} ({:.4f}, {:.4f})", sample.salt, sample.layer.location_label,
