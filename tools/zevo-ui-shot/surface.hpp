@@ -59,6 +59,13 @@ extern const Surface kit_ui5_surface;
 extern const Surface kit_ui2_surface;
 extern const Surface kit_ui5b_surface;
 extern const Surface field_timezone_surface;
+extern const Surface panel_stage_surface;
+extern const Surface panel_sources_surface;
+extern const Surface panel_strip_items_surface;
+extern const Surface card_name_cards_surface;
+extern const Surface card_scene_source_surface;
+extern const Surface window_support_surface;
+extern const Surface panel_notices_surface;
 
 // What every gallery entry shares: the program's fonts and style, the look
 // asked for, frozen blinks, the language.

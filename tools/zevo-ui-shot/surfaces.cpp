@@ -19,9 +19,20 @@ namespace zevo::ui_shot {
 
 namespace {
 
-const std::array<const Surface*, 7> table = {&app_surface,           &kit_ui_surface,  &kit_shell_surface,
-                                             &kit_ui5_surface,       &kit_ui2_surface, &kit_ui5b_surface,
-                                             &field_timezone_surface};
+const std::array<const Surface*, 14> table = {&app_surface,
+                                              &kit_ui_surface,
+                                              &kit_shell_surface,
+                                              &kit_ui5_surface,
+                                              &kit_ui2_surface,
+                                              &kit_ui5b_surface,
+                                              &field_timezone_surface,
+                                              &panel_stage_surface,
+                                              &panel_sources_surface,
+                                              &panel_strip_items_surface,
+                                              &card_name_cards_surface,
+                                              &card_scene_source_surface,
+                                              &window_support_surface,
+                                              &panel_notices_surface};
 
 } // namespace
 

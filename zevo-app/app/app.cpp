@@ -221,6 +221,18 @@ int App::tour_step() const {
 bool App::backend_installed() const {
     return state_->backend_installed;
 }
+bool App::sources_open() const {
+    return state_->sources_open;
+}
+void App::set_sources_open(bool open) {
+    state_->sources_open = open;
+}
+std::optional<std::uint64_t> App::selected_lower_third() const {
+    return state_->selected_lower_third;
+}
+void App::set_selected_lower_third(std::optional<std::uint64_t> id) {
+    state_->selected_lower_third = id;
+}
 std::optional<RebindTarget> App::rebind_target() const {
     return state_->rebind_target;
 }

@@ -35,6 +35,9 @@ struct CanvasEditing;
 namespace capture {
 class CameraBackend;
 }
+namespace backend {
+enum class BackendState;
+}
 
 // What the window layer hands to one update pass.
 struct UpdateInputs {
@@ -84,6 +87,8 @@ struct AppParts {
     std::function<platform::FileDialogAnswer(const platform::FileDialogRequest&)> file_dialog;
     // The App's clock; unset: the steady clock.
     std::function<std::chrono::steady_clock::time_point()> now;
+    // Whether the installed camera library is this build's; unset: Unknown.
+    std::function<backend::BackendState()> backend_state;
 
     static AppParts real();
 };
@@ -226,6 +231,15 @@ public:
     void set_stream_window_open(bool open);
     const std::optional<std::string>& stream_error() const;
     void set_stream_error(std::optional<std::string> text);
+    // The camera library's install state (AppParts::backend_state).
+    backend::BackendState backend_state() const;
+
+    // What the scene editors have selected or opened: the source library
+    // card shown under the Source card, and the name card being edited.
+    bool sources_open() const;
+    void set_sources_open(bool open);
+    std::optional<std::uint64_t> selected_lower_third() const;
+    void set_selected_lower_third(std::optional<std::uint64_t> id);
 
     struct State;
 

@@ -75,6 +75,9 @@ struct App::State {
     // ended by itself, shown at its bottom.
     bool stream_window_open = false;
     std::optional<std::string> stream_error;
+    // The scene editors' selections (cleared by an undo or redo restore).
+    bool sources_open = false;
+    std::optional<std::uint64_t> selected_lower_third;
 
     std::string status_seen;
     Clock::time_point last_change_check = Clock::now();

@@ -86,6 +86,8 @@ struct CanvasEditing {
     std::optional<std::vector<ClipEntry>> element_clipboard; // absent until the first copy
     std::size_t clipboard_scene = 0;                         // the active scene when the clipboard was filled
     bool canvas_active = false; // the canvas holds the keyboard focus (set every frame)
+    // The source library entry that the Sources panel shows in its editor.
+    std::optional<std::uint64_t> selected_source;
     StageGesture gesture;
     // The design aids: the grid, and a split-screen arrangement (0 to 6)
     // shown as a guide, no_layout_guide for none. Both attract drags.

@@ -1,0 +1,4 @@
+// The camera backend's install state, worked out at most once a frame.
+#pragma once
+
+namespace zevo {} // namespace zevo

@@ -1,0 +1,1 @@
+#include "zevo-app/canvas/source_editor.hpp"

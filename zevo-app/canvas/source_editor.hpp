@@ -1,0 +1,4 @@
+// The source editor under the Sources panel.
+#pragma once
+
+namespace zevo::sources_panel {} // namespace zevo::sources_panel

@@ -1,0 +1,1 @@
+// The preview picture and its fit.

@@ -1,0 +1,1 @@
+// The cached backend state.

@@ -1,0 +1,1 @@
+#include "zevo-app/scenes/card_movements.hpp"

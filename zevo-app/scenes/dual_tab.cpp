@@ -1,0 +1,1 @@
+#include "zevo-app/scenes/dual_tab.hpp"

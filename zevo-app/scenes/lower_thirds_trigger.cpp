@@ -1,0 +1,1 @@
+#include "zevo-app/scenes/lower_thirds_trigger.hpp"

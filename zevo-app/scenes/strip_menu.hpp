@@ -1,0 +1,4 @@
+// The scene menu and its submenus.
+#pragma once
+
+namespace zevo::strip {} // namespace zevo::strip

@@ -1,0 +1,1 @@
+// The scene's picture editors on an application object.

@@ -1,0 +1,1 @@
+// The name-card tab on an application object.

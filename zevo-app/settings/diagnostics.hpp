@@ -1,0 +1,4 @@
+// The diagnostics report.
+#pragma once
+
+namespace zevo::support {} // namespace zevo::support

@@ -1,0 +1,1 @@
+#include "zevo-core/private_file.hpp"
