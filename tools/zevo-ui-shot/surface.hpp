@@ -6,6 +6,7 @@
 #include "zevo-app/ui/geometry.hpp"
 #include "zevo-app/ui/host.hpp"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -14,7 +15,8 @@
 
 namespace zevo {
 class App;
-}
+struct AppParts;
+} // namespace zevo
 
 namespace zevo::ui {
 class Ctx;
@@ -78,5 +80,8 @@ ui::MainWindowSetup gallery_window();
 // (uses_settings), saving as the program does; its language is the
 // settings' or the one asked for.
 std::unique_ptr<App> gallery_app(ui::Ctx& ctx, const Look& look);
+// The same, with the fakes changed first (display lists, clocks, ...).
+std::unique_ptr<App> gallery_app(ui::Ctx& ctx, const Look& look,
+                                 const std::function<void(AppParts&)>& adjust);
 
 } // namespace zevo::ui_shot

@@ -63,9 +63,15 @@ void prepare_gallery(ui::Ctx& ctx, const Look& look) {
 }
 
 std::unique_ptr<App> gallery_app(ui::Ctx& ctx, const Look& look) {
+    return gallery_app(ctx, look, [](AppParts&) {});
+}
+
+std::unique_ptr<App> gallery_app(ui::Ctx& ctx, const Look& look,
+                                 const std::function<void(AppParts&)>& adjust) {
     prepare_gallery(ctx, look);
     AppParts parts = testing::fake_parts(std::filesystem::temp_directory_path() / "zevo-ui-shot-videos");
     parts.file_dialog = FileAnswers::app_part();
+    adjust(parts);
     std::unique_ptr<App> app = App::make(std::move(parts));
     i18n::LANGUAGE.store(i18n::language_index(look.language.value_or(app->config().language)));
     return app;
