@@ -307,7 +307,7 @@ void scene_cards(StripValues& values, StripRequests& requests, ui::Ui& ui) {
                 anchor = options_button(row, i, r.rect, values.scenes[i].name);
                 if (anchor.secondary_clicked)
                     ui::open_popup(ctx, menu);
-            } else {
+            } else if (options_hovered_before(row, i)) {
                 ctx.memory().insert(more_id(row, i).with("hovered"), false);
             }
             if (r.secondary_clicked && !open)
