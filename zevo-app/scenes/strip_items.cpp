@@ -143,9 +143,9 @@ float thumbnail_width(float thumb_height) {
 std::string item_label(const StripValues& values, std::size_t index) {
     std::string label = index < values.scenes.size() ? values.scenes[index].name : std::string();
     if (index == values.active)
-        label += values.live ? ", on air" : ", current";
+        label += values.live ? i18n::tr(", on air") : i18n::tr(", current");
     if (index < 9)
-        label += ", shortcut " + std::to_string(index + 1);
+        label += i18n::tr_fill(", shortcut {}", std::to_string(index + 1));
     return label;
 }
 
