@@ -48,23 +48,6 @@ void float_slider_row(ui::Ui& ui, std::string_view label, std::string_view id, f
     });
 }
 
-void whole_slider_row(ui::Ui& ui, std::string_view label, std::string_view id, std::uint32_t& value,
-                      ui::Range range, std::string_view suffix, std::string_view tip, bool& changed) {
-    ui.horizontal([&](ui::Ui& row) {
-        ui::label(row, i18n::tr(label));
-        double shown = value;
-        row.push_id(id, [&](ui::Ui& in) {
-            const ui::Response slid = ui::slider(in, in.id().with("slider"), shown, range, suffix, 0);
-            ui::on_hover_text(slid, i18n::tr(tip));
-            const auto next = static_cast<std::uint32_t>(std::clamp(shown, range.min, range.max) + 0.5);
-            if (slid.changed && next != value) {
-                value = next;
-                changed = true;
-            }
-        });
-    });
-}
-
 // A colour row in the label column the style section lines its colours
 // up in; the label is the text without its trailing colon, as written.
 void colour_group(ui::Ui& ui, std::string_view text, Rgb& colour, bool& changed) {
@@ -75,11 +58,28 @@ void colour_group(ui::Ui& ui, std::string_view text, Rgb& colour, bool& changed)
     });
 }
 
+} // namespace
+
 void muted_hint(ui::Ui& ui, std::string_view text) {
     ui::label(ui, text, contrast::readable_text_colour(ui.style()), true);
 }
 
-} // namespace
+void whole_slider_row(ui::Ui& ui, std::string_view label, std::string_view id, std::uint32_t& value,
+                      double min, double max, std::string_view suffix, std::string_view tip, bool& changed) {
+    ui.horizontal([&](ui::Ui& row) {
+        ui::label(row, i18n::tr(label));
+        double shown = value;
+        row.push_id(id, [&](ui::Ui& in) {
+            const ui::Response slid = ui::slider(in, in.id().with("slider"), shown, {min, max}, suffix, 0);
+            ui::on_hover_text(slid, i18n::tr(tip));
+            const auto next = static_cast<std::uint32_t>(std::clamp(shown, min, max) + 0.5);
+            if (slid.changed && next != value) {
+                value = next;
+                changed = true;
+            }
+        });
+    });
+}
 
 std::span<const CornerChoice> corner_list() {
     return corners;
@@ -210,7 +210,7 @@ void style_section(ui::Ui& ui, LowerThird& card, std::span<const FontEntry> font
     colour_group(ui, "Panel colour:", card.panel_colour, changed);
     float_slider_row(ui, "Panel opacity:", "lt-opacity", card.panel_opacity, {0, 1}, {}, 2,
                      "How solid the panel is. Lower lets the picture show through.", changed);
-    whole_slider_row(ui, "Padding:", "lt-padding", card.padding, {0, 60}, " px",
+    whole_slider_row(ui, "Padding:", "lt-padding", card.padding, 0, 60, " px",
                      "Space between the text and the edge of the panel", changed);
     const ui::Response stripe =
         ui5::toggle_or_row(ui, card.accent, i18n::tr("Coloured stripe down the edge"));

@@ -5,6 +5,7 @@
 
 #include "zevo-core/lower_third/lower_third.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +30,14 @@ std::string_view corner_label(Anchor anchor);
 
 // (display name, file path) of an installed font.
 using FontEntry = std::pair<std::string, std::string>;
+
+// The rows the editors of the tab share: the muted hint (wrapped, in the
+// weak text colour made readable on the panel), and a label with the
+// toolkit's slider on a whole number, its tip on the slider; it sets
+// changed only when the number changes.
+void muted_hint(ui::Ui& ui, std::string_view text);
+void whole_slider_row(ui::Ui& ui, std::string_view label, std::string_view id, std::uint32_t& value,
+                      double min, double max, std::string_view suffix, std::string_view tip, bool& changed);
 
 // "Position and movement". The nudge rows are greyed without advanced
 // controls; their values still place the card.

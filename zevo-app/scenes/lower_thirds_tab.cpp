@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <variant>
 
 namespace zevo::lower_thirds_tab {
 
@@ -35,10 +34,6 @@ std::vector<CardEntry> card_entries(std::span<const NamedLowerThird> cards) {
 }
 
 namespace {
-
-void muted_hint(ui::Ui& ui, std::string_view text) {
-    ui::label(ui, text, contrast::readable_text_colour(ui.style()), true);
-}
 
 std::string replaced(std::string text, std::string_view mark, std::string_view with) {
     if (const auto at = text.find(mark); at != std::string::npos)

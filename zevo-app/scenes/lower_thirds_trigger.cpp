@@ -1,5 +1,7 @@
 #include "zevo-app/scenes/lower_thirds_trigger.hpp"
 
+#include "zevo-app/scenes/lower_thirds_place.hpp"
+
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/combo.hpp"
 #include "zevo-app/ui/contrast.hpp"
@@ -34,28 +36,6 @@ constexpr std::array<std::string_view, 4> kind_labels = {
     i18n::key("In the sequence"),
     i18n::key("When this appears on screen"),
 };
-
-void muted_hint(ui::Ui& ui, std::string_view text) {
-    ui::label(ui, text, contrast::readable_text_colour(ui.style()), true);
-}
-
-// A label and the toolkit's slider over whole numbers.
-void whole_slider_row(ui::Ui& ui, std::string_view label, std::string_view id, std::uint32_t& value,
-                      ui::Range range, std::string_view suffix, std::string_view tip, bool& changed) {
-    ui.horizontal([&](ui::Ui& row) {
-        ui::label(row, i18n::tr(label));
-        double shown = value;
-        row.push_id(id, [&](ui::Ui& in) {
-            const ui::Response slid = ui::slider(in, in.id().with("slider"), shown, range, suffix, 0);
-            ui::on_hover_text(slid, i18n::tr(tip));
-            const auto next = static_cast<std::uint32_t>(std::clamp(shown, range.min, range.max) + 0.5);
-            if (slid.changed && next != value) {
-                value = next;
-                changed = true;
-            }
-        });
-    });
-}
 
 // A whole number dragged sideways at a quarter step per point; the part of
 // a step not yet reached is kept between frames so slow drags still move.
@@ -111,7 +91,7 @@ void at_time_body(ui::Ui& ui, auto_trigger::AtTime& at, bool& changed) {
 }
 
 void sequence_body(ui::Ui& ui, auto_trigger::InSequence& step, bool& changed) {
-    whole_slider_row(ui, "Gap after the one before:", "lt-gap", step.after_ms, {0, 10000}, " ms",
+    whole_slider_row(ui, "Gap after the one before:", "lt-gap", step.after_ms, 0, 10000, " ms",
                      "How long to wait after the previous one has finished before this starts", changed);
     muted_hint(ui,
                i18n::tr("Runs when you press Run the sequence, in the order the cards are listed above."));
@@ -196,12 +176,12 @@ void screen_cue_body(ui::Ui& ui, ScreenCue& cue, bool& changed, const std::optio
     else
         picture_cue_rows(ui, cue, changed, preview);
     whole_slider_row(
-        ui, "Wait before playing:", "lt-delay", cue.delay_ms, {0, 30000}, " ms",
+        ui, "Wait before playing:", "lt-delay", cue.delay_ms, 0, 30000, " ms",
         "How long the slide must stay up first — this is the “X seconds after it appears” control", changed);
     if (cue.match_on == CueMatch::Picture)
         ui.disabled(!advanced, [&](ui::Ui& scope) {
             whole_slider_row(
-                scope, "How closely it must match:", "lt-tolerance", cue.tolerance, {0, 20}, {},
+                scope, "How closely it must match:", "lt-tolerance", cue.tolerance, 0, 20, {},
                 "Low is strict. Raise it if it never fires; lower it if it fires on the wrong slide.",
                 changed);
         });
@@ -274,11 +254,11 @@ void trigger_editor(ui::Ui& ui, AutoTrigger& trigger, bool& changed,
 }
 
 void timing_section(ui::Ui& ui, LowerThird& card, bool& changed) {
-    whole_slider_row(ui, "Animate on:", "lt-in", card.in_ms, {0, 2000}, " ms",
-                     "Zero makes it appear instantly", changed);
-    whole_slider_row(ui, "Hold:", "lt-hold", card.hold_ms, {200, 20000}, " ms",
+    whole_slider_row(ui, "Animate on:", "lt-in", card.in_ms, 0, 2000, " ms", "Zero makes it appear instantly",
+                     changed);
+    whole_slider_row(ui, "Hold:", "lt-hold", card.hold_ms, 200, 20000, " ms",
                      "How long it stays fully on screen", changed);
-    whole_slider_row(ui, "Animate off:", "lt-out", card.out_ms, {0, 2000}, " ms",
+    whole_slider_row(ui, "Animate off:", "lt-out", card.out_ms, 0, 2000, " ms",
                      "How long it takes to leave. Zero makes it vanish.", changed);
     muted_hint(ui, i18n::tr_fill("On screen for {} s in total.", total_seconds(card)));
 }

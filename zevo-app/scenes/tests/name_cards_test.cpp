@@ -256,6 +256,11 @@ TEST_F(NameCardsTab, TypingANameIsOneUndoStepAndIdleFramesTakeNone) {
     EXPECT_EQ(app->selected_lower_third(), std::nullopt);
     frames();
     EXPECT_NE(h.find("Select one above to edit it."), nullptr);
+    app->set_selected_lower_third(id);
+    app->redo();
+    EXPECT_EQ(cards()[0].name, "Jane Doe");
+    EXPECT_EQ(app->selected_lower_third(), std::nullopt);
+    app->undo();
     app->undo();
     EXPECT_EQ(app->status(), "Nothing to undo.");
 }
