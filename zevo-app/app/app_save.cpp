@@ -69,6 +69,8 @@ void App::restore_snapshot(AppConfig snapshot) {
     const std::size_t count = s.config.profiles.size();
     s.config.active_profile = std::min<std::uint64_t>(s.config.active_profile, count == 0 ? 0 : count - 1);
     s.editing.clear_for_restore();
+    // The card being edited may be gone from the restored library.
+    s.selected_lower_third.reset();
     publish_scene();
     reregister_hotkeys();
 }
