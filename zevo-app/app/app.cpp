@@ -115,6 +115,7 @@ std::unique_ptr<App> App::make(AppParts parts) {
     else
         s.hotkeys.emplace(hotkeys::HotkeyThread::spawn(s.config.hotkey_bindings()));
     s.backend_installed = s.parts.backend_registered();
+    s.backend_cache = backend::StateCache(s.parts.backend_state, s.parts.backend_libraries);
     s.status = start_status(outcome, s.backend_installed);
 
     if (s.config.camera_running && s.backend_installed) {
@@ -243,6 +244,12 @@ std::optional<std::uint16_t> App::remote_port() const {
 }
 Publisher& App::publisher() {
     return *state_->publisher;
+}
+const Publisher& App::publisher() const {
+    return *state_->publisher;
+}
+std::optional<std::string> App::camera_error() const {
+    return state_->camera ? state_->camera->error() : std::nullopt;
 }
 void App::set_status(std::string text) {
     state_->status = std::move(text);

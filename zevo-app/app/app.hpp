@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -89,6 +90,13 @@ struct AppParts {
     std::function<std::chrono::steady_clock::time_point()> now;
     // Whether the installed camera library is this build's; unset: Unknown.
     std::function<backend::BackendState()> backend_state;
+    // The camera library files backend_state compares; the App works the
+    // state out again only after one of them changed. Unset: none, so the
+    // state is worked out once.
+    std::function<std::vector<std::filesystem::path>()> backend_libraries;
+    // Starts the program again with administrator rights and `argument`
+    // ("--install", "--uninstall") without waiting for it; unset: an error.
+    std::function<Result<void>(std::string_view argument)> run_elevated;
 
     static AppParts real();
 };
@@ -231,8 +239,16 @@ public:
     void set_stream_window_open(bool open);
     const std::optional<std::string>& stream_error() const;
     void set_stream_error(std::optional<std::string> text);
-    // The camera library's install state (AppParts::backend_state).
+    // The camera library's install state (AppParts::backend_state), worked
+    // out at most once a frame and only when a library file changed.
     backend::BackendState backend_state() const;
+    // AppParts::run_elevated: the install or uninstall of the camera
+    // backend, which returns at once.
+    Result<void> run_elevated(std::string_view argument) const;
+    // What the preview notices read: the publisher's errors and snapshot,
+    // and the camera worker's last error text.
+    const Publisher& publisher() const;
+    std::optional<std::string> camera_error() const;
 
     // What the scene editors have selected or opened: the source library
     // card shown under the Source card, and the name card being edited.

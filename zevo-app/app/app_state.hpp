@@ -4,6 +4,7 @@
 #pragma once
 
 #include "zevo-app/app/app.hpp"
+#include "zevo-app/app/backend_cache.hpp"
 #include "zevo-app/app/editing.hpp"
 #include "zevo-app/capture/camera.hpp"
 #include "zevo-app/capture/screen.hpp"
@@ -84,6 +85,8 @@ struct App::State {
     std::uint64_t saved_hash = 0;
     bool mic_muted = false;
     bool backend_installed = false;
+    // The camera backend's install state, worked out at most once a frame.
+    backend::StateCache backend_cache;
     int tour_step = 6;
     std::optional<RebindTarget> rebind_target;
     // The confirmation dialog that is open.

@@ -33,6 +33,7 @@ RemoteSnapshot App::remote_snapshot() {
 
 void App::update(const UpdateInputs& in) {
     State& s = *state_;
+    s.backend_cache.next_frame();
     s.close_allowed = false;
     if (in.close_requested) {
         bool needs_confirmation = false;

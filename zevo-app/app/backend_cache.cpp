@@ -1,13 +1,59 @@
 #include "zevo-app/app/backend_cache.hpp"
 
 #include "zevo-app/app/app_state.hpp"
-#include "zevo-app/entry/backend.hpp"
+
+#include <system_error>
+#include <utility>
 
 namespace zevo {
 
+namespace backend {
+
+FileStamp stamp_of(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (error || !std::filesystem::exists(status))
+        return {};
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.size = std::filesystem::is_regular_file(status) ? std::filesystem::file_size(file, error) : 0;
+    if (error)
+        stamp.size = 0;
+    stamp.modified = std::filesystem::last_write_time(file, error);
+    if (error)
+        stamp.modified = {};
+    return stamp;
+}
+
+StateCache::StateCache(Compare compare, Files files)
+    : compare_(std::move(compare)), files_(std::move(files)) {}
+
+BackendState StateCache::state() {
+    if (!compare_ || looked_)
+        return state_;
+    looked_ = true;
+    std::vector<FileStamp> now;
+    if (files_)
+        for (const std::filesystem::path& file : files_())
+            now.push_back(stamp_of(file));
+    if (stamps_ && *stamps_ == now)
+        return state_;
+    state_ = compare_();
+    stamps_ = std::move(now);
+    return state_;
+}
+
+} // namespace backend
+
 backend::BackendState App::backend_state() const {
+    return state_->backend_cache.state();
+}
+
+Result<void> App::run_elevated(std::string_view argument) const {
     const AppParts& parts = state_->parts;
-    return parts.backend_state ? parts.backend_state() : backend::BackendState::Unknown;
+    if (!parts.run_elevated)
+        return fail("Could not start the elevated installer: this build has no installer.");
+    return parts.run_elevated(argument);
 }
 
 } // namespace zevo

@@ -283,6 +283,15 @@ BackendState install_state_for(const fs::path& program_dir) {
     return *a == *b ? BackendState::Current : BackendState::Stale;
 }
 
+std::vector<fs::path> library_files() {
+    std::vector<fs::path> files;
+    if (const auto folder = platform::program_dir(); folder && !folder->empty())
+        files.push_back(*folder / library_file_name);
+    if (const auto installed = installed_library())
+        files.push_back(*installed);
+    return files;
+}
+
 fs::path install_error_path() {
     return platform::temp_dir() / install_error_file_name;
 }

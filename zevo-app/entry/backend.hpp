@@ -4,20 +4,20 @@
 // text in a small file for the running instance to show on Refresh.
 #pragma once
 
+#include "zevo-app/app/backend_cache.hpp"
 #include "zevo-base/result.hpp"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zevo::backend {
 
 // The camera library as it is built beside the program.
 inline constexpr std::string_view library_file_name = "libzevo_mf.so";
 inline constexpr std::string_view install_error_file_name = "zevo-install-error.txt";
-
-enum class BackendState { NotInstalled, Current, Stale, Unknown };
 
 // "lib" in the "Zevox" folder of the shared program-data folder.
 Result<std::filesystem::path> install_dir();
@@ -50,6 +50,9 @@ bool is_registered();
 
 BackendState install_state();
 BackendState install_state_for(const std::filesystem::path& program_dir);
+// The two files install_state compares, those that can be named: the
+// library beside the program and the installed one.
+std::vector<std::filesystem::path> library_files();
 
 std::filesystem::path install_error_path();
 // Both ignore failures.

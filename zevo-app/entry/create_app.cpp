@@ -22,6 +22,9 @@ AppParts system_parts() {
         return std::nullopt;
     };
     parts.activate_window = [] { instance::activate_existing_window(); };
+    parts.backend_state = [] { return backend::install_state(); };
+    parts.backend_libraries = [] { return backend::library_files(); };
+    parts.run_elevated = [](std::string_view argument) { return backend::run_elevated(argument); };
     return parts;
 }
 

@@ -172,4 +172,18 @@ TEST_F(InstallFixture, TheProgramsPartsAskThisMachine) {
     EXPECT_EQ(parts.unseen_dll_crash(), (temp / "zevo-crash-9.txt").string());
 }
 
+// The install state seams: the state as install_state works it out, over
+// the two library files it compares, and the elevated start (not run here:
+// it would start this test program again).
+TEST_F(InstallFixture, TheProgramsPartsWorkTheBackendStateOutOfBothLibraries) {
+    const zevo::AppParts parts = zevo::app::system_parts();
+    ASSERT_TRUE(parts.backend_state && parts.backend_libraries && parts.run_elevated);
+    const std::vector<fs::path> files = parts.backend_libraries();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].filename(), "libzevo_mf.so");
+    EXPECT_EQ(files[1], installed);
+    EXPECT_EQ(files, library_files());
+    EXPECT_EQ(parts.backend_state(), install_state());
+}
+
 } // namespace
