@@ -4,10 +4,11 @@
 // the same arithmetic.
 //
 // The way back to straight alpha takes an approximate reciprocal per pixel,
-// whose bits are those of the 128- and 256-bit instructions. The loops that
-// take it, and the per-pixel loops beside them, therefore work on vectors of
-// at most 256 bits on every instruction set, so a wider set gives the same
-// bytes; only the loops whose arithmetic is exact use the full width.
+// whose bits are those of the 128- and 256-bit instructions: those loops work
+// on vectors of at most 256 bits on every instruction set, so a wider set
+// gives the same bytes. The per-pixel horizontal loops lay one or two pixels
+// out per 128-bit block and stay at that width too; the loops along whole
+// rows (premultiplying and the vertical sums) use the full width.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "zevo-core/overlay/resize_rows_kernels.cpp"
 #include <hwy/foreach_target.h> // IWYU pragma: keep
