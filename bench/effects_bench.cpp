@@ -30,10 +30,12 @@ RgbaImage gradient(std::uint32_t w, std::uint32_t h, std::uint8_t shift) {
     return img;
 }
 
-// Arguments: the kind and the processors (0: all of this machine's).
+// Arguments: the kind, the processors (0: all of this machine's) and, for
+// Zoom, 1 to zoom out.
 void BM_TransitionStep(benchmark::State& state) {
     Transition t;
     t.kind = static_cast<TransitionKind>(state.range(0));
+    t.zoom_mode = state.range(2) != 0 ? zevo::ZoomMode::Out : zevo::ZoomMode::In;
     const unsigned processors =
         state.range(1) == 0 ? std::thread::hardware_concurrency() : static_cast<unsigned>(state.range(1));
     const RgbaImage from = gradient(1920, 1080, 0);
@@ -46,15 +48,16 @@ void BM_TransitionStep(benchmark::State& state) {
     state.SetLabel(std::to_string(processors) + " processors");
 }
 BENCHMARK(BM_TransitionStep)
-    ->ArgNames({"kind", "threads"})
-    ->Args({static_cast<int>(TransitionKind::Fade), 1})
-    ->Args({static_cast<int>(TransitionKind::Fade), 0})
-    ->Args({static_cast<int>(TransitionKind::Wipe), 1})
-    ->Args({static_cast<int>(TransitionKind::Wipe), 0})
-    ->Args({static_cast<int>(TransitionKind::Zoom), 1})
-    ->Args({static_cast<int>(TransitionKind::Zoom), 0})
-    ->Args({static_cast<int>(TransitionKind::Blinds), 1})
-    ->Args({static_cast<int>(TransitionKind::Bars), 1})
+    ->ArgNames({"kind", "threads", "out"})
+    ->Args({static_cast<int>(TransitionKind::Fade), 1, 0})
+    ->Args({static_cast<int>(TransitionKind::Fade), 0, 0})
+    ->Args({static_cast<int>(TransitionKind::Wipe), 1, 0})
+    ->Args({static_cast<int>(TransitionKind::Wipe), 0, 0})
+    ->Args({static_cast<int>(TransitionKind::Zoom), 1, 0})
+    ->Args({static_cast<int>(TransitionKind::Zoom), 0, 0})
+    ->Args({static_cast<int>(TransitionKind::Zoom), 1, 1})
+    ->Args({static_cast<int>(TransitionKind::Blinds), 1, 0})
+    ->Args({static_cast<int>(TransitionKind::Bars), 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

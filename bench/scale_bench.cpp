@@ -55,7 +55,7 @@ void BM_Ours(benchmark::State& state) {
     }
 }
 
-void BM_Libyuv(benchmark::State& state) {
+void libyuv_scale(benchmark::State& state, libyuv::FilterMode filter) {
     const Sizes s = sizes_of(state);
     const zevo::RgbaImage& source = frame(s.source_width, s.source_height, s.opaque);
     for (auto _ : state) {
@@ -63,9 +63,19 @@ void BM_Libyuv(benchmark::State& state) {
         libyuv::ARGBScale(source.pixels.data(), static_cast<int>(s.source_width * 4),
                           static_cast<int>(s.source_width), static_cast<int>(s.source_height), out.data(),
                           static_cast<int>(s.width * 4), static_cast<int>(s.width),
-                          static_cast<int>(s.height), libyuv::kFilterBilinear);
+                          static_cast<int>(s.height), filter);
         benchmark::DoNotOptimize(out.data());
     }
+}
+
+// Bilinear reads two source rows per output row whatever the factor; the
+// box filter, like ours when reducing, reads every source pixel.
+void BM_Libyuv(benchmark::State& state) {
+    libyuv_scale(state, libyuv::kFilterBilinear);
+}
+
+void BM_LibyuvBox(benchmark::State& state) {
+    libyuv_scale(state, libyuv::kFilterBox);
 }
 
 void BM_Swscale(benchmark::State& state) {
@@ -95,6 +105,7 @@ void output_sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Ours)->Apply(output_sizes);
 BENCHMARK(BM_Libyuv)->Apply(output_sizes);
+BENCHMARK(BM_LibyuvBox)->Apply(output_sizes);
 BENCHMARK(BM_Swscale)->Apply(output_sizes);
 
 } // namespace

@@ -3,17 +3,17 @@
 // pixels a vector at a time and leaves the rest to the plain loops, which do
 // the same arithmetic.
 //
-// The way back to straight alpha takes an approximate reciprocal per pixel;
-// its bits are those of the 128- and 256-bit instruction sets, so the wider
-// sets are not built here (they would round some pixels one step the other
-// way). Where no vectors are built the plain loops stand in.
+// The way back to straight alpha takes an approximate reciprocal per pixel,
+// whose bits are those of the 128- and 256-bit instructions: those loops work
+// on vectors of at most 256 bits on every instruction set, so a wider set
+// gives the same bytes. The per-pixel horizontal loops lay one or two pixels
+// out per 128-bit block and stay at that width too; the loops along whole
+// rows (premultiplying and the vertical sums) use the full width.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "zevo-core/overlay/resize_rows_kernels.cpp"
-#ifndef HWY_DISABLED_TARGETS
-#define HWY_DISABLED_TARGETS (HWY_AVX3 | HWY_AVX3_DL)
-#endif
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 
+#include <hwy/cache_control.h>
 #include <hwy/highway.h>
 
 #include "zevo-core/overlay/resize_rows.hpp"
@@ -55,7 +55,8 @@ void vertical_pair_straight(const std::int16_t* top, const std::int16_t* bottom,
 
 #else
 
-using D16 = hn::ScalableTag<std::int16_t>;
+// At most 256 bits: the per-pixel loops and the way back to straight alpha.
+using D16 = hn::CappedTag<std::int16_t, 16>;
 using DU16 = hn::RebindToUnsigned<D16>;
 using D8 = hn::Repartition<std::uint8_t, D16>;
 using D32 = hn::Repartition<std::int32_t, D16>;
@@ -85,36 +86,52 @@ HWY_INLINE V16 blend(V16 first, V16 second, V16 fraction) {
     return hn::Add(first, hn::MulFixedPoint15(hn::Sub(second, first), fraction));
 }
 
+// The full width: the exact loops.
+using W16 = hn::ScalableTag<std::int16_t>;
+using W32 = hn::Repartition<std::int32_t, W16>;
+constexpr std::size_t wide_lanes = hn::MaxLanes(W16());
+
 void premultiply(const std::uint8_t* HWY_RESTRICT in, std::int16_t* HWY_RESTRICT out, std::size_t width) {
-    const DU16 du16;
-    const hn::Rebind<std::uint8_t, DU16> d8_half;
+    const W16 d16;
+    const hn::RebindToUnsigned<W16> du16;
+    const hn::Repartition<std::uint8_t, W16> d8;
+    const hn::Repartition<std::uint64_t, W16> d64;
+    const hn::Rebind<std::uint8_t, decltype(du16)> d8_half;
+    constexpr std::size_t step = wide_lanes / 4;
     // 255 in place of the alpha, so the alpha lane becomes 255 * a like the colours.
-    const auto full_alpha = hn::BitCast(du16, hn::Set(DU64(), 0x00FF000000000000ull));
+    const auto full_alpha = hn::BitCast(du16, hn::Set(d64, 0x00FF000000000000ull));
     alignas(16) static constexpr std::uint8_t spread[16] = {6,  7,  6,  7,  6,  7,  6,  7,
                                                             14, 15, 14, 15, 14, 15, 14, 15};
-    const auto spread_alpha = block_pattern(spread);
+    const auto spread_alpha = hn::LoadDup128(d8, spread);
     const auto one = hn::Set(du16, 1);
     std::size_t x = 0;
-    for (; x + pixels_per_vector <= width; x += pixels_per_vector) {
+    for (; x + step <= width; x += step) {
+        hwy::Prefetch(in + x * 4 + 1024);
         const auto pixels = hn::PromoteTo(du16, hn::LoadU(d8_half, in + x * 4));
-        const auto alpha = hn::BitCast(du16, hn::TableLookupBytes(hn::BitCast(D8(), pixels), spread_alpha));
+        const auto alpha = hn::BitCast(du16, hn::TableLookupBytes(hn::BitCast(d8, pixels), spread_alpha));
         const auto product = hn::Mul(hn::Or(pixels, full_alpha), alpha);
-        store(hn::BitCast(D16(), hn::ShiftRight<1>(hn::Add(product, one))), out + x * 4);
+        hn::StoreU(hn::BitCast(d16, hn::ShiftRight<1>(hn::Add(product, one))), d16, out + x * 4);
     }
     portable().premultiply(in + x * 4, out + x * 4, width - x);
 }
 
 // Two neighbouring 16-bit weights as one 32-bit lane, as the pairwise
 // multiply-add wants them; block b takes pair b.
+// Wider: the four weights in every 64-bit lane, then one pair picked per block.
 template <class D> HWY_INLINE hn::Vec<D> weight_pairs(D d32, const std::int16_t* weights) {
-    std::int32_t pairs[2];
     if constexpr (hn::MaxLanes(d32) == 8) {
-        std::memcpy(pairs, weights, 8);
-        const hn::Half<D> half;
-        return hn::Combine(d32, hn::Set(half, pairs[1]), hn::Set(half, pairs[0]));
+        const hn::Repartition<std::uint64_t, D> d64;
+        const hn::Repartition<std::uint8_t, D> d8;
+        alignas(32) static constexpr std::uint8_t pick[32] = {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3,
+                                                              4, 5, 6, 7, 4, 5, 6, 7, 4, 5, 6, 7, 4, 5, 6, 7};
+        std::uint64_t four;
+        std::memcpy(&four, weights, sizeof four);
+        const auto repeated = hn::BitCast(d8, hn::Set(d64, four));
+        return hn::BitCast(d32, hn::TableLookupBytes(repeated, hn::Load(d8, pick)));
     } else {
-        std::memcpy(pairs, weights, 4);
-        return hn::Set(d32, pairs[0]);
+        std::int32_t pair;
+        std::memcpy(&pair, weights, sizeof pair);
+        return hn::Set(d32, pair);
     }
 }
 
@@ -190,27 +207,28 @@ void horizontal_pair(const std::int16_t* HWY_RESTRICT in, std::int16_t* HWY_REST
 // an odd last row pairs with a zero weight.
 void vertical(const std::int16_t* const* rows, const std::int16_t* weights, std::uint32_t taps,
               std::int16_t* HWY_RESTRICT out, std::size_t count) {
-    const D32 d32;
-    const V32 half = hn::Set(d32, 1 << (weight_bits - 1));
+    const W16 d16;
+    const W32 d32;
+    const auto half = hn::Set(d32, 1 << (weight_bits - 1));
     std::size_t i = 0;
-    for (; i + lanes <= count; i += lanes) {
-        V32 low = hn::Zero(d32), high = hn::Zero(d32);
-        V32 low_unused = hn::Zero(d32), high_unused = hn::Zero(d32);
+    for (; i + wide_lanes <= count; i += wide_lanes) {
+        auto low = hn::Zero(d32), high = hn::Zero(d32);
+        auto low_unused = hn::Zero(d32), high_unused = hn::Zero(d32);
         for (std::uint32_t k = 0; k < taps; k += 2) {
-            const V16 upper = load(rows[k] + i);
-            const V16 lower = k + 1 < taps ? load(rows[k + 1] + i) : upper;
+            const auto upper = hn::LoadU(d16, rows[k] + i);
+            const auto lower = k + 1 < taps ? hn::LoadU(d16, rows[k + 1] + i) : upper;
             std::int32_t pair;
             std::memcpy(&pair, weights + k, sizeof pair);
-            const V16 weight = hn::BitCast(D16(), hn::Set(d32, pair));
-            low = hn::ReorderWidenMulAccumulate(d32, hn::InterleaveLower(D16(), upper, lower), weight, low,
+            const auto weight = hn::BitCast(d16, hn::Set(d32, pair));
+            low = hn::ReorderWidenMulAccumulate(d32, hn::InterleaveLower(d16, upper, lower), weight, low,
                                                 low_unused);
-            high = hn::ReorderWidenMulAccumulate(d32, hn::InterleaveUpper(D16(), upper, lower), weight, high,
+            high = hn::ReorderWidenMulAccumulate(d32, hn::InterleaveUpper(d16, upper, lower), weight, high,
                                                  high_unused);
         }
         low = hn::ShiftRight<weight_bits>(hn::Add(hn::RearrangeToOddPlusEven(low, low_unused), half));
         high = hn::ShiftRight<weight_bits>(hn::Add(hn::RearrangeToOddPlusEven(high, high_unused), half));
         // The interleaves and the pack both work within blocks, so the values come back in order.
-        store(hn::ReorderDemote2To(D16(), low, high), out + i);
+        hn::StoreU(hn::ReorderDemote2To(d16, low, high), d16, out + i);
     }
     for (; i < count; ++i) {
         std::int32_t sum = 1 << (weight_bits - 1);
@@ -222,10 +240,14 @@ void vertical(const std::int16_t* const* rows, const std::int16_t* weights, std:
 
 void vertical_pair(const std::int16_t* HWY_RESTRICT top, const std::int16_t* HWY_RESTRICT bottom,
                    std::int16_t fraction, std::int16_t* HWY_RESTRICT out, std::size_t count) {
-    const V16 weight = hn::Set(D16(), fraction);
+    const W16 d16;
+    const auto weight = hn::Set(d16, fraction);
     std::size_t i = 0;
-    for (; i + lanes <= count; i += lanes)
-        store(blend(load(top + i), load(bottom + i), weight), out + i);
+    for (; i + wide_lanes <= count; i += wide_lanes) {
+        const auto first = hn::LoadU(d16, top + i);
+        const auto second = hn::LoadU(d16, bottom + i);
+        hn::StoreU(hn::Add(first, hn::MulFixedPoint15(hn::Sub(second, first), weight)), d16, out + i);
+    }
     portable().vertical_pair(top + i, bottom + i, fraction, out + i, count - i);
 }
 

@@ -1,3 +1,5 @@
+#include "every_target.hpp"
+
 #include "zevo-core/overlay/resize_rows.hpp"
 #include "zevo-core/overlay/scale.hpp"
 
@@ -7,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -282,21 +285,49 @@ TEST_P(ResizeRgba, MatchesTheFilterWithTransparentAndFaintPixels) {
 // The vector loops and the plain ones take the same steps; only the way
 // back to straight alpha may round differently, by one at most.
 TEST(ResizeKernels, FastestAndPortableAgreeWithinOne) {
-    std::mt19937 random(3);
-    const RgbaImage picture = random_picture(random, 161, 91, 0, true);
-    const Size sizes[] = {{161, 91, 243, 137}, {161, 91, 39, 22}, {161, 91, 161, 45}};
-    for (const Size& size : sizes) {
-        RgbaImage results[2];
-        for (int i = 0; i < 2; ++i) {
-            zevo::overlay::pin_resize_paths(i == 0 ? ResizeKernels::fastest : ResizeKernels::portable,
-                                            PassOrder::cheapest);
-            results[i] = zevo::overlay::resize_linear(picture, size.target_width, size.target_height);
+    zevo::testing::on_every_target([&](std::int64_t) {
+        std::mt19937 random(3);
+        const RgbaImage picture = random_picture(random, 161, 91, 0, true);
+        const Size sizes[] = {{161, 91, 243, 137}, {161, 91, 39, 22}, {161, 91, 161, 45}};
+        for (const Size& size : sizes) {
+            RgbaImage results[2];
+            for (int i = 0; i < 2; ++i) {
+                zevo::overlay::pin_resize_paths(i == 0 ? ResizeKernels::fastest : ResizeKernels::portable,
+                                                PassOrder::cheapest);
+                results[i] = zevo::overlay::resize_linear(picture, size.target_width, size.target_height);
+            }
+            zevo::overlay::pin_resize_paths(ResizeKernels::fastest, PassOrder::cheapest);
+            int worst = 0;
+            for (std::size_t i = 0; i < results[0].pixels.size(); ++i)
+                worst = std::max(worst, std::abs(results[0].pixels[i] - results[1].pixels[i]));
+            EXPECT_LE(worst, 1) << size;
         }
-        zevo::overlay::pin_resize_paths(ResizeKernels::fastest, PassOrder::cheapest);
-        int worst = 0;
-        for (std::size_t i = 0; i < results[0].pixels.size(); ++i)
-            worst = std::max(worst, std::abs(results[0].pixels[i] - results[1].pixels[i]));
-        EXPECT_LE(worst, 1) << size;
+    });
+}
+
+// Every vector set takes the same reciprocals in the same groups of pixels,
+// so a picture comes out byte for byte the same whichever set the processor
+// has; only the plain loops may round by one (checked above). Random alphas
+// with holes and opaque pictures (which share one reciprocal), enlarged and
+// reduced.
+TEST(ResizeKernels, EveryVectorSetGivesTheSameBytes) {
+    std::mt19937 random(5);
+    const RgbaImage pictures[] = {random_picture(random, 203, 97, 0, true),
+                                  random_picture(random, 203, 97, 255, false)};
+    const Size sizes[] = {{203, 97, 305, 146}, {203, 97, 51, 25}, {203, 97, 203, 31}};
+    for (const Size& size : sizes) {
+        for (const RgbaImage& picture : pictures) {
+            std::optional<RgbaImage> first;
+            zevo::testing::on_every_target([&](std::int64_t target) {
+                if (target == HWY_SCALAR || target == HWY_EMU128)
+                    return; // the plain loops
+                RgbaImage out = zevo::overlay::resize_linear(picture, size.target_width, size.target_height);
+                if (!first)
+                    first = std::move(out);
+                else
+                    EXPECT_TRUE(out == *first) << size;
+            });
+        }
     }
 }
 
@@ -418,143 +449,148 @@ TEST_F(ResizeCacheTest, NullPictureGivesNull) {
 // Everything is exact but the way back to straight alpha, which may round
 // by one.
 TEST(ResizeKernels, VectorRowLoopsMatchThePlainOnes) {
-    namespace rows = zevo::overlay::rows;
-    const rows::Kernels& plain = rows::portable();
-    const rows::Kernels& fast = rows::fastest();
-    std::mt19937 random(29);
-    const std::uint8_t edges[] = {0, 1, 254, 255};
-    for (const std::size_t width : {std::size_t{1}, std::size_t{7}, std::size_t{33}, std::size_t{1921}}) {
-        SCOPED_TRACE(width);
-        constexpr std::size_t slack = 16; // the loops read up to a few pixels past a run
-        std::vector<std::uint8_t> straight((width + slack) * 4);
-        for (auto& b : straight)
-            b = random() % 2 == 0 ? edges[random() % 4] : static_cast<std::uint8_t>(random());
-        std::vector<std::int16_t> top((width + slack) * 4), bottom(top.size()), fast_out(top.size());
-        std::vector<std::int16_t> plain_out(top.size());
-        plain.premultiply(straight.data(), top.data(), width + slack);
-        fast.premultiply(straight.data(), fast_out.data(), width + slack);
-        EXPECT_EQ(fast_out, top) << "premultiply";
-        // The loops write only `count` values; the rest of the rows keeps what was there.
-        const auto expect_same = [&](std::size_t count, const char* what) {
-            EXPECT_EQ(std::vector<std::int16_t>(fast_out.begin(), fast_out.begin() + count),
-                      std::vector<std::int16_t>(plain_out.begin(), plain_out.begin() + count))
-                << what;
-        };
-        std::shuffle(straight.begin(), straight.end(), random);
-        plain.premultiply(straight.data(), bottom.data(), width + slack);
+    zevo::testing::on_every_target([&](std::int64_t) {
+        namespace rows = zevo::overlay::rows;
+        const rows::Kernels& plain = rows::portable();
+        const rows::Kernels& fast = rows::fastest();
+        std::mt19937 random(29);
+        const std::uint8_t edges[] = {0, 1, 254, 255};
+        for (const std::size_t width : {std::size_t{1}, std::size_t{7}, std::size_t{33}, std::size_t{1921}}) {
+            SCOPED_TRACE(width);
+            constexpr std::size_t slack = 16; // the loops read up to a few pixels past a run
+            std::vector<std::uint8_t> straight((width + slack) * 4);
+            for (auto& b : straight)
+                b = random() % 2 == 0 ? edges[random() % 4] : static_cast<std::uint8_t>(random());
+            std::vector<std::int16_t> top((width + slack) * 4), bottom(top.size()), fast_out(top.size());
+            std::vector<std::int16_t> plain_out(top.size());
+            plain.premultiply(straight.data(), top.data(), width + slack);
+            fast.premultiply(straight.data(), fast_out.data(), width + slack);
+            EXPECT_EQ(fast_out, top) << "premultiply";
+            // The loops write only `count` values; the rest of the rows keeps what was there.
+            const auto expect_same = [&](std::size_t count, const char* what) {
+                EXPECT_EQ(std::vector<std::int16_t>(fast_out.begin(), fast_out.begin() + count),
+                          std::vector<std::int16_t>(plain_out.begin(), plain_out.begin() + count))
+                    << what;
+            };
+            std::shuffle(straight.begin(), straight.end(), random);
+            plain.premultiply(straight.data(), bottom.data(), width + slack);
 
-        const auto fraction = static_cast<std::int16_t>(random() % 32768);
-        plain.vertical_pair(top.data(), bottom.data(), fraction, plain_out.data(), width * 4);
-        fast.vertical_pair(top.data(), bottom.data(), fraction, fast_out.data(), width * 4);
-        expect_same(width * 4, "vertical_pair");
+            const auto fraction = static_cast<std::int16_t>(random() % 32768);
+            plain.vertical_pair(top.data(), bottom.data(), fraction, plain_out.data(), width * 4);
+            fast.vertical_pair(top.data(), bottom.data(), fraction, fast_out.data(), width * 4);
+            expect_same(width * 4, "vertical_pair");
 
-        // Three rows with weights padded by a zero, as the resizer lays them out.
-        const std::int16_t weights[4] = {5000, 7000, 4384, 0};
-        const std::int16_t* three[3] = {top.data(), bottom.data(), top.data() + 4};
-        plain.vertical(three, weights, 3, plain_out.data(), width * 4);
-        fast.vertical(three, weights, 3, fast_out.data(), width * 4);
-        expect_same(width * 4, "vertical");
+            // Three rows with weights padded by a zero, as the resizer lays them out.
+            const std::int16_t weights[4] = {5000, 7000, 4384, 0};
+            const std::int16_t* three[3] = {top.data(), bottom.data(), top.data() + 4};
+            plain.vertical(three, weights, 3, plain_out.data(), width * 4);
+            fast.vertical(three, weights, 3, fast_out.data(), width * 4);
+            expect_same(width * 4, "vertical");
 
-        // Output runs over random starts: two taps, and four plus four zero-padded.
-        const std::size_t outputs = width / 2 + 1;
-        std::vector<std::uint32_t> starts(outputs);
-        std::vector<std::int16_t> fractions(outputs * 4), run(outputs * 8, 0);
-        for (std::size_t x = 0; x < outputs; ++x) {
-            starts[x] = static_cast<std::uint32_t>(random() % width);
-            std::fill_n(&fractions[x * 4], 4, static_cast<std::int16_t>(random() % 32768));
-            const int first = static_cast<int>(random() % 16385);
-            const int second = static_cast<int>(random() % (16385 - first));
-            const int third = static_cast<int>(random() % (16385 - first - second));
-            run[x * 8] = static_cast<std::int16_t>(first);
-            run[x * 8 + 1] = static_cast<std::int16_t>(second);
-            run[x * 8 + 2] = static_cast<std::int16_t>(third);
-            run[x * 8 + 3] = static_cast<std::int16_t>(16384 - first - second - third);
+            // Output runs over random starts: two taps, and four plus four zero-padded.
+            const std::size_t outputs = width / 2 + 1;
+            std::vector<std::uint32_t> starts(outputs);
+            std::vector<std::int16_t> fractions(outputs * 4), run(outputs * 8, 0);
+            for (std::size_t x = 0; x < outputs; ++x) {
+                starts[x] = static_cast<std::uint32_t>(random() % width);
+                std::fill_n(&fractions[x * 4], 4, static_cast<std::int16_t>(random() % 32768));
+                const int first = static_cast<int>(random() % 16385);
+                const int second = static_cast<int>(random() % (16385 - first));
+                const int third = static_cast<int>(random() % (16385 - first - second));
+                run[x * 8] = static_cast<std::int16_t>(first);
+                run[x * 8 + 1] = static_cast<std::int16_t>(second);
+                run[x * 8 + 2] = static_cast<std::int16_t>(third);
+                run[x * 8 + 3] = static_cast<std::int16_t>(16384 - first - second - third);
+            }
+            plain.horizontal_pair(top.data(), plain_out.data(), starts.data(), fractions.data(), outputs);
+            fast.horizontal_pair(top.data(), fast_out.data(), starts.data(), fractions.data(), outputs);
+            expect_same(outputs * 4, "horizontal_pair");
+            plain.horizontal(top.data(), plain_out.data(), starts.data(), run.data(), 8, outputs);
+            fast.horizontal(top.data(), fast_out.data(), starts.data(), run.data(), 8, outputs);
+            expect_same(outputs * 4, "horizontal");
+
+            std::vector<std::uint8_t> plain_bytes(width * 4), fast_bytes(width * 4);
+            const auto within_one = [&](const char* what) {
+                int worst = 0;
+                for (std::size_t i = 0; i < plain_bytes.size(); ++i)
+                    worst = std::max(worst, std::abs(plain_bytes[i] - fast_bytes[i]));
+                EXPECT_LE(worst, 1) << what;
+            };
+            plain.unpremultiply(top.data(), plain_bytes.data(), width);
+            fast.unpremultiply(top.data(), fast_bytes.data(), width);
+            within_one("unpremultiply");
+            plain.vertical_pair_straight(top.data(), bottom.data(), fraction, plain_bytes.data(), width);
+            fast.vertical_pair_straight(top.data(), bottom.data(), fraction, fast_bytes.data(), width);
+            within_one("vertical_pair_straight");
         }
-        plain.horizontal_pair(top.data(), plain_out.data(), starts.data(), fractions.data(), outputs);
-        fast.horizontal_pair(top.data(), fast_out.data(), starts.data(), fractions.data(), outputs);
-        expect_same(outputs * 4, "horizontal_pair");
-        plain.horizontal(top.data(), plain_out.data(), starts.data(), run.data(), 8, outputs);
-        fast.horizontal(top.data(), fast_out.data(), starts.data(), run.data(), 8, outputs);
-        expect_same(outputs * 4, "horizontal");
-
-        std::vector<std::uint8_t> plain_bytes(width * 4), fast_bytes(width * 4);
-        const auto within_one = [&](const char* what) {
-            int worst = 0;
-            for (std::size_t i = 0; i < plain_bytes.size(); ++i)
-                worst = std::max(worst, std::abs(plain_bytes[i] - fast_bytes[i]));
-            EXPECT_LE(worst, 1) << what;
-        };
-        plain.unpremultiply(top.data(), plain_bytes.data(), width);
-        fast.unpremultiply(top.data(), fast_bytes.data(), width);
-        within_one("unpremultiply");
-        plain.vertical_pair_straight(top.data(), bottom.data(), fraction, plain_bytes.data(), width);
-        fast.vertical_pair_straight(top.data(), bottom.data(), fraction, fast_bytes.data(), width);
-        within_one("vertical_pair_straight");
-    }
+    });
 }
 
 // Groups of opaque pixels share one reciprocal: an opaque pixel must come
 // out the same whether its neighbours are opaque too or not, and within one
 // of the plain loop, in both ways back to straight alpha.
 TEST(ResizeKernels, OpaquePixelsConvertAlikeInAnyCompany) {
-    namespace rows = zevo::overlay::rows;
-    const rows::Kernels& plain = rows::portable();
-    const rows::Kernels& fast = rows::fastest();
-    std::mt19937 random(31);
-    for (const std::size_t width : {std::size_t{1}, std::size_t{7}, std::size_t{33}, std::size_t{1921}}) {
-        SCOPED_TRACE(width);
-        // All opaque, then the same with every fifth pixel at an edge alpha.
-        std::vector<std::uint8_t> opaque(width * 4), mixed;
-        for (std::size_t i = 0; i < opaque.size(); ++i)
-            opaque[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(random());
-        mixed = opaque;
-        const std::uint8_t edges[] = {0, 1, 254};
-        for (std::size_t x = 2; x < width; x += 5)
-            mixed[x * 4 + 3] = edges[random() % 3];
-        std::vector<std::int16_t> top(width * 4), bottom(width * 4), mixed_top(width * 4),
-            mixed_bottom(width * 4);
-        plain.premultiply(opaque.data(), top.data(), width);
-        plain.premultiply(mixed.data(), mixed_top.data(), width);
-        std::vector<std::uint8_t> shuffled = opaque;
-        std::shuffle(shuffled.begin(), shuffled.end(), random);
-        for (std::size_t x = 0; x < width; ++x) // the shuffle moves alphas; every pixel stays opaque
-            shuffled[x * 4 + 3] = 255;
-        plain.premultiply(shuffled.data(), bottom.data(), width);
-        mixed_bottom = bottom;
-        for (std::size_t x = 2; x < width; x += 5)
-            std::copy_n(&mixed_top[x * 4], 4, &mixed_bottom[x * 4]);
-        const auto fraction = static_cast<std::int16_t>(random() % 32768);
+    zevo::testing::on_every_target([&](std::int64_t) {
+        namespace rows = zevo::overlay::rows;
+        const rows::Kernels& plain = rows::portable();
+        const rows::Kernels& fast = rows::fastest();
+        std::mt19937 random(31);
+        for (const std::size_t width : {std::size_t{1}, std::size_t{7}, std::size_t{33}, std::size_t{1921}}) {
+            SCOPED_TRACE(width);
+            // All opaque, then the same with every fifth pixel at an edge alpha.
+            std::vector<std::uint8_t> opaque(width * 4), mixed;
+            for (std::size_t i = 0; i < opaque.size(); ++i)
+                opaque[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(random());
+            mixed = opaque;
+            const std::uint8_t edges[] = {0, 1, 254};
+            for (std::size_t x = 2; x < width; x += 5)
+                mixed[x * 4 + 3] = edges[random() % 3];
+            std::vector<std::int16_t> top(width * 4), bottom(width * 4), mixed_top(width * 4),
+                mixed_bottom(width * 4);
+            plain.premultiply(opaque.data(), top.data(), width);
+            plain.premultiply(mixed.data(), mixed_top.data(), width);
+            std::vector<std::uint8_t> shuffled = opaque;
+            std::shuffle(shuffled.begin(), shuffled.end(), random);
+            for (std::size_t x = 0; x < width; ++x) // the shuffle moves alphas; every pixel stays opaque
+                shuffled[x * 4 + 3] = 255;
+            plain.premultiply(shuffled.data(), bottom.data(), width);
+            mixed_bottom = bottom;
+            for (std::size_t x = 2; x < width; x += 5)
+                std::copy_n(&mixed_top[x * 4], 4, &mixed_bottom[x * 4]);
+            const auto fraction = static_cast<std::int16_t>(random() % 32768);
 
-        struct Way {
-            const char* name;
-            void (*run)(const rows::Kernels&, const std::vector<std::int16_t>&,
-                        const std::vector<std::int16_t>&, std::int16_t, std::vector<std::uint8_t>&);
-        };
-        const Way ways[] = {
-            {"unpremultiply",
-             [](const rows::Kernels& k, const std::vector<std::int16_t>& a, const std::vector<std::int16_t>&,
-                std::int16_t,
-                std::vector<std::uint8_t>& out) { k.unpremultiply(a.data(), out.data(), out.size() / 4); }},
-            {"vertical_pair_straight",
-             [](const rows::Kernels& k, const std::vector<std::int16_t>& a,
-                const std::vector<std::int16_t>& b, std::int16_t f, std::vector<std::uint8_t>& out) {
-                 k.vertical_pair_straight(a.data(), b.data(), f, out.data(), out.size() / 4);
-             }},
-        };
-        for (const Way& way : ways) {
-            std::vector<std::uint8_t> alone(width * 4), among(width * 4), reference(width * 4);
-            way.run(fast, top, bottom, fraction, alone);
-            way.run(fast, mixed_top, mixed_bottom, fraction, among);
-            way.run(plain, top, bottom, fraction, reference);
-            int worst = 0;
-            for (std::size_t x = 0; x < width; ++x) {
-                for (int c = 0; c < 4; ++c)
-                    worst = std::max(worst, std::abs(alone[x * 4 + c] - reference[x * 4 + c]));
-                if (x < 2 || (x - 2) % 5 != 0)
-                    EXPECT_TRUE(std::equal(&alone[x * 4], &alone[x * 4 + 4], &among[x * 4]))
-                        << way.name << " pixel " << x;
+            struct Way {
+                const char* name;
+                void (*run)(const rows::Kernels&, const std::vector<std::int16_t>&,
+                            const std::vector<std::int16_t>&, std::int16_t, std::vector<std::uint8_t>&);
+            };
+            const Way ways[] = {
+                {"unpremultiply",
+                 [](const rows::Kernels& k, const std::vector<std::int16_t>& a,
+                    const std::vector<std::int16_t>&, std::int16_t, std::vector<std::uint8_t>& out) {
+                     k.unpremultiply(a.data(), out.data(), out.size() / 4);
+                 }},
+                {"vertical_pair_straight",
+                 [](const rows::Kernels& k, const std::vector<std::int16_t>& a,
+                    const std::vector<std::int16_t>& b, std::int16_t f, std::vector<std::uint8_t>& out) {
+                     k.vertical_pair_straight(a.data(), b.data(), f, out.data(), out.size() / 4);
+                 }},
+            };
+            for (const Way& way : ways) {
+                std::vector<std::uint8_t> alone(width * 4), among(width * 4), reference(width * 4);
+                way.run(fast, top, bottom, fraction, alone);
+                way.run(fast, mixed_top, mixed_bottom, fraction, among);
+                way.run(plain, top, bottom, fraction, reference);
+                int worst = 0;
+                for (std::size_t x = 0; x < width; ++x) {
+                    for (int c = 0; c < 4; ++c)
+                        worst = std::max(worst, std::abs(alone[x * 4 + c] - reference[x * 4 + c]));
+                    if (x < 2 || (x - 2) % 5 != 0)
+                        EXPECT_TRUE(std::equal(&alone[x * 4], &alone[x * 4 + 4], &among[x * 4]))
+                            << way.name << " pixel " << x;
+                }
+                EXPECT_LE(worst, 1) << way.name;
             }
-            EXPECT_LE(worst, 1) << way.name;
         }
-    }
+    });
 }

@@ -1,6 +1,8 @@
 // The vectorised transition mixes against their plain loops, byte for byte,
 // on random rows of odd widths with the edge values among their bytes; and
 // the copied runs of Wipe and Blinds against the mix of every pixel.
+#include "every_target.hpp"
+
 #include "zevo-core/transition/mix_kernels.hpp"
 #include "zevo-core/transition/render.hpp"
 #include "zevo-core/transition/rows.hpp"
@@ -38,33 +40,58 @@ constexpr std::size_t widths[] = {1, 7, 33, 1921};
 constexpr float weights[] = {0.0f, 1.0f / 255.0f, 0.37f, 0.5f, 0.999f, 1.0f};
 
 TEST(TransitionKernels, MixOfTwoPicturesMatchesThePlainLoop) {
-    for (const std::size_t width : widths) {
-        const auto a = random_bytes(width * 4, 1);
-        const auto b = random_bytes(width * 4, 2);
-        for (const float w : weights) {
-            std::vector<std::uint8_t> plain(width * 4);
-            std::vector<std::uint8_t> fast(width * 4);
-            kn::mix_bytes_plain(a.data(), b.data(), plain.data(), plain.size(), w);
-            kn::mix_bytes(a.data(), b.data(), fast.data(), fast.size(), w);
-            EXPECT_EQ(fast, plain) << "width " << width << " weight " << w;
-        }
-    }
-}
-
-TEST(TransitionKernels, MixWithAColourMatchesThePlainLoop) {
-    const float colour[4] = {40.0f, 0.0f, 255.0f, 255.0f};
-    for (const std::size_t width : widths) {
-        const auto picture = random_bytes(width * 4, 3);
-        for (const bool towards : {true, false}) {
+    zevo::testing::on_every_target([&](std::int64_t) {
+        for (const std::size_t width : widths) {
+            const auto a = random_bytes(width * 4, 1);
+            const auto b = random_bytes(width * 4, 2);
             for (const float w : weights) {
                 std::vector<std::uint8_t> plain(width * 4);
                 std::vector<std::uint8_t> fast(width * 4);
-                kn::mix_colour_plain(picture.data(), colour, towards, plain.data(), plain.size(), w);
-                kn::mix_colour(picture.data(), colour, towards, fast.data(), fast.size(), w);
-                EXPECT_EQ(fast, plain) << "width " << width << " weight " << w << " towards " << towards;
+                kn::mix_bytes_plain(a.data(), b.data(), plain.data(), plain.size(), w);
+                kn::mix_bytes(a.data(), b.data(), fast.data(), fast.size(), w);
+                EXPECT_EQ(fast, plain) << "width " << width << " weight " << w;
             }
         }
-    }
+    });
+}
+
+// Each byte by its own weight: the table's weights in turn along the row,
+// so every lane of a vector meets every weight.
+TEST(TransitionKernels, MixByEachBytesWeightMatchesThePlainLoop) {
+    zevo::testing::on_every_target([&](std::int64_t) {
+        for (const std::size_t width : widths) {
+            const auto a = random_bytes(width * 4, 4);
+            const auto b = random_bytes(width * 4, 5);
+            for (std::size_t offset = 0; offset < std::size(weights); ++offset) {
+                std::vector<float> each(width * 4);
+                for (std::size_t i = 0; i < each.size(); ++i)
+                    each[i] = weights[(i + offset) % std::size(weights)];
+                std::vector<std::uint8_t> plain(width * 4);
+                std::vector<std::uint8_t> fast(width * 4);
+                kn::mix_bytes_each_plain(a.data(), b.data(), each.data(), plain.data(), plain.size());
+                kn::mix_bytes_each(a.data(), b.data(), each.data(), fast.data(), fast.size());
+                EXPECT_EQ(fast, plain) << "width " << width << " offset " << offset;
+            }
+        }
+    });
+}
+
+TEST(TransitionKernels, MixWithAColourMatchesThePlainLoop) {
+    zevo::testing::on_every_target([&](std::int64_t) {
+        const float colour[4] = {40.0f, 0.0f, 255.0f, 255.0f};
+        for (const std::size_t width : widths) {
+            const auto picture = random_bytes(width * 4, 3);
+            for (const bool towards : {true, false}) {
+                for (const float w : weights) {
+                    std::vector<std::uint8_t> plain(width * 4);
+                    std::vector<std::uint8_t> fast(width * 4);
+                    kn::mix_colour_plain(picture.data(), colour, towards, plain.data(), plain.size(), w);
+                    kn::mix_colour(picture.data(), colour, towards, fast.data(), fast.size(), w);
+                    EXPECT_EQ(fast, plain) << "width " << width << " weight " << w << " towards " << towards;
+                }
+            }
+        }
+    });
 }
 
 // Sample positions of a row shown at scale g about its centre, as Zoom
@@ -101,42 +128,44 @@ struct PlaneSet {
 };
 
 TEST(TransitionKernels, ZoomStepsMatchTheirPlainLoops) {
-    for (const std::size_t width : widths) {
-        const auto rows = random_bytes(width * 4, 4);
-        const auto w = static_cast<std::int32_t>(width);
-        for (const float g : {0.0f, 1.0f, 1.3f, 3.9f, 0.4f}) {
-            const Taps taps = taps_of(width, g, 5);
-            const kn::ZoomSide side{
-                nullptr, nullptr, w, 0.0f, taps.first.data(), taps.second.data(), taps.fraction.data()};
-            PlaneSet plain(width);
-            PlaneSet fast(width);
-            kn::zoom_across_plain(rows.data(), side, plain.planes(), width);
-            kn::zoom_across(rows.data(), side, fast.planes(), width);
-            EXPECT_EQ(fast.data, plain.data) << "across: width " << width << " scale " << g;
-        }
-        // Rows sampled across of both pictures, mixed down and together.
-        std::vector<PlaneSet> sampled;
-        for (std::uint32_t k = 0; k < 4; ++k) {
-            sampled.emplace_back(width);
-            const Taps taps = taps_of(width, 1.0f + static_cast<float>(k) / 3.0f, 10 + k);
-            const auto source = random_bytes(width * 4, 20 + k);
-            kn::zoom_across_plain(
-                source.data(),
-                {nullptr, nullptr, w, 0.0f, taps.first.data(), taps.second.data(), taps.fraction.data()},
-                sampled.back().planes(), width);
-        }
-        for (const float fy : {0.0f, 0.25f, 0.99999994f}) {
-            const kn::ZoomRows from{sampled[0].planes(), sampled[1].planes(), fy};
-            const kn::ZoomRows to{sampled[2].planes(), sampled[3].planes(), 1.0f - fy};
-            for (const float s : weights) {
-                std::vector<std::uint8_t> plain(width * 4);
-                std::vector<std::uint8_t> fast(width * 4);
-                kn::zoom_down_plain(from, to, s, plain.data(), width);
-                kn::zoom_down(from, to, s, fast.data(), width);
-                EXPECT_EQ(fast, plain) << "down: width " << width << " row " << fy << " s " << s;
+    zevo::testing::on_every_target([&](std::int64_t) {
+        for (const std::size_t width : widths) {
+            const auto rows = random_bytes(width * 4, 4);
+            const auto w = static_cast<std::int32_t>(width);
+            for (const float g : {0.0f, 1.0f, 1.3f, 3.9f, 0.4f}) {
+                const Taps taps = taps_of(width, g, 5);
+                const kn::ZoomSide side{
+                    nullptr, nullptr, w, 0.0f, taps.first.data(), taps.second.data(), taps.fraction.data()};
+                PlaneSet plain(width);
+                PlaneSet fast(width);
+                kn::zoom_across_plain(rows.data(), side, plain.planes(), width);
+                kn::zoom_across(rows.data(), side, fast.planes(), width);
+                EXPECT_EQ(fast.data, plain.data) << "across: width " << width << " scale " << g;
+            }
+            // Rows sampled across of both pictures, mixed down and together.
+            std::vector<PlaneSet> sampled;
+            for (std::uint32_t k = 0; k < 4; ++k) {
+                sampled.emplace_back(width);
+                const Taps taps = taps_of(width, 1.0f + static_cast<float>(k) / 3.0f, 10 + k);
+                const auto source = random_bytes(width * 4, 20 + k);
+                kn::zoom_across_plain(
+                    source.data(),
+                    {nullptr, nullptr, w, 0.0f, taps.first.data(), taps.second.data(), taps.fraction.data()},
+                    sampled.back().planes(), width);
+            }
+            for (const float fy : {0.0f, 0.25f, 0.99999994f}) {
+                const kn::ZoomRows from{sampled[0].planes(), sampled[1].planes(), fy};
+                const kn::ZoomRows to{sampled[2].planes(), sampled[3].planes(), 1.0f - fy};
+                for (const float s : weights) {
+                    std::vector<std::uint8_t> plain(width * 4);
+                    std::vector<std::uint8_t> fast(width * 4);
+                    kn::zoom_down_plain(from, to, s, plain.data(), width);
+                    kn::zoom_down(from, to, s, fast.data(), width);
+                    EXPECT_EQ(fast, plain) << "down: width " << width << " row " << fy << " s " << s;
+                }
             }
         }
-    }
+    });
 }
 
 RgbaImage noise(std::uint32_t w, std::uint32_t h, std::uint32_t seed) {

@@ -275,8 +275,11 @@ TEST(TransitionRender, RowSplitGivesTheSameBytesAsOneThread) {
     blinds.blinds = 7;
     Transition zoom_out = of(TransitionKind::Zoom);
     zoom_out.zoom_mode = ZoomMode::Out;
-    for (const Transition& t : {of(TransitionKind::Fade), via, of(TransitionKind::Wipe, Direction::Down),
-                                blinds, of(TransitionKind::Zoom), zoom_out}) {
+    // Across the picture the soft edges are columns mixed in every row.
+    for (const Transition& t :
+         {of(TransitionKind::Fade), via, of(TransitionKind::Wipe, Direction::Down), blinds,
+          of(TransitionKind::Blinds, Direction::Right), of(TransitionKind::Wipe, Direction::Left),
+          of(TransitionKind::Zoom), zoom_out}) {
         const RgbaImage one = run(t, from, to, 0.37f, nullptr, 1);
         EXPECT_EQ(run(t, from, to, 0.37f, nullptr, 8), one) << int(t.kind);
         const RgbaImage small_one = run(t, odd_from, odd_to, 0.61f, nullptr, 1);

@@ -47,6 +47,12 @@ void mix_bytes_plain(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t*
         out[i] = detail::mix(a[i], b[i], w);
 }
 
+void mix_bytes_each_plain(const std::uint8_t* a, const std::uint8_t* b, const float* w, std::uint8_t* out,
+                          std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = detail::mix(a[i], b[i], w[i]);
+}
+
 void mix_colour_plain(const std::uint8_t* picture, const float* colour, bool towards_colour,
                       std::uint8_t* out, std::size_t n, float w) {
     for (std::size_t i = 0; i < n; ++i)

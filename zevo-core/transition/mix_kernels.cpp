@@ -44,6 +44,16 @@ void MixBytes(const std::uint8_t* HWY_RESTRICT a, const std::uint8_t* HWY_RESTRI
     mix_bytes_plain(a + i, b + i, out + i, n - i, w);
 }
 
+void MixBytesEach(const std::uint8_t* HWY_RESTRICT a, const std::uint8_t* HWY_RESTRICT b,
+                  const float* HWY_RESTRICT w, std::uint8_t* HWY_RESTRICT out, std::size_t n) {
+    const DF df;
+    const std::size_t lanes = hn::Lanes(df);
+    std::size_t i = 0;
+    for (; i + lanes <= n; i += lanes)
+        StoreBytes(Mix(LoadBytes(a + i), LoadBytes(b + i), hn::LoadU(df, w + i)), out + i);
+    mix_bytes_each_plain(a + i, b + i, w + i, out + i, n - i);
+}
+
 void MixColour(const std::uint8_t* HWY_RESTRICT picture, const float* colour, bool towards_colour,
                std::uint8_t* HWY_RESTRICT out, std::size_t n, float w) {
     const DF df;
@@ -166,12 +176,18 @@ HWY_AFTER_NAMESPACE();
 namespace zevo::transition::kernels {
 
 HWY_EXPORT(MixBytes);
+HWY_EXPORT(MixBytesEach);
 HWY_EXPORT(MixColour);
 HWY_EXPORT(ZoomAcross);
 HWY_EXPORT(ZoomDown);
 
 void mix_bytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t n, float w) {
     HWY_DYNAMIC_DISPATCH(MixBytes)(a, b, out, n, w);
+}
+
+void mix_bytes_each(const std::uint8_t* a, const std::uint8_t* b, const float* w, std::uint8_t* out,
+                    std::size_t n) {
+    HWY_DYNAMIC_DISPATCH(MixBytesEach)(a, b, w, out, n);
 }
 
 void mix_colour(const std::uint8_t* picture, const float* colour, bool towards_colour, std::uint8_t* out,

@@ -13,6 +13,13 @@ namespace zevo::transition::kernels {
 void mix_bytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t n, float w);
 void mix_bytes_plain(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t n, float w);
 
+// out[i] = mix(a[i], b[i], w[i]) over n bytes: each byte by its own weight,
+// as the soft edges of Wipe and Blinds across the picture need.
+void mix_bytes_each(const std::uint8_t* a, const std::uint8_t* b, const float* w, std::uint8_t* out,
+                    std::size_t n);
+void mix_bytes_each_plain(const std::uint8_t* a, const std::uint8_t* b, const float* w, std::uint8_t* out,
+                          std::size_t n);
+
 // Mixes n bytes of a picture with a flat colour (its four channels, by the
 // byte's place in its pixel): towards the colour, or from it to the picture.
 void mix_colour(const std::uint8_t* picture, const float* colour, bool towards_colour, std::uint8_t* out,

@@ -40,11 +40,14 @@ void mix_rows(const Pictures& p, bool along_x, std::uint32_t first_row, std::uin
         Part part;
         std::uint32_t begin, end;
     };
-    std::vector<float> weights(w);
+    // The mixed runs take each pixel's weight once per channel, so a row of
+    // them is one call of the byte kernel.
+    std::vector<float> weights(row_bytes);
     std::vector<Run> runs;
     for (std::uint32_t x = 0; x < w; ++x) {
-        weights[x] = weight(x);
-        const Part part = weights[x] <= 0.0f ? Part::From : weights[x] >= 1.0f ? Part::To : Part::Mixed;
+        const float k = weight(x);
+        std::fill_n(&weights[static_cast<std::size_t>(x) * 4], 4, k);
+        const Part part = k <= 0.0f ? Part::From : k >= 1.0f ? Part::To : Part::Mixed;
         if (runs.empty() || runs.back().part != part)
             runs.push_back({part, x, x + 1});
         else
@@ -57,15 +60,12 @@ void mix_rows(const Pictures& p, bool along_x, std::uint32_t first_row, std::uin
         for (const Run& run : runs) {
             const std::size_t at = static_cast<std::size_t>(run.begin) * 4;
             const std::size_t bytes = static_cast<std::size_t>(run.end - run.begin) * 4;
-            if (run.part == Part::From) {
+            if (run.part == Part::From)
                 std::memcpy(out + at, from + at, bytes);
-            } else if (run.part == Part::To) {
+            else if (run.part == Part::To)
                 std::memcpy(out + at, to + at, bytes);
-            } else {
-                for (std::uint32_t x = run.begin; x < run.end; ++x)
-                    for (int c = 0; c < 4; ++c)
-                        out[x * 4 + c] = mix(from[x * 4 + c], to[x * 4 + c], weights[x]);
-            }
+            else
+                kernels::mix_bytes_each(from + at, to + at, &weights[at], out + at, bytes);
         }
     }
 }
