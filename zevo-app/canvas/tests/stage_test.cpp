@@ -176,6 +176,45 @@ TEST_F(StageTest, ACornerDragIsOneUndoStepFollowedLiveAndSavedOnceAtTheRelease) 
     EXPECT_EQ(undo_steps(), 0) << "the drag was one step";
 }
 
+TEST_F(StageTest, ThePointerShowsTheHandleItWouldGrab) {
+    config.profiles[0].dual = split({box_at(0.2f, 0.2f, 0.3f, 0.3f)});
+    start();
+    const struct {
+        float fx, fy;
+        ui::Cursor cursor;
+    } cases[] = {
+        {0.35f, 0.35f, ui::Cursor::Grab},
+        {0.2f, 0.2f, ui::Cursor::ResizeNwSe},
+        {0.5f, 0.2f, ui::Cursor::ResizeNeSw},
+        {0.2f, 0.5f, ui::Cursor::ResizeNeSw},
+        {0.5f, 0.5f, ui::Cursor::ResizeNwSe},
+        // The backdrop is hit, but cannot be moved.
+        {0.9f, 0.9f, ui::Cursor::Default},
+    };
+    for (const auto& c : cases) {
+        h.move_to(at(c.fx, c.fy));
+        frame();
+        EXPECT_EQ(h.window_requests().cursor, c.cursor) << c.fx << ", " << c.fy;
+    }
+}
+
+TEST_F(StageTest, ACornerDragScalesATextLayersSizeAndLeavesItInPlace) {
+    Layer layer = Layer::make_of_kind(NewLayerKind::Text, 1);
+    std::get<TextLayer>(layer.kind).text = "Title";
+    std::get<TextLayer>(layer.kind).style.size_px = 40.0f;
+    config.profiles[0].layers = {layer};
+    start();
+    const std::optional<LayerRect> rect =
+        item_rect(app->config(), item_measure(*app), {CanvasKind::Layer, 1});
+    ASSERT_TRUE(rect);
+    // The bottom-right corner to twice the box's width.
+    drag(at(rect->x + rect->w, rect->y + rect->h), at(rect->x + 2.0f * rect->w, rect->y + rect->h));
+    const Layer& after = app->config().active_profile_ref().layers.at(0);
+    EXPECT_NEAR(std::get<TextLayer>(after.kind).style.size_px, 80.0f, 0.5f);
+    EXPECT_EQ(after.placement.offset_x, layer.placement.offset_x);
+    EXPECT_EQ(after.placement.offset_y, layer.placement.offset_y);
+}
+
 TEST_F(StageTest, AMoveOnAMemberOfASelectionMovesAllOfItAndACornerResizesThatOneAlone) {
     config.profiles[0].dual = split(
         {box_at(0.1f, 0.1f, 0.2f, 0.2f), box_at(0.4f, 0.1f, 0.2f, 0.2f), box_at(0.7f, 0.1f, 0.2f, 0.2f)});
