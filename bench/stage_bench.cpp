@@ -9,6 +9,8 @@
 #include "zevo-app/app/testing/fake_parts.hpp"
 #include "zevo-app/canvas/items.hpp"
 #include "zevo-app/canvas/preview.hpp"
+#include "zevo-app/compositor/publisher.hpp"
+#include "zevo-app/compositor/publisher_shared.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -146,6 +148,14 @@ void BM_StageFrame(benchmark::State& state) {
     bench.frame();
     for (auto _ : state)
         bench.frame();
+    // The text-like layers measured, to show that the frame measured them.
+    int measured = 0;
+    for (std::uint64_t id = 1; id <= 20; ++id)
+        measured +=
+            canvas::item_rect(bench.app->config(), canvas::item_measure(*bench.app), {CanvasKind::Layer, id})
+                ? 1
+                : 0;
+    state.counters["text_boxes"] = measured;
 }
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMicrosecond);
 
@@ -159,12 +169,19 @@ void BM_StageDragFrame(benchmark::State& state) {
     bench.frame();
     bench.h.move_to(bench.at(0.1f, 0.62f));
     bench.frame();
+    // Two places a grid square and more apart, so that snapping never keeps
+    // the items where they were and every frame hands the scene over.
     int step = 0;
+    std::int64_t handovers = 0;
     for (auto _ : state) {
-        bench.h.move_to(bench.at(0.1f + 0.002f * static_cast<float>(step % 40), 0.62f));
+        const SharedScene before = bench.app->publisher().scene_runtime();
+        bench.h.move_to(bench.at(step % 2 == 0 ? 0.1f : 0.2f, 0.62f));
         bench.frame();
+        handovers += bench.app->publisher().scene_runtime() != before ? 1 : 0;
         ++step;
     }
+    state.counters["handovers"] =
+        benchmark::Counter(static_cast<double>(handovers), benchmark::Counter::kAvgIterations);
     state.counters["dragging"] = bench.app->editing().drag_state ? 1 : 0;
     bench.h.release();
     bench.frame();

@@ -373,7 +373,10 @@ void show_canvas(App& app, ui::Ui& ui, const ui::Rect& picture) {
     std::optional<StageHit> hit;
     if (pointer)
         hit = hit_test(app.config(), measure, map.to_frame(*pointer), tx, ty);
-    if (hit && !std::holds_alternative<FixedGrip>(item_hit_rect(app.config(), measure, hit->item)))
+    // Everything the hit test finds by a rectangle can be moved; the
+    // backdrop and the border it finds by place cannot. (Asking for the
+    // grip would measure the hovered text a second time.)
+    if (hit && hit->item.kind != CanvasKind::Background && hit->item.kind != CanvasKind::Border)
         ctx.set_cursor(cursor_for(hit->handle));
 
     // Linux has no long press: the secondary click alone selects for the
