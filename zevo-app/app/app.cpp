@@ -234,6 +234,19 @@ std::optional<std::uint64_t> App::selected_lower_third() const {
 void App::set_selected_lower_third(std::optional<std::uint64_t> id) {
     state_->selected_lower_third = id;
 }
+
+bool App::canvas_floating() const {
+    return state_->canvas_floating;
+}
+void App::set_canvas_floating(bool floating) {
+    state_->canvas_floating = floating;
+}
+std::optional<std::uint64_t> App::preview_texture() const {
+    return state_->preview_texture;
+}
+void App::set_preview_texture(std::optional<std::uint64_t> texture) {
+    state_->preview_texture = texture;
+}
 std::optional<RebindTarget> App::rebind_target() const {
     return state_->rebind_target;
 }

@@ -257,6 +257,13 @@ public:
     std::optional<std::uint64_t> selected_lower_third() const;
     void set_selected_lower_third(std::optional<std::uint64_t> id);
 
+    // The stage in a window of its own, and the shared texture of the
+    // preview picture (its number; none before the first picture).
+    bool canvas_floating() const;
+    void set_canvas_floating(bool floating);
+    std::optional<std::uint64_t> preview_texture() const;
+    void set_preview_texture(std::optional<std::uint64_t> texture);
+
     struct State;
 
 private:

@@ -79,6 +79,10 @@ struct App::State {
     // The scene editors' selections (cleared by an undo or redo restore).
     bool sources_open = false;
     std::optional<std::uint64_t> selected_lower_third;
+    // The stage is in a window of its own; the number of the shared
+    // texture that holds the latest preview picture (none before the first).
+    bool canvas_floating = false;
+    std::optional<std::uint64_t> preview_texture;
 
     std::string status_seen;
     Clock::time_point last_change_check = Clock::now();

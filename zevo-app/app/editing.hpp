@@ -66,6 +66,28 @@ struct CanvasDrag {
     DragHandle handle = DragHandle::Move;
 };
 
+// A point and a rectangle in the interface's points (the picture's place
+// in a window, or on the desktop).
+struct ScreenPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+    bool operator==(const ScreenPoint&) const = default;
+};
+struct ScreenRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+    bool operator==(const ScreenRect&) const = default;
+};
+
+// A selection rectangle being drawn over the empty stage: where the drag
+// began and where the pointer is now.
+struct CanvasMarquee {
+    ScreenPoint anchor;
+    ScreenPoint corner;
+};
+
 // The stored value of "no layout guide".
 inline constexpr std::uint8_t no_layout_guide = 7;
 
@@ -96,6 +118,12 @@ struct CanvasEditing {
     // The fonts that text-like elements are measured with, loaded on first
     // use; kept, failures included, for as long as the application runs.
     publisher::FontCache fonts;
+    // The stage's selection rectangle while one is drawn.
+    std::optional<CanvasMarquee> canvas_marquee;
+    // Where the stage's picture lay on the desktop in the last frame that
+    // laid it out, and the central area the main window gave the stage.
+    std::optional<ScreenRect> canvas_screen_rect;
+    ScreenRect canvas_area_rect;
 
     // What copying and deleting act on: the multi-selection when it holds
     // two or more items, else the current item alone, else nothing.
@@ -112,6 +140,7 @@ struct CanvasEditing {
         selected = {};
         multi_selection.clear();
         drag_state.reset();
+        canvas_marquee.reset();
         fill_target = {};
         gesture.pressed.reset();
         gesture.frames = 0;
@@ -122,6 +151,7 @@ struct CanvasEditing {
         selected = {};
         multi_selection.clear();
         drag_state.reset();
+        canvas_marquee.reset();
         gesture = {};
     }
 };

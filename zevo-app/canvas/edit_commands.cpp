@@ -191,6 +191,41 @@ void delete_selected(App& app) {
     app.set_status(fmt::format("{} {}.", i18n::tr("Deleted"), what));
 }
 
+void delete_item(App& app) {
+    CanvasEditing& editing = app.editing();
+    const CanvasItem item = editing.selected;
+    if (item.is_none())
+        return;
+    const std::string label = item_label(app.config(), item);
+    if (item.kind == CanvasKind::Background && app.config().active_profile_ref().dual) {
+        app.set_status(std::string(i18n::tr(
+            "This is the split screen's backdrop — delete its boxes instead, or change its colour below.")));
+        return;
+    }
+    if (item.kind == CanvasKind::Annotation) {
+        // Switching the drawing overlay off publishes and saves by itself.
+        app.set_annotation_overlay(false);
+        editing.selected = {};
+        return;
+    }
+    app.push_undo("delete-element");
+    remove_items(app.config_mut().active_profile_mut(), {item});
+    editing.selected = {};
+    // The rest of a multi-selection keeps naming the elements it named: the
+    // boxes after a removed one have moved down one place.
+    std::erase_if(editing.multi_selection, [&](const CanvasItem& member) { return member.same(item); });
+    if (item.kind == CanvasKind::Box)
+        for (CanvasItem& member : editing.multi_selection)
+            if (member.kind == CanvasKind::Box && member.index > item.index)
+                --member.index;
+    app.publish_scene();
+    app.set_status(fmt::format("{} “{}”.", i18n::tr("Deleted"), label));
+}
+
+void push_set_source_undo(App& app) {
+    app.push_undo("set-source");
+}
+
 void paste(App& app) {
     CanvasEditing& editing = app.editing();
     if (!editing.element_clipboard || editing.element_clipboard->empty())

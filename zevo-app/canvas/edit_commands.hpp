@@ -29,6 +29,12 @@ void copy_selected(App& app);
 // Removes the selection's elements from the active scene (one undo step);
 // the clipboard stays as it was.
 void delete_selected(App& app);
+// Deletes the current item alone, also during a multi-selection (one undo
+// step), and says so. The backdrop of a split screen is refused with a
+// hint; the drawing overlay is switched off instead.
+void delete_item(App& app);
+// The undo step taken before a newly picked file replaces a layer's.
+void push_set_source_undo(App& app);
 // Inserts the clipboard's elements into the active scene (one undo step)
 // and selects them; in the scene they came from they land a little offset.
 void paste(App& app);
