@@ -100,6 +100,17 @@ void paint_stripes(ui::Ui& ui, std::size_t rows) {
     }
 }
 
+// A text centred on the row's height and as wide as it is, so that its
+// column takes the widest.
+void cell_text(ui::Ui& ui, std::string_view text, theme::Color32 colour) {
+    const ui::FontId font{"proportional", 14};
+    const ui::Response r =
+        ui.allocate_exact({ui::Painter::text_size(text, font).x, row_height}, ui::Sense::hover());
+    ui.painter().text({r.rect.min.x, r.rect.center().y}, ui::Align2::left_center(), text, font, colour);
+    r.widget_info(
+        [&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Label, ui.is_enabled(), std::string(text)); });
+}
+
 struct Requests {
     std::optional<std::uint64_t> show;
     std::optional<std::uint64_t> remove;
@@ -127,9 +138,8 @@ void list_rows(App& app, ui::Ui& ui, Requests& requests) {
             const ui::Response name = ui::selectable_label(cells, selected == entry.id, entry.name);
             if (ui::on_hover_text(name, i18n::tr("Click to edit this source")).clicked)
                 app.editing().selected_source = entry.id;
-            ui::label(cells, source::describe(entry.source), source::is_unset(entry.source) ? amber : muted,
-                      false);
-            ui::label(cells, usage_text(usage[i].scenes), muted, false);
+            cell_text(cells, source::describe(entry.source), source::is_unset(entry.source) ? amber : muted);
+            cell_text(cells, usage_text(usage[i].scenes), muted);
             cells.horizontal([&](ui::Ui& buttons) {
                 if (active.source_id == entry.id)
                     small_button(buttons, "Showing", {}, false);
