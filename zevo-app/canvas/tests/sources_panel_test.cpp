@@ -150,7 +150,8 @@ protected:
     }
     bool panel_changes_on_click(std::string_view label) {
         bool changed = false;
-        h.frame([&](ui::Ui& ui) { changed |= sources_panel::show(*app, ui); });
+        for (int i = 0; i < 2; ++i)
+            h.frame([&](ui::Ui& ui) { changed |= sources_panel::show(*app, ui); });
         EXPECT_TRUE(h.click(label)) << label;
         return changed;
     }
@@ -225,8 +226,12 @@ TEST_F(SourcesPanelTest, DeleteTakesTheEntryOutOfEveryScene) {
     show();
     EXPECT_NE(in_row("Cam", "used by 3 scenes"), nullptr);
 
+    // The panel alone, twice: its list keeps its column widths from the
+    // frame before.
     bool changed = false;
-    h.frame([&](ui::Ui& ui) { changed |= sources_panel::show(*app, ui); });
+    for (int i = 0; i < 2; ++i)
+        h.frame([&](ui::Ui& ui) { changed |= sources_panel::show(*app, ui); });
+    ASSERT_FALSE(changed);
     const ui::TreeNode* remove = in_row("Cam", "Delete");
     ASSERT_NE(remove, nullptr);
     h.click_at(remove->rect.center());
