@@ -9,9 +9,12 @@ class Ui;
 
 namespace zevo::canvas {
 
-// Draws the sources panel into `ui`, publishing the scene (which saves it)
-// when it changed the settings; the display and window lists are refreshed
-// first when more than 2 s have passed since the last refresh.
-void show_sources_panel(App& app, ui::Ui& ui, App::Clock::time_point now = App::Clock::now());
+// Draws the guide's link and the sources panel into `ui` inside a group
+// frame, after the App's display and window lists are brought up to date
+// (App::refresh_source_lists, at `now` or on the App's clock). A frame in
+// which the panel changed the settings publishes the scene once, which
+// saves them; no undo step is made.
+void show_sources_panel(App& app, ui::Ui& ui);
+void show_sources_panel(App& app, ui::Ui& ui, App::Clock::time_point now);
 
 } // namespace zevo::canvas

@@ -308,6 +308,17 @@ TEST_F(AppEditingTest, AFocusedTextFieldKeepsTheClipboardKeysUnlessTheCanvasIsAc
 }
 
 TEST_F(AppEditingTest, TheSourcesPanelRefreshesItsListsAfterTwoSeconds) {
+    // The lists show in the editors of a screen and a window source.
+    NamedSource screen_entry;
+    screen_entry.id = 1;
+    screen_entry.name = "Screen";
+    screen_entry.source = ScreenTarget{};
+    NamedSource window_entry;
+    window_entry.id = 2;
+    window_entry.name = "Window";
+    window_entry.source = WindowTarget{};
+    config.sources.sources = {screen_entry, window_entry};
+    config.profiles[0].source_id = 1;
     const auto started = App::Clock::now();
     auto app = start();
     ui::testing::Harness h;
@@ -321,14 +332,15 @@ TEST_F(AppEditingTest, TheSourcesPanelRefreshesItsListsAfterTwoSeconds) {
     panel_at(started + 1s);
     EXPECT_EQ(app->displays()[0].label, "Display 1");
     EXPECT_TRUE(app->windows().empty());
-    EXPECT_NE(h.find("Display 1", ui::WidgetRole::Label), nullptr) << "the panel lists the displays";
+    EXPECT_NE(h.find("Display 1", ui::WidgetRole::RadioButton), nullptr) << "the panel lists the displays";
 
+    app->editing().selected_source = 2;
     const auto later = App::Clock::now() + 2100ms;
     panel_at(later);
     EXPECT_EQ(app->displays()[0].label, "Display 2");
     ASSERT_EQ(app->windows().size(), 1u);
     EXPECT_EQ(app->windows()[0].title, "Window 2");
-    EXPECT_NE(h.find("Window 2", ui::WidgetRole::Label), nullptr);
+    EXPECT_NE(h.find("Window 2  —  ", ui::WidgetRole::Selectable), nullptr);
 
     // Not again within 2 s of that refresh.
     panel_at(later + 1900ms);
