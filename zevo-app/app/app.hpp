@@ -38,6 +38,9 @@ class CameraBackend;
 namespace backend {
 enum class BackendState;
 }
+namespace support {
+struct SupportState;
+}
 
 // What the window layer hands to one update pass.
 struct UpdateInputs {
@@ -240,6 +243,15 @@ public:
     void set_sources_open(bool open);
     std::optional<std::uint64_t> selected_lower_third() const;
     void set_selected_lower_third(std::optional<std::uint64_t> id);
+
+    // The support window's state; what the diagnostics report reads of
+    // the cameras found at start and of the output.
+    support::SupportState& support();
+    const support::SupportState& support() const;
+    std::vector<std::string> camera_names() const;
+    float output_fps() const;
+    std::optional<std::string> blur_error() const;
+    std::optional<std::string> ocr_error() const;
 
     struct State;
 
