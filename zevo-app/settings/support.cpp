@@ -34,7 +34,11 @@ constexpr std::size_t link_colour = 13;
 constexpr std::size_t error_colour = 23;
 constexpr std::size_t success_colour = 26;
 
-const ui::Id window_id = ui::Id::root("support");
+// Made where it is used: an id remembers its path (for the accessibility
+// tree) only when it is made while paths are kept.
+ui::Id window_id() {
+    return ui::Id::root("support");
+}
 
 // Text in a face, size and colour, wrapped at the room's width unless told
 // otherwise; `sense` makes it clickable.
@@ -63,16 +67,18 @@ ui::Response field_label(ui::Ui& ui, const theme::Theme& theme, std::string_view
                       false);
 }
 
-// A row laid out left to right whose last part sits at its right end.
+// A row of buttons 34 high: `left` from the left edge, `right` from the
+// right edge, both centred on the row.
 void row_with_right_end(ui::Ui& ui, float spacing, const std::function<void(ui::Ui&)>& left,
                         const std::function<void(ui::Ui&)>& right) {
-    ui.horizontal([&](ui::Ui& row) {
-        row.style_mut().item_spacing_x = spacing;
-        left(row);
-        row.with_layout(ui::Layout::right_to_left(ui::Align::Center), [&](ui::Ui& end) {
-            end.style_mut().item_spacing_x = spacing;
-            right(end);
-        });
+    const ui::Rect row = ui.allocate_space({ui.available_size().x, 34});
+    ui.child_at(row, ui::Layout::left_to_right(ui::Align::Center), [&](ui::Ui& start) {
+        start.style_mut().item_spacing_x = spacing;
+        left(start);
+    });
+    ui.child_at(row, ui::Layout::right_to_left(ui::Align::Center), [&](ui::Ui& end) {
+        end.style_mut().item_spacing_x = spacing;
+        right(end);
     });
 }
 
@@ -165,7 +171,7 @@ void report_form(ui::Ui& ui, const SupportWindowInputs& in, const theme::Theme& 
     ui.disabled(state.sending, [&](ui::Ui& field) {
         // Under the window's own id, so that the field keeps its id path
         // inside the form's nested scopes.
-        ui2_widgets::detail::hinted_text_field(field, window_id.with("support-email"), state.email,
+        ui2_widgets::detail::hinted_text_field(field, window_id().with("support-email"), state.email,
                                                ui2_widgets::field_setup::support_email());
     });
     ui.add_space(12);
@@ -179,7 +185,7 @@ void report_form(ui::Ui& ui, const SupportWindowInputs& in, const theme::Theme& 
         setup.width = field.available_size().x;
         setup.rows = 5;
         setup.font = ui::FontId{"proportional", 14};
-        ui::text_field(field, window_id.with("support-message"), state.message, setup);
+        ui::text_field(field, window_id().with("support-message"), state.message, setup);
     });
     ui.add_space(12);
 
@@ -292,7 +298,7 @@ void show(App& app, ui::Ctx& ctx) {
     take_outcome(app);
 
     const theme::Theme& theme = theme::active();
-    ui2_widgets::modal_backdrop(ctx, window_id, ui::available_rect(ctx), theme);
+    ui2_widgets::modal_backdrop(ctx, window_id(), ui::available_rect(ctx), theme);
     SupportWindowInputs inputs;
     inputs.width = 600;
     inputs.theme = &theme;
@@ -301,11 +307,11 @@ void show(App& app, ui::Ctx& ctx) {
     inputs.unreachable = s.probe_result() == ProbeStatus::Unreachable;
     SupportRequests requests;
     const ui2_widgets::Surface surface = ui2_widgets::Surface::ReportProblem;
-    ui2_widgets::window_shell(ctx, ui2_widgets::surface_placement(surface, window_id),
+    ui2_widgets::window_shell(ctx, ui2_widgets::surface_placement(surface, window_id()),
                               ui2_widgets::surface_style(surface, ctx.style(), 0), [&](ui::Ui& window) {
                                   requests = support_window(window, inputs);
                                   // A confirmation dialog above takes the press first.
-                                  if (!app.pending_confirm() && ui::take_escape(window, window_id))
+                                  if (!app.pending_confirm() && ui::take_escape(window, window_id()))
                                       requests.close = true;
                               });
 
