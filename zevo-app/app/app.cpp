@@ -278,7 +278,6 @@ const std::optional<std::string>& App::pending_dll_crash() const {
     return state_->pending_dll_crash;
 }
 
-
 // The support window's state and what the diagnostics report reads.
 support::SupportState& App::support() {
     return state_->support;
