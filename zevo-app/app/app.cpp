@@ -134,7 +134,7 @@ std::unique_ptr<App> App::make(AppParts parts) {
     if (s.config.check_updates)
         s.update_state = update::spawn_check(s.config.server_url);
     if (auto report = crash::find_unoffered_report()) {
-        s.crash_details = report->second;
+        s.support.crash_report = report->second;
         s.support.message = std::string(i18n::tr(
             "Zevo Studio closed unexpectedly last time. The details are attached below; press Send to share "
             "them with us, or close this."));
@@ -296,6 +296,29 @@ const std::vector<window_capture::WindowInfo>& App::windows() const {
 }
 const std::optional<std::string>& App::pending_dll_crash() const {
     return state_->pending_dll_crash;
+}
+
+// The support window's state and what the diagnostics report reads.
+support::SupportState& App::support() {
+    return state_->support;
+}
+const support::SupportState& App::support() const {
+    return state_->support;
+}
+std::vector<std::string> App::camera_names() const {
+    std::vector<std::string> names;
+    for (const auto& camera : state_->cameras)
+        names.push_back(camera.name);
+    return names;
+}
+float App::output_fps() const {
+    return state_->publisher->output_fps();
+}
+std::optional<std::string> App::blur_error() const {
+    return state_->publisher->blur_error();
+}
+std::optional<std::string> App::ocr_error() const {
+    return state_->publisher->ocr_error();
 }
 
 } // namespace zevo

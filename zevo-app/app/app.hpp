@@ -39,6 +39,9 @@ class CameraBackend;
 namespace backend {
 enum class BackendState;
 }
+namespace support {
+struct SupportState;
+}
 
 // What the window layer hands to one update pass.
 struct UpdateInputs {
@@ -263,6 +266,15 @@ public:
     void set_canvas_floating(bool floating);
     std::optional<std::uint64_t> preview_texture() const;
     void set_preview_texture(std::optional<std::uint64_t> texture);
+
+    // The support window's state; what the diagnostics report reads of
+    // the cameras found at start and of the output.
+    support::SupportState& support();
+    const support::SupportState& support() const;
+    std::vector<std::string> camera_names() const;
+    float output_fps() const;
+    std::optional<std::string> blur_error() const;
+    std::optional<std::string> ocr_error() const;
 
     struct State;
 

@@ -61,7 +61,6 @@ struct App::State {
     UndoStack undo;
     update::UpdateState update_state = update::UpdateState::make();
     support::SupportState support = support::SupportState::make();
-    std::optional<std::string> crash_details;
     std::optional<std::string> save_error;
     // A failing save is told on standard error and in the log only once.
     bool save_failure_told = false;

@@ -26,6 +26,13 @@ SupportState SupportState::make() {
     SupportState s;
     s.probe = std::make_shared<Locked<ProbeStatus>>(ProbeStatus::Unknown);
     s.send_result = std::make_shared<Locked<SendResult>>();
+    s.report_threads = std::make_shared<threads::Reaper>();
+    s.start_thread = [](std::string name, std::function<void(std::stop_token)> body) -> Result<std::jthread> {
+        std::jthread thread = threads::spawn_named(std::move(name), std::move(body));
+        if (!thread.joinable())
+            return fail("the system could not start a thread for it");
+        return Result<std::jthread>(std::move(thread));
+    };
     return s;
 }
 
@@ -103,6 +110,26 @@ void report_thread(std::string url, json::JsonValue body, SharedLocked<SendResul
     auto outcome = send_report(url, body);
     log::write("support", outcome ? std::string("report sent") : "report failed: " + outcome.error());
     result->set(std::move(outcome));
+}
+
+void renew_send_result(SupportState& state) {
+    state.send_result = std::make_shared<Locked<SendResult>>();
+}
+
+Result<void> start_report(SupportState& state, std::string url, json::JsonValue body) {
+    SharedLocked<SendResult> cell = std::make_shared<Locked<SendResult>>();
+    auto thread = state.start_thread(
+        "support-report", [url = std::move(url), body = std::move(body), cell](std::stop_token) mutable {
+            // The report runs to its end even when asked to stop: the user
+            // sent it, and the reaper only joins it.
+            report_thread(std::move(url), std::move(body), cell);
+        });
+    if (!thread)
+        return fail(thread.error());
+    state.send_result = std::move(cell);
+    state.sending = true;
+    state.report_threads->take("support-report", std::move(*thread));
+    return {};
 }
 
 } // namespace zevo::support

@@ -49,13 +49,6 @@ bool is_word_byte(char c) {
     return b >= 0x80 || std::isalnum(b) || c == '_';
 }
 
-std::string current_user() {
-    for (const char* name : {"USERNAME", "USER"})
-        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
-            return value;
-    return {};
-}
-
 void write_file(const std::filesystem::path& path, std::string_view content) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -124,6 +117,13 @@ std::string compose_report(const ReportParts& parts) {
     return fmt::format(
         "Zevo Studio {}\nWindows build: {}\nThread: {}\n\n{}\n\nBacktrace:\n{}\n\nRecent log:\n{}\n",
         version_text, parts.os_build, parts.thread, parts.failure, parts.backtrace, parts.recent_log);
+}
+
+std::string current_user() {
+    for (const char* name : {"USERNAME", "USER"})
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
+            return value;
+    return {};
 }
 
 std::string redact_user(std::string text, std::string_view user) {

@@ -41,6 +41,9 @@ std::string compose_report(const ReportParts& parts);
 // ("/home/ann/x", "user ann") but not inside other words ("annotate"). A name
 // that is empty after trimming replaces nothing.
 std::string redact_user(std::string text, std::string_view user);
+// The account name the reports take out: USERNAME, else USER; empty when
+// neither is set.
+std::string current_user();
 
 // The settings folder's "logs" folder; not created here.
 std::filesystem::path logs_dir();

@@ -1,15 +1,55 @@
-// The support window of a real App.
+// The support window of a real App, opened as "Report a problem…" opens it,
+// with the App's status line shown as a text beneath it, so that a script
+// can read what a save said. What the window hands to the desktop's opener
+// (the e-mail link, the saved file's folder) is shown as a text too instead
+// of being opened.
 #include "tools/zevo-ui-shot/surface.hpp"
 
 #include "zevo-app/app/app.hpp"
+#include "zevo-app/settings/support.hpp"
+#include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/panel.hpp"
+#include "zevo-app/ui/theme.hpp"
+#include "zevo-app/ui/theme_imgui.hpp"
+#include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui/widgets.hpp"
+
+#include <memory>
+#include <string>
 
 namespace zevo::ui_shot {
 
 namespace {
 
-class StubSession final : public Session {
+class SupportSession final : public Session {
 public:
-    void frame(ui::Ctx&) override {}
+    SupportSession(std::unique_ptr<App> app, ui::Ctx& ctx, int mode) : app_(std::move(app)), mode_(mode) {
+        ctx.set_url_opener([opened = opened_](std::string_view target) { *opened = std::string(target); });
+        support::open_report_window(*app_);
+    }
+
+    void frame(ui::Ctx& ctx) override {
+        theme::apply(ctx, mode_);
+        ui::PanelStyle style;
+        style.fill = theme::active().bg;
+        ui::central_panel(ctx, "window-support", style, [this](ui::Ui& ui) {
+            ui::FrameStyle margin;
+            margin.margins(16, 12);
+            ui.frame(margin, [this](ui::Ui& column) {
+                ui::label(column, app_->status());
+                if (!opened_->empty())
+                    ui::label(column, "Opened: " + *opened_);
+            });
+        });
+        support::show(*app_, ctx);
+    }
+
+    void finish() override { app_->on_exit(); }
+
+private:
+    std::unique_ptr<App> app_;
+    int mode_;
+    std::shared_ptr<std::string> opened_ = std::make_shared<std::string>();
 };
 
 } // namespace
@@ -20,8 +60,8 @@ const Surface window_support_surface{
     .uses_settings = true,
     .window = gallery_window,
     .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        prepare_gallery(host.ctx(), look);
-        return std::make_unique<StubSession>();
+        return std::make_unique<SupportSession>(gallery_app(host.ctx(), look), host.ctx(),
+                                                look.theme == "light" ? 1 : 0);
     },
 };
 
