@@ -85,7 +85,7 @@ void main_picture_editor(App& app, ui::Ui& ui) {
             const float width = std::max(0.0f, row.available_size().x - sources_button_width() - picker_gap);
             const ui::Response picker = ui5::dropdown(row, kind_icon(shown), face, width);
             ui::on_hover_text(picker, i18n::tr("The one thing this scene shows, filling the frame."));
-            ui2_widgets::popup_frame(row, row.id().with("scene-source-pop"), picker, [&](ui::Ui& list) {
+            ui2_widgets::popup_frame(row, ui::Id::root("scene-source-pop"), picker, [&](ui::Ui& list) {
                 list.style_mut().item_spacing_y = 0;
                 for (const NamedSource& entry : entries) {
                     const ui::Response item =

@@ -55,7 +55,7 @@ void source_picker(const BoxEditing& box, ui::Ui& cell) {
     ui::ComboSetup setup;
     setup.label = std::string(i18n::tr("Shows"));
     setup.width = picker_width;
-    ui::combo_box(cell, cell.id().with("dual-src-" + std::to_string(box.index)),
+    ui::combo_box(cell, ui::Id::root("dual-src-" + std::to_string(box.index)),
                   shown ? std::string_view(shown->second) : nothing, setup, [&](ui::Ui& list) {
                       // Any pick counts, the one already chosen too.
                       if (ui::selectable_row(list, !slot.source_id, nothing).clicked) {
@@ -76,7 +76,7 @@ void fit_picker(const BoxEditing& box, ui::Ui& cell) {
     ui::ComboSetup setup;
     setup.label = std::string(i18n::tr("Fit"));
     setup.width = picker_width;
-    ui::combo_box(cell, cell.id().with("dual-fit-" + std::to_string(box.index)),
+    ui::combo_box(cell, ui::Id::root("dual-fit-" + std::to_string(box.index)),
                   i18n::tr(fit_labels[current < fit_labels.size() ? current : 0]), setup, [&](ui::Ui& list) {
                       for (std::size_t f = 0; f < fit_labels.size(); ++f)
                           if (ui::selectable_row(list, f == current, i18n::tr(fit_labels[f])).clicked) {
@@ -142,7 +142,7 @@ void box_editor(const BoxEditing& box, ui::Ui& ui) {
     shape_row(box, ui);
 
     if (box.index == 0)
-        ui.with_layout(ui::Layout::right_to_left(ui::Align::Center),
+        ui.with_layout(ui::Layout::right_to_left(),
                        [](ui::Ui& row) { help_doc::learn_more_link(row, "captions"); });
 
     const std::array<std::pair<std::string_view, Caption*>, 2> captions = {{
@@ -181,7 +181,7 @@ void caption_field(const CaptionEditing& editing, ui::Ui& ui) {
         setup.label = std::string(i18n::tr("Across"));
         setup.width = align_width;
         ui::combo_box(
-            row, row.id().with("cal-" + std::to_string(editing.box) + "-" + std::string(editing.word)),
+            row, ui::Id::root("cal-" + std::to_string(editing.box) + "-" + std::string(editing.word)),
             i18n::tr(align_labels[current < align_labels.size() ? current : 1]), setup, [&](ui::Ui& list) {
                 for (std::size_t a = 0; a < align_labels.size(); ++a)
                     if (ui::selectable_row(list, a == current, i18n::tr(align_labels[a])).clicked) {

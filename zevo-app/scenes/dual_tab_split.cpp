@@ -45,7 +45,10 @@ void split_editor(App& app, ui::Ui& ui) {
 
     bool list_open = false;
     ui2_widgets::field_row(ui, i18n::tr("Arrangement"), [&](ui::Ui& row) {
-        const ui::Id combo_id = row.id().with("dual-layout");
+        // The editors' lists and sections are keyed by their own texts, not
+        // by where they sit, so that checks from outside find them by id;
+        // a window shows one Source card.
+        const ui::Id combo_id = ui::Id::root("dual-layout");
         ui::ComboSetup setup;
         setup.label = std::string(i18n::tr("Arrangement"));
         setup.width = arrangement_width;

@@ -154,20 +154,19 @@ TEST_F(DualTabTest, AnUnfinishedSourceGetsTheAmberLineAndAFinishedOneNoMessage) 
         {WindowTarget{"Slides", "deck.exe"}, false},
         {CameraSource{}, false},
     };
+    start();
     for (const Case& c : cases) {
         const std::string line =
             source::describe(c.source) + " - needs finishing before it will show anything";
-        config.sources.sources = {entry(4, "Picture", c.source)};
-        start();
         // Set in memory: loading moves a deck shown as the main picture
         // into a layer.
+        app->config_mut().sources.sources = {entry(4, "Picture", c.source)};
         app->config_mut().active_profile_mut().source_id = 4;
         show(main_picture_editor);
         EXPECT_NE(h.find("Picture", WidgetRole::ComboBox), nullptr);
         EXPECT_EQ(painted(h, line), c.unfinished) << line;
         EXPECT_FALSE(painted(h, "This scene has no source yet. Choose one above, or press Sources... to make "
                                 "one."));
-        app.reset();
     }
 }
 
@@ -399,14 +398,16 @@ TEST_F(SplitTest, TheDropWarningShowsWhileTheListIsOpenOverMoreSourcesThanTwo) {
         {filled(3), true, true},  {filled(4), true, true},        {filled(3), false, false},
         {filled(0), true, false}, {three_one_empty, true, false},
     };
+    start_with(filled(0));
     for (const Case& c : cases) {
-        start_with(c.split);
+        app->config_mut().active_profile_mut().dual = c.split;
+        frame();
         if (c.open)
             open_combo(h, "Arrangement");
+        else
+            frame();
         EXPECT_EQ(painted(h, warning), c.warned) << arrangement_face(c.split) << (c.open ? ", open" : "");
-        if (c.open)
-            ui::close_popup(h.ctx());
-        app.reset();
+        ui::close_popup(h.ctx());
     }
 }
 
