@@ -224,6 +224,31 @@ TEST_F(DualTabTest, SourcesOpensTheLibraryAtTheScenesSourceAndDoneClosesIt) {
     EXPECT_NE(h.find("Sources…", WidgetRole::Button), nullptr);
 }
 
+TEST_F(DualTabTest, TheCheckMarkTakesTheAccentOfEachTheme) {
+    config.sources.sources = {entry(1, "Desk camera", CameraSource{})};
+    config.profiles[0].source_id = 1;
+    start();
+    struct Case {
+        const theme::Theme* look;
+        ui::Color32 check;
+    };
+    const std::vector<Case> cases = {{&theme::DARK, {156, 144, 255, 255}},
+                                     {&theme::LIGHT, {110, 95, 255, 255}}};
+    for (const Case& c : cases) {
+        const ui5::testing::InstalledLook look(h.ctx(), *c.look);
+        show(main_picture_editor);
+        h.click_at(h.find("Desk camera", WidgetRole::ComboBox)->rect.center());
+        frame();
+        std::vector<ui::Color32> tints;
+        for (const ui::PaintCall& call : h.paint().calls())
+            if (const auto info = h.textures().info(call.texture);
+                call.kind == ui::PaintKind::Image && info && info->name == "icon:check@16")
+                tints.push_back(call.fill);
+        EXPECT_EQ(tints, std::vector<ui::Color32>{c.check}) << (c.look->dark ? "dark" : "light");
+        ui::close_popup(h.ctx());
+    }
+}
+
 // ---- The split screen ----
 
 class SplitTest : public DualTabTest {
