@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace zevo::lower_thirds_tab {
@@ -276,17 +277,21 @@ TEST_F(NameCardsTab, TheSequenceRowCountsItsCardsAndAsksTheRenderThread) {
     EXPECT_FALSE(enabled("Stop"));
     PublisherShared& shared = *app->publisher().shared();
     ASSERT_TRUE(click("Run the sequence"));
-    EXPECT_EQ(shared.sequence_command.load(), 1u);
+    // The render thread takes the word on its next tick and reports the
+    // sequence running from then on.
+    EXPECT_TRUE(shared.sequence_command.load() == 1u || shared.sequence_running.load());
     EXPECT_EQ(app->status(), "Running 2 in order.");
 
-    shared.sequence_running.store(true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!shared.sequence_running.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(shared.sequence_running.load());
     frames();
     EXPECT_FALSE(enabled("Run the sequence"));
     EXPECT_TRUE(enabled("Stop"));
     ASSERT_TRUE(click("Stop"));
-    EXPECT_EQ(shared.sequence_command.load(), 2u);
+    EXPECT_TRUE(shared.sequence_command.load() == 2u || !shared.sequence_running.load());
     EXPECT_EQ(app->status(), "Sequence stopped.");
-    shared.sequence_running.store(false);
 }
 
 TEST_F(NameCardsTab, TheShowItNowTipNamesTheCurrentKey) {

@@ -356,6 +356,8 @@ TEST_F(SupportWindow, EscapeAndTheCloseButtonCloseAndKeepTheFields) {
     ASSERT_TRUE(click_at(node("support-close")));
     EXPECT_FALSE(app->support().window_open);
     support::open_report_window(*app);
+    // Each opening checks the service again; the footer follows its answer.
+    ASSERT_TRUE(probe_is(support::ProbeStatus::Reachable));
     ASSERT_TRUE(shows("Report a problem"));
     ASSERT_TRUE(click_footer_close());
     EXPECT_FALSE(app->support().window_open);
