@@ -188,6 +188,10 @@ std::optional<LayerRect>* media_rect(Layer& layer) {
     return media_rect_of(layer);
 }
 
+TextStyle* text_style_of(Layer& layer) {
+    return text_style(layer);
+}
+
 const std::optional<LayerRect>* media_rect(const Layer& layer) {
     return media_rect_of(layer);
 }

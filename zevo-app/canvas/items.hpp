@@ -64,6 +64,8 @@ std::string item_label(const AppConfig& settings, CanvasItem item);
 // text-like kinds.
 std::optional<LayerRect>* media_rect(Layer& layer);
 const std::optional<LayerRect>* media_rect(const Layer& layer);
+// The text style of a text-like layer; null for the picture-like kinds.
+TextStyle* text_style_of(Layer& layer);
 
 std::optional<LayerRect> item_rect(const AppConfig& settings, const ItemMeasure& measure, CanvasItem item);
 

@@ -110,14 +110,7 @@ constexpr std::string_view left_arrow = "\uf060";
 constexpr std::string_view right_arrow = "\uf061";
 
 const ui::WidgetLook& look_of(const ui::Ui& ui, const ui::Response& r) {
-    const ui::Style& s = ui.style();
-    if (!r.enabled)
-        return s.noninteractive;
-    if (r.pressed)
-        return s.active;
-    if (r.hovered)
-        return s.hovered;
-    return s.inactive;
+    return ui::widget_look(ui.style(), r);
 }
 
 // Wrapped text in the readable dimmed colour, at `size`.

@@ -72,21 +72,6 @@ Layer* find_layer(Profile& scene, std::uint64_t id) {
     return nullptr;
 }
 
-// The text style of a text-like layer; null for the picture-like kinds.
-TextStyle* text_style_of(Layer& layer) {
-    return std::visit(
-        [](auto& kind) -> TextStyle* {
-            using Kind = std::decay_t<decltype(kind)>;
-            if constexpr (std::is_same_v<Kind, TextLayer> || std::is_same_v<Kind, ClockLayer> ||
-                          std::is_same_v<Kind, CountdownLayer> || std::is_same_v<Kind, ElapsedLayer> ||
-                          std::is_same_v<Kind, TemperatureLayer>)
-                return &kind.style;
-            else
-                return nullptr;
-        },
-        layer.kind);
-}
-
 // Hands the changed scene to the publisher for its next tick without
 // saving: a drag saves once, at its end.
 void hand_over_scene(App& app) {

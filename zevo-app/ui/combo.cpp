@@ -6,6 +6,7 @@
 #include "zevo-app/ui/popup.hpp"
 #include "zevo-app/ui/popup_detail.hpp"
 #include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui/widgets.hpp"
 
 #include <algorithm>
 
@@ -21,15 +22,7 @@ const FontId& button_font() {
 constexpr float text_padding_x = 10.0f;
 
 const WidgetLook& look_of(const Style& s, const Response& r, bool open) {
-    if (!r.enabled)
-        return s.noninteractive;
-    if (open)
-        return s.open;
-    if (r.pressed)
-        return s.active;
-    if (r.hovered)
-        return s.hovered;
-    return s.inactive;
+    return widget_look(s, r, open);
 }
 
 void plain_chevron(Ui& ui, const Rect& slot, const WidgetLook& look, bool open, bool /*above*/) {

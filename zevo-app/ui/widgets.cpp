@@ -20,16 +20,8 @@ const FontId& body_font() {
     return font;
 }
 
-// The look of an interactive widget in its state.
 const WidgetLook& look_of(const Ui& ui, const Response& r) {
-    const Style& s = ui.style();
-    if (!r.enabled)
-        return s.noninteractive;
-    if (r.pressed)
-        return s.active;
-    if (r.hovered)
-        return s.hovered;
-    return s.inactive;
+    return widget_look(ui.style(), r);
 }
 
 Color32 text_colour(const Ui& ui, const Response& r) {
@@ -37,6 +29,18 @@ Color32 text_colour(const Ui& ui, const Response& r) {
 }
 
 } // namespace
+
+const WidgetLook& widget_look(const Style& s, const Response& r, bool open) {
+    if (!r.enabled)
+        return s.noninteractive;
+    if (open)
+        return s.open;
+    if (r.pressed)
+        return s.active;
+    if (r.hovered)
+        return s.hovered;
+    return s.inactive;
+}
 
 Response label(Ui& ui, std::string_view text, bool wrap) {
     return label(ui, text, ui.style().noninteractive.text, wrap);

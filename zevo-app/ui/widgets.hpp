@@ -15,6 +15,12 @@
 namespace zevo::ui {
 
 class Ui;
+struct Style;
+struct WidgetLook;
+
+// The look of an interactive widget in the response's state: disabled,
+// open (a combo or menu showing its list), pressed, hovered or at rest.
+const WidgetLook& widget_look(const Style& style, const Response& r, bool open = false);
 
 // A line of text in the body font; `wrap` breaks it at the room's width,
 // otherwise it ends in "…" where it does not fit.

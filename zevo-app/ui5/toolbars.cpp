@@ -59,14 +59,7 @@ std::string hover_text(std::string_view label, std::string_view tip) {
 
 // The ordinary button's look for the response's state.
 const ui::WidgetLook& button_look(const ui::Ui& ui, const ui::Response& r) {
-    const ui::Style& s = ui.style();
-    if (!r.enabled)
-        return s.noninteractive;
-    if (r.pressed)
-        return s.active;
-    if (r.hovered)
-        return s.hovered;
-    return s.inactive;
+    return ui::widget_look(ui.style(), r);
 }
 
 void paint_glyph(const ui::Painter& painter, const ui::Rect& rect, std::string_view glyph, float size,
