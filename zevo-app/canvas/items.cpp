@@ -350,20 +350,22 @@ bool set_item_rect(AppConfig& settings, const ItemMeasure& measure, CanvasItem i
         return set_plain_rect(settings, item, rect);
     if (std::holds_alternative<TextGrip>(grip))
         return move_text_layer(settings, measure, item, rect);
-    if (const auto* card_grip = std::get_if<CardGrip>(&grip)) {
-        NamedLowerThird* card =
-            find_card(settings.lower_thirds, settings.active_profile_ref().lower_third_id);
-        if (!card)
-            return false;
-        const float offset_x = card_grip->offset_x + (rect.x - card_grip->rect.x);
-        const float offset_y = card_grip->offset_y + (rect.y - card_grip->rect.y);
-        if (offset_x == card->card.offset_x && offset_y == card->card.offset_y)
-            return false;
-        card->card.offset_x = offset_x;
-        card->card.offset_y = offset_y;
-        return true;
-    }
+    if (const auto* card_grip = std::get_if<CardGrip>(&grip))
+        return move_card(settings, *card_grip, rect);
     return false;
+}
+
+bool move_card(AppConfig& settings, const CardGrip& grip, LayerRect rect) {
+    NamedLowerThird* card = find_card(settings.lower_thirds, settings.active_profile_ref().lower_third_id);
+    if (!card)
+        return false;
+    const float offset_x = grip.offset_x + (rect.x - grip.rect.x);
+    const float offset_y = grip.offset_y + (rect.y - grip.rect.y);
+    if (offset_x == card->card.offset_x && offset_y == card->card.offset_y)
+        return false;
+    card->card.offset_x = offset_x;
+    card->card.offset_y = offset_y;
+    return true;
 }
 
 bool set_plain_rect(AppConfig& settings, CanvasItem item, LayerRect rect) {

@@ -89,6 +89,9 @@ bool set_plain_rect(AppConfig& settings, CanvasItem item, LayerRect rect);
 // Moves a text-like layer so that its box starts at rect's corner; its size
 // stays what its text makes it. True when the placement changed.
 bool move_text_layer(AppConfig& settings, const ItemMeasure& measure, CanvasItem item, LayerRect rect);
+// Moves the scene's name card by the grip's offset to `rect`; true when it
+// moved.
+bool move_card(AppConfig& settings, const CardGrip& grip, LayerRect rect);
 
 // No item clears the selection; one becomes the current item; of several,
 // the last is current and all of them form the multi-selection.

@@ -115,20 +115,8 @@ bool apply_drag(App& app, const ItemMeasure& measure, const CanvasDrag& drag, co
         style->size_px = size;
         return true;
     }
-    if (const auto* card_grip = std::get_if<CardGrip>(&entry.grip)) {
-        const std::optional<std::uint64_t> card_id = settings.active_profile_ref().lower_third_id;
-        auto card = std::find_if(settings.lower_thirds.cards.begin(), settings.lower_thirds.cards.end(),
-                                 [&](const NamedLowerThird& c) { return card_id && c.id == *card_id; });
-        if (card == settings.lower_thirds.cards.end())
-            return false;
-        const float offset_x = card_grip->offset_x + (r.x - card_grip->rect.x);
-        const float offset_y = card_grip->offset_y + (r.y - card_grip->rect.y);
-        if (offset_x == card->card.offset_x && offset_y == card->card.offset_y)
-            return false;
-        card->card.offset_x = offset_x;
-        card->card.offset_y = offset_y;
-        return true;
-    }
+    if (const auto* card_grip = std::get_if<CardGrip>(&entry.grip))
+        return move_card(settings, *card_grip, r);
     return false;
 }
 
