@@ -54,6 +54,9 @@ json::JsonValue report_body(const SupportState& state, std::string_view diagnost
 }
 
 void spawn_probe(SupportState& state, std::string_view server_url) {
+    // A fresh cell: the probe this one replaces is stopped with "unreachable"
+    // as its answer, and it must write that where nobody reads any more.
+    state.probe = std::make_shared<Locked<ProbeStatus>>(ProbeStatus::Unknown);
     state.probe_thread = threads::spawn_named(
         "support-probe", [url = health_url(server_url), probe = state.probe](std::stop_token stop) {
             probe_thread(url, probe, std::move(stop));

@@ -66,7 +66,8 @@ std::string report_url(std::string_view server_url);
 // The report's body; the diagnostics text travels only when asked for.
 json::JsonValue report_body(const SupportState& state, std::string_view diagnostics);
 
-// Starts the probe on `state`'s thread, after stopping one still running.
+// Starts the probe on `state`'s thread with a fresh answer cell (Unknown until
+// it answers), after stopping one still running.
 void spawn_probe(SupportState& state, std::string_view server_url);
 void probe_thread(std::string url, SharedLocked<ProbeStatus> probe, std::stop_token stop = {});
 Result<void> send_report(std::string_view url, const json::JsonValue& body);

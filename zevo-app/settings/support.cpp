@@ -100,7 +100,6 @@ void save_or_mail_buttons(ui::Ui& ui, const SupportWindowInputs& in, SupportRequ
         [&](ui::Ui& end) {
             // "Try again" shows the form at once, until the new answer.
             if (ui5::button(end, i18n::tr("Try again"), ui5::ButtonKind::Ghost, 34).clicked) {
-                in.state->probe->set(ProbeStatus::Unknown);
                 spawn_probe(*in.state, in.server_url);
             }
         });

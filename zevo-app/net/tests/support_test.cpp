@@ -99,6 +99,21 @@ TEST_F(Support, PlainHttpRefusesTheReportButTheProbeStillAsks) {
     EXPECT_EQ(plain.requests()[0].target, "/api/health");
 }
 
+TEST_F(Support, AProbeStoppedByALaterOneNeverOverwritesItsAnswer) {
+    HttpsServer server([](const HttpRequest& r) {
+        if (r.target == "/slow/api/health")
+            return HttpReply{200, {}, {}, 3000ms};
+        return HttpReply{200, R"({"ok":true})"};
+    });
+    auto s = support::SupportState::make();
+    support::spawn_probe(s, server.base() + "/slow");
+    std::this_thread::sleep_for(100ms); // let the slow one's request get under way
+    support::spawn_probe(s, server.base());
+    EXPECT_EQ(wait_for_probe(s), support::ProbeStatus::Reachable);
+    s.probe_thread = {};
+    EXPECT_EQ(s.probe_result(), support::ProbeStatus::Reachable);
+}
+
 TEST_F(Support, ProbeAndReportThreads) {
     HttpsServer server([](const HttpRequest& r) {
         if (r.target == "/down/api/health")
