@@ -68,6 +68,14 @@ extern const Surface card_name_cards_surface;
 extern const Surface card_scene_source_surface;
 extern const Surface window_support_surface;
 extern const Surface panel_notices_surface;
+extern const Surface panel_layers_surface;
+extern const Surface panel_border_card_surface;
+extern const Surface panel_strip_surface;
+extern const Surface card_transition_surface;
+extern const Surface window_stream_surface;
+extern const Surface window_switcher_surface;
+extern const Surface window_remote_surface;
+extern const Surface panel_remote_page_surface;
 
 // What every gallery entry shares: the program's fonts and style, the look
 // asked for, frozen blinks, the language.

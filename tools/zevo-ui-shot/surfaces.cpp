@@ -19,7 +19,7 @@ namespace zevo::ui_shot {
 
 namespace {
 
-const std::array<const Surface*, 14> table = {&app_surface,
+const std::array<const Surface*, 22> table = {&app_surface,
                                               &kit_ui_surface,
                                               &kit_shell_surface,
                                               &kit_ui5_surface,
@@ -32,7 +32,15 @@ const std::array<const Surface*, 14> table = {&app_surface,
                                               &card_name_cards_surface,
                                               &card_scene_source_surface,
                                               &window_support_surface,
-                                              &panel_notices_surface};
+                                              &panel_notices_surface,
+                                              &panel_layers_surface,
+                                              &panel_border_card_surface,
+                                              &panel_strip_surface,
+                                              &card_transition_surface,
+                                              &window_stream_surface,
+                                              &window_switcher_surface,
+                                              &window_remote_surface,
+                                              &panel_remote_page_surface};
 
 } // namespace
 

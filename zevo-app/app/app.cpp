@@ -241,6 +241,13 @@ bool App::canvas_floating() const {
 void App::set_canvas_floating(bool floating) {
     state_->canvas_floating = floating;
 }
+PanelState& App::panels() {
+    return state_->panels;
+}
+const PanelState& App::panels() const {
+    return state_->panels;
+}
+
 std::optional<std::uint64_t> App::preview_texture() const {
     return state_->preview_texture;
 }

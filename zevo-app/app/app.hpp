@@ -6,6 +6,7 @@
 
 #include "zevo-app/app/chord_poll.hpp"
 #include "zevo-app/app/confirm.hpp"
+#include "zevo-app/app/panel_state.hpp"
 #include "zevo-app/capture/screen.hpp"
 #include "zevo-app/capture/window_capture.hpp"
 #include "zevo-app/remote/server.hpp"
@@ -275,6 +276,10 @@ public:
     float output_fps() const;
     std::optional<std::string> blur_error() const;
     std::optional<std::string> ocr_error() const;
+
+    // What the main window's panels and windows keep between frames.
+    PanelState& panels();
+    const PanelState& panels() const;
 
     struct State;
 

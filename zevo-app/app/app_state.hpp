@@ -82,6 +82,7 @@ struct App::State {
     // texture that holds the latest preview picture (none before the first).
     bool canvas_floating = false;
     std::optional<std::uint64_t> preview_texture;
+    PanelState panels;
 
     std::string status_seen;
     Clock::time_point last_change_check = Clock::now();

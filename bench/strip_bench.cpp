@@ -1,0 +1,4 @@
+// One headless frame of the scene strip, and one thumbnail refresh.
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();

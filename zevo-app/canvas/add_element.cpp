@@ -1,0 +1,1 @@
+#include "zevo-app/canvas/add_element.hpp"

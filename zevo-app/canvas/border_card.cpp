@@ -1,0 +1,1 @@
+#include "zevo-app/canvas/border_card.hpp"

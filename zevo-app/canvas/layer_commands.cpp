@@ -1,0 +1,1 @@
+#include "zevo-app/canvas/layer_commands.hpp"

@@ -1,0 +1,1 @@
+#include "zevo-app/canvas/layers_panel.hpp"

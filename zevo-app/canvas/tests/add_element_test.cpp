@@ -1,0 +1,1 @@
+// Adding elements on an application object.

@@ -1,0 +1,1 @@
+// The Layers panel and the Border card on an application object.

@@ -1,0 +1,4 @@
+// QR codes of a text, and their drawing.
+#pragma once
+
+namespace zevo::qr {} // namespace zevo::qr

@@ -1,0 +1,1 @@
+#include "zevo-app/live/switcher.hpp"

@@ -1,0 +1,1 @@
+// The Remote Control window on an application object.

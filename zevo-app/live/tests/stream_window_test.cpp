@@ -1,0 +1,1 @@
+// The Live streaming window on an application object.

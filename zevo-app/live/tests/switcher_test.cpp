@@ -1,0 +1,1 @@
+// The switcher's controls on an application object.

@@ -1,0 +1,4 @@
+// The scene's Transition card.
+#pragma once
+
+namespace zevo::tabs {} // namespace zevo::tabs

@@ -1,0 +1,1 @@
+// The scene strip on an application object.

@@ -1,0 +1,1 @@
+// The Transition card on an application object.

@@ -1,0 +1,4 @@
+// The first-use tips.
+#pragma once
+
+namespace zevo::strip {} // namespace zevo::strip

@@ -1,0 +1,4 @@
+// The rows of the Transition card.
+#pragma once
+
+namespace zevo::tabs {} // namespace zevo::tabs
