@@ -27,10 +27,6 @@
 
 namespace zevo::sources_panel {
 
-SourceKind kind_of(const Source& source) {
-    return static_cast<SourceKind>(source.index());
-}
-
 std::string_view kind_name(SourceKind kind) {
     switch (kind) {
     case SourceKind::Camera:
@@ -51,33 +47,12 @@ std::string_view kind_name(SourceKind kind) {
     return {};
 }
 
-Source kind_default(SourceKind kind) {
-    switch (kind) {
-    case SourceKind::Camera:
-        // The background treatment's and the zoom's own initial values.
-        return CameraSource{};
-    case SourceKind::Screen:
-        return ScreenTarget{.device = std::nullopt, .cursor = true};
-    case SourceKind::Window:
-        return WindowTarget{};
-    case SourceKind::Web:
-        return WebSource{.url = {}, .orientation = Orientation::Landscape};
-    case SourceKind::Colour:
-        return Rgb{0, 0, 0};
-    case SourceKind::Image:
-        return ImageSource{};
-    case SourceKind::PowerPoint:
-        return PowerPointSource{.path = std::nullopt, .slide = 0};
-    }
-    return CameraSource{};
-}
-
 WebLink web_link_case(std::string_view url, std::string_view sketchpad_base) {
     if (auto code = source::room_code_from_link(url))
         return {WebLinkKind::Room, *code, source::sketchpad_room_url(sketchpad_base, *code)};
     if (vdo::is_vdo_link(url)) {
         if (auto id = vdo::view_id_from_link(url))
-            return {WebLinkKind::Push, {}, vdo::push_link(remote_camera_base, *id)};
+            return {WebLinkKind::Push, {}, vdo::push_link(vdo::service_base, *id)};
         return {WebLinkKind::RemoteNoView, {}, {}};
     }
     return {};
@@ -403,7 +378,7 @@ EditorResult source_editor(ui::Ui& ui, NamedSource& entry, const EditorInputs& i
                                    "colour or an image."));
         // The whole source is replaced: nothing of the old kind carries over.
         if (picked && *picked != current) {
-            entry.source = kind_default(*picked);
+            entry.source = add_element::default_source(*picked);
             changed = true;
         }
     });

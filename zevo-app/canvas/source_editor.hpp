@@ -5,6 +5,7 @@
 // the slide stepper's state.
 #pragma once
 
+#include "zevo-app/canvas/add_element.hpp"
 #include "zevo-app/capture/screen.hpp"
 #include "zevo-app/capture/window_capture.hpp"
 #include "zevo-core/config/source_library.hpp"
@@ -23,22 +24,13 @@ class Ui;
 
 namespace zevo::sources_panel {
 
-// The kinds of the kind menu, in its order (the order of Source's variants).
-enum class SourceKind : std::uint8_t { Camera, Screen, Window, Web, Colour, Image, PowerPoint };
-inline constexpr std::array<SourceKind, 7> source_kinds = {
-    SourceKind::Camera, SourceKind::Screen, SourceKind::Window,    SourceKind::Web,
-    SourceKind::Colour, SourceKind::Image,  SourceKind::PowerPoint};
-
-SourceKind kind_of(const Source& source);
+// The kinds of the kind menu, in its order (the order of Source's
+// variants); a picked kind starts from its default source.
+using add_element::kind_of;
+using add_element::source_kinds;
+using add_element::SourceKind;
 // The kind's English name ("Screen share", "Web page", ...), to translate.
 std::string_view kind_name(SourceKind kind);
-// What a source of that kind starts as: nothing of an earlier kind's
-// settings carries over.
-Source kind_default(SourceKind kind);
-
-// The remote-camera service on whose address the links to open on a
-// sending device are built.
-inline constexpr std::string_view remote_camera_base = "https://vdo.ninja";
 
 // What a web source's address is, which decides the lines under it.
 enum class WebLinkKind : std::uint8_t {

@@ -2,6 +2,7 @@
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/editing.hpp"
+#include "zevo-app/canvas/add_element.hpp"
 #include "zevo-app/canvas/edit_commands.hpp"
 #include "zevo-app/canvas/guides.hpp"
 #include "zevo-app/canvas/items.hpp"
@@ -13,6 +14,7 @@
 #include "zevo-app/shell/file_dialogs.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/drag_drop.hpp"
 #include "zevo-app/ui/input.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui/window.hpp"
@@ -396,6 +398,14 @@ void show_canvas(App& app, ui::Ui& ui, const ui::Rect& picture) {
                 editing.canvas_marquee->corner = {response.interact_pos->x, response.interact_pos->y};
             finish_marquee(app, map, modifiers, measure);
         }
+    }
+
+    // A palette element let go over the picture lands where it was let go.
+    // The tile holds the press, so the stage itself is not hovered: the
+    // window's pointer says where.
+    if (const auto dropped = ui::released_payload<add_element::ElementKind>(response)) {
+        if (const std::optional<ui::Vec2> at = pointer ? pointer : ctx.pointer_pos())
+            add_element::add_element(app, *dropped, map.to_frame(*at));
     }
 
     // Keys reach the stage while nothing else holds the keyboard focus.

@@ -11,6 +11,8 @@ namespace zevo::vdo {
 
 // The host name that view links are recognised by.
 inline constexpr std::string_view service_domain = "vdo.ninja";
+// The service's address that the program builds new links on.
+inline constexpr std::string_view service_base = "https://vdo.ninja";
 
 // "zevo" and ten characters of "abcdefghijkmnopqrstuvwxyz23456789", from the
 // system's random generator.

@@ -46,7 +46,7 @@ TEST(SourceKindDefault, EachKindStartsFromItsOwnDefaults) {
              Case{SourceKind::Image, "Image", ImageSource{std::nullopt}},
              Case{SourceKind::PowerPoint, "PowerPoint", PowerPointSource{std::nullopt, 0}},
          }) {
-        EXPECT_EQ(kind_default(c.kind), c.expected) << c.name;
+        EXPECT_EQ(add_element::default_source(c.kind), c.expected) << c.name;
         EXPECT_EQ(kind_of(c.expected), c.kind) << c.name;
         EXPECT_EQ(kind_name(c.kind), c.name);
     }
