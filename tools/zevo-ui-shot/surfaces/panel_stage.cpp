@@ -1,22 +1,69 @@
 // The stage of a real App: its central area fills the window, the
 // compositor fills the preview slot (scripts begin with a short wait), and
-// edits save as the program saves them.
+// edits save as the program saves them. A column of element tiles floats
+// over the picture's left edge, so that the picture keeps the whole window:
+// a click on a tile adds its element in the default place, a drag carries
+// it onto the stage.
 #include "tools/zevo-ui-shot/surface.hpp"
 
 #include "zevo-app/app/app.hpp"
+#include "zevo-app/canvas/add_element.hpp"
 #include "zevo-app/canvas/preview.hpp"
+#include "zevo-app/ui/area.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
 #include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui5/toolbars.hpp"
 
+#include <array>
 #include <memory>
 #include <utility>
 
 namespace zevo::ui_shot {
 
 namespace {
+
+// Each kind's tile with its drag hint, in the kinds' order.
+const std::array<toolbars::PaletteItem, toolbars::palette_element_count>& tile_items() {
+    using K = toolbars::PaletteElement;
+    static const std::array<toolbars::PaletteItem, toolbars::palette_element_count> items{{
+        {K::Camera, "Drag your webcam onto the stage"},
+        {K::RemoteCamera, "Drag a guest's camera onto the stage"},
+        {K::Screen, "Drag a shared display onto the stage"},
+        {K::Window, "Drag a shared window onto the stage"},
+        {K::Video, "Drag a looping video onto the stage"},
+        {K::Sketchpad, "Drag a drawing canvas onto the stage"},
+        {K::Border, "Drag a frame onto the stage"},
+        {K::LowerThirds, "Drag a name card onto the stage"},
+        {K::Clock, "Drag a clock onto the stage"},
+        {K::Countdown, "Drag the break countdown onto the stage"},
+        {K::Temperature, "Drag the temperature onto the stage"},
+        {K::Text, "Drag a line of text onto the stage"},
+        {K::ElapsedTime, "Drag the time-on-air counter onto the stage"},
+        {K::Image, "Drag a picture onto the stage"},
+        {K::WebPage, "Drag a web page onto the stage"},
+        {K::PowerPoint, "Drag your slides onto the stage"},
+        {K::Note, "Drag a private note onto the stage"},
+    }};
+    return items;
+}
+
+// The tiles 12 points in from the window's top-left corner, where the
+// picture begins.
+void tile_column(App& app, ui::Ctx& ctx) {
+    ui::area(ctx,
+             ui::AreaSetup{.id = ui::Id::root("stage-tiles"),
+                           .order = ui::Order::Middle,
+                           .place = ui::AreaPlace::fixed({12, 12}),
+                           .interactive = true,
+                           .fade_in = false},
+             [&](ui::Ui& ui) {
+                 if (const auto clicked = toolbars::tile_grid(ui, tile_items()))
+                     add_element::add_element(app, *clicked);
+             });
+}
 
 class StageSession final : public Session {
 public:
@@ -27,6 +74,7 @@ public:
         ui::PanelStyle style;
         style.fill = theme::active().bg;
         ui::central_panel(ctx, "stage", style, [this](ui::Ui& ui) { canvas::show_central_area(*app_, ui); });
+        tile_column(*app_, ctx);
     }
 
     void finish() override { app_->on_exit(); }
