@@ -297,6 +297,16 @@ TEST_F(AddElementTest, TwoAdditionsWithinTheMergeWindowAreOneUndoStep) {
     EXPECT_EQ(undo_steps(), 2);
 }
 
+TEST_F(AddElementTest, ASettingsFileWithoutScenesGetsOneToAddTo) {
+    config.profiles.clear();
+    start();
+    add_element(*app, ElementKind::Note);
+    ASSERT_EQ(app->config().profiles.size(), 1u);
+    EXPECT_EQ(app->config().profiles[0].name, "Default");
+    EXPECT_EQ(app->config().profiles[0].notes.size(), 1u);
+    EXPECT_EQ(on_disk().profiles, app->config().profiles);
+}
+
 // ---- Drop points -------------------------------------------------------------
 
 TEST(RectAtPoint, CentresOnThePointAndKeepsAStripInsideTheFrame) {
