@@ -5,6 +5,7 @@
 #include "zevo-app/canvas/edit_commands.hpp"
 #include "zevo-app/canvas/guides.hpp"
 #include "zevo-app/canvas/items.hpp"
+#include "zevo-app/canvas/overlay.hpp"
 #include "zevo-app/canvas/stage_geometry.hpp"
 #include "zevo-app/compositor/publisher.hpp"
 #include "zevo-app/compositor/publisher_shared.hpp"
@@ -13,6 +14,7 @@
 #include "zevo-app/shell/file_dialogs.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/drag_drop.hpp"
 #include "zevo-app/ui/input.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui/window.hpp"
@@ -398,10 +400,19 @@ void show_canvas(App& app, ui::Ui& ui, const ui::Rect& picture) {
         }
     }
 
+    // An element dragged from the palette shows where it would land, below
+    // the overlays. The palette holds the press, so the pointer is the
+    // window's.
+    if (const auto dragged = ui::hovered_payload<ElementKind>(response))
+        if (const std::optional<ui::Vec2> at = pointer ? pointer : ctx.pointer_pos())
+            draw_drop_preview(ui.painter(), picture, *at, *dragged);
+
     // Keys reach the stage while nothing else holds the keyboard focus.
     const std::optional<ui::Id> focused = ctx.focused();
     if (!focused || *focused == id)
         handle_keys(app, ctx, measure);
+
+    draw_overlays(app, ui, picture, hit ? std::optional<CanvasItem>(hit->item) : std::nullopt);
 }
 
 } // namespace zevo::canvas
