@@ -62,9 +62,10 @@ ui::Rect on_screen(const ui::Rect& picture, const LayerRect& r) {
         {r.w * picture.width(), r.h * picture.height()});
 }
 
-std::string with_suffix(std::string name, std::string_view suffix) {
+// The name, then the translated suffix.
+std::string with_suffix(std::string name, std::string_view translated) {
     name += suffix_joint;
-    name += i18n::tr(suffix);
+    name += translated;
     return name;
 }
 
@@ -200,7 +201,8 @@ void paint_card_frame(const ui::Painter& painter, const ui::Rect& picture, const
     const ui::Color32 colour = selected || is_hovered(hovered, card) ? selection_blue : card_amber();
     const ui::Rect r = on_screen(picture, *rect);
     paint_dashed_rect(painter, r, ui::Stroke{selected ? 2.0f : 1.0f, colour}, 6.0f, 4.0f);
-    paint_label(painter, picture, r, with_suffix(item_label(settings, card), "shows when fired"), colour);
+    paint_label(painter, picture, r, with_suffix(item_label(settings, card), i18n::tr("shows when fired")),
+                colour);
 }
 
 void paint_annotation_frame(const ui::Painter& painter, const ui::Rect& picture, bool on_air, bool current) {
@@ -209,8 +211,9 @@ void paint_annotation_frame(const ui::Painter& painter, const ui::Rect& picture,
     const ui::Rect r = picture.shrink(6.0f);
     const ui::Color32 colour = on_air ? annotation_red : selection_blue;
     paint_dashed_rect(painter, r, ui::Stroke{current ? 2.0f : 1.0f, colour}, 8.0f, 5.0f);
-    const std::string label = with_suffix(std::string(i18n::tr("Annotation")),
-                                          on_air ? "on air, drawn on from a phone or browser" : "off");
+    const std::string label =
+        with_suffix(std::string(i18n::tr("Annotation")),
+                    on_air ? i18n::tr("on air, drawn on from a phone or browser") : i18n::tr("off"));
     paint_label(painter, picture, r, label, colour);
 }
 
@@ -309,8 +312,8 @@ std::vector<OverlayElement> overlay_elements(const AppConfig& settings, const It
         if (std::holds_alternative<PlainGrip>(grip))
             rect = rect->clamped();
         const bool hidden = !visible_now(layer, flags);
-        out.push_back(
-            {item, hidden ? with_suffix(layer.name, "hidden now") : layer.name, *rect, true, hidden});
+        out.push_back({item, hidden ? with_suffix(layer.name, i18n::tr("hidden now")) : layer.name, *rect,
+                       true, hidden});
     }
     const std::string note_label(i18n::tr("Note"));
     for (const Note& note : scene.notes)
