@@ -1,9 +1,10 @@
 // The stage over a busy scene, headless: 50 elements (4 boxes, 20 text-like
 // and 16 picture layers, 8 notes, the name card and the border) with the
 // grid and a layout guide on, three of them selected. One frame of the
-// preview with the pointer over a layer; and one frame of a move drag of
-// the three selected items, which snaps each and hands the scene to the
-// publisher. The picture goes to a texture fake that keeps only sizes.
+// preview with the pointer over a layer, its overlays drawn (every element
+// outlined and labelled, the notes' text laid out); and one frame of a move
+// drag of the three selected items, which snaps each and hands the scene to
+// the publisher. The picture goes to a texture fake that keeps only sizes.
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/editing.hpp"
 #include "zevo-app/app/testing/fake_parts.hpp"
@@ -90,7 +91,8 @@ AppConfig busy_scene() {
     for (std::uint64_t n = 1; n <= 8; ++n) {
         Note note;
         note.id = n;
-        note.text = "Note";
+        note.text = "- Point **" + std::to_string(n) + "**";
+        note.font_size = 16.0f;
         note.rect = LayerRect{0.1f * static_cast<float>(n), 0.8f, 0.08f, 0.06f};
         scene.notes.push_back(note);
     }
@@ -120,6 +122,7 @@ struct Bench {
         CanvasEditing& editing = app->editing();
         editing.show_grid = true;
         editing.layout_guide = 0;
+        editing.show_outlines = true;
         // The first picture layer, the first box and the first note.
         canvas::select_items(editing, {{CanvasKind::Box, 0}, {CanvasKind::Note, 1}, {CanvasKind::Layer, 21}});
         frame();

@@ -115,6 +115,8 @@ struct CanvasEditing {
     // shown as a guide, no_layout_guide for none. Both attract drags.
     bool show_grid = false;
     std::uint8_t layout_guide = no_layout_guide;
+    // The stage outlines every element, not only the selected ones.
+    bool show_outlines = true;
     // The fonts that text-like elements are measured with, loaded on first
     // use; kept, failures included, for as long as the application runs.
     publisher::FontCache fonts;

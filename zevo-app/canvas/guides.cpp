@@ -1,6 +1,9 @@
 #include "zevo-app/canvas/guides.hpp"
 
 #include "zevo-app/canvas/stage_geometry.hpp"
+#include "zevo-app/ui/color.hpp"
+#include "zevo-app/ui/painter.hpp"
+#include "zevo-core/config/arrangements.hpp"
 #include "zevo-core/config/split_screen.hpp"
 
 #include <cmath>
@@ -11,6 +14,18 @@ namespace zevo::canvas {
 namespace {
 
 constexpr float min_size = 0.04f;
+
+constexpr int grid_columns = 32;
+constexpr int grid_rows = 18;
+
+constexpr float guide_rounding = 4.0f;
+
+// The design aids look the same in both themes. Their colours are given
+// with a straight alpha; the painter takes them premultiplied.
+ui::Color32 with_alpha(ui::Color32 opaque, int alpha) {
+    return ui::scaled(opaque, static_cast<float>(alpha) / 255.0f);
+}
+constexpr ui::Color32 guide_amber{255, 214, 90, 255};
 
 // The first target within the tolerance, replaced only by a strictly closer one.
 std::optional<float> nearest(float c, const std::vector<float>& targets, float tolerance) {
@@ -87,6 +102,34 @@ LayerRect snap_rect(LayerRect rect, DragHandle handle, const std::vector<float>&
     if (out.w < min_size || out.h < min_size)
         return rect;
     return out;
+}
+
+void paint_grid(const ui::Painter& painter, const ui::Rect& picture) {
+    const ui::Stroke line{1.0f, with_alpha(ui::white, 26)};
+    const float left = picture.min.x;
+    const float top = picture.min.y;
+    const float width = picture.width();
+    const float height = picture.height();
+    for (int i = 1; i < grid_columns; ++i) {
+        const float x = left + static_cast<float>(i) * width * (1.0f / grid_columns);
+        painter.line_segment({x, top}, {x, picture.max.y}, line);
+    }
+    for (int i = 1; i < grid_rows; ++i) {
+        const float y = top + static_cast<float>(i) * height / grid_rows;
+        painter.line_segment({left, y}, {picture.max.x, y}, line);
+    }
+}
+
+void paint_split_guides(const ui::Painter& painter, const ui::Rect& picture, SplitArrangement guide) {
+    const ui::Color32 fill = with_alpha(guide_amber, 26);
+    const ui::Stroke outline{1.0f, with_alpha(guide_amber, 90)};
+    for (const LayerRect& box : layout::arrangement_rects(guide)) {
+        const ui::Rect zone = ui::Rect::from_min_size(
+            {picture.min.x + box.x * picture.width(), picture.min.y + box.y * picture.height()},
+            {box.w * picture.width(), box.h * picture.height()});
+        painter.rect_filled(zone, guide_rounding, fill);
+        painter.rect_stroke(zone, guide_rounding, outline);
+    }
 }
 
 } // namespace zevo::canvas

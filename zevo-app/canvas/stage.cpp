@@ -6,6 +6,7 @@
 #include "zevo-app/canvas/edit_commands.hpp"
 #include "zevo-app/canvas/guides.hpp"
 #include "zevo-app/canvas/items.hpp"
+#include "zevo-app/canvas/overlay.hpp"
 #include "zevo-app/canvas/stage_geometry.hpp"
 #include "zevo-app/compositor/publisher.hpp"
 #include "zevo-app/compositor/publisher_shared.hpp"
@@ -400,18 +401,22 @@ void show_canvas(App& app, ui::Ui& ui, const ui::Rect& picture) {
         }
     }
 
-    // A palette element let go over the picture lands where it was let go.
-    // The tile holds the press, so the stage itself is not hovered: the
-    // window's pointer says where.
-    if (const auto dropped = ui::released_payload<add_element::ElementKind>(response)) {
-        if (const std::optional<ui::Vec2> at = pointer ? pointer : ctx.pointer_pos())
-            add_element::add_element(app, *dropped, map.to_frame(*at));
-    }
+    // An element dragged from the palette shows where it would land, below
+    // the overlays, and lands where it is let go. The palette holds the
+    // press, so the stage itself is not hovered: the window's pointer says
+    // where.
+    const std::optional<ui::Vec2> drop_at = pointer ? pointer : ctx.pointer_pos();
+    if (const auto dragged = ui::hovered_payload<ElementKind>(response); dragged && drop_at)
+        draw_drop_preview(ui.painter(), picture, *drop_at, *dragged);
+    if (const auto dropped = ui::released_payload<ElementKind>(response); dropped && drop_at)
+        add_element::add_element(app, *dropped, map.to_frame(*drop_at));
 
     // Keys reach the stage while nothing else holds the keyboard focus.
     const std::optional<ui::Id> focused = ctx.focused();
     if (!focused || *focused == id)
         handle_keys(app, ctx, measure);
+
+    draw_overlays(app, ui, picture, hit ? std::optional<CanvasItem>(hit->item) : std::nullopt);
 }
 
 } // namespace zevo::canvas

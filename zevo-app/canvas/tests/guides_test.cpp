@@ -1,7 +1,13 @@
-// Snap targets of the grid and the layout guides, and how a dragged
-// rectangle snaps to them.
+// Snap targets of the grid and the layout guides, how a dragged rectangle
+// snaps to them, and how both aids are drawn over the picture.
 #include "zevo-app/canvas/guides.hpp"
 
+#include "zevo-app/ui/color.hpp"
+#include "zevo-app/ui/painter.hpp"
+#include "zevo-app/ui/testing/harness.hpp"
+#include "zevo-app/ui/theme.hpp"
+#include "zevo-app/ui/ui.hpp"
+#include "zevo-core/config/arrangements.hpp"
 #include "zevo-core/config/split_screen.hpp"
 
 #include <gtest/gtest.h>
@@ -152,6 +158,76 @@ TEST(Guides, AResizeBelowTheSmallestSizeIsNotSnappedOnEitherAxis) {
     const LayerRect fits{0.5f, 0.2f, 0.0625f, 0.25f};
     EXPECT_EQ(canvas::snap_rect(fits, DragHandle::BottomRight, {0.5f + 0.046875f}, {}, 0.05f, 0.05f).w,
               0.046875f);
+}
+
+// The picture as the stage shows it, away from the window's corner.
+constexpr ui::Rect picture = ui::Rect::from_min_size({40, 30}, {960, 540});
+
+// What one frame of `paint` put into the paint log.
+std::vector<ui::PaintCall> painted(void (*paint)(const ui::Painter&, const ui::Rect&, SplitArrangement),
+                                   SplitArrangement guide, bool light = false) {
+    ui::testing::Harness h{{1280, 720}};
+    theme::IS_LIGHT.store(light ? 1 : 0);
+    h.frame([&](ui::Ui& ui) { paint(ui.painter(), picture, guide); });
+    theme::IS_LIGHT.store(0);
+    return h.paint().calls();
+}
+
+void grid(const ui::Painter& painter, const ui::Rect& r, SplitArrangement) {
+    canvas::paint_grid(painter, r);
+}
+
+TEST(Guides, TheGridDrawsItsInnerLinesVerticalFirstInFaintWhiteInEitherTheme) {
+    for (const bool light : {false, true}) {
+        const std::vector<ui::PaintCall> calls = painted(grid, 0, light);
+        ASSERT_EQ(calls.size(), 31u + 17u) << "no lines on the picture's border";
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            const ui::PaintCall& c = calls[i];
+            ASSERT_EQ(c.kind, ui::PaintKind::Line);
+            ASSERT_EQ(c.points.size(), 2u);
+            EXPECT_EQ(c.stroke.width, 1.0f);
+            EXPECT_EQ(theme::to_straight(c.stroke.color), (theme::StraightColor{255, 255, 255, 26})) << i;
+            if (i < 31) {
+                const float x = picture.min.x + static_cast<float>(i + 1) * 30.0f;
+                EXPECT_FLOAT_EQ(c.points[0].x, x) << i;
+                EXPECT_FLOAT_EQ(c.points[1].x, x) << i;
+                EXPECT_EQ(c.points[0].y, picture.min.y);
+                EXPECT_EQ(c.points[1].y, picture.max.y);
+            } else {
+                const float y = picture.min.y + static_cast<float>(i - 30) * 30.0f;
+                EXPECT_FLOAT_EQ(c.points[0].y, y) << i;
+                EXPECT_FLOAT_EQ(c.points[1].y, y) << i;
+                EXPECT_EQ(c.points[0].x, picture.min.x);
+                EXPECT_EQ(c.points[1].x, picture.max.x);
+            }
+        }
+    }
+}
+
+TEST(Guides, AGuideDrawsEachBoxAsATintedZoneWithAFineOutline) {
+    const ui::Color32 amber{255, 214, 90, 255};
+    for (SplitArrangement guide = 0; guide < arrangement_count; ++guide) {
+        const auto boxes = layout::arrangement_rects(guide);
+        const std::vector<ui::PaintCall> calls = painted(canvas::paint_split_guides, guide);
+        ASSERT_EQ(calls.size(), 2 * boxes.size()) << guide;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const LayerRect& b = boxes[i];
+            const ui::Rect zone =
+                ui::Rect::from_min_size({40 + b.x * 960, 30 + b.y * 540}, {b.w * 960, b.h * 540});
+            const ui::PaintCall& fill = calls[2 * i];
+            const ui::PaintCall& outline = calls[2 * i + 1];
+            for (const ui::PaintCall* c : {&fill, &outline}) {
+                EXPECT_EQ(c->kind, ui::PaintKind::Rect);
+                EXPECT_EQ(c->rect, zone) << guide << " box " << i;
+                EXPECT_EQ(c->radius, ui::CornerRadius(4.0f));
+            }
+            EXPECT_EQ(fill.fill, ui::scaled(amber, 26 / 255.0f));
+            EXPECT_TRUE(fill.stroke.is_empty()) << "the tint has no outline";
+            EXPECT_EQ(outline.fill.a, 0) << "the outline is not filled";
+            EXPECT_EQ(outline.stroke, (ui::Stroke{1.0f, ui::scaled(amber, 90 / 255.0f)}));
+        }
+    }
+    EXPECT_TRUE(painted(canvas::paint_split_guides, custom_arrangement).empty());
 }
 
 } // namespace guides_test
