@@ -37,6 +37,7 @@ constexpr float label_padding = 8;
 constexpr float monitor_height = 135;
 constexpr ui::Color32 recording_fill{224, 36, 63, 255};
 constexpr ui::Color32 placeholder{20, 20, 20, 255};
+const ui::FontId key_font{"proportional", 10.5f};
 
 // round(c × percent / 100), halves up, in whole numbers so that the
 // Part's values come out exactly.
@@ -79,9 +80,11 @@ LargeLook on_or_plain(bool on) {
 
 // A toolkit button `width` wide and 40 high with a one-line label cut with
 // "…" where it does not fit, and the hover text `tip` unless it is empty.
-// It names itself `a11y_label` when given, else by its label.
+// It names itself `a11y_label` when given, else by its label. The label
+// keeps `side_room` free on either side (for what is drawn over the ends).
 ui::Response large_button(ui::Ui& ui, ui::Id id, std::string_view label, float width, const LargeLook& look,
-                          std::string_view tip, std::optional<std::string> a11y_label = std::nullopt) {
+                          std::string_view tip, std::optional<std::string> a11y_label = std::nullopt,
+                          float side_room = 0) {
     const ui::Rect rect = ui.allocate_space({std::max(width, 1.0f), large_height});
     const ui::Response r = ui.interact(rect, id, ui::Sense::click_only());
     const ui::WidgetLook& state = ui::widget_look(ui.style(), r);
@@ -93,7 +96,7 @@ ui::Response large_button(ui::Ui& ui, ui::Id id, std::string_view label, float w
     format.size = 14;
     format.color = r.enabled ? look.text.value_or(state.text) : ui.style().weak_text();
     ui::TextLayout text = ui::TextLayout::single(std::string(label), format);
-    text.wrap_width = std::max(1.0f, rect.width() - 2 * label_padding);
+    text.wrap_width = std::max(1.0f, rect.width() - 2 * (label_padding + side_room));
     text.max_rows = 1;
     painter.text(rect.center(), ui::Align2::center_center(), text);
     if (r.has_focus)
@@ -217,7 +220,9 @@ void switcher_scene_buttons(App& app, ui::Ui& ui, ui::Ctx& main) {
     ui.scope([&](ui::Ui& column) {
         tight(column);
         live_badge(app, column, main);
+        column.add_space(gap);
         show_keys_toggle(app, column);
+        column.add_space(gap);
         monitor_toggle(app, column);
         if (app.config().switcher_show_monitor && !app.panels().monitor_popped_out) {
             column.add_space(gap);
@@ -289,13 +294,16 @@ std::optional<std::size_t> switcher_body(const App& app, ui::Ui& ui) {
                 look.fill = {scaled(tab.r, 35), scaled(tab.g, 35), scaled(tab.b, 35), 89};
                 look.outline = ui::Stroke{1, ui::Color32{tab.r, tab.g, tab.b, 255}};
             }
-            const ui::Response r = large_button(list, list.id().with("switcher-scene", i), scene.name,
-                                                list.available_size().x, look, {});
+            std::optional<std::string> keys;
             if (config.switcher_show_keys)
-                if (const std::optional<std::string> keys = config.scene_hotkey_label(i))
-                    list.painter().text({r.rect.max.x - label_padding, r.rect.center().y},
-                                        ui::Align2::right_center(), *keys, ui::FontId{"proportional", 10.5f},
-                                        list.style().weak_text());
+                keys = config.scene_hotkey_label(i);
+            // The name stays clear of the keys printed at the right.
+            const float key_room = keys ? ui::Painter::text_size(*keys, key_font).x + 6 : 0.0f;
+            const ui::Response r = large_button(list, list.id().with("switcher-scene", i), scene.name,
+                                                list.available_size().x, look, {}, std::nullopt, key_room);
+            if (keys)
+                list.painter().text({r.rect.max.x - label_padding, r.rect.center().y},
+                                    ui::Align2::right_center(), *keys, key_font, list.style().weak_text());
             if (r.clicked)
                 clicked = i;
             list.add_space(gap);

@@ -195,6 +195,8 @@ TEST_F(SwitcherTest, OnFillsAnnotateAndRecordingFillsInBothLooks) {
 
 TEST_F(SwitcherTest, KeysArePrintedAtTheRightOfTheButtonsWhileAsked) {
     config.hotkeys.positional_profiles = true;
+    const std::string long_name = "A scene name far too long for the button beside its keys";
+    config.profiles[2].name = long_name;
     start();
     for (int i = 0; i < 2; ++i)
         scenes();
@@ -209,6 +211,22 @@ TEST_F(SwitcherTest, KeysArePrintedAtTheRightOfTheButtonsWhileAsked) {
     EXPECT_NEAR(printed->rect.max.x, button.max.x - 8, 0.01);
     EXPECT_NEAR(printed->rect.center().y, button.center().y, 0.5);
     EXPECT_EQ(printed->fill, h.ctx().style().weak_text());
+
+    // A long name is cut short of the keys.
+    const ui::Rect long_button = h.find(long_name, ui::WidgetRole::Button)->rect;
+    const std::string long_key = *app->config().scene_hotkey_label(2);
+    std::optional<ui::Rect> name_rect;
+    std::optional<ui::Rect> key_rect;
+    for (const ui::PaintCall& call : h.paint().of_kind(ui::PaintKind::Text)) {
+        if (!long_button.contains(call.rect.center()))
+            continue;
+        if (call.text == long_key)
+            key_rect = call.rect;
+        else
+            name_rect = call.rect;
+    }
+    ASSERT_TRUE(name_rect && key_rect);
+    EXPECT_LT(name_rect->max.x, key_rect->min.x);
 
     ASSERT_TRUE(h.click("Show shortcuts"));
     EXPECT_FALSE(app->config().switcher_show_keys);
