@@ -193,6 +193,33 @@ TEST_F(SwitcherTest, OnFillsAnnotateAndRecordingFillsInBothLooks) {
     app->publisher().shared()->frozen.store(false);
 }
 
+// A click runs the control's command, and the next frame shows its state.
+TEST_F(SwitcherTest, EachControlRunsItsCommand) {
+    start();
+    for (int i = 0; i < 2; ++i)
+        controls();
+    const struct {
+        const char* label;
+        const char* after;
+        bool (*done)(App&);
+    } cases[] = {
+        {"Freeze", "Frozen", [](App& a) { return a.publisher().shared()->frozen.load(); }},
+        {"Mute", "Muted", [](App& a) { return a.mic_muted(); }},
+        {"Annotate", "Annotate", [](App& a) { return a.config().annotate_on; }},
+        {"Blank", "Blanked", [](App& a) { return a.publisher().shared()->blanked.load(); }},
+        {"Name card", "Name card",
+         [](App& a) { return a.status().starts_with("This scene has no lower third chosen"); }},
+        {"Frozen", "Freeze", [](App& a) { return !a.publisher().shared()->frozen.load(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(h.click(c.label));
+        EXPECT_TRUE(c.done(*app));
+        controls();
+        EXPECT_NE(h.find(c.after, ui::WidgetRole::Button), nullptr);
+    }
+}
+
 TEST_F(SwitcherTest, KeysArePrintedAtTheRightOfTheButtonsWhileAsked) {
     config.hotkeys.positional_profiles = true;
     const std::string long_name = "A scene name far too long for the button beside its keys";
