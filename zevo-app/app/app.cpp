@@ -262,6 +262,11 @@ std::optional<std::uint16_t> App::remote_port() const {
         return std::nullopt;
     return state_->remote->port();
 }
+std::optional<std::string> App::remote_token() const {
+    if (!state_->remote)
+        return std::nullopt;
+    return state_->remote->token();
+}
 Publisher& App::publisher() {
     return *state_->publisher;
 }

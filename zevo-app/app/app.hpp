@@ -226,6 +226,9 @@ public:
     bool backend_installed() const;
     std::optional<RebindTarget> rebind_target() const;
     std::optional<std::uint16_t> remote_port() const;
+    // The running remote server's session token, which addresses its
+    // drawing page; none while the remote is off.
+    std::optional<std::string> remote_token() const;
     Publisher& publisher();
     const std::optional<std::string>& pending_dll_crash() const;
     // (lower-case name, file) of every installed font, sorted by name.
