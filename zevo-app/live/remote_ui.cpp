@@ -104,7 +104,8 @@ void remote_window_body(ui::Ui& ui, App& app) {
 
 void remote_panel(App& app, ui::Ui& ui) {
     const theme::Theme& theme = theme::active();
-    ui2_widgets::CONTROL_COLUMN_CAP = std::min(ui2_widgets::CONTROL_COLUMN_CAP, label_column);
+    const ui5::MarkerScope<float> capped(ui2_widgets::CONTROL_COLUMN_CAP,
+                                         std::min(ui2_widgets::CONTROL_COLUMN_CAP, label_column));
 
     ui::TextFormat format;
     format.size = 14;
