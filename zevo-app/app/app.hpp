@@ -101,6 +101,11 @@ struct AppParts {
     // Starts the program again with administrator rights and `argument`
     // ("--install", "--uninstall") without waiting for it; unset: an error.
     std::function<Result<void>(std::string_view argument)> run_elevated;
+    // Hands a file or an address to the desktop's program for it; unset:
+    // app_paths::open_with_shell.
+    std::function<Result<void>(std::string_view target)> open_with_shell;
+    // The folder of the program file; unset: the running program's.
+    std::function<std::optional<std::filesystem::path>()> program_dir;
 
     static AppParts real();
 };
@@ -185,6 +190,17 @@ public:
     // passed since the last time.
     void refresh_source_lists();
     void refresh_source_lists(Clock::time_point now);
+
+    // The Remote Control window's side of the remote: the running server
+    // (null while it is off), stopping and dropping it (remote.json goes
+    // when it still holds this server's token), and the Stream Deck files:
+    // a bundle of the "streamdeck" folder beside the program handed to the
+    // shell with the toast "Opening in Stream Deck…", or the Stream Deck
+    // page of the web service when the bundle or the folder is missing.
+    remote::RemoteServer* remote_server();
+    void stop_remote();
+    void open_in_stream_deck(std::string_view file_name);
+    void open_stream_deck_page();
 
     // The App's clock (AppParts::now), which the undo merge, toasts and the
     // update pass's waits read.

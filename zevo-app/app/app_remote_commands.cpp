@@ -6,6 +6,7 @@
 #include "zevo-app/remote/link.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/shell/new_file.hpp"
+#include "zevo-app/shell/openers.hpp"
 #include "zevo-core/config/sketchpad.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/pictures.hpp"
@@ -42,6 +43,42 @@ void App::start_remote() {
     (*server)->set_sketchpad_url(source::sketchpad_room_url(s.config.sketchpad_base_url, room));
     s.status = fmt::format("Remote ready on port {}.", (*server)->port());
     s.remote = std::move(*server);
+}
+
+remote::RemoteServer* App::remote_server() {
+    return state_->remote.get();
+}
+
+void App::stop_remote() {
+    State& s = *state_;
+    if (!s.remote)
+        return;
+    s.remote->stop();
+    s.remote.reset();
+}
+
+void App::open_in_stream_deck(std::string_view file_name) {
+    State& s = *state_;
+    const std::optional<std::filesystem::path> folder = s.parts.program_dir ? s.parts.program_dir() : [] {
+        auto found = platform::program_dir();
+        return found ? std::optional(*found) : std::nullopt;
+    }();
+    const std::optional<std::filesystem::path> file = app_paths::stream_deck_file(folder, file_name);
+    if (!file) {
+        open_stream_deck_page();
+        return;
+    }
+    // What the shell makes of the file is its own business: the toast says
+    // only that it was handed over.
+    (void)(s.parts.open_with_shell ? s.parts.open_with_shell(file->string())
+                                   : app_paths::open_with_shell(file->string()));
+    toast(std::string(i18n::tr("Opening in Stream Deck…")));
+}
+
+void App::open_stream_deck_page() {
+    State& s = *state_;
+    const std::string page = app_paths::streamdeck_page_url(s.config.server_url);
+    (void)(s.parts.open_with_shell ? s.parts.open_with_shell(page) : app_paths::open_with_shell(page));
 }
 
 void App::begin_rebind(RebindTarget target) {

@@ -1,15 +1,58 @@
-// The Remote Control window of a real App.
+// The Remote Control window of a real App, open as the Remote tool opens
+// it, its server on loopback (the App tests' fakes) and started at once
+// when the settings say it runs. The App's status line is shown beneath the
+// window, and what the window hands to the desktop's opener (the Stream
+// Deck plugin or page) is shown as a text instead of being opened.
 #include "tools/zevo-ui-shot/surface.hpp"
 
 #include "zevo-app/app/app.hpp"
+#include "zevo-app/live/remote_ui.hpp"
+#include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/panel.hpp"
+#include "zevo-app/ui/theme.hpp"
+#include "zevo-app/ui/theme_imgui.hpp"
+#include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui/widgets.hpp"
+#include "zevo-core/config/app_config.hpp"
+
+#include <memory>
+#include <string>
 
 namespace zevo::ui_shot {
 
 namespace {
 
-class StubSession final : public Session {
+class RemoteSession final : public Session {
 public:
-    void frame(ui::Ctx&) override {}
+    RemoteSession(std::unique_ptr<App> app, std::shared_ptr<std::string> opened, int mode)
+        : app_(std::move(app)), opened_(std::move(opened)), mode_(mode) {
+        if (app_->config().remote_enabled)
+            app_->start_remote();
+        app_->panels().remote_window_open = true;
+    }
+
+    void frame(ui::Ctx& ctx) override {
+        theme::apply(ctx, mode_);
+        ui::PanelStyle style;
+        style.fill = theme::active().bg;
+        ui::central_panel(ctx, "window-remote", style, [this](ui::Ui& ui) {
+            ui::FrameStyle margin;
+            margin.margins(16, 12);
+            ui.frame(margin, [this](ui::Ui& column) {
+                ui::label(column, app_->status());
+                if (!opened_->empty())
+                    ui::label(column, "Opened: " + *opened_);
+            });
+        });
+        remote_ui::show_remote_window(*app_, ctx);
+    }
+
+    void finish() override { app_->on_exit(); }
+
+private:
+    std::unique_ptr<App> app_;
+    std::shared_ptr<std::string> opened_;
+    int mode_;
 };
 
 } // namespace
@@ -20,8 +63,14 @@ const Surface window_remote_surface{
     .uses_settings = true,
     .window = gallery_window,
     .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        prepare_gallery(host.ctx(), look);
-        return std::make_unique<StubSession>();
+        auto opened = std::make_shared<std::string>();
+        auto app = gallery_app(host.ctx(), look, [opened](AppParts& parts) {
+            parts.open_with_shell = [opened](std::string_view target) -> Result<void> {
+                *opened = std::string(target);
+                return {};
+            };
+        });
+        return std::make_unique<RemoteSession>(std::move(app), opened, look.theme == "light" ? 1 : 0);
     },
 };
 
