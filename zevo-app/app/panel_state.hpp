@@ -44,6 +44,20 @@ struct PanelState {
     std::optional<Clock::time_point> window_resized_at;
     // An element was just added (the second first-use tip is about it).
     bool just_added = false;
+    // Thumbnail textures dropped from the list where no texture service
+    // was at hand; the strip's next frame releases them.
+    std::vector<std::uint64_t> thumbnails_to_release;
+
+    // The scene windows the strip's menu opens: the rename window (the
+    // scene and the name as typed), the New scene window (a starting look
+    // 0 to 5, 6 for none, or a copy of the active scene) and the settings'
+    // form that saves the setup as a preset.
+    std::optional<std::size_t> rename_scene_index;
+    std::optional<std::string> rename_scene_text;
+    bool new_scene_open = false;
+    bool new_scene_copy = false;
+    std::uint8_t new_scene_look = 6;
+    bool preset_save_open = false;
 
     // The streaming window: the key fields were filled from the settings
     // since it opened, the keys are shown in clear, and the keys as typed

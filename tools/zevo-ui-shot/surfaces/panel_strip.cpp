@@ -1,27 +1,68 @@
-// The scene strip of a real App.
+// The scene strip of a real App on the run's settings, at the height the
+// main window would give it for this window's size, carrying out every
+// request and saving as the program does. The status line below shows what
+// the last request said.
 #include "tools/zevo-ui-shot/surface.hpp"
 
 #include "zevo-app/app/app.hpp"
+#include "zevo-app/scenes/strip.hpp"
+#include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/panel.hpp"
+#include "zevo-app/ui/theme.hpp"
+#include "zevo-app/ui/theme_imgui.hpp"
+#include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui/widgets.hpp"
+#include "zevo-core/config/app_config.hpp"
+
+#include <memory>
 
 namespace zevo::ui_shot {
 
 namespace {
 
-class StubSession final : public Session {
+// The strip panel's margins left and right.
+constexpr float strip_margin = 16;
+
+class StripSession final : public Session {
 public:
-    void frame(ui::Ctx&) override {}
+    StripSession(std::unique_ptr<App> app, int mode) : app_(std::move(app)), mode_(mode) {}
+
+    void frame(ui::Ctx& ctx) override {
+        theme::apply(ctx, mode_);
+        const theme::Theme& look = theme::active();
+        // The whole window stands for the room under the title bar.
+        const float height =
+            strip::strip_height(app_->config().ui.strip_compact, ui::available_rect(ctx).size());
+        ui::PanelStyle band;
+        band.fill = look[1];
+        ui::top_panel(ctx, "scene-strip", height, band, [&](ui::Ui& ui) {
+            const ui::Rect region = ui.max_rect().expand2({-strip_margin, 0});
+            ui.child_at(region, ui::Layout::top_down(),
+                        [&](ui::Ui& inner) { strip::strip_panel(look, *app_, height, inner); });
+        });
+        ui::PanelStyle rest;
+        rest.fill = look.bg;
+        rest.margin = 16;
+        ui::central_panel(ctx, "panel-strip-status", rest,
+                          [&](ui::Ui& ui) { ui::label(ui, app_->status()); });
+    }
+
+    void finish() override { app_->on_exit(); }
+
+private:
+    std::unique_ptr<App> app_;
+    int mode_;
 };
 
 } // namespace
 
 const Surface panel_strip_surface{
     .name = "panel:strip",
-    .default_size = {1600, 200},
+    .default_size = {1600, 1000},
     .uses_settings = true,
     .window = gallery_window,
     .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        prepare_gallery(host.ctx(), look);
-        return std::make_unique<StubSession>();
+        return std::make_unique<StripSession>(gallery_app(host.ctx(), look), look.theme == "light" ? 1 : 0);
     },
 };
 
