@@ -237,26 +237,29 @@ void footer(ui::Ui& ui, const std::vector<Group>& groups, std::span<const Canvas
     frame.margin_bottom = 6;
     ui.frame(frame, [&](ui::Ui& inside) {
         inside.allocate_space({inside.available_size().x, 0});
+        // The card packs its rows; the footer's lines breathe a little.
+        inside.style_mut().item_spacing_y = 6;
         ui2_widgets::hint_label(inside,
                                 i18n::tr("Things laid over the picture: your name, a logo, the time, a "
                                          "second camera inset. The last one in the list sits in front "
                                          "of the rest. Select a layer above to edit it."));
         if (!groups.empty()) {
-            inside.horizontal_wrapped([&](ui::Ui& row) {
-                ui::label(row, i18n::tr("Groups:"));
-                for (std::size_t g = 0; g < groups.size(); ++g)
-                    row.push_id(g, [&](ui::Ui& one) {
-                        const ui::Response b = ui::button(one, groups[g].name);
-                        ui::on_hover_text(b, i18n::tr("Select this group"));
-                        if (b.clicked)
-                            results.group_selected = items_of(groups[g].members);
-                    });
-            });
+            inside.with_layout(ui::Layout::left_to_right(ui::Align::Center).with_main_wrap(true),
+                               [&](ui::Ui& row) {
+                                   ui::label(row, i18n::tr("Groups:"));
+                                   for (std::size_t g = 0; g < groups.size(); ++g)
+                                       row.push_id(g, [&](ui::Ui& one) {
+                                           const ui::Response b = ui::button(one, groups[g].name);
+                                           ui::on_hover_text(b, i18n::tr("Select this group"));
+                                           if (b.clicked)
+                                               results.group_selected = items_of(groups[g].members);
+                                       });
+                               });
         }
         const GroupChoice choice = group_choice(selection, groups);
         if (choice.action == GroupAction::None)
             return;
-        inside.horizontal([&](ui::Ui& row) {
+        inside.with_layout(ui::Layout::left_to_right(ui::Align::Center), [&](ui::Ui& row) {
             ui::label(row, fmt::format("{} {}", selection.size(), i18n::tr("selected")));
             if (choice.action == GroupAction::Ungroup) {
                 if (ui::button(row, i18n::tr("Ungroup")).clicked)
