@@ -39,7 +39,8 @@ ui::Response toggle_row(ui::Ui& ui, std::string_view label, std::string_view hel
         ui::Style& style = cell.style_mut();
         style.item_spacing_x = 8;
         style.item_spacing_y = 0;
-        response = ui5::toggle(cell, value, "");
+        // Named by the row's label, which the row draws itself.
+        response = ui5::named_toggle(cell, value, label);
     });
     return response;
 }

@@ -35,9 +35,9 @@ void describe_check_box(const ui::Response& r, std::string_view label, bool was)
     });
 }
 
-} // namespace
-
-ui::Response toggle(ui::Ui& ui, bool& value, std::string_view label) {
+// The switch with `label` drawn at its left (none when empty), named
+// `name` for accessibility.
+ui::Response switch_with(ui::Ui& ui, bool& value, std::string_view label, std::string_view name) {
     const ui::Vec2 size =
         label.empty() ? ui::Vec2{40, 32} : ui::Vec2{std::max(ui.available_size().x, 40.0f), 36};
     ui::Response r = ui.allocate_exact(size, ui::Sense::click_only());
@@ -46,7 +46,7 @@ ui::Response toggle(ui::Ui& ui, bool& value, std::string_view label) {
         value = !value;
         r.mark_changed();
     }
-    describe_check_box(r, label, was);
+    describe_check_box(r, name, was);
 
     const ui::Painter painter = ui.painter();
     const ui::Rect area = r.rect;
@@ -70,6 +70,16 @@ ui::Response toggle(ui::Ui& ui, bool& value, std::string_view label) {
     if (r.has_focus)
         focus_ring(painter, area, 14);
     return r;
+}
+
+} // namespace
+
+ui::Response toggle(ui::Ui& ui, bool& value, std::string_view label) {
+    return switch_with(ui, value, label, label);
+}
+
+ui::Response named_toggle(ui::Ui& ui, bool& value, std::string_view name) {
+    return switch_with(ui, value, {}, name);
 }
 
 ui::Response check_box(ui::Ui& ui, bool& value, std::string_view label) {

@@ -19,6 +19,9 @@ namespace zevo::ui5 {
 // the knob slides over 0.16 s (at once when the desktop asks for reduced
 // motion) while its colour follows the new state at once.
 ui::Response toggle(ui::Ui& ui, bool& value, std::string_view label);
+// The 40 x 32 switch without a drawn label, named `name` for accessibility:
+// the switch of a row that draws its label itself.
+ui::Response named_toggle(ui::Ui& ui, bool& value, std::string_view name);
 
 // A 20 x 20 box inside a 32 x 32 hit area; a click on either flips `value`
 // once. `label` is not drawn: callers put their own text beside the box.

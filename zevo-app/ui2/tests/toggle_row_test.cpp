@@ -147,6 +147,21 @@ TEST(ToggleRow, ReturnsTheSwitchResponseChangedWhenFlipped) {
     EXPECT_FALSE(card.switches[0].changed);
 }
 
+TEST(ToggleRow, TheSwitchIsNamedByTheRowsLabel) {
+    Card card;
+    card.labels = {"Frame the whole picture"};
+    card.help = "Colour, thickness and corners are edited on the Border itself";
+    card.draw();
+    card.h.click_at(card.switches[0].rect.center());
+    card.h.frame();
+    const ui::TreeNode* node = card.h.find("Frame the whole picture", ui::WidgetRole::CheckBox);
+    ASSERT_NE(node, nullptr) << "a screen reader hears what the switch is for";
+    EXPECT_EQ(node->rect, card.switches[0].rect);
+    EXPECT_EQ(node->checked, true);
+    ASSERT_FALSE(card.h.events().empty());
+    EXPECT_EQ(card.h.events().back().info.label, "Frame the whole picture") << "and so does its click";
+}
+
 // Which control the chooser drew.
 enum class Drawn { Row, Switch, StockCheckBox };
 
