@@ -380,16 +380,27 @@ TEST_F(StreamWindow, ARemoteStartWithNothingEnabledSaysSoAtTheBottom) {
     EXPECT_FALSE(app->toast_text());
 }
 
-TEST_F(StreamWindow, EscapeClosesUnlessAConfirmationIsPending) {
+TEST_F(StreamWindow, EscapeClosesUnlessAConfirmationOrAFieldTakesIt) {
+    config.streaming.destinations[2].enabled = true;
     start();
     open();
     app->request_confirm(ConfirmKind::Quit);
     h.tap(ui::Key::Escape);
     frames(2);
     EXPECT_TRUE(app->stream_window_open());
-
     app->clear_confirm();
-    frames(1);
+
+    // The first press ends the address's edit and puts its text back; the
+    // next one closes the window.
+    const ui::TreeNode* url = node_at_path_end("stream-dest/2/stream-url");
+    ASSERT_NE(url, nullptr);
+    h.click_at(url->rect.center());
+    h.type("rtmp://typed");
+    frames(2);
+    h.tap(ui::Key::Escape);
+    frames(2);
+    EXPECT_TRUE(app->stream_window_open());
+    EXPECT_EQ(app->config().streaming.destinations[2].url, "");
     h.tap(ui::Key::Escape);
     frames(2);
     EXPECT_FALSE(app->stream_window_open());
