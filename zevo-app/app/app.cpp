@@ -333,4 +333,26 @@ std::optional<std::string> App::ocr_error() const {
     return state_->publisher->ocr_error();
 }
 
+// The streaming window's slot and window fields.
+StreamSlot& App::stream_slot() {
+    return *state_->stream;
+}
+bool App::stream_window_open() const {
+    return state_->stream_window_open;
+}
+void App::set_stream_window_open(bool open) {
+    // Every opening, whoever opens it (the Stream tool, a failed start, a
+    // stream that ended by itself), reloads the key fields from the settings
+    // and masks them again.
+    if (open && !state_->stream_window_open)
+        state_->panels.stream_keys_loaded = false;
+    state_->stream_window_open = open;
+}
+const std::optional<std::string>& App::stream_error() const {
+    return state_->stream_error;
+}
+void App::set_stream_error(std::optional<std::string> text) {
+    state_->stream_error = std::move(text);
+}
+
 } // namespace zevo

@@ -2,7 +2,7 @@
 // and carrying out what the remote and the drawing room queued.
 #include "zevo-app/app/app_commands.hpp"
 #include "zevo-app/app/app_state.hpp"
-#include "zevo-app/app/stream_ui.hpp"
+#include "zevo-app/app/stream_control.hpp"
 #include "zevo-app/remote/link.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/shell/new_file.hpp"

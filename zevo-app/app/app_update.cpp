@@ -3,7 +3,7 @@
 // for unsaved changes and the status line's toasts.
 #include "zevo-app/app/app_commands.hpp"
 #include "zevo-app/app/app_stream_slot.hpp"
-#include "zevo-app/app/stream_ui.hpp"
+#include "zevo-app/app/stream_control.hpp"
 #include "zevo-base/json/hash.hpp"
 #include "zevo-core/text.hpp"
 

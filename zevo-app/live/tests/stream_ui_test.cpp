@@ -1,6 +1,6 @@
 // Starting, stopping and the end of a live stream through the application
 // object, against nginx with the RTMP module on loopback.
-#include "zevo-app/app/stream_ui.hpp"
+#include "zevo-app/live/stream_ui.hpp"
 
 #include "zevo-app/app/tests/app_fixture.hpp"
 
@@ -22,7 +22,7 @@
 #include <thread>
 
 namespace zevo {
-namespace {
+namespace stream_ui_tests {
 
 namespace rc = remote_command;
 using namespace std::chrono_literals;
@@ -265,5 +265,5 @@ TEST(StreamEndReason, StatusTextThenRefusalsThenEveryState) {
         EXPECT_EQ(stream_ui::end_reason(c.status_text, c.destinations), c.reason);
 }
 
-} // namespace
+} // namespace stream_ui_tests
 } // namespace zevo

@@ -1,4 +1,4 @@
-#include "zevo-app/app/stream_ui.hpp"
+#include "zevo-app/live/stream_ui.hpp"
 
 #include "zevo-app/app/app_state.hpp"
 #include "zevo-app/shell/i18n.hpp"
@@ -131,23 +131,3 @@ void check_stream_end(App& app) {
 }
 
 } // namespace zevo::stream_ui
-
-namespace zevo {
-
-StreamSlot& App::stream_slot() {
-    return *state_->stream;
-}
-bool App::stream_window_open() const {
-    return state_->stream_window_open;
-}
-void App::set_stream_window_open(bool open) {
-    state_->stream_window_open = open;
-}
-const std::optional<std::string>& App::stream_error() const {
-    return state_->stream_error;
-}
-void App::set_stream_error(std::optional<std::string> text) {
-    state_->stream_error = std::move(text);
-}
-
-} // namespace zevo
