@@ -91,5 +91,9 @@ std::unique_ptr<App> gallery_app(ui::Ctx& ctx, const Look& look);
 // The same, with the fakes changed first (display lists, clocks, ...).
 std::unique_ptr<App> gallery_app(ui::Ctx& ctx, const Look& look,
                                  const std::function<void(AppParts&)>& adjust);
+// The main window behind a window: the theme `mode` applied, and the App's
+// status line with what the window handed to the desktop's opener
+// ("Opened: …", when anything), in a central panel with the id `id`.
+void status_backdrop(ui::Ctx& ctx, std::string_view id, int mode, const App& app, const std::string& opened);
 
 } // namespace zevo::ui_shot

@@ -8,8 +8,11 @@
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/font_service.hpp"
 #include "zevo-app/ui/fonts.hpp"
+#include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
+#include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui/widgets.hpp"
 #include "zevo-core/config/app_config.hpp"
 
 #include <array>
@@ -68,6 +71,21 @@ void prepare_gallery(ui::Ctx& ctx, const Look& look) {
     if (look.language)
         i18n::LANGUAGE.store(i18n::language_index(*look.language));
     ctx.freeze_cycles(true);
+}
+
+void status_backdrop(ui::Ctx& ctx, std::string_view id, int mode, const App& app, const std::string& opened) {
+    theme::apply(ctx, mode);
+    ui::PanelStyle style;
+    style.fill = theme::active().bg;
+    ui::central_panel(ctx, id, style, [&](ui::Ui& ui) {
+        ui::FrameStyle margin;
+        margin.margins(16, 12);
+        ui.frame(margin, [&](ui::Ui& column) {
+            ui::label(column, app.status());
+            if (!opened.empty())
+                ui::label(column, "Opened: " + opened);
+        });
+    });
 }
 
 std::unique_ptr<App> gallery_app(ui::Ctx& ctx, const Look& look) {

@@ -8,11 +8,8 @@
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/live/remote_ui.hpp"
 #include "zevo-app/ui/ctx.hpp"
-#include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
-#include "zevo-app/ui/ui.hpp"
-#include "zevo-app/ui/widgets.hpp"
 #include "zevo-core/config/app_config.hpp"
 
 #include <memory>
@@ -32,18 +29,7 @@ public:
     }
 
     void frame(ui::Ctx& ctx) override {
-        theme::apply(ctx, mode_);
-        ui::PanelStyle style;
-        style.fill = theme::active().bg;
-        ui::central_panel(ctx, "window-remote", style, [this](ui::Ui& ui) {
-            ui::FrameStyle margin;
-            margin.margins(16, 12);
-            ui.frame(margin, [this](ui::Ui& column) {
-                ui::label(column, app_->status());
-                if (!opened_->empty())
-                    ui::label(column, "Opened: " + *opened_);
-            });
-        });
+        status_backdrop(ctx, "window-remote", mode_, *app_, *opened_);
         remote_ui::show_remote_window(*app_, ctx);
     }
 

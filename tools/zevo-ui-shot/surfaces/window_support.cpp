@@ -8,11 +8,8 @@
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/settings/support.hpp"
 #include "zevo-app/ui/ctx.hpp"
-#include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
-#include "zevo-app/ui/ui.hpp"
-#include "zevo-app/ui/widgets.hpp"
 
 #include <memory>
 #include <string>
@@ -29,18 +26,7 @@ public:
     }
 
     void frame(ui::Ctx& ctx) override {
-        theme::apply(ctx, mode_);
-        ui::PanelStyle style;
-        style.fill = theme::active().bg;
-        ui::central_panel(ctx, "window-support", style, [this](ui::Ui& ui) {
-            ui::FrameStyle margin;
-            margin.margins(16, 12);
-            ui.frame(margin, [this](ui::Ui& column) {
-                ui::label(column, app_->status());
-                if (!opened_->empty())
-                    ui::label(column, "Opened: " + *opened_);
-            });
-        });
+        status_backdrop(ctx, "window-support", mode_, *app_, *opened_);
         support::show(*app_, ctx);
     }
 
