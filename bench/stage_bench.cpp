@@ -18,11 +18,11 @@
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/image.hpp"
 
+#include "bench/app_bench.hpp"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,36 +31,8 @@ namespace {
 
 using namespace zevo;
 
-// Remembers each texture's size, never its pixels.
-class SizesOnly final : public ui::TextureService {
-public:
-    using TextureService::upload;
-    ui::TextureId upload(const std::string& name, int width, int height, std::span<const std::uint8_t>,
-                         ui::TextureFilter) override {
-        auto [it, added] = ids_.try_emplace(name, ids_.size() + 1);
-        sizes_[it->second] = {name, width, height};
-        return ui::TextureId{it->second};
-    }
-    std::optional<ui::TextureInfo> info(ui::TextureId id) const override {
-        const auto it = sizes_.find(id.value);
-        return it == sizes_.end() ? std::nullopt : std::optional<ui::TextureInfo>(it->second);
-    }
-    void release(ui::TextureId id) override { sizes_.erase(id.value); }
-
-private:
-    std::map<std::string, std::uint64_t> ids_;
-    std::map<std::uint64_t, ui::TextureInfo> sizes_;
-};
-
-// A settings folder of its own for the App.
-std::filesystem::path settings_folder() {
-    char pattern[] = "/tmp/zevo-stage-bench-XXXXXX";
-    const std::filesystem::path dir = mkdtemp(pattern);
-    setenv("APPDATA", dir.c_str(), 1);
-    setenv("PROGRAMDATA", dir.c_str(), 1);
-    setenv("ZEVO_FRAME_PATH", (dir / "frame.bin").c_str(), 1);
-    return dir;
-}
+using bench::settings_folder;
+using bench::SizesOnly;
 
 AppConfig busy_scene() {
     AppConfig config;
@@ -106,7 +78,7 @@ AppConfig busy_scene() {
 }
 
 struct Bench {
-    std::filesystem::path folder = settings_folder();
+    std::filesystem::path folder = settings_folder("stage-bench");
     std::unique_ptr<App> app;
     ui::testing::Harness h{{1280, 720}};
     SizesOnly textures;

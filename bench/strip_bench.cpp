@@ -15,12 +15,12 @@
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/image.hpp"
 
+#include "bench/app_bench.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,36 +32,8 @@ using namespace std::chrono_literals;
 
 constexpr float strip_height = 104;
 
-// Remembers each texture's size, never its pixels.
-class SizesOnly final : public ui::TextureService {
-public:
-    using TextureService::upload;
-    ui::TextureId upload(const std::string& name, int width, int height, std::span<const std::uint8_t>,
-                         ui::TextureFilter) override {
-        auto [it, added] = ids_.try_emplace(name, ids_.size() + 1);
-        sizes_[it->second] = {name, width, height};
-        return ui::TextureId{it->second};
-    }
-    std::optional<ui::TextureInfo> info(ui::TextureId id) const override {
-        const auto it = sizes_.find(id.value);
-        return it == sizes_.end() ? std::nullopt : std::optional<ui::TextureInfo>(it->second);
-    }
-    void release(ui::TextureId id) override { sizes_.erase(id.value); }
-
-private:
-    std::map<std::string, std::uint64_t> ids_;
-    std::map<std::uint64_t, ui::TextureInfo> sizes_;
-};
-
-// A settings folder of its own for the App.
-std::filesystem::path settings_folder() {
-    char pattern[] = "/tmp/zevo-strip-bench-XXXXXX";
-    const std::filesystem::path dir = mkdtemp(pattern);
-    setenv("APPDATA", dir.c_str(), 1);
-    setenv("PROGRAMDATA", dir.c_str(), 1);
-    setenv("ZEVO_FRAME_PATH", (dir / "frame.bin").c_str(), 1);
-    return dir;
-}
+using bench::settings_folder;
+using bench::SizesOnly;
 
 AppConfig forty_scenes() {
     AppConfig config;
@@ -92,7 +64,7 @@ RgbaImage gradient(std::uint32_t width, std::uint32_t height) {
 }
 
 struct Bench {
-    std::filesystem::path folder = settings_folder();
+    std::filesystem::path folder = settings_folder("strip-bench");
     App::Clock::time_point clock = App::Clock::now();
     std::unique_ptr<App> app;
     ui::testing::Harness h{{1920, 200}};

@@ -1,10 +1,6 @@
 // zevo-ui-shot on the Remote Control window.
+#include "testing/child_process.hpp"
 #include "tools/tests/ui_shot_fixture.hpp"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -12,22 +8,9 @@
 namespace zevo::ui_shot_testing {
 namespace ui_shot_remote_tests {
 
-// A loopback port nobody listens on now.
-std::uint16_t free_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t size = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST_F(UiShot, RemoteWindowSwitchedOnSavesAndShowsTheCodeOrTheNetworkHint) {
     // A port nobody listens on now, so runs side by side never meet.
-    const std::uint16_t port = free_port();
+    const auto port = static_cast<std::uint16_t>(zevo::testing::free_port());
     std::ofstream(dir.file("s.json"))
         << R"({"remote_enabled":false,"check_updates":false,"remote_port":)" << port << "}";
     const Outcome out =

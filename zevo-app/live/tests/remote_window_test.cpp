@@ -3,6 +3,7 @@
 #include "zevo-app/live/remote_page.hpp"
 #include "zevo-app/live/remote_ui.hpp"
 
+#include "testing/child_process.hpp"
 #include "zevo-app/app/tests/app_fixture.hpp"
 #include "zevo-app/remote/link.hpp"
 #include "zevo-app/remote/tests/peers.hpp"
@@ -12,11 +13,6 @@
 #include "zevo-core/config/app_config.hpp"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -299,23 +295,10 @@ TEST_F(RemoteWindow, ThePortSavedAlreadyChangesNothing) {
     EXPECT_EQ(app->remote_server(), server);
 }
 
-// A port nobody listens on now.
-std::uint16_t free_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t size = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST_F(RemoteWindow, ANewPortRestartsARunningServerThere) {
     start(true);
     const std::string old_token = app->remote_server()->token();
-    const std::uint16_t port = free_port();
+    const auto port = static_cast<std::uint16_t>(zevo::testing::free_port());
     RemotePageRequests moved;
     moved.port = port;
     apply_page_requests(*app, h.ctx(), moved, std::nullopt);
@@ -328,7 +311,7 @@ TEST_F(RemoteWindow, ANewPortRestartsARunningServerThere) {
 
     // While off, a port is only saved.
     app->stop_remote();
-    moved.port = free_port();
+    moved.port = static_cast<std::uint16_t>(zevo::testing::free_port());
     apply_page_requests(*app, h.ctx(), moved, std::nullopt);
     EXPECT_FALSE(app->remote_server());
     EXPECT_EQ(on_disk().remote_port, *moved.port);
