@@ -8,6 +8,7 @@
 #include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/text_layout.hpp"
 #include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui/widgets.hpp"
 #include "zevo-app/ui2/shell.hpp"
 #include "zevo-app/ui2/text_field.hpp"
 #include "zevo-app/ui5/buttons.hpp"
@@ -59,22 +60,7 @@ const theme::Theme& theme_of(const StreamWindowCaptures& captures) {
     return captures.theme ? *captures.theme : theme::active();
 }
 
-// Text in a face, size and colour, wrapped at the room's width unless told
-// otherwise.
-ui::Response text_block(ui::Ui& ui, const std::string& text, std::string_view family, float size,
-                        ui::Color32 colour, bool wrap = true) {
-    ui::TextFormat format;
-    format.family = std::string(family);
-    format.size = size;
-    format.color = colour;
-    ui::TextLayout layout = ui::TextLayout::single(text, format);
-    if (wrap)
-        layout.wrap_width = std::max(0.0f, ui.available_size().x);
-    const ui::Response r = ui.allocate_exact(ui::Painter::text_size(layout), ui::Sense::hover());
-    ui.painter().text(r.rect.min, ui::Align2::left_top(), layout);
-    r.widget_info([&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Label, ui.is_enabled(), text); });
-    return r;
-}
+using ui::text_block;
 
 ui::Response small_heading(ui::Ui& ui, const theme::Theme& theme, std::string_view english) {
     return ui5::rich_text_label(ui, ui5::semibold(i18n::tr(english), 13), theme[secondary_colour]);

@@ -9,6 +9,7 @@
 #include "zevo-app/ui/text_field.hpp"
 #include "zevo-app/ui/text_layout.hpp"
 #include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui/widgets.hpp"
 #include "zevo-app/ui2/shell.hpp"
 #include "zevo-app/ui2/text_field.hpp"
 #include "zevo-app/ui5/buttons.hpp"
@@ -40,23 +41,7 @@ ui::Id window_id() {
     return ui::Id::root("support");
 }
 
-// Text in a face, size and colour, wrapped at the room's width unless told
-// otherwise; `sense` makes it clickable.
-ui::Response text_block(ui::Ui& ui, std::string text, std::string_view family, float size, ui::Color32 colour,
-                        bool wrap = true, ui::Sense sense = ui::Sense::hover(),
-                        ui::WidgetRole role = ui::WidgetRole::Label) {
-    ui::TextFormat format;
-    format.family = std::string(family);
-    format.size = size;
-    format.color = colour;
-    ui::TextLayout layout = ui::TextLayout::single(text, format);
-    if (wrap)
-        layout.wrap_width = std::max(0.0f, ui.available_size().x);
-    const ui::Response r = ui.allocate_exact(ui::Painter::text_size(layout), sense);
-    ui.painter().text(r.rect.min, ui::Align2::left_top(), layout);
-    r.widget_info([&] { return ui::WidgetInfo::labeled(role, ui.is_enabled(), text); });
-    return r;
-}
+using ui::text_block;
 
 ui::Response heading(ui::Ui& ui, const theme::Theme& theme, std::string_view english) {
     return text_block(ui, std::string(i18n::tr(english)), "inter-bold", 18, theme[text_colour]);
@@ -99,9 +84,8 @@ void save_or_mail_buttons(ui::Ui& ui, const SupportWindowInputs& in, SupportRequ
         },
         [&](ui::Ui& end) {
             // "Try again" shows the form at once, until the new answer.
-            if (ui5::button(end, i18n::tr("Try again"), ui5::ButtonKind::Ghost, 34).clicked) {
+            if (ui5::button(end, i18n::tr("Try again"), ui5::ButtonKind::Ghost, 34).clicked)
                 spawn_probe(*in.state, in.server_url);
-            }
         });
 }
 

@@ -69,6 +69,21 @@ Response rich_label(Ui& ui, std::string_view text, const FontId& font, Color32 c
     return r;
 }
 
+Response text_block(Ui& ui, std::string_view text, std::string_view family, float size, Color32 colour,
+                    bool wrap, Sense sense, WidgetRole role) {
+    TextFormat format;
+    format.family = std::string(family);
+    format.size = size;
+    format.color = colour;
+    TextLayout layout = TextLayout::single(std::string(text), format);
+    if (wrap)
+        layout.wrap_width = std::max(0.0f, ui.available_size().x);
+    const Response r = ui.allocate_exact(Painter::text_size(layout), sense);
+    ui.painter().text(r.rect.min, Align2::left_top(), layout);
+    r.widget_info([&] { return WidgetInfo::labeled(role, ui.is_enabled(), std::string(text)); });
+    return r;
+}
+
 Response button(Ui& ui, std::string_view text) {
     const Style& s = ui.style();
     const FontId& font = body_font();

@@ -29,6 +29,11 @@ Response label(Ui& ui, std::string_view text, bool wrap = false);
 Response label(Ui& ui, std::string_view text, Color32 colour, bool wrap);
 // Text in a chosen font and colour.
 Response rich_label(Ui& ui, std::string_view text, const FontId& font, Color32 color);
+// Text in a face, size and colour, wrapped at the room's width unless told
+// otherwise; `sense` makes it clickable, `role` is what it is to assistive
+// technology.
+Response text_block(Ui& ui, std::string_view text, std::string_view family, float size, Color32 colour,
+                    bool wrap = true, Sense sense = Sense::hover(), WidgetRole role = WidgetRole::Label);
 
 Response button(Ui& ui, std::string_view text);
 // The box, then the text; a click flips `checked`.
