@@ -79,13 +79,6 @@ void allow_remote_card(ui::Ui& ui, const RemotePageInputs& in, const theme::Them
     bool running = in.running;
     const std::string label(i18n::tr("Allow remote control"));
     const ui::Response toggle = ui2_widgets::toggle_row(ui, label, "", running);
-    // The row paints its label beside an unnamed switch: the switch is
-    // named after the row, so it is found and read by it.
-    toggle.widget_info([&] {
-        ui::WidgetInfo info = ui::WidgetInfo::labeled(ui::WidgetRole::CheckBox, toggle.enabled, label);
-        info.checked = in.running;
-        return info;
-    });
     if (toggle.changed) {
         requests.toggled = true;
         requests.running = running;
