@@ -1,13 +1,15 @@
 // What the benchmarks that run an App share: a texture service that keeps
-// only sizes, and a settings folder of the App's own.
+// only sizes, a settings folder of the App's own, and the App's end.
 #pragma once
 
+#include "zevo-app/app/app.hpp"
 #include "zevo-app/ui/texture.hpp"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +47,14 @@ inline std::filesystem::path settings_folder(std::string_view name) {
     setenv("PROGRAMDATA", dir.c_str(), 1);
     setenv("ZEVO_FRAME_PATH", (dir / "frame.bin").c_str(), 1);
     return dir;
+}
+
+// Ends the App as the program does, then removes its settings folder.
+inline void close_app(std::unique_ptr<App>& app, const std::filesystem::path& folder) {
+    app->on_exit();
+    app.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 } // namespace zevo::bench

@@ -3,7 +3,8 @@
 // deliverable). Arguments: source width, source height, target width,
 // target height, and 1 for an opaque frame (as camera and video frames are)
 // or 0 for random alphas. Ours also weights colours by alpha, which the
-// references do not.
+// references do not. Each is run making a new picture per call and, as
+// "Kept", writing into one kept picture.
 #include "zevo-core/overlay/resize.hpp"
 
 #include <map>
@@ -55,27 +56,62 @@ void BM_Ours(benchmark::State& state) {
     }
 }
 
-void libyuv_scale(benchmark::State& state, libyuv::FilterMode filter) {
+// The same into a kept picture, as the render thread scales a camera frame
+// into its canvas every tick: no new picture is made and cleared.
+void BM_OursKept(benchmark::State& state) {
     const Sizes s = sizes_of(state);
     const zevo::RgbaImage& source = frame(s.source_width, s.source_height, s.opaque);
+    zevo::overlay::Resizer resizer;
+    zevo::RgbaImage out = zevo::RgbaImage::make(s.width, s.height);
     for (auto _ : state) {
-        std::vector<std::uint8_t> out(zevo::RgbaImage::byte_size(s.width, s.height));
-        libyuv::ARGBScale(source.pixels.data(), static_cast<int>(s.source_width * 4),
-                          static_cast<int>(s.source_width), static_cast<int>(s.source_height), out.data(),
-                          static_cast<int>(s.width * 4), static_cast<int>(s.width),
-                          static_cast<int>(s.height), filter);
-        benchmark::DoNotOptimize(out.data());
+        if (!resizer.resize_into(source, out))
+            state.SkipWithError("resize failed");
+        benchmark::DoNotOptimize(out.pixels.data());
+    }
+}
+
+void libyuv_into(const Sizes& s, const zevo::RgbaImage& source, std::vector<std::uint8_t>& out,
+                 libyuv::FilterMode filter) {
+    libyuv::ARGBScale(source.pixels.data(), static_cast<int>(s.source_width * 4),
+                      static_cast<int>(s.source_width), static_cast<int>(s.source_height), out.data(),
+                      static_cast<int>(s.width * 4), static_cast<int>(s.width), static_cast<int>(s.height),
+                      filter);
+}
+
+// A new output every call, as ours makes a new picture; `kept` writes into
+// one buffer, as ours into a kept picture.
+void libyuv_scale(benchmark::State& state, libyuv::FilterMode filter, bool kept) {
+    const Sizes s = sizes_of(state);
+    const zevo::RgbaImage& source = frame(s.source_width, s.source_height, s.opaque);
+    std::vector<std::uint8_t> buffer(zevo::RgbaImage::byte_size(s.width, s.height));
+    for (auto _ : state) {
+        if (kept) {
+            libyuv_into(s, source, buffer, filter);
+            benchmark::DoNotOptimize(buffer.data());
+        } else {
+            std::vector<std::uint8_t> out(zevo::RgbaImage::byte_size(s.width, s.height));
+            libyuv_into(s, source, out, filter);
+            benchmark::DoNotOptimize(out.data());
+        }
     }
 }
 
 // Bilinear reads two source rows per output row whatever the factor; the
 // box filter, like ours when reducing, reads every source pixel.
 void BM_Libyuv(benchmark::State& state) {
-    libyuv_scale(state, libyuv::kFilterBilinear);
+    libyuv_scale(state, libyuv::kFilterBilinear, false);
 }
 
 void BM_LibyuvBox(benchmark::State& state) {
-    libyuv_scale(state, libyuv::kFilterBox);
+    libyuv_scale(state, libyuv::kFilterBox, false);
+}
+
+void BM_LibyuvKept(benchmark::State& state) {
+    libyuv_scale(state, libyuv::kFilterBilinear, true);
+}
+
+void BM_LibyuvBoxKept(benchmark::State& state) {
+    libyuv_scale(state, libyuv::kFilterBox, true);
 }
 
 void BM_Swscale(benchmark::State& state) {
@@ -104,8 +140,11 @@ void output_sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Ours)->Apply(output_sizes);
+BENCHMARK(BM_OursKept)->Apply(output_sizes);
 BENCHMARK(BM_Libyuv)->Apply(output_sizes);
+BENCHMARK(BM_LibyuvKept)->Apply(output_sizes);
 BENCHMARK(BM_LibyuvBox)->Apply(output_sizes);
+BENCHMARK(BM_LibyuvBoxKept)->Apply(output_sizes);
 BENCHMARK(BM_Swscale)->Apply(output_sizes);
 
 } // namespace

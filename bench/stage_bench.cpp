@@ -100,12 +100,7 @@ struct Bench {
         frame();
         frame();
     }
-    ~Bench() {
-        app->on_exit();
-        app.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    ~Bench() { bench::close_app(app, folder); }
 
     void frame() {
         h.frame([this](ui::Ui& ui) { canvas::show_picture(*app, ui, &picture); });

@@ -90,12 +90,7 @@ struct Bench {
         }
         app->config_mut().active_profile = 0;
     }
-    ~Bench() {
-        app->on_exit();
-        app.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    ~Bench() { bench::close_app(app, folder); }
 
     void frame() {
         h.frame([this](ui::Ui& ui) {

@@ -16,4 +16,8 @@ std::filesystem::path backups_dir() {
     return config_dir() / "backups";
 }
 
+std::filesystem::path original_config_path() {
+    return platform::app_data_dir() / "Zevox" / "config.json";
+}
+
 } // namespace zevo::config

@@ -12,5 +12,8 @@ std::filesystem::path config_dir();
 std::filesystem::path config_path();
 // "backups" in the settings folder.
 std::filesystem::path backups_dir();
+// The settings file of the program's earlier major version: "config.json"
+// in the "Zevox" folder of the application-data folder. Only ever read.
+std::filesystem::path original_config_path();
 
 } // namespace zevo::config

@@ -43,6 +43,33 @@ std::string_view trim(std::string_view s) {
     return trim_end(trim_start(s));
 }
 
+std::vector<std::string_view> split_words(std::string_view s) {
+    std::vector<std::string_view> words;
+    std::size_t pos = 0;
+    std::size_t word_start = std::string_view::npos;
+    while (pos < s.size()) {
+        const auto d = decode_at(s, pos);
+        const std::size_t size = d ? d->size : 1;
+        const bool white = d && is_white_space(d->c);
+        if (white && word_start != std::string_view::npos) {
+            words.push_back(s.substr(word_start, pos - word_start));
+            word_start = std::string_view::npos;
+        } else if (!white && word_start == std::string_view::npos) {
+            word_start = pos;
+        }
+        pos += size;
+    }
+    if (word_start != std::string_view::npos)
+        words.push_back(s.substr(word_start));
+    return words;
+}
+
+std::string replace_first(std::string text, std::string_view mark, std::string_view with) {
+    if (const std::size_t at = text.find(mark); at != std::string::npos)
+        text.replace(at, mark.size(), with);
+    return text;
+}
+
 std::string escape_markup(std::string_view text) {
     std::string out;
     out.reserve(text.size());

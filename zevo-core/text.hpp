@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zevo::text {
 
@@ -16,6 +17,15 @@ bool is_white_space(char32_t c);
 std::string_view trim_start(std::string_view s);
 std::string_view trim_end(std::string_view s);
 std::string_view trim(std::string_view s);
+
+// The runs of characters between runs of white space, in order, as views
+// into the argument; none for a text of white space only. Bytes that are
+// not valid UTF-8 are never white space and stay inside their word.
+std::vector<std::string_view> split_words(std::string_view s);
+
+// The text with its first `mark` replaced by `with` (unchanged without one):
+// for filling named places such as "{tab}" in a translated sentence.
+std::string replace_first(std::string text, std::string_view mark, std::string_view with);
 
 // The text with &, <, > and " replaced by their character references, safe
 // inside HTML, SVG and XML text and double-quoted attribute values.

@@ -42,6 +42,15 @@ bool is_valid(std::string_view s) {
     return true;
 }
 
+std::string_view first_chars(std::string_view s, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t taken = 0; pos < s.size() && taken < count; ++taken) {
+        const auto d = decode_at(s, pos);
+        pos += d ? d->size : 1;
+    }
+    return s.substr(0, pos);
+}
+
 std::string to_valid_lossy(std::string_view s) {
     std::string out;
     out.reserve(s.size());

@@ -25,4 +25,8 @@ bool is_valid(std::string_view s);
 // still have become a character, else one byte) becomes U+FFFD.
 std::string to_valid_lossy(std::string_view s);
 
+// The first `count` characters of the text (all of it when it has fewer);
+// an ill-formed byte counts as one character.
+std::string_view first_chars(std::string_view s, std::size_t count);
+
 } // namespace zevo::utf8

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
@@ -125,6 +126,35 @@ std::vector<WindowId> child_windows(_XDisplay* display, WindowId window) {
     if (children)
         XFree(children);
     return out;
+}
+
+bool is_minimised(_XDisplay* display, WindowId window) {
+    const Atom wm_state = XInternAtom(display, "WM_STATE", False);
+    const std::vector<unsigned long> state = long_property(display, window, wm_state, wm_state);
+    if (!state.empty() && state[0] == IconicState)
+        return true;
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsUnmapped;
+}
+
+bool activate_window(_XDisplay* display, WindowId window) {
+    const Window root = DefaultRootWindow(display);
+    const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    const std::vector<unsigned long> supported =
+        long_property(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM);
+    if (is_minimised(display, window))
+        XMapRaised(display, window);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = active;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1; // from an application
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent =
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+    return sent != 0 && std::find(supported.begin(), supported.end(), active) != supported.end();
 }
 
 } // namespace zevo::platform::x11

@@ -61,4 +61,14 @@ std::string window_title(_XDisplay* display, WindowId window);
 // The window's children, bottom to top; empty when the server has none to give.
 std::vector<WindowId> child_windows(_XDisplay* display, WindowId window);
 
+// Whether the window is minimised: its WM_STATE says iconic, or it is not
+// mapped at all.
+bool is_minimised(_XDisplay* display, WindowId window);
+
+// Brings the window to the front: a minimised one is mapped and raised
+// first, then the window manager is asked to make it the active window.
+// True when the manager says it honours that request (_NET_ACTIVE_WINDOW in
+// its _NET_SUPPORTED) and the request went out.
+bool activate_window(_XDisplay* display, WindowId window);
+
 } // namespace zevo::platform::x11

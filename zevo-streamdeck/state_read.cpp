@@ -61,27 +61,6 @@ std::string first_characters(std::string_view s, std::size_t count) {
     return out;
 }
 
-std::vector<std::string_view> words(std::string_view s) {
-    std::vector<std::string_view> out;
-    std::size_t pos = 0;
-    std::size_t start = std::string_view::npos;
-    while (pos < s.size()) {
-        const auto d = utf8::decode_at(s, pos);
-        const std::size_t len = d ? d->size : 1;
-        const bool white = d && text::is_white_space(d->c);
-        if (white && start != std::string_view::npos) {
-            out.push_back(s.substr(start, pos - start));
-            start = std::string_view::npos;
-        } else if (!white && start == std::string_view::npos) {
-            start = pos;
-        }
-        pos += len;
-    }
-    if (start != std::string_view::npos)
-        out.push_back(s.substr(start));
-    return out;
-}
-
 } // namespace
 
 std::optional<std::string> active_set(const json::JsonValue& state) {
@@ -182,7 +161,7 @@ std::string format_mmss(std::uint64_t seconds) {
 std::string wrap_title(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t current_length = 0; // characters of the last line
-    for (std::string_view word : words(text)) {
+    for (std::string_view word : text::split_words(text)) {
         const std::size_t length = characters(word).size();
         if (lines.empty()) {
             lines.push_back(first_characters(word, 11));

@@ -33,10 +33,6 @@ bool layer_shows(const Layer& layer, TickKind kind) {
 
 namespace {
 
-bool any_crop(const Crop& c) {
-    return c.left > 0.0f || c.right > 0.0f || c.top > 0.0f || c.bottom > 0.0f;
-}
-
 SharedImage share(RgbaImage picture) {
     return std::make_shared<const RgbaImage>(std::move(picture));
 }
@@ -46,8 +42,8 @@ void draw_in_rect(RgbaImage& canvas, SharedImage picture, const LayerRect& rect,
     const LayerRect r = rect.clamped();
     // The crop and the fit only choose a part of the picture; the cache cuts
     // it out once for as long as the picture stays the same.
-    const PictureRect crop = any_crop(media.crop) ? media.crop.pixel_rect(picture->width, picture->height)
-                                                  : PictureRect{0, 0, picture->width, picture->height};
+    const PictureRect crop = media.crop.any() ? media.crop.pixel_rect(picture->width, picture->height)
+                                              : PictureRect{0, 0, picture->width, picture->height};
     const PixelRect px = r.to_pixels(canvas.width, canvas.height);
     const layout::FitRects fit =
         layout::fit_rects(media.fit, crop.width, crop.height, px.x, px.y,

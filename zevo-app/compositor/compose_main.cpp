@@ -12,12 +12,8 @@
 namespace zevo::publisher {
 namespace {
 
-bool any_crop(const Crop& c) {
-    return c.left > 0.0f || c.right > 0.0f || c.top > 0.0f || c.bottom > 0.0f;
-}
-
 SharedImage cropped(const SharedImage& picture, const Crop& crop) {
-    if (!any_crop(crop))
+    if (!crop.any())
         return picture;
     return std::make_shared<const RgbaImage>(
         scale::cut_out(*picture, crop.pixel_rect(picture->width, picture->height)));
@@ -39,8 +35,8 @@ void draw_full_frame(RgbaImage& canvas, const NamedSource& entry, const SharedIm
     if (entry.rotate % 4u == 0) {
         // Unturned, the crop is only a part of the picture for the cache to
         // cut out once while the picture stays the same.
-        const PictureRect part = any_crop(entry.crop) ? entry.crop.pixel_rect(picture->width, picture->height)
-                                                      : PictureRect{0, 0, picture->width, picture->height};
+        const PictureRect part = entry.crop.any() ? entry.crop.pixel_rect(picture->width, picture->height)
+                                                  : PictureRect{0, 0, picture->width, picture->height};
         draw_contained(canvas, picture, part, entry.letterbox, cache);
         return;
     }
@@ -60,7 +56,7 @@ void draw_camera_frame(RgbaImage& canvas, const NamedSource& entry, const Camera
                            entry.letterbox, cache);
         } else {
             const SharedImage turned = overlay::apply_orientation(cut, false, false, entry.rotate);
-            canvas = scale::resize_rgba(cache, *turned, canvas.width, canvas.height);
+            scale::resize_into(cache, *turned, canvas);
             if (turns == 0 && camera.blur.enabled) {
                 if (const SharedMask mask = feed.camera_mask())
                     apply_background_effect(canvas, *mask, camera.blur, feed, settings.mask().threshold,
@@ -74,9 +70,7 @@ void draw_camera_frame(RgbaImage& canvas, const NamedSource& entry, const Camera
         if (const auto box = feed.camera_person_box()) {
             const segment::CropRect r =
                 segment::smart_zoom_crop(*box, canvas.width, canvas.height, camera.smart_zoom_amount);
-            const std::uint32_t w = canvas.width;
-            const std::uint32_t h = canvas.height;
-            canvas = scale::resize_rgba(cache, scale::cut_out(canvas, PictureRect{r.x, r.y, r.w, r.h}), w, h);
+            scale::resize_into(cache, scale::cut_out(canvas, PictureRect{r.x, r.y, r.w, r.h}), canvas);
         }
     }
     if (usable(frame) && settings.mirror)

@@ -39,6 +39,7 @@ std::unique_ptr<Publisher> Publisher::start(std::shared_ptr<CameraFrameSlot> cam
     out->shared_->weather = std::move(weather);
     out->shared_->stream = std::move(parts.stream);
     out->shared_->scene = std::move(runtime);
+    out->shared_->mirror.store(settings.mirror ? mirror_mirrored : mirror_plain);
     out->preview_ = std::make_shared<Latest<RgbaImage>>();
     out->frames_ = std::make_shared<std::atomic<std::uint64_t>>(0);
     out->started_ = PublisherClock::now();
@@ -82,10 +83,15 @@ void Publisher::set_scene(Profile profile, SourceLibrary sources, LowerThirdLibr
         auto next = std::make_shared<const SceneRuntime>(SceneRuntime{
             std::move(profile), std::move(lower_thirds), std::move(sources), std::move(workers), settings});
         old = std::exchange(shared_->scene, std::move(next));
+        shared_->mirror.store(settings.mirror ? mirror_mirrored : mirror_plain);
         shared_->reset_caches.store(true);
     }
     // The workers the new scene did not take over stop here, outside the lock.
     old.reset();
+}
+
+void Publisher::set_mirror(bool mirrored) {
+    shared_->mirror.store(mirrored ? mirror_mirrored : mirror_plain);
 }
 
 float Publisher::output_fps() {

@@ -66,6 +66,10 @@ public:
 
     SharedScene scene_runtime() const { return shared_->current_scene(); }
 
+    // Mirrors the output (or stops) from the next tick on, without a new
+    // scene; the next scene handed over brings its own setting again.
+    void set_mirror(bool mirrored);
+
     // Measured at most twice a second; 0 until the first measurement.
     float output_fps();
     std::uint64_t live_secs() const;

@@ -77,6 +77,10 @@ public:
 
 // Values written by one side and read as a whole need no lock: the flags and
 // the two times. A time is stored before the flag that makes it count.
+inline constexpr std::uint8_t mirror_plain = 0;
+inline constexpr std::uint8_t mirror_mirrored = 1;
+inline constexpr std::uint8_t mirror_unset = 2;
+
 struct PublisherShared {
     PublisherShared() = default;
     PublisherShared(const PublisherShared&) = delete;
@@ -129,6 +133,10 @@ struct PublisherShared {
     std::atomic<bool> live{false};
     std::atomic<bool> sequence_running{false};
     std::atomic<bool> reset_caches{true};
+    // Whether the output is mirrored, stored by itself so that a flip shows
+    // in the next tick without a new scene: mirror_plain, mirror_mirrored,
+    // or mirror_unset (nothing stored: the scene's settings say).
+    std::atomic<std::uint8_t> mirror{mirror_unset};
 
     SharedScene current_scene() const {
         std::lock_guard lock(scene_lock);

@@ -21,6 +21,8 @@ TickInputs read_tick_inputs(PublisherShared& shared, const SceneRuntime* scene, 
     in.now_ms = now_ms;
     if (scene)
         in.settings = scene->settings;
+    if (const std::uint8_t mirror = shared.mirror.load(); mirror != mirror_unset)
+        in.settings.mirror = mirror == mirror_mirrored;
     return in;
 }
 

@@ -1,5 +1,7 @@
 #include "zevo-core/config/arrangements.hpp"
 
+#include "zevo-base/text_key.hpp"
+
 #include <array>
 
 namespace zevo::layout {
@@ -49,9 +51,13 @@ constexpr std::array<std::span<const LayerRect>, arrangement_count> rects = {
 };
 
 constexpr std::array<std::string_view, arrangement_count> names = {
-    "Presenter left, content right",     "Content left, presenter right", "Two boxes side by side",
-    "Three boxes side by side",          "Four boxes side by side",       "Full frame with a small inset",
-    "Screen share with a camera bubble",
+    i18n::key("Presenter left, content right"),
+    i18n::key("Content left, presenter right"),
+    i18n::key("Two boxes side by side"),
+    i18n::key("Three boxes side by side"),
+    i18n::key("Four boxes side by side"),
+    i18n::key("Full frame with a small inset"),
+    i18n::key("Screen share with a camera bubble"),
 };
 
 std::vector<std::string> numbered(std::size_t count) {
@@ -75,11 +81,11 @@ std::vector<std::string> slot_labels(SplitArrangement a) {
     switch (a) {
     case 0:
     case 1:
-        return {"Presenter", "Content"};
+        return {std::string(i18n::key("Presenter")), std::string(i18n::key("Content"))};
     case 5:
-        return {"Full frame", "Inset"};
+        return {std::string(i18n::key("Full frame")), std::string(i18n::key("Inset"))};
     case 6:
-        return {"Screen", "Camera"};
+        return {std::string(i18n::key("Screen")), std::string(i18n::key("Camera"))};
     case 2:
     case 3:
     case 4:

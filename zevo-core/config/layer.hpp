@@ -41,6 +41,8 @@ struct Crop {
     // The kept part of a picture: always inside it, at least 1x1 for a
     // picture of at least 1x1; opposite sides that meet leave 2 per cent.
     PictureRect pixel_rect(std::uint32_t width, std::uint32_t height) const;
+    // Any side is cut.
+    bool any() const { return left > 0.0f || right > 0.0f || top > 0.0f || bottom > 0.0f; }
 
     bool operator==(const Crop&) const = default;
 };

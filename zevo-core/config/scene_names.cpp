@@ -1,14 +1,16 @@
 #include "zevo-core/config/scene_names.hpp"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace zevo::config {
 
-std::string unique_scene_name(std::string_view name, const std::vector<Profile>& scenes) {
+std::string unique_scene_name(std::string_view name, const std::vector<Profile>& scenes,
+                              std::optional<std::size_t> renamed) {
     auto taken = [&](std::string_view candidate) {
-        return std::any_of(scenes.begin(), scenes.end(),
-                           [&](const Profile& p) { return p.name == candidate; });
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+            if (i != renamed && scenes[i].name == candidate)
+                return true;
+        return false;
     };
     if (!taken(name))
         return std::string(name);

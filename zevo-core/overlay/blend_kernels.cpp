@@ -2,7 +2,7 @@
 // the processor may have. Lanes are whole pixels: the channels are split out
 // of each 32-bit pixel, mixed in float by the same operations in the same
 // order as the plain loop (this file is built without fused multiply-add),
-// and packed back with the canvas alpha.
+// rounded as it rounds, and packed back with the canvas alpha.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "zevo-core/overlay/blend_kernels.cpp"
 #include "hwy/foreach_target.h" // IWYU pragma: keep
@@ -19,29 +19,44 @@ using DU = hn::ScalableTag<std::uint32_t>;
 using DF = hn::RebindToFloat<DU>;
 using DI = hn::RebindToSigned<DU>;
 
-// dst * keep + src * a rounded half away from zero into 0..255, as
-// detail::mix does it.
-HWY_INLINE hn::Vec<DI> Mix(hn::Vec<DF> dst, hn::Vec<DF> src, hn::Vec<DF> keep, hn::Vec<DF> a) {
-    const DF df;
-    const DI di;
-    const auto half = hn::Set(df, 0.5f);
-    const auto v = hn::Add(hn::Mul(dst, keep), hn::Mul(src, a));
-    auto r = hn::ConvertTo(di, hn::Add(v, half));
-    const auto rounded_up = hn::RebindMask(di, hn::Lt(v, hn::Sub(hn::ConvertTo(df, r), half)));
-    r = hn::Add(r, hn::VecFromMask(di, rounded_up)); // all ones: minus one
-    return hn::Min(hn::Max(r, hn::Zero(di)), hn::Set(di, 255));
-}
-
+// A channel of 32-bit pixels as floats: its byte moved to the bottom of
+// each lane (the others cleared) and converted.
 template <int kShift> HWY_INLINE hn::Vec<DF> Channel(hn::Vec<DU> pixels) {
-    const DU du;
     const DI di;
+#if HWY_TARGET == HWY_SCALAR
+    const DU du;
     return hn::ConvertTo(DF(), hn::BitCast(di, hn::And(hn::ShiftRight<kShift>(pixels), hn::Set(du, 0xFF))));
+#else
+    const hn::Repartition<std::uint8_t, DU> d8;
+    constexpr std::uint8_t at = kShift / 8;
+    alignas(16) static constexpr std::uint8_t kPick[16] = {
+        at, 0x80, 0x80, 0x80, at + 4, 0x80, 0x80, 0x80, at + 8, 0x80, 0x80, 0x80, at + 12, 0x80, 0x80, 0x80};
+    return hn::ConvertTo(
+        DF(), hn::BitCast(di, hn::TableLookupBytesOr0(hn::BitCast(d8, pixels), hn::LoadDup128(d8, kPick))));
+#endif
 }
 
+// dst * keep + src * a rounded half up, in its channel's byte, as
+// detail::mix gives it: for bytes and weights within 0..1 the mix lies
+// within 0..255 (give or take a rounding), so the plain loop's clamps never
+// act. Adding 2^23 rounds it to the nearest whole number (a tie to the even
+// one) in the float's low bits; a tie, whose rest is then exactly one half,
+// is taken up. The float's exponent stays in the top byte, which the shift
+// to the channel drops (channel 0 clears it).
 template <int kShift>
 HWY_INLINE hn::Vec<DU> MixChannel(hn::Vec<DU> dst, hn::Vec<DU> src, hn::Vec<DF> keep, hn::Vec<DF> a) {
     const DU du;
-    return hn::ShiftLeft<kShift>(hn::BitCast(du, Mix(Channel<kShift>(dst), Channel<kShift>(src), keep, a)));
+    const DF df;
+    const auto v = hn::Add(hn::Mul(Channel<kShift>(dst), keep), hn::Mul(Channel<kShift>(src), a));
+    const auto magic = hn::Set(df, 8388608.0f);
+    const auto whole = hn::Add(v, magic);
+    const auto rest = hn::Sub(v, hn::Sub(whole, magic));
+    const auto tie = hn::BitCast(du, hn::VecFromMask(df, hn::Ge(rest, hn::Set(df, 0.5f))));
+    const auto bits = hn::Sub(hn::BitCast(du, whole), tie); // a tie's all-ones mask adds one
+    if constexpr (kShift == 0)
+        return hn::And(bits, hn::Set(du, 0xFF));
+    else
+        return hn::ShiftLeft<kShift>(bits);
 }
 
 // The three colour channels of dst and src mixed; dst's alpha kept.

@@ -11,6 +11,35 @@ namespace zevo::overlay {
 
 namespace {
 
+// The weights of an axis without the two-tap blend in the two layouts of
+// pairs: spread for the horizontal pass, and per output position the pairs
+// of source positions for the vertical pass, whose first position is even
+// (a run from an odd start takes one more pair, led by a zero weight).
+void make_pairs(Resizer::Axis& axis) {
+    const std::size_t stride = axis.stride;
+    axis.spread.assign(static_cast<std::size_t>(axis.target) * stride * 4, 0);
+    axis.first_pair.assign(axis.target, 0);
+    axis.pair_count = 0;
+    for (std::uint32_t i = 0; i < axis.target; ++i) {
+        const std::int16_t* fixed = &axis.weights[static_cast<std::size_t>(i) * stride];
+        for (std::size_t k = 0; k < stride; ++k)
+            for (std::size_t copy = 0; copy < 4; ++copy)
+                axis.spread[i * stride * 4 + k / 2 * 8 + copy * 2 + k % 2] = fixed[k];
+        const std::uint32_t start = axis.start[i];
+        axis.first_pair[i] = start / 2;
+        axis.pair_count = std::max(axis.pair_count, (start + axis.taps - 1) / 2 - start / 2 + 1);
+    }
+    axis.pair_weights.assign(static_cast<std::size_t>(axis.target) * axis.pair_count * 2, 0);
+    for (std::uint32_t i = 0; i < axis.target; ++i) {
+        const std::uint32_t start = axis.start[i];
+        for (std::uint32_t k = 0; k < axis.taps; ++k) {
+            const std::uint32_t slot = start + k - axis.first_pair[i] * 2; // its place among the pairs' rows
+            axis.pair_weights[static_cast<std::size_t>(i) * axis.pair_count * 2 + slot] =
+                axis.weights[static_cast<std::size_t>(i) * stride + k];
+        }
+    }
+}
+
 // Builds the taps of one axis. Positions beyond the border fold onto the edge
 // pixel, so every output position reads one run of consecutive source pixels
 // and all positions read runs of the same length (padded with zero weights).
@@ -97,6 +126,10 @@ void make_axis(Resizer::Axis& axis, std::uint32_t source_size, std::uint32_t tar
             std::fill_n(&axis.fractions[static_cast<std::size_t>(i) * 4], 4, fraction);
         }
     }
+    if (taps == 2)
+        axis.windows = rows::pair_windows(axis.start.data(), target_size);
+    else
+        make_pairs(axis);
 }
 
 std::atomic<ResizeKernels> pinned_kernels{ResizeKernels::fastest};
@@ -147,13 +180,14 @@ bool rows_first(const Resizer::Axis& columns, const Resizer::Axis& rows) {
 }
 
 // One pass along the columns: `in` is a row of columns.source work pixels
-// readable 3 pixels past its end.
+// readable 4 pixels past its end.
 void scale_columns(const rows::Kernels& k, const Resizer::Axis& columns, const std::int16_t* in,
                    std::int16_t* out) {
     if (columns.taps == 2)
-        k.horizontal_pair(in, out, columns.start.data(), columns.fractions.data(), columns.target);
+        k.horizontal_pair(in, out, columns.start.data(), columns.fractions.data(), columns.windows.data(),
+                          columns.target);
     else
-        k.horizontal(in, out, columns.start.data(), columns.weights.data(), columns.stride, columns.target);
+        k.horizontal(in, out, columns.start.data(), columns.spread.data(), columns.stride, columns.target);
 }
 
 // One pass along the rows: `sources` are the rows.taps rows of output row y.
@@ -174,26 +208,47 @@ const std::int16_t* scale_rows(const rows::Kernels& k, const Resizer::Axis& rows
 Result<RgbaImage> Resizer::resize(const RgbaImage& picture, std::uint32_t width, std::uint32_t height) {
     if (width == 0 || height == 0)
         return RgbaImage{width, height, {}};
+    RgbaImage target = RgbaImage::make(width, height);
+    if (auto done = resize_into(picture, target); !done)
+        return fail(std::move(done.error()));
+    return target;
+}
+
+Result<void> Resizer::resize_into(const RgbaImage& picture, RgbaImage& target) {
     if (picture.width == 0 || picture.height == 0)
         return fail("the picture is empty");
     if (picture.pixels.size() < RgbaImage::byte_size(picture.width, picture.height))
         return fail("the picture's buffer is shorter than its size");
+    if (!picture.pixels.empty() && picture.pixels.data() == target.pixels.data())
+        return fail("the picture cannot be resized into itself");
+    target.pixels.resize(RgbaImage::byte_size(target.width, target.height));
+    if (target.width == 0 || target.height == 0)
+        return {};
+    make_axis(columns_, picture.width, target.width);
+    make_axis(rows_, picture.height, target.height);
+    fill(picture, target);
+    return {};
+}
 
-    make_axis(columns_, picture.width, width);
-    make_axis(rows_, picture.height, height);
-    const rows::Kernels& k = kernels();
+void Resizer::fill(const RgbaImage& picture, RgbaImage& target) {
+    const std::uint32_t width = target.width;
+    const std::uint32_t height = target.height;
     const bool vertical_first = rows_first(columns_, rows_);
+    if (vertical_first && rows_.taps > 2) {
+        reduce_by_pairs(picture, target);
+        return;
+    }
+    const rows::Kernels& k = kernels();
     const bool same_width = columns_.source == columns_.target;
     const std::size_t source_values = static_cast<std::size_t>(picture.width) * 4;
     const std::size_t target_values = static_cast<std::size_t>(width) * 4;
-    constexpr std::size_t padding = 4 * 4; // the columns pass reads up to 3 pixels past a run
+    constexpr std::size_t padding = 4 * 4; // the columns pass reads up to 4 pixels past a row
     const std::size_t ring_values = vertical_first ? source_values + padding : target_values;
     line_.resize(source_values + padding);
     ring_.resize(ring_values * rows_.taps);
     ring_rows_.assign(rows_.taps, -1);
     target_line_.resize(target_values);
 
-    RgbaImage target = RgbaImage::make(width, height);
     std::vector<const std::int16_t*> sources(rows_.taps); // the ring rows of one output row, in order
     // Every source row goes through the first pass once, when the first
     // output row needs it; an output row needs rows_.taps consecutive ones,
@@ -234,7 +289,43 @@ Result<RgbaImage> Resizer::resize(const RgbaImage& picture, std::uint32_t width,
         }
         k.unpremultiply(finished, target.pixel(0, y), width);
     }
-    return target;
+}
+
+void Resizer::reduce_by_pairs(const RgbaImage& picture, RgbaImage& target) {
+    const rows::Kernels& k = kernels();
+    const bool same_width = columns_.source == columns_.target;
+    const std::size_t source_values = static_cast<std::size_t>(picture.width) * 4;
+    constexpr std::size_t padding = 4 * 4; // the columns pass reads up to 4 pixels past a row
+    const std::size_t pair_values = (source_values + padding) * 2;
+    const std::uint32_t count = rows_.pair_count;
+    line_.resize(source_values + padding);
+    ring_.resize(pair_values * count);
+    ring_rows_.assign(count, -1);
+    target_line_.resize(static_cast<std::size_t>(target.width) * 4);
+    std::vector<const std::int16_t*> sources(count); // the pair rows of one output row, in order
+    for (std::uint32_t y = 0; y < target.height; ++y) {
+        const std::uint32_t first = rows_.first_pair[y];
+        for (std::uint32_t j = 0; j < count; ++j) {
+            const std::uint32_t pair = first + j;
+            std::int16_t* slot = &ring_[(pair % count) * pair_values];
+            sources[j] = slot;
+            if (ring_rows_[pair % count] == pair)
+                continue;
+            // A pair past the bottom has zero weights; the last row stands in for its rows.
+            const std::uint32_t last = picture.height - 1;
+            k.premultiply_pair(picture.pixel(0, std::min(pair * 2, last)),
+                               picture.pixel(0, std::min(pair * 2 + 1, last)), slot, picture.width);
+            ring_rows_[pair % count] = pair;
+        }
+        k.vertical_pairs(sources.data(), &rows_.pair_weights[static_cast<std::size_t>(y) * count * 2], count,
+                         line_.data(), source_values);
+        const std::int16_t* finished = line_.data();
+        if (!same_width) {
+            scale_columns(k, columns_, finished, target_line_.data());
+            finished = target_line_.data();
+        }
+        k.unpremultiply(finished, target.pixel(0, y), target.width);
+    }
 }
 
 void pin_resize_paths(ResizeKernels kernels, PassOrder order) {

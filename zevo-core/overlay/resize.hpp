@@ -22,6 +22,13 @@ public:
     // gives an empty picture of that size.
     Result<RgbaImage> resize(const RgbaImage& picture, std::uint32_t width, std::uint32_t height);
 
+    // The same into `target`, at the target's width and height, reusing its
+    // buffer (which grows or shrinks to fit): a caller that keeps its target
+    // saves the allocation and the clearing of a new picture. Fails as
+    // resize does, and when target and picture share their pixels; the
+    // target is then left as it was.
+    Result<void> resize_into(const RgbaImage& picture, RgbaImage& target);
+
     // The source taps of every output position along one axis: `taps`
     // consecutive source positions from `start`, with their weights.
     struct Axis {
@@ -32,14 +39,30 @@ public:
         std::vector<std::uint32_t> start;    // first source position of each output position
         std::vector<std::int16_t> weights;   // target * stride in 1/16384, summing to 16384, zero-padded
         std::vector<std::int16_t> fractions; // with two taps: the second's weight in 1/32768, 4 times
+        std::vector<std::int32_t> windows;   // with two taps: the starts of each four, rows::pair_windows
+        // With other than two taps: the weights in neighbouring pairs, each
+        // pair 4 times (target * stride * 4), as the horizontal pass reads them;
+        std::vector<std::int16_t> spread;
+        // and the pairs of source positions (2p, 2p + 1) that each output
+        // position reads, as the vertical pass over pair rows reads them:
+        // pair_count pairs from first_pair, with two weights each.
+        std::uint32_t pair_count = 0;
+        std::vector<std::uint32_t> first_pair;
+        std::vector<std::int16_t> pair_weights; // target * pair_count * 2
     };
 
 private:
+    // Every row of `target` (of the axes' size) from the picture.
+    void fill(const RgbaImage& picture, RgbaImage& target);
+    // Shrinking in height with the rows first: the vertical sums read pair rows.
+    void reduce_by_pairs(const RgbaImage& picture, RgbaImage& target);
+
     Axis columns_;
     Axis rows_;
     std::vector<std::int16_t> line_;        // a premultiplied source row or a vertical sum
-    std::vector<std::int16_t> ring_;        // rows_.taps rows, each held until no output row needs it
-    std::vector<std::int64_t> ring_rows_;   // source row held by each ring slot
+    std::vector<std::int16_t> ring_;        // rows_.taps rows (or rows_.pair_count pair rows), each held
+                                            // until no output row needs it
+    std::vector<std::int64_t> ring_rows_;   // source row (or pair) held by each ring slot
     std::vector<std::int16_t> target_line_; // one output row before unpremultiplying
 };
 

@@ -1,5 +1,7 @@
 #include "zevo-core/overlay/resize_rows.hpp"
 
+#include <algorithm>
+
 namespace zevo::overlay::rows {
 
 namespace {
@@ -16,16 +18,29 @@ void premultiply(const std::uint8_t* __restrict in, std::int16_t* __restrict out
     }
 }
 
+void premultiply_pair(const std::uint8_t* __restrict first, const std::uint8_t* __restrict second,
+                      std::int16_t* __restrict out, std::size_t width) {
+    std::int16_t a[4], b[4];
+    for (std::size_t x = 0; x < width; ++x) {
+        premultiply(first + x * 4, a, 1);
+        premultiply(second + x * 4, b, 1);
+        for (int c = 0; c < 4; ++c) {
+            out[x * 8 + c * 2] = a[c];
+            out[x * 8 + c * 2 + 1] = b[c];
+        }
+    }
+}
+
 void horizontal(const std::int16_t* __restrict in, std::int16_t* __restrict out,
-                const std::uint32_t* __restrict start, const std::int16_t* __restrict weights,
+                const std::uint32_t* __restrict start, const std::int16_t* __restrict spread,
                 std::uint32_t stride, std::size_t width) {
     for (std::size_t x = 0; x < width; ++x) {
         const std::int16_t* pixel = in + static_cast<std::size_t>(start[x]) * 4;
-        const std::int16_t* weight = weights + x * stride;
+        const std::int16_t* weight = spread + x * stride * 4;
         std::int32_t sum[4] = {weight_half, weight_half, weight_half, weight_half};
         for (std::uint32_t k = 0; k < stride; ++k)
             for (int c = 0; c < 4; ++c)
-                sum[c] += pixel[k * 4 + c] * weight[k];
+                sum[c] += pixel[k * 4 + c] * weight[k / 2 * 8 + k % 2];
         for (int c = 0; c < 4; ++c)
             out[x * 4 + c] = static_cast<std::int16_t>(sum[c] >> weight_bits);
     }
@@ -40,7 +55,7 @@ inline std::int16_t blend(std::int32_t first, std::int32_t second, std::int32_t 
 
 void horizontal_pair(const std::int16_t* __restrict in, std::int16_t* __restrict out,
                      const std::uint32_t* __restrict start, const std::int16_t* __restrict fractions,
-                     std::size_t width) {
+                     const std::int32_t* /*windows*/, std::size_t width) {
     for (std::size_t x = 0; x < width; ++x) {
         const std::int16_t* pixel = in + static_cast<std::size_t>(start[x]) * 4;
         for (int c = 0; c < 4; ++c)
@@ -54,6 +69,16 @@ void vertical(const std::int16_t* const* rows, const std::int16_t* weights, std:
         std::int32_t sum = weight_half;
         for (std::uint32_t k = 0; k < taps; ++k)
             sum += rows[k][i] * weights[k];
+        out[i] = static_cast<std::int16_t>(sum >> weight_bits);
+    }
+}
+
+void vertical_pairs(const std::int16_t* const* pairs, const std::int16_t* weights, std::uint32_t pair_count,
+                    std::int16_t* __restrict out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::int32_t sum = weight_half;
+        for (std::uint32_t j = 0; j < pair_count; ++j)
+            sum += pairs[j][i * 2] * weights[j * 2] + pairs[j][i * 2 + 1] * weights[j * 2 + 1];
         out[i] = static_cast<std::int16_t>(sum >> weight_bits);
     }
 }
@@ -86,10 +111,28 @@ void vertical_pair_straight(const std::int16_t* top, const std::int16_t* bottom,
     }
 }
 
-constexpr Kernels portable_kernels{premultiply,   horizontal,    horizontal_pair,       vertical,
-                                   vertical_pair, unpremultiply, vertical_pair_straight};
+constexpr Kernels portable_kernels{premultiply,     premultiply_pair, horizontal,
+                                   horizontal_pair, vertical,         vertical_pairs,
+                                   vertical_pair,   unpremultiply,    vertical_pair_straight};
 
 } // namespace
+
+std::vector<std::int32_t> pair_windows(const std::uint32_t* start, std::size_t width) {
+    std::vector<std::int32_t> windows(width / 4 * 8);
+    for (std::size_t x = 0; x + 4 <= width; x += 4) {
+        std::int32_t* group = &windows[x * 2];
+        for (std::size_t i = 0; i < 4; ++i) {
+            const auto place = static_cast<std::int64_t>(start[x + i]) - start[x];
+            if (place < 0 || place > 3) {
+                std::fill_n(group, 8, -1);
+                break;
+            }
+            group[i * 2] = static_cast<std::int32_t>(place * 2);
+            group[i * 2 + 1] = static_cast<std::int32_t>(place * 2 + 1);
+        }
+    }
+    return windows;
+}
 
 const Kernels& portable() {
     return portable_kernels;

@@ -7,8 +7,9 @@
 // whose bits are those of the 128- and 256-bit instructions: those loops work
 // on vectors of at most 256 bits on every instruction set, so a wider set
 // gives the same bytes. The per-pixel horizontal loops lay one or two pixels
-// out per 128-bit block and stay at that width too; the loops along whole
-// rows (premultiplying and the vertical sums) use the full width.
+// out per 128-bit block and stay at that width too, as do the pair rows
+// (laid out in blocks); the other loops along whole rows (premultiplying and
+// the vertical sums) use the full width.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "zevo-core/overlay/resize_rows_kernels.cpp"
 #include <hwy/foreach_target.h> // IWYU pragma: keep
@@ -19,6 +20,7 @@
 #include "zevo-core/overlay/resize_rows.hpp"
 
 #include <cstring>
+#include <iterator>
 
 HWY_BEFORE_NAMESPACE();
 namespace zevo::overlay::rows::HWY_NAMESPACE {
@@ -29,17 +31,25 @@ namespace hn = hwy::HWY_NAMESPACE;
 void premultiply(const std::uint8_t* in, std::int16_t* out, std::size_t width) {
     portable().premultiply(in, out, width);
 }
+void premultiply_pair(const std::uint8_t* first, const std::uint8_t* second, std::int16_t* out,
+                      std::size_t width) {
+    portable().premultiply_pair(first, second, out, width);
+}
 void horizontal(const std::int16_t* in, std::int16_t* out, const std::uint32_t* start,
-                const std::int16_t* weights, std::uint32_t stride, std::size_t width) {
-    portable().horizontal(in, out, start, weights, stride, width);
+                const std::int16_t* spread, std::uint32_t stride, std::size_t width) {
+    portable().horizontal(in, out, start, spread, stride, width);
 }
 void horizontal_pair(const std::int16_t* in, std::int16_t* out, const std::uint32_t* start,
-                     const std::int16_t* fractions, std::size_t width) {
-    portable().horizontal_pair(in, out, start, fractions, width);
+                     const std::int16_t* fractions, const std::int32_t* windows, std::size_t width) {
+    portable().horizontal_pair(in, out, start, fractions, windows, width);
 }
 void vertical(const std::int16_t* const* rows, const std::int16_t* weights, std::uint32_t taps,
               std::int16_t* out, std::size_t count) {
     portable().vertical(rows, weights, taps, out, count);
+}
+void vertical_pairs(const std::int16_t* const* pairs, const std::int16_t* weights, std::uint32_t pair_count,
+                    std::int16_t* out, std::size_t count) {
+    portable().vertical_pairs(pairs, weights, pair_count, out, count);
 }
 void vertical_pair(const std::int16_t* top, const std::int16_t* bottom, std::int16_t fraction,
                    std::int16_t* out, std::size_t count) {
@@ -86,6 +96,12 @@ HWY_INLINE V16 blend(V16 first, V16 second, V16 fraction) {
     return hn::Add(first, hn::MulFixedPoint15(hn::Sub(second, first), fraction));
 }
 
+// (c * a + 1) >> 1 is the rounded average of c * a and 0, which cannot
+// overflow on the way.
+template <class V> HWY_INLINE V halved(V product) {
+    return hn::AverageRound(product, hn::Zero(hn::DFromV<V>()));
+}
+
 // The full width: the exact loops.
 using W16 = hn::ScalableTag<std::int16_t>;
 using W32 = hn::Repartition<std::int32_t, W16>;
@@ -103,44 +119,135 @@ void premultiply(const std::uint8_t* HWY_RESTRICT in, std::int16_t* HWY_RESTRICT
     alignas(16) static constexpr std::uint8_t spread[16] = {6,  7,  6,  7,  6,  7,  6,  7,
                                                             14, 15, 14, 15, 14, 15, 14, 15};
     const auto spread_alpha = hn::LoadDup128(d8, spread);
-    const auto one = hn::Set(du16, 1);
     std::size_t x = 0;
     for (; x + step <= width; x += step) {
         hwy::Prefetch(in + x * 4 + 1024);
         const auto pixels = hn::PromoteTo(du16, hn::LoadU(d8_half, in + x * 4));
         const auto alpha = hn::BitCast(du16, hn::TableLookupBytes(hn::BitCast(d8, pixels), spread_alpha));
-        const auto product = hn::Mul(hn::Or(pixels, full_alpha), alpha);
-        hn::StoreU(hn::BitCast(d16, hn::ShiftRight<1>(hn::Add(product, one))), d16, out + x * 4);
+        hn::StoreU(hn::BitCast(d16, halved(hn::Mul(hn::Or(pixels, full_alpha), alpha))), d16, out + x * 4);
     }
     portable().premultiply(in + x * 4, out + x * 4, width - x);
 }
 
-// Two neighbouring 16-bit weights as one 32-bit lane, as the pairwise
-// multiply-add wants them; block b takes pair b.
-// Wider: the four weights in every 64-bit lane, then one pair picked per block.
-template <class D> HWY_INLINE hn::Vec<D> weight_pairs(D d32, const std::int16_t* weights) {
-    if constexpr (hn::MaxLanes(d32) == 8) {
-        const hn::Repartition<std::uint64_t, D> d64;
-        const hn::Repartition<std::uint8_t, D> d8;
-        alignas(32) static constexpr std::uint8_t pick[32] = {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3,
-                                                              4, 5, 6, 7, 4, 5, 6, 7, 4, 5, 6, 7, 4, 5, 6, 7};
-        std::uint64_t four;
-        std::memcpy(&four, weights, sizeof four);
-        const auto repeated = hn::BitCast(d8, hn::Set(d64, four));
-        return hn::BitCast(d32, hn::TableLookupBytes(repeated, hn::Load(d8, pick)));
-    } else {
-        std::int32_t pair;
-        std::memcpy(&pair, weights, sizeof pair);
-        return hn::Set(d32, pair);
+// The pair rows of the vector loops come in chunks of half a vector's
+// lanes of pixels (8 with 256 bits, 4 with 128): within a chunk each vector
+// holds one pixel of both rows per block (their values interleaved as in
+// the plain layout), the blocks four pixels apart. The rest of a row past
+// the last whole chunk keeps the plain layout.
+constexpr std::size_t chunk_pixels = lanes / 2;
+
+// A chunk of both rows a step: their bytes interleaved, the alpha bytes set
+// to 255 so that each alpha lane becomes 255 * a like the colours; then each
+// byte moved to the top of a 16-bit lane and multiplied by its pixel's alpha
+// there (the upper half of (c * 256) * (a * 256) is c * a), and halved.
+void premultiply_pair(const std::uint8_t* HWY_RESTRICT first, const std::uint8_t* HWY_RESTRICT second,
+                      std::int16_t* HWY_RESTRICT out, std::size_t width) {
+    alignas(16) static constexpr std::uint8_t alpha_bytes[16] = {0, 0, 0, 0, 0, 0, 0xFF, 0xFF,
+                                                                 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    // The alpha of each lane's row and pixel in the lane's upper byte.
+    alignas(16) static constexpr std::uint8_t front_alpha[16] = {0x80, 6, 0x80, 7, 0x80, 6, 0x80, 7,
+                                                                 0x80, 6, 0x80, 7, 0x80, 6, 0x80, 7};
+    alignas(16) static constexpr std::uint8_t back_alpha[16] = {0x80, 14, 0x80, 15, 0x80, 14, 0x80, 15,
+                                                                0x80, 14, 0x80, 15, 0x80, 14, 0x80, 15};
+    const auto full_alpha = block_pattern(alpha_bytes);
+    const auto front = block_pattern(front_alpha);
+    const auto back = block_pattern(back_alpha);
+    const auto zero = hn::Zero(D8());
+    const auto premultiplied = [&](hn::Vec<D8> values, hn::Vec<D8> alphas) {
+        return hn::BitCast(D16(),
+                           halved(hn::MulHigh(hn::BitCast(DU16(), values), hn::BitCast(DU16(), alphas))));
+    };
+    // Two pixels of both rows (one block of `pair`), as two vectors.
+    const auto both = [&](hn::Vec<D8> pair, std::int16_t* to) {
+        const auto values = hn::Or(pair, full_alpha);
+        store(premultiplied(hn::InterleaveLower(D8(), zero, values), hn::TableLookupBytesOr0(pair, front)),
+              to);
+        store(premultiplied(hn::InterleaveUpper(D8(), zero, values), hn::TableLookupBytesOr0(pair, back)),
+              to + lanes);
+    };
+    std::size_t x = 0;
+    for (; x + chunk_pixels <= width; x += chunk_pixels) {
+        const auto a = hn::LoadU(D8(), first + x * 4);
+        const auto b = hn::LoadU(D8(), second + x * 4);
+        both(hn::InterleaveLower(D8(), a, b), out + x * 8);
+        both(hn::InterleaveUpper(D8(), a, b), out + x * 8 + 2 * lanes);
     }
+    portable().premultiply_pair(first + x * 4, second + x * 4, out + x * 8, width - x);
 }
 
-// The four channel sums of one pixel: the blocks of `sum` added together.
-template <class D> HWY_INLINE hn::Vec<hn::Full128<std::int32_t>> add_blocks(D d32, hn::Vec<D> sum) {
-    if constexpr (hn::MaxLanes(d32) == 8)
-        return hn::Add(hn::LowerHalf(sum), hn::UpperHalf(hn::Half<D>(), sum));
-    else
-        return sum;
+// The four channel sums of one output pixel before rounding, in 32-bit
+// lanes: with 256 bits, taps 0-1 of each step in one block and 2-3 in the
+// other, so the blocks still have to be added. kSteps vectors of taps, or
+// `steps` when it is 0.
+template <std::uint32_t kSteps>
+HWY_INLINE V32 channel_sums(const std::int16_t* HWY_RESTRICT pixel, const std::int16_t* HWY_RESTRICT weight,
+                            std::uint32_t steps, hn::Vec<D8> interleave, V32 start) {
+    const D32 d32;
+    V32 sum = start;
+    V32 unused = hn::Zero(d32);
+    const std::uint32_t n = kSteps > 0 ? kSteps : steps;
+    for (std::uint32_t k = 0; k < n; ++k) {
+        const std::size_t at = static_cast<std::size_t>(k) * lanes;
+        const V16 taps =
+            hn::BitCast(D16(), hn::TableLookupBytes(hn::BitCast(D8(), load(pixel + at)), interleave));
+        sum = hn::ReorderWidenMulAccumulate(d32, taps, load(weight + at), sum, unused);
+    }
+    return hn::RearrangeToOddPlusEven(sum, unused);
+}
+
+template <std::uint32_t kSteps>
+std::size_t horizontal_steps(const std::int16_t* HWY_RESTRICT in, std::int16_t* HWY_RESTRICT out,
+                             const std::uint32_t* HWY_RESTRICT start, const std::int16_t* HWY_RESTRICT spread,
+                             std::uint32_t stride, std::size_t width) {
+    const D32 d32;
+    // The channels of two neighbouring taps side by side in each block.
+    alignas(16) static constexpr std::uint8_t pairs[16] = {0, 1, 8,  9,  2, 3, 10, 11,
+                                                           4, 5, 12, 13, 6, 7, 14, 15};
+    const auto interleave = block_pattern(pairs);
+    const std::uint32_t steps = stride / pixels_per_vector; // stride is a multiple of 4
+    // The rounding half starts the sums, in the first block only.
+    const auto half = hn::IfThenElseZero(hn::FirstN(d32, 4), hn::Set(d32, 1 << (weight_bits - 1)));
+    const auto sums = [&](std::size_t x) {
+        return channel_sums<kSteps>(in + static_cast<std::size_t>(start[x]) * 4, spread + x * stride * 4,
+                                    steps, interleave, half);
+    };
+    const auto rounded = [](V32 sum) { return hn::ShiftRight<weight_bits>(sum); };
+    std::size_t x = 0;
+    if constexpr (lanes == 16) {
+        // Four pixels a step: two pixels' block sums added across, side by
+        // side; the pack interleaves the halves of its inputs (pixels 0, 2 |
+        // 1, 3), which one move of 64-bit lanes puts back in order.
+        const DU64 d64;
+        alignas(32) static constexpr std::uint64_t order[4] = {0, 2, 1, 3};
+        const auto in_order = hn::SetTableIndices(d64, order);
+        const auto two = [&](std::size_t x) {
+            const V32 first = sums(x);
+            const V32 second = sums(x + 1);
+            return rounded(
+                hn::Add(hn::ConcatLowerLower(d32, second, first), hn::ConcatUpperUpper(d32, second, first)));
+        };
+        for (; x + 4 <= width; x += 4) {
+            const auto packed = hn::BitCast(d64, hn::ReorderDemote2To(D16(), two(x), two(x + 2)));
+            store(hn::BitCast(D16(), hn::TableLookupLanes(packed, in_order)), out + x * 4);
+        }
+    } else {
+        for (; x + 2 <= width; x += 2)
+            store(hn::ReorderDemote2To(D16(), rounded(sums(x)), rounded(sums(x + 1))), out + x * 4);
+    }
+    return x;
+}
+
+// The usual filters (up to four steps of taps) have their step count built in.
+void horizontal(const std::int16_t* HWY_RESTRICT in, std::int16_t* HWY_RESTRICT out,
+                const std::uint32_t* HWY_RESTRICT start, const std::int16_t* HWY_RESTRICT spread,
+                std::uint32_t stride, std::size_t width) {
+    constexpr decltype(&horizontal_steps<0>) by_steps[] = {horizontal_steps<0>, horizontal_steps<1>,
+                                                           horizontal_steps<2>, horizontal_steps<3>,
+                                                           horizontal_steps<4>};
+    const std::uint32_t steps = stride / pixels_per_vector;
+    const std::size_t x =
+        by_steps[steps < std::size(by_steps) ? steps : 0](in, out, start, spread, stride, width);
+    portable().horizontal(in, out + x * 4, start + x, spread + x * stride * 4, stride, width - x);
 }
 
 // The source pixel pairs of output pixels x, x + 2, ..., one pair per block.
@@ -151,56 +258,52 @@ template <class D, class Source> HWY_INLINE hn::Vec<D> pairs_of(D d16, Source so
         return source(x);
 }
 
-void horizontal(const std::int16_t* HWY_RESTRICT in, std::int16_t* HWY_RESTRICT out,
-                const std::uint32_t* HWY_RESTRICT start, const std::int16_t* HWY_RESTRICT weights,
-                std::uint32_t stride, std::size_t width) {
-    const D32 d32;
-    // The channels of two neighbouring taps side by side in each block.
-    alignas(16) static constexpr std::uint8_t pairs[16] = {0, 1, 8,  9,  2, 3, 10, 11,
-                                                           4, 5, 12, 13, 6, 7, 14, 15};
-    const auto interleave = block_pattern(pairs);
-    const hn::Full128<std::int32_t> d128;
-    const hn::Rebind<std::int16_t, decltype(d128)> d_pixel;
-    const auto half = hn::Set(d128, 1 << (weight_bits - 1));
-    constexpr std::uint32_t taps_per_step = pixels_per_vector; // stride is a multiple of 4
-    for (std::size_t x = 0; x < width; ++x) {
-        const std::int16_t* pixel = in + static_cast<std::size_t>(start[x]) * 4;
-        const std::int16_t* weight = weights + x * stride;
-        V32 sum = hn::Zero(d32);
-        V32 unused = hn::Zero(d32);
-        for (std::uint32_t k = 0; k < stride; k += taps_per_step) {
-            const V16 taps =
-                hn::BitCast(D16(), hn::TableLookupBytes(hn::BitCast(D8(), load(pixel + k * 4)), interleave));
-            sum = hn::ReorderWidenMulAccumulate(d32, taps, hn::BitCast(D16(), weight_pairs(d32, weight + k)),
-                                                sum, unused);
-        }
-        sum = hn::RearrangeToOddPlusEven(sum, unused);
-        const auto total = hn::ShiftRight<weight_bits>(hn::Add(add_blocks(d32, sum), half));
-        hn::StoreU(hn::DemoteTo(d_pixel, total), d_pixel, out + x * 4);
-    }
-}
-
+// With 256 bits, four output pixels whose starts lie within four source
+// pixels take their first taps from one window of four pixels and their
+// second taps from the window one pixel on, through the same lane moves;
+// other groups, and 128 bits, load each output pixel's two taps as one
+// block.
 void horizontal_pair(const std::int16_t* HWY_RESTRICT in, std::int16_t* HWY_RESTRICT out,
                      const std::uint32_t* HWY_RESTRICT start, const std::int16_t* HWY_RESTRICT fractions,
-                     std::size_t width) {
+                     const std::int32_t* HWY_RESTRICT windows, std::size_t width) {
     const hn::Full128<std::int16_t> d128;
+    const DU64 d64;
     const auto source = [&](std::size_t x) {
         return hn::LoadU(d128, in + static_cast<std::size_t>(start[x]) * 4);
     };
-    std::size_t x = 0;
-    for (; x + pixels_per_vector <= width; x += pixels_per_vector) {
-        // Each block holds the two source pixels of one output pixel: the
-        // even outputs in `even`, the odd ones in `odd`.
+    // Each block holds the two source pixels of one output pixel: the even
+    // outputs in `even`, the odd ones in `odd`.
+    const auto by_blocks = [&](std::size_t x) {
         const V16 even = pairs_of(D16(), source, x);
         const V16 odd = pairs_of(D16(), source, x + 1);
-        const DU64 d64;
         const V16 first =
             hn::BitCast(D16(), hn::InterleaveLower(d64, hn::BitCast(d64, even), hn::BitCast(d64, odd)));
         const V16 second =
             hn::BitCast(D16(), hn::InterleaveUpper(d64, hn::BitCast(d64, even), hn::BitCast(d64, odd)));
-        store(blend(first, second, load(fractions + x * 4)), out + x * 4);
+        return blend(first, second, load(fractions + x * 4));
+    };
+    std::size_t x = 0;
+    if constexpr (lanes == 16) {
+        const D32 d32;
+        for (; x + 4 <= width; x += 4) {
+            const std::int32_t* places = windows + x * 2;
+            if (places[0] < 0) {
+                store(by_blocks(x), out + x * 4);
+                continue;
+            }
+            const std::int16_t* window = in + static_cast<std::size_t>(start[x]) * 4;
+            const auto lanes_of = hn::IndicesFromVec(d32, hn::LoadU(d32, places));
+            const V16 first =
+                hn::BitCast(D16(), hn::TableLookupLanes(hn::BitCast(d32, load(window)), lanes_of));
+            const V16 second =
+                hn::BitCast(D16(), hn::TableLookupLanes(hn::BitCast(d32, load(window + 4)), lanes_of));
+            store(blend(first, second, load(fractions + x * 4)), out + x * 4);
+        }
+    } else {
+        for (; x + pixels_per_vector <= width; x += pixels_per_vector)
+            store(by_blocks(x), out + x * 4);
     }
-    portable().horizontal_pair(in, out + x * 4, start + x, fractions + x * 4, width - x);
+    portable().horizontal_pair(in, out + x * 4, start + x, fractions + x * 4, nullptr, width - x);
 }
 
 // The weights are readable one past `taps` (they are padded with zeros), so
@@ -238,6 +341,71 @@ void vertical(const std::int16_t* const* rows, const std::int16_t* weights, std:
     }
 }
 
+// One multiply-add per vector of a pair row gives the sums of its two taps,
+// for one pixel per block. The four vectors of a chunk hold pixels 0 to 3
+// and, in their second blocks, 4 to 7: packed two and two within blocks,
+// they give pixels 0-1 and 2-3 in the first blocks, which two block moves
+// put in order. Up to six pairs keep their
+// weights in registers (kPairs); taller filters (kPairs 0) take each pair's
+// weights as they go. Returns how many values it did.
+template <std::size_t kPairs>
+std::size_t sum_pairs(const std::int16_t* const* pairs, const std::int16_t* weights, std::size_t pair_count,
+                      std::int16_t* HWY_RESTRICT out, std::size_t count) {
+    const D32 d32;
+    // The rounding half starts the sums.
+    const auto half = hn::Set(d32, 1 << (weight_bits - 1));
+    const auto weight_of = [&](std::size_t j) {
+        std::int32_t pair;
+        std::memcpy(&pair, weights + j * 2, sizeof pair);
+        return hn::BitCast(D16(), hn::Set(d32, pair));
+    };
+    V16 kept[kPairs == 0 ? 1 : kPairs];
+    if constexpr (kPairs > 0)
+        for (std::size_t j = 0; j < kPairs; ++j)
+            kept[j] = weight_of(j);
+    const std::size_t n = kPairs > 0 ? kPairs : pair_count;
+    constexpr std::size_t chunk = chunk_pixels * 4; // values of the output
+    std::size_t i = 0;
+    for (; i + chunk <= count; i += chunk) {
+        V32 sum[4] = {half, half, half, half};
+        V32 unused[4] = {hn::Zero(d32), hn::Zero(d32), hn::Zero(d32), hn::Zero(d32)};
+        for (std::size_t j = 0; j < n; ++j) {
+            const auto weight = kPairs > 0 ? kept[j] : weight_of(j);
+            for (std::size_t k = 0; k < 4; ++k)
+                sum[k] = hn::ReorderWidenMulAccumulate(d32, load(pairs[j] + i * 2 + k * lanes), weight,
+                                                       sum[k], unused[k]);
+        }
+        V16 packed[2];
+        for (std::size_t k = 0; k < 2; ++k)
+            packed[k] = hn::ReorderDemote2To(
+                D16(), hn::ShiftRight<weight_bits>(hn::RearrangeToOddPlusEven(sum[2 * k], unused[2 * k])),
+                hn::ShiftRight<weight_bits>(hn::RearrangeToOddPlusEven(sum[2 * k + 1], unused[2 * k + 1])));
+        if constexpr (lanes == 16) {
+            store(hn::ConcatLowerLower(D16(), packed[1], packed[0]), out + i);
+            store(hn::ConcatUpperUpper(D16(), packed[1], packed[0]), out + i + lanes);
+        } else {
+            store(packed[0], out + i);
+            store(packed[1], out + i + lanes);
+        }
+    }
+    return i;
+}
+
+void vertical_pairs(const std::int16_t* const* pairs, const std::int16_t* weights, std::uint32_t pair_count,
+                    std::int16_t* HWY_RESTRICT out, std::size_t count) {
+    // The filters of up to six pairs have their count built in.
+    constexpr decltype(&sum_pairs<0>) by_count[] = {sum_pairs<0>, sum_pairs<1>, sum_pairs<2>, sum_pairs<3>,
+                                                    sum_pairs<4>, sum_pairs<5>, sum_pairs<6>};
+    std::size_t i =
+        by_count[pair_count < std::size(by_count) ? pair_count : 0](pairs, weights, pair_count, out, count);
+    for (; i < count; ++i) {
+        std::int32_t sum = 1 << (weight_bits - 1);
+        for (std::uint32_t j = 0; j < pair_count; ++j)
+            sum += pairs[j][i * 2] * weights[j * 2] + pairs[j][i * 2 + 1] * weights[j * 2 + 1];
+        out[i] = static_cast<std::int16_t>(sum >> weight_bits);
+    }
+}
+
 void vertical_pair(const std::int16_t* HWY_RESTRICT top, const std::int16_t* HWY_RESTRICT bottom,
                    std::int16_t fraction, std::int16_t* HWY_RESTRICT out, std::size_t count) {
     const W16 d16;
@@ -251,12 +419,13 @@ void vertical_pair(const std::int16_t* HWY_RESTRICT top, const std::int16_t* HWY
     portable().vertical_pair(top + i, bottom + i, fraction, out + i, count - i);
 }
 
-// Eight pixels at once (eight decide together whether the plain loop takes
-// them). One approximate reciprocal per pixel turns the division by alpha
-// into a 16-bit multiply: colour * 4 = (2 * colour) * (255 * 2^17 / alpha) /
-// 2^16, rounded by the final shift. The reciprocal fits 16 bits for alphas
-// from 511 (about 4 of 255) upwards; steps with a smaller, non-zero alpha are
-// left to the plain loop (false). A zero alpha gives transparent black.
+// Eight pixels at once (eight decide together how they are divided). One
+// approximate reciprocal per pixel turns the division by alpha into a
+// 16-bit multiply: colour = (colour * (255 * 2^17 / alpha) + 2^16) / 2^17,
+// the division a multiply-high and a rounded halving. The reciprocal fits
+// 16 bits for alphas from 511 (about 4 of 255) upwards; groups with a
+// smaller, non-zero alpha are divided as the plain loop divides. A zero
+// alpha gives transparent black.
 constexpr std::size_t group = 8;
 constexpr std::size_t vectors_per_group = group / pixels_per_vector;
 
@@ -264,87 +433,131 @@ constexpr std::size_t vectors_per_group = group / pixels_per_vector;
 // (the weights sum to one): whole groups of it share one reciprocal.
 constexpr std::int32_t opaque_alpha = (255 * 255 + 1) >> 1;
 
-// The reciprocals of eight alphas, 255 * 2^17 / alpha rounded, in 32-bit lanes.
-HWY_INLINE V32 reciprocals_of(V32 alpha) {
+// The reciprocals of eight alphas, 255 * 2^17 / alpha rounded to nearest
+// (even on a tie, as the conversion instruction rounds), each with 1028 in
+// its upper half: the multipliers of a pixel's colours and of its alpha
+// (alpha = (a * 1028 + 2^16) / 2^17 at the work scale of 255 * a / 2).
+// Below 2^23, adding 2^23 rounds a float to a whole number in its low bits,
+// whose upper bits are then swapped for 1028. `too_large` marks the alphas
+// whose reciprocal does not fit 16 bits; a zero alpha's multipliers are of
+// no account, as its colours are zero too.
+struct Reciprocals {
+    V32 bits;
+    hn::Mask<D32> too_large;
+};
+HWY_INLINE Reciprocals reciprocals_of(V32 alpha) {
     const D32 d32;
     const hn::RebindToFloat<D32> df;
-    const auto scale = hn::Set(df, 255.0f * 131072.0f);
-    return hn::NearestInt(hn::Mul(hn::ApproximateReciprocal(hn::ConvertTo(df, alpha)), scale));
+    const auto scaled =
+        hn::Mul(hn::ApproximateReciprocal(hn::ConvertTo(df, alpha)), hn::Set(df, 255.0f * 131072.0f));
+    const auto whole = hn::BitCast(d32, hn::Add(scaled, hn::Set(df, 8388608.0f)));
+    const std::int32_t swap = 0x4B000000 ^ (1028 << 16);
+    return {
+        hn::Xor(whole, hn::Set(d32, swap)),
+        hn::AndNot(hn::Eq(alpha, hn::Zero(d32)), hn::RebindMask(d32, hn::Ge(scaled, hn::Set(df, 65535.5f))))};
 }
 
-// The multipliers of the `j`th vector of a group: each pixel's reciprocal in
-// its three colour lanes, 1028 in its alpha lane (4 * alpha = (2 * a) * 1028
-// / 2^16 at the work scale of 255 * a / 2).
-HWY_INLINE hn::Vec<DU16> factors_of(const V32 (&reciprocals)[vectors_per_group / 2], std::size_t j) {
+// The alphas of two vectors of a group in 32-bit lanes: per block the even
+// lanes from `first`'s two pixels, the odd ones from `second`'s.
+HWY_INLINE V32 alphas_of(V16 first, V16 second) {
+    const D32 d32;
     const DU64 d64;
-    const hn::Rebind<std::uint32_t, DU64> d32_half;
-    const auto alpha_factor = hn::Set(d64, std::uint64_t{1028} << 48);
-    alignas(16) static constexpr std::uint8_t spread_bytes[16] = {0, 1, 0, 1, 0, 1, 0x80, 0x80,
-                                                                  8, 9, 8, 9, 8, 9, 0x80, 0x80};
-    const V32 all = reciprocals[j / 2];
-    const auto part = (j % 2 == 0) ? hn::LowerHalf(all) : hn::UpperHalf(hn::Half<D32>(), all);
-    const auto reciprocal = hn::BitCast(D8(), hn::PromoteTo(d64, hn::BitCast(d32_half, part)));
-    return hn::BitCast(
-        DU16(), hn::Or(hn::BitCast(d64, hn::TableLookupBytesOr0(reciprocal, block_pattern(spread_bytes))),
-                       alpha_factor));
+    return hn::OddEven(hn::BitCast(d32, hn::ShiftRight<16>(hn::BitCast(d64, second))),
+                       hn::BitCast(d32, hn::ShiftRight<48>(hn::BitCast(d64, first))));
+}
+
+// The multipliers of the two vectors whose alphas gave `reciprocals`,
+// spread from their 32-bit lanes to their pixels' lanes.
+struct Factors {
+    hn::Vec<DU16> first, second;
+};
+HWY_INLINE Factors factors_of(V32 reciprocals) {
+    alignas(16) static constexpr std::uint8_t even[16] = {0, 1, 0, 1, 0, 1, 2, 3, 8, 9, 8, 9, 8, 9, 10, 11};
+    alignas(16) static constexpr std::uint8_t odd[16] = {4,  5,  4,  5,  4,  5,  6,  7,
+                                                         12, 13, 12, 13, 12, 13, 14, 15};
+    const auto both = hn::BitCast(D8(), reciprocals);
+    return {hn::BitCast(DU16(), hn::TableLookupBytes(both, block_pattern(even))),
+            hn::BitCast(DU16(), hn::TableLookupBytes(both, block_pattern(odd)))};
 }
 
 // The multipliers of a vector of opaque pixels, made as any other group's are.
 HWY_INLINE hn::Vec<DU16> opaque_factors() {
-    V32 reciprocals[vectors_per_group / 2];
-    for (V32& reciprocal : reciprocals)
-        reciprocal = reciprocals_of(hn::Set(D32(), opaque_alpha));
-    return factors_of(reciprocals, 0);
+    return factors_of(reciprocals_of(hn::Set(D32(), opaque_alpha)).bits).first;
 }
 
 // One vector of work pixels to straight bytes with its multipliers.
 HWY_INLINE void store_straight(V16 values, hn::Vec<DU16> factors, std::uint8_t* HWY_RESTRICT out) {
     const hn::Rebind<std::uint8_t, D16> d8_half;
-    const auto value = hn::BitCast(DU16(), values);
-    const auto bytes =
-        hn::ShiftRight<2>(hn::Add(hn::MulHigh(hn::Add(value, value), factors), hn::Set(DU16(), 2)));
+    const auto bytes = halved(hn::MulHigh(hn::BitCast(DU16(), values), factors));
     hn::StoreU(hn::DemoteTo(d8_half, hn::BitCast(D16(), bytes)), d8_half, out);
 }
 
-// Eight pixels at once (eight decide together whether the plain loop takes
-// them). One approximate reciprocal per pixel turns the division by alpha
-// into a 16-bit multiply: colour * 4 = (2 * colour) * (255 * 2^17 / alpha) /
-// 2^16, rounded by the final shift. The reciprocal fits 16 bits for alphas
-// from 511 (about 4 of 255) upwards; steps with a smaller, non-zero alpha are
-// left to the plain loop (false). A zero alpha gives transparent black. A
-// group of opaque pixels takes the opaque multipliers, `opaque`.
-HWY_INLINE bool straight_eight(const V16 (&values)[vectors_per_group], hn::Vec<DU16> opaque,
+// One vector of work pixels to straight bytes by division, exactly as the
+// plain loop divides: colour = (c * 255 + alpha / 2) / alpha and alpha =
+// (2 * alpha + 127) / 255. The dividends stay below 2^24 and the quotients
+// below 256, where a quotient that is not whole lies at least 1 / alpha
+// (or 1 / 255) below the next whole number, more than half a float step: so
+// the float division, correctly rounded, truncates to the whole quotient.
+HWY_INLINE void store_divided(V16 values, std::uint8_t* HWY_RESTRICT out) {
+    const hn::Half<D16> d_half;
+    const hn::Rebind<std::int32_t, decltype(d_half)> d32;
+    const hn::RebindToFloat<decltype(d32)> df;
+    const hn::Rebind<std::uint8_t, decltype(d32)> d8;
+    alignas(16) static constexpr std::uint8_t spread[16] = {6,  7,  6,  7,  6,  7,  6,  7,
+                                                            14, 15, 14, 15, 14, 15, 14, 15};
+    const V16 alphas =
+        hn::BitCast(D16(), hn::TableLookupBytes(hn::BitCast(D8(), values), block_pattern(spread)));
+    alignas(16) static constexpr std::int32_t alpha_lanes[4] = {0, 0, 0, -1};
+    const auto is_alpha = hn::RebindMask(d32, hn::Lt(hn::LoadDup128(d32, alpha_lanes), hn::Zero(d32)));
+    const auto divide = [&](auto colours, auto alpha, std::uint8_t* to) {
+        const auto c = hn::PromoteTo(d32, colours);
+        const auto a = hn::PromoteTo(d32, alpha);
+        const auto dividend = hn::Add(hn::Mul(c, hn::Set(d32, 255)), hn::ShiftRight<1>(a));
+        const auto colour = hn::IfThenZeroElse(
+            hn::Eq(a, hn::Zero(d32)),
+            hn::ConvertTo(d32, hn::Div(hn::ConvertTo(df, dividend), hn::ConvertTo(df, a))));
+        const auto straight_alpha = hn::ConvertTo(
+            d32, hn::Div(hn::ConvertTo(df, hn::Add(hn::Add(a, a), hn::Set(d32, 127))), hn::Set(df, 255.0f)));
+        hn::StoreU(hn::DemoteTo(d8, hn::IfThenElse(is_alpha, straight_alpha, colour)), d8, to);
+    };
+    divide(hn::LowerHalf(d_half, values), hn::LowerHalf(d_half, alphas), out);
+    divide(hn::UpperHalf(d_half, values), hn::UpperHalf(d_half, alphas), out + lanes / 2);
+}
+
+// The eight pixels of `values` to straight bytes. A group of opaque pixels
+// takes the opaque multipliers, `opaque`; a group with an alpha too small
+// for its reciprocal is divided, as the plain loop does.
+HWY_INLINE void straight_eight(const V16 (&values)[vectors_per_group], hn::Vec<DU16> opaque,
                                std::uint8_t* HWY_RESTRICT out) {
     const D32 d32;
-    const DU64 d64;
-    const V32 largest = hn::Set(d32, 65535);
-    // Two vectors' alphas side by side in 32-bit lanes, pixels in order.
     V32 alphas[vectors_per_group / 2];
     auto all_opaque = hn::FirstN(d32, lanes);
     for (std::size_t j = 0; j < vectors_per_group / 2; ++j) {
-        const V32 first = hn::BitCast(d32, hn::ShiftRight<48>(hn::BitCast(d64, values[2 * j])));
-        const V32 second = hn::BitCast(d32, hn::ShiftRight<48>(hn::BitCast(d64, values[2 * j + 1])));
-        alphas[j] = hn::ConcatEven(d32, second, first);
+        alphas[j] = alphas_of(values[2 * j], values[2 * j + 1]);
         all_opaque = hn::And(all_opaque, hn::Eq(alphas[j], hn::Set(d32, opaque_alpha)));
     }
     if (hn::AllTrue(d32, all_opaque)) {
         for (std::size_t j = 0; j < vectors_per_group; ++j)
             store_straight(values[j], opaque, out + j * lanes);
-        return true;
+        return;
     }
     V32 reciprocals[vectors_per_group / 2];
     auto too_large = hn::FirstN(d32, 0);
     for (std::size_t j = 0; j < vectors_per_group / 2; ++j) {
-        const V32 alpha = alphas[j];
-        const V32 reciprocal = reciprocals_of(alpha);
-        too_large = hn::Or(too_large, hn::AndNot(hn::Eq(alpha, hn::Zero(d32)), hn::Gt(reciprocal, largest)));
-        reciprocals[j] = hn::IfThenZeroElse(hn::Eq(alpha, hn::Zero(d32)), reciprocal);
+        const Reciprocals each = reciprocals_of(alphas[j]);
+        reciprocals[j] = each.bits;
+        too_large = hn::Or(too_large, each.too_large);
     }
-    if (!hn::AllFalse(d32, too_large))
-        return false;
-    for (std::size_t j = 0; j < vectors_per_group; ++j)
-        store_straight(values[j], factors_of(reciprocals, j), out + j * lanes);
-    return true;
+    if (!hn::AllFalse(d32, too_large)) {
+        for (std::size_t j = 0; j < vectors_per_group; ++j)
+            store_divided(values[j], out + j * lanes);
+        return;
+    }
+    for (std::size_t j = 0; j < vectors_per_group / 2; ++j) {
+        const Factors factors = factors_of(reciprocals[j]);
+        store_straight(values[2 * j], factors.first, out + 2 * j * lanes);
+        store_straight(values[2 * j + 1], factors.second, out + (2 * j + 1) * lanes);
+    }
 }
 
 void unpremultiply(const std::int16_t* HWY_RESTRICT in, std::uint8_t* HWY_RESTRICT out, std::size_t width) {
@@ -354,8 +567,7 @@ void unpremultiply(const std::int16_t* HWY_RESTRICT in, std::uint8_t* HWY_RESTRI
         V16 values[vectors_per_group];
         for (std::size_t j = 0; j < vectors_per_group; ++j)
             values[j] = load(in + x * 4 + j * lanes);
-        if (!straight_eight(values, opaque, out + x * 4))
-            portable().unpremultiply(in + x * 4, out + x * 4, group);
+        straight_eight(values, opaque, out + x * 4);
     }
     portable().unpremultiply(in + x * 4, out + x * 4, width - x);
 }
@@ -374,11 +586,7 @@ void vertical_pair_straight(const std::int16_t* HWY_RESTRICT top, const std::int
             const std::size_t i = x * 4 + j * lanes;
             values[j] = blend(load(top + i), load(bottom + i), weight);
         }
-        if (!straight_eight(values, opaque, out + x * 4)) {
-            for (std::size_t j = 0; j < vectors_per_group; ++j)
-                store(values[j], blended + j * lanes);
-            portable().unpremultiply(blended, out + x * 4, group);
-        }
+        straight_eight(values, opaque, out + x * 4);
     }
     portable().vertical_pair(top + x * 4, bottom + x * 4, fraction, blended, (width - x) * 4);
     portable().unpremultiply(blended, out + x * 4, width - x);
@@ -393,9 +601,11 @@ HWY_AFTER_NAMESPACE();
 namespace zevo::overlay::rows {
 
 HWY_EXPORT(premultiply);
+HWY_EXPORT(premultiply_pair);
 HWY_EXPORT(horizontal);
 HWY_EXPORT(horizontal_pair);
 HWY_EXPORT(vertical);
+HWY_EXPORT(vertical_pairs);
 HWY_EXPORT(vertical_pair);
 HWY_EXPORT(unpremultiply);
 HWY_EXPORT(vertical_pair_straight);
@@ -406,17 +616,25 @@ namespace {
 void dispatch_premultiply(const std::uint8_t* in, std::int16_t* out, std::size_t width) {
     HWY_DYNAMIC_DISPATCH(premultiply)(in, out, width);
 }
+void dispatch_premultiply_pair(const std::uint8_t* first, const std::uint8_t* second, std::int16_t* out,
+                               std::size_t width) {
+    HWY_DYNAMIC_DISPATCH(premultiply_pair)(first, second, out, width);
+}
 void dispatch_horizontal(const std::int16_t* in, std::int16_t* out, const std::uint32_t* start,
-                         const std::int16_t* weights, std::uint32_t stride, std::size_t width) {
-    HWY_DYNAMIC_DISPATCH(horizontal)(in, out, start, weights, stride, width);
+                         const std::int16_t* spread, std::uint32_t stride, std::size_t width) {
+    HWY_DYNAMIC_DISPATCH(horizontal)(in, out, start, spread, stride, width);
 }
 void dispatch_horizontal_pair(const std::int16_t* in, std::int16_t* out, const std::uint32_t* start,
-                              const std::int16_t* fractions, std::size_t width) {
-    HWY_DYNAMIC_DISPATCH(horizontal_pair)(in, out, start, fractions, width);
+                              const std::int16_t* fractions, const std::int32_t* windows, std::size_t width) {
+    HWY_DYNAMIC_DISPATCH(horizontal_pair)(in, out, start, fractions, windows, width);
 }
 void dispatch_vertical(const std::int16_t* const* rows, const std::int16_t* weights, std::uint32_t taps,
                        std::int16_t* out, std::size_t count) {
     HWY_DYNAMIC_DISPATCH(vertical)(rows, weights, taps, out, count);
+}
+void dispatch_vertical_pairs(const std::int16_t* const* pairs, const std::int16_t* weights,
+                             std::uint32_t pair_count, std::int16_t* out, std::size_t count) {
+    HWY_DYNAMIC_DISPATCH(vertical_pairs)(pairs, weights, pair_count, out, count);
 }
 void dispatch_vertical_pair(const std::int16_t* top, const std::int16_t* bottom, std::int16_t fraction,
                             std::int16_t* out, std::size_t count) {
@@ -431,8 +649,9 @@ void dispatch_vertical_pair_straight(const std::int16_t* top, const std::int16_t
 }
 
 constexpr Kernels dispatched{
-    dispatch_premultiply,   dispatch_horizontal,    dispatch_horizontal_pair,       dispatch_vertical,
-    dispatch_vertical_pair, dispatch_unpremultiply, dispatch_vertical_pair_straight};
+    dispatch_premultiply,     dispatch_premultiply_pair, dispatch_horizontal,
+    dispatch_horizontal_pair, dispatch_vertical,         dispatch_vertical_pairs,
+    dispatch_vertical_pair,   dispatch_unpremultiply,    dispatch_vertical_pair_straight};
 
 } // namespace
 

@@ -26,6 +26,23 @@ RgbaImage resize_rgba(ResizeCache& cache, RgbaImage picture, std::uint32_t width
     return cache.scaled(picture, width, height);
 }
 
+void resize_into(ResizeCache& cache, const RgbaImage& picture, RgbaImage& target) {
+    const std::size_t size = RgbaImage::byte_size(target.width, target.height);
+    if (&picture == &target)
+        return;
+    if (picture.width == target.width && picture.height == target.height && picture.pixels.size() >= size) {
+        target.pixels.assign(picture.pixels.begin(),
+                             picture.pixels.begin() + static_cast<std::ptrdiff_t>(size));
+        return;
+    }
+    if (picture.pixels.size() < RgbaImage::byte_size(picture.width, picture.height)) {
+        target.pixels.assign(size, 0);
+        return;
+    }
+    if (!cache.resizer_.resize_into(picture, target))
+        target = cache.scaled(picture, target.width, target.height);
+}
+
 SharedImage resize_cached(ResizeCache& cache, const SharedImage& picture, std::uint32_t width,
                           std::uint32_t height) {
     if (!picture)

@@ -48,6 +48,7 @@ public:
 
 private:
     friend RgbaImage resize_rgba(ResizeCache&, RgbaImage, std::uint32_t, std::uint32_t);
+    friend void resize_into(ResizeCache&, const RgbaImage&, RgbaImage&);
     friend SharedImage resize_cached(ResizeCache&, const SharedImage&, PictureRect, std::uint32_t,
                                      std::uint32_t);
 
@@ -62,6 +63,12 @@ private:
 // back as it is, without a copy. A picture whose buffer is shorter than its
 // size says gives transparent black of the requested size.
 RgbaImage resize_rgba(ResizeCache& cache, RgbaImage picture, std::uint32_t width, std::uint32_t height);
+
+// The same into `target`, at the target's width and height, in the target's
+// buffer: a picture that already has that size is copied, a picture whose
+// buffer is too short gives transparent black. For a frame drawn every tick
+// into the same canvas, so that no new picture is made and cleared.
+void resize_into(ResizeCache& cache, const RgbaImage& picture, RgbaImage& target);
 
 // The shared picture at width x height: the same picture when it already has
 // that size, else the scaled copy kept for it (made on first use). A null

@@ -23,27 +23,6 @@ template <typename Each> void for_each_char(std::string_view text, Each each) {
     }
 }
 
-std::vector<std::string_view> split_words(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t pos = 0;
-    std::size_t word_start = std::string_view::npos;
-    while (pos < text.size()) {
-        auto decoded = utf8::decode_at(text, pos);
-        std::size_t size = decoded ? decoded->size : 1;
-        bool white = decoded && text::is_white_space(decoded->c);
-        if (white && word_start != std::string_view::npos) {
-            words.push_back(text.substr(word_start, pos - word_start));
-            word_start = std::string_view::npos;
-        } else if (!white && word_start == std::string_view::npos) {
-            word_start = pos;
-        }
-        pos += size;
-    }
-    if (word_start != std::string_view::npos)
-        words.push_back(text.substr(word_start));
-    return words;
-}
-
 } // namespace
 
 float text_width(std::string_view text, const overlay::Font& font, float size_x) {
@@ -57,7 +36,7 @@ std::vector<std::string> layout_text(std::string_view text, const overlay::Font&
                                      float /*size_y*/, std::uint32_t max_width) {
     std::vector<std::string> lines;
     std::string current;
-    for (std::string_view word : split_words(text)) {
+    for (std::string_view word : text::split_words(text)) {
         std::string candidate = current.empty() ? std::string(word) : current + ' ' + std::string(word);
         if (!current.empty() && text_width(candidate, font, size_x) > static_cast<float>(max_width)) {
             lines.push_back(std::move(current));

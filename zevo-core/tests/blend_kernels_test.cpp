@@ -1,5 +1,8 @@
 // The vectorised blends against the plain per-pixel rule, byte for byte, on
-// random pictures of odd widths with the edge alphas among their pixels.
+// random pictures of odd widths with the edge alphas among their pixels, on
+// every instruction set the processor has.
+#include "every_target.hpp"
+
 #include "zevo-core/overlay/blend.hpp"
 #include "zevo-core/overlay/blend_kernels.hpp"
 #include "zevo-core/overlay/numeric.hpp"
@@ -48,70 +51,99 @@ std::vector<std::uint8_t> runs_of_alpha(std::size_t n, std::uint32_t seed) {
 }
 
 TEST(BlendRowKernel, MatchesThePlainLoop) {
-    const float opacities[] = {1.0f, 0.8f, 0.5f, 1.0f / 255.0f, 0.999f};
-    for (const std::size_t width : {1u, 7u, 33u, 1921u}) {
-        for (const bool runs : {false, true}) {
-            const std::vector<std::uint8_t> src = runs ? runs_of_alpha(width, 7) : random_pixels(width, 1);
-            const std::vector<std::uint8_t> canvas = random_pixels(width, 2);
-            for (const float o : opacities) {
-                std::vector<std::uint8_t> plain = canvas;
-                std::vector<std::uint8_t> fast = canvas;
-                ov::kernels::blend_row_plain(plain.data(), src.data(), width, o);
-                ov::kernels::blend_row(fast.data(), src.data(), width, o);
-                EXPECT_EQ(fast, plain) << "width " << width << " opacity " << o << " runs " << runs;
+    zevo::testing::on_every_target([&](std::int64_t) {
+        const float opacities[] = {1.0f, 0.8f, 0.5f, 1.0f / 255.0f, 0.999f};
+        for (const std::size_t width : {1u, 7u, 33u, 1921u}) {
+            for (const bool runs : {false, true}) {
+                const std::vector<std::uint8_t> src =
+                    runs ? runs_of_alpha(width, 7) : random_pixels(width, 1);
+                const std::vector<std::uint8_t> canvas = random_pixels(width, 2);
+                for (const float o : opacities) {
+                    std::vector<std::uint8_t> plain = canvas;
+                    std::vector<std::uint8_t> fast = canvas;
+                    ov::kernels::blend_row_plain(plain.data(), src.data(), width, o);
+                    ov::kernels::blend_row(fast.data(), src.data(), width, o);
+                    EXPECT_EQ(fast, plain) << "width " << width << " opacity " << o << " runs " << runs;
+                }
             }
         }
-    }
+    });
 }
 
 TEST(MixRowKernel, MatchesThePlainLoop) {
-    for (const std::size_t width : {1u, 7u, 33u, 1921u}) {
-        const std::vector<std::uint8_t> src = random_pixels(width, 3);
-        const std::vector<std::uint8_t> canvas = random_pixels(width, 4);
-        for (const float a : {0.0f, 1.0f / 255.0f, 0.37f, 0.5f, 0.999f, 1.0f}) {
+    zevo::testing::on_every_target([&](std::int64_t) {
+        for (const std::size_t width : {1u, 7u, 33u, 1921u}) {
+            const std::vector<std::uint8_t> src = random_pixels(width, 3);
+            const std::vector<std::uint8_t> canvas = random_pixels(width, 4);
+            for (const float a : {0.0f, 1.0f / 255.0f, 0.37f, 0.5f, 0.999f, 1.0f}) {
+                std::vector<std::uint8_t> plain = canvas;
+                std::vector<std::uint8_t> fast = canvas;
+                ov::kernels::mix_row_plain(plain.data(), src.data(), width, a);
+                ov::kernels::mix_row(fast.data(), src.data(), width, a);
+                EXPECT_EQ(fast, plain) << "width " << width << " weight " << a;
+            }
+        }
+    });
+}
+
+// Every pair of canvas and picture bytes, at weights whose mixes land on
+// halves (ties round up) and near whole numbers.
+TEST(MixRowKernel, RoundsEveryPairOfBytesAsThePlainLoop) {
+    zevo::testing::on_every_target([&](std::int64_t) {
+        std::vector<std::uint8_t> canvas(256 * 256 * 4), src(256 * 256 * 4);
+        for (std::size_t i = 0; i < 256 * 256; ++i) {
+            std::fill_n(&canvas[i * 4], 4, static_cast<std::uint8_t>(i / 256));
+            std::fill_n(&src[i * 4], 4, static_cast<std::uint8_t>(i % 256));
+        }
+        for (const float a : {0.5f, 0.25f, 1.0f / 3.0f, 1.0f / 255.0f, 254.0f / 255.0f, 0.999f}) {
             std::vector<std::uint8_t> plain = canvas;
             std::vector<std::uint8_t> fast = canvas;
-            ov::kernels::mix_row_plain(plain.data(), src.data(), width, a);
-            ov::kernels::mix_row(fast.data(), src.data(), width, a);
-            EXPECT_EQ(fast, plain) << "width " << width << " weight " << a;
+            ov::kernels::mix_row_plain(plain.data(), src.data(), 256 * 256, a);
+            ov::kernels::mix_row(fast.data(), src.data(), 256 * 256, a);
+            EXPECT_EQ(fast, plain) << "weight " << a;
         }
-    }
+    });
 }
 
 TEST(MixRowWeightsKernel, MatchesThePlainLoop) {
-    // Runs of zero weights (which the kernel skips a vector at a time), the
-    // edge weights and anything between.
-    const float edges[] = {0.0f, 1.0f / 255.0f, 0.5f, 254.0f / 255.0f, 1.0f};
-    for (const std::size_t width : {1u, 7u, 33u, 1921u}) {
-        const std::vector<std::uint8_t> src = random_pixels(width, 8);
-        const std::vector<std::uint8_t> canvas = random_pixels(width, 9);
-        std::mt19937 rng(static_cast<std::uint32_t>(width));
-        std::uniform_real_distribution<float> any(0.0f, 1.0f);
-        std::vector<float> weights(width);
-        for (std::size_t i = 0; i < width; ++i)
-            weights[i] = (i / 19) % 3 == 0 ? 0.0f : (i % 2 ? edges[i % 5] : any(rng));
-        std::vector<std::uint8_t> plain = canvas;
-        std::vector<std::uint8_t> fast = canvas;
-        ov::kernels::mix_row_weights_plain(plain.data(), src.data(), width, weights.data());
-        ov::kernels::mix_row_weights(fast.data(), src.data(), width, weights.data());
-        EXPECT_EQ(fast, plain) << "width " << width;
-    }
+    zevo::testing::on_every_target([&](std::int64_t) {
+        // Runs of zero weights (which the kernel skips a vector at a time), the
+        // edge weights and anything between.
+        const float edges[] = {0.0f, 1.0f / 255.0f, 0.5f, 254.0f / 255.0f, 1.0f};
+        for (const std::size_t width : {1u, 7u, 33u, 1921u}) {
+            const std::vector<std::uint8_t> src = random_pixels(width, 8);
+            const std::vector<std::uint8_t> canvas = random_pixels(width, 9);
+            std::mt19937 rng(static_cast<std::uint32_t>(width));
+            std::uniform_real_distribution<float> any(0.0f, 1.0f);
+            std::vector<float> weights(width);
+            for (std::size_t i = 0; i < width; ++i)
+                weights[i] = (i / 19) % 3 == 0 ? 0.0f : (i % 2 ? edges[i % 5] : any(rng));
+            std::vector<std::uint8_t> plain = canvas;
+            std::vector<std::uint8_t> fast = canvas;
+            ov::kernels::mix_row_weights_plain(plain.data(), src.data(), width, weights.data());
+            ov::kernels::mix_row_weights(fast.data(), src.data(), width, weights.data());
+            EXPECT_EQ(fast, plain) << "width " << width;
+        }
+    });
 }
 
 TEST(FillRowKernel, MatchesThePlainLoop) {
-    const std::uint8_t colours[][4] = {{255, 0, 0, 255}, {1, 254, 128, 255}, {0, 0, 0, 0}};
-    for (const std::size_t width : {1u, 7u, 33u, 1921u}) {
-        const std::vector<std::uint8_t> canvas = random_pixels(width, 10);
-        for (const auto& colour : colours) {
-            for (const float a : {1.0f, 0.0f, 1.0f / 255.0f, 0.5f, 0.999f}) {
-                std::vector<std::uint8_t> plain = canvas;
-                std::vector<std::uint8_t> fast = canvas;
-                ov::kernels::fill_row_plain(plain.data(), width, colour, a);
-                ov::kernels::fill_row(fast.data(), width, colour, a);
-                EXPECT_EQ(fast, plain) << "width " << width << " weight " << a << " red " << int(colour[0]);
+    zevo::testing::on_every_target([&](std::int64_t) {
+        const std::uint8_t colours[][4] = {{255, 0, 0, 255}, {1, 254, 128, 255}, {0, 0, 0, 0}};
+        for (const std::size_t width : {1u, 7u, 33u, 1921u}) {
+            const std::vector<std::uint8_t> canvas = random_pixels(width, 10);
+            for (const auto& colour : colours) {
+                for (const float a : {1.0f, 0.0f, 1.0f / 255.0f, 0.5f, 0.999f}) {
+                    std::vector<std::uint8_t> plain = canvas;
+                    std::vector<std::uint8_t> fast = canvas;
+                    ov::kernels::fill_row_plain(plain.data(), width, colour, a);
+                    ov::kernels::fill_row(fast.data(), width, colour, a);
+                    EXPECT_EQ(fast, plain)
+                        << "width " << width << " weight " << a << " red " << int(colour[0]);
+                }
             }
         }
-    }
+    });
 }
 
 // The shapes' rule pixel by pixel: the weight of the mask times the alpha

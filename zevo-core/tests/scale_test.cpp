@@ -356,6 +356,44 @@ TEST_P(ResizeRgba, FallsBackToTransparentBlackForABufferTooShort) {
     EXPECT_EQ(resize_rgba(cache, RgbaImage::make(4, 4), 0, 3), (RgbaImage{0, 3, {}}));
 }
 
+// Into a kept target: the bytes of a fresh resize, in the target's own
+// buffer when its size stays; a target of another size is resized to fit;
+// the picture at the target's size is copied; a short buffer gives
+// transparent black; resizing a picture into itself leaves it alone.
+TEST_P(ResizeRgba, ResizeIntoAKeptTargetGivesTheSameBytesInItsBuffer) {
+    std::mt19937 random(13);
+    ResizeCache cache;
+    const Size sizes[] = {{64, 36, 96, 54}, {96, 54, 24, 14}, {61, 47, 150, 101}, {211, 97, 50, 23}};
+    for (const Size& size : sizes) {
+        const RgbaImage picture = random_picture(random, size.width, size.height, 0, true);
+        const RgbaImage fresh = resize_rgba(cache, picture, size.target_width, size.target_height);
+        RgbaImage kept{
+            size.target_width, size.target_height,
+            std::vector<std::uint8_t>(RgbaImage::byte_size(size.target_width, size.target_height), 7)};
+        const std::uint8_t* buffer = kept.pixels.data();
+        zevo::scale::resize_into(cache, picture, kept);
+        EXPECT_EQ(kept, fresh) << size;
+        EXPECT_EQ(kept.pixels.data(), buffer) << size;
+        RgbaImage other_size{size.target_width, size.target_height, std::vector<std::uint8_t>(5, 9)};
+        zevo::scale::resize_into(cache, picture, other_size);
+        EXPECT_EQ(other_size, fresh) << size;
+    }
+    const RgbaImage picture = random_picture(random, 9, 5, 0, true);
+    RgbaImage same_size = RgbaImage::make(9, 5);
+    zevo::scale::resize_into(cache, picture, same_size);
+    EXPECT_EQ(same_size, picture);
+    RgbaImage short_buffer{4, 4, std::vector<std::uint8_t>(4 * 4 * 4 - 1, 255)};
+    RgbaImage target{3, 2, std::vector<std::uint8_t>(3 * 2 * 4, 255)};
+    zevo::scale::resize_into(cache, short_buffer, target);
+    EXPECT_EQ(target, RgbaImage::make(3, 2));
+    RgbaImage itself = picture;
+    zevo::scale::resize_into(cache, itself, itself);
+    EXPECT_EQ(itself, picture);
+    zevo::overlay::Resizer resizer;
+    EXPECT_FALSE(resizer.resize_into(itself, itself));
+    EXPECT_EQ(itself, picture);
+}
+
 class ResizeCacheTest : public ::testing::Test {
 protected:
     ResizeCache cache;
@@ -502,12 +540,44 @@ TEST(ResizeKernels, VectorRowLoopsMatchThePlainOnes) {
                 run[x * 8 + 2] = static_cast<std::int16_t>(third);
                 run[x * 8 + 3] = static_cast<std::int16_t>(16384 - first - second - third);
             }
-            plain.horizontal_pair(top.data(), plain_out.data(), starts.data(), fractions.data(), outputs);
-            fast.horizontal_pair(top.data(), fast_out.data(), starts.data(), fractions.data(), outputs);
+            const auto windows = rows::pair_windows(starts.data(), outputs);
+            plain.horizontal_pair(top.data(), plain_out.data(), starts.data(), fractions.data(),
+                                  windows.data(), outputs);
+            fast.horizontal_pair(top.data(), fast_out.data(), starts.data(), fractions.data(), windows.data(),
+                                 outputs);
             expect_same(outputs * 4, "horizontal_pair");
-            plain.horizontal(top.data(), plain_out.data(), starts.data(), run.data(), 8, outputs);
-            fast.horizontal(top.data(), fast_out.data(), starts.data(), run.data(), 8, outputs);
+            // Starts that step by 0 or 1, as when enlarging, fill the windows; a jump now and then does not.
+            std::vector<std::uint32_t> steps(width);
+            for (std::size_t x = 1; x < width; ++x)
+                steps[x] = std::min<std::uint32_t>(steps[x - 1] + (random() % 9 == 0 ? 3 : random() % 2),
+                                                   static_cast<std::uint32_t>(width - 1));
+            const auto step_windows = rows::pair_windows(steps.data(), width);
+            std::vector<std::int16_t> step_fractions(width * 4);
+            for (auto& f : step_fractions)
+                f = static_cast<std::int16_t>(random() % 32768);
+            plain.horizontal_pair(top.data(), plain_out.data(), steps.data(), step_fractions.data(),
+                                  step_windows.data(), width);
+            fast.horizontal_pair(top.data(), fast_out.data(), steps.data(), step_fractions.data(),
+                                 step_windows.data(), width);
+            expect_same(width * 4, "horizontal_pair, enlarging");
+            // The horizontal pass takes the weights in pairs, each pair four times.
+            std::vector<std::int16_t> spread(outputs * 8 * 4);
+            for (std::size_t x = 0; x < outputs; ++x)
+                for (std::size_t k = 0; k < 8; ++k)
+                    for (std::size_t copy = 0; copy < 4; ++copy)
+                        spread[x * 32 + k / 2 * 8 + copy * 2 + k % 2] = run[x * 8 + k];
+            plain.horizontal(top.data(), plain_out.data(), starts.data(), spread.data(), 8, outputs);
+            fast.horizontal(top.data(), fast_out.data(), starts.data(), spread.data(), 8, outputs);
             expect_same(outputs * 4, "horizontal");
+            // Against the sum written out, so that both cannot misread the layout alike.
+            for (std::size_t x = 0; x < outputs; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    std::int32_t sum = 1 << 13;
+                    for (std::size_t k = 0; k < 8; ++k)
+                        sum += top[(starts[x] + k) * 4 + c] * run[x * 8 + k];
+                    ASSERT_EQ(plain_out[x * 4 + c], static_cast<std::int16_t>(sum >> 14))
+                        << "horizontal " << x;
+                }
 
             std::vector<std::uint8_t> plain_bytes(width * 4), fast_bytes(width * 4);
             const auto within_one = [&](const char* what) {
@@ -523,6 +593,108 @@ TEST(ResizeKernels, VectorRowLoopsMatchThePlainOnes) {
             fast.vertical_pair_straight(top.data(), bottom.data(), fraction, fast_bytes.data(), width);
             within_one("vertical_pair_straight");
         }
+    });
+}
+
+// Pair rows (two source rows interleaved) and the vertical sums over them:
+// the plain pair row holds the two premultiplied rows value by value, and
+// each set's sums over its own pair rows match the plain sums over the
+// separate rows; every number of pairs the vector loops keep in registers
+// and one more, at widths around the vector steps.
+TEST(ResizeKernels, PairRowLoopsMatchThePlainOnes) {
+    zevo::testing::on_every_target([&](std::int64_t) {
+        namespace rows = zevo::overlay::rows;
+        const rows::Kernels& plain = rows::portable();
+        const rows::Kernels& fast = rows::fastest();
+        std::mt19937 random(37);
+        const std::uint8_t edges[] = {0, 1, 254, 255};
+        for (const std::size_t width : {std::size_t{1}, std::size_t{7}, std::size_t{33}, std::size_t{1921}}) {
+            SCOPED_TRACE(width);
+            constexpr std::size_t most = 7;
+            std::vector<std::vector<std::int16_t>> singles(most * 2, std::vector<std::int16_t>(width * 4));
+            std::vector<std::vector<std::int16_t>> pairs(most, std::vector<std::int16_t>(width * 8));
+            std::vector<std::vector<std::int16_t>> fast_pairs(most, std::vector<std::int16_t>(width * 8));
+            for (std::size_t j = 0; j < most; ++j) {
+                std::vector<std::uint8_t> first(width * 4), second(width * 4);
+                for (auto* row : {&first, &second})
+                    for (auto& b : *row)
+                        b = random() % 2 == 0 ? edges[random() % 4] : static_cast<std::uint8_t>(random());
+                plain.premultiply(first.data(), singles[j * 2].data(), width);
+                plain.premultiply(second.data(), singles[j * 2 + 1].data(), width);
+                plain.premultiply_pair(first.data(), second.data(), pairs[j].data(), width);
+                fast.premultiply_pair(first.data(), second.data(), fast_pairs[j].data(), width);
+                for (std::size_t i = 0; i < width * 4; ++i) {
+                    ASSERT_EQ(pairs[j][i * 2], singles[j * 2][i]) << "first row, value " << i;
+                    ASSERT_EQ(pairs[j][i * 2 + 1], singles[j * 2 + 1][i]) << "second row, value " << i;
+                }
+            }
+            for (std::uint32_t count = 1; count <= most; ++count) {
+                SCOPED_TRACE(count);
+                // Non-negative weights summing to at most one, a zero among them.
+                std::vector<std::int16_t> weights(count * 2 + 2, 0);
+                int left = 16384;
+                for (std::uint32_t k = 1; k < count * 2; ++k) {
+                    const int weight = static_cast<int>(random() % (left + 1)) / 2;
+                    weights[k] = static_cast<std::int16_t>(weight);
+                    left -= weight;
+                }
+                weights[count * 2 - 1] = static_cast<std::int16_t>(weights[count * 2 - 1] + left);
+                std::vector<const std::int16_t*> pair_rows(count), fast_rows(count), single_rows(count * 2);
+                for (std::uint32_t j = 0; j < count; ++j) {
+                    pair_rows[j] = pairs[j].data();
+                    fast_rows[j] = fast_pairs[j].data();
+                    single_rows[j * 2] = singles[j * 2].data();
+                    single_rows[j * 2 + 1] = singles[j * 2 + 1].data();
+                }
+                std::vector<std::int16_t> expected(width * 4), plain_out(width * 4), fast_out(width * 4);
+                plain.vertical(single_rows.data(), weights.data(), count * 2, expected.data(), width * 4);
+                plain.vertical_pairs(pair_rows.data(), weights.data(), count, plain_out.data(), width * 4);
+                fast.vertical_pairs(fast_rows.data(), weights.data(), count, fast_out.data(), width * 4);
+                EXPECT_EQ(plain_out, expected) << "plain vertical_pairs";
+                EXPECT_EQ(fast_out, expected) << "vertical_pairs over its own pair rows";
+            }
+        }
+    });
+}
+
+// A group of eight with an alpha too faint for its reciprocal is divided
+// as the plain loop divides: byte for byte the plain result, in both ways
+// back to straight alpha, whatever the other pixels of the group hold.
+TEST(ResizeKernels, FaintGroupsComeOutAsThePlainLoopDividesThem) {
+    zevo::testing::on_every_target([&](std::int64_t) {
+        namespace rows = zevo::overlay::rows;
+        const rows::Kernels& plain = rows::portable();
+        const rows::Kernels& fast = rows::fastest();
+        std::mt19937 random(41);
+        const std::size_t width = 8 * 64;
+        std::vector<std::uint8_t> straight(width * 4);
+        for (std::size_t i = 0; i < straight.size(); ++i)
+            straight[i] = static_cast<std::uint8_t>(random());
+        for (std::size_t x = 0; x < width; x += 8) // one faint pixel in every group of eight
+            straight[(x + random() % 8) * 4 + 3] = static_cast<std::uint8_t>(1 + random() % 3);
+        std::vector<std::int16_t> top(width * 4), bottom(width * 4);
+        plain.premultiply(straight.data(), top.data(), width);
+        plain.premultiply(straight.data(), bottom.data(), width);
+        std::vector<std::uint8_t> want(width * 4), got(width * 4);
+        plain.unpremultiply(top.data(), want.data(), width);
+        fast.unpremultiply(top.data(), got.data(), width);
+        EXPECT_EQ(got, want) << "unpremultiply";
+        plain.vertical_pair_straight(top.data(), bottom.data(), 9000, want.data(), width);
+        fast.vertical_pair_straight(top.data(), bottom.data(), 9000, got.data(), width);
+        EXPECT_EQ(got, want) << "vertical_pair_straight";
+        // Every work alpha from 0 to opaque, eight at a time with a faint one first.
+        std::vector<std::int16_t> every;
+        for (int alpha = 0; alpha <= 32513; ++alpha) {
+            if (every.size() % 32 == 0)
+                every.insert(every.end(), {0, 1, 2, 3});
+            every.insert(every.end(), {static_cast<std::int16_t>(alpha), static_cast<std::int16_t>(alpha / 2),
+                                       0, static_cast<std::int16_t>(alpha)});
+        }
+        const std::size_t pixels = every.size() / 4;
+        std::vector<std::uint8_t> want_every(pixels * 4), got_every(pixels * 4);
+        plain.unpremultiply(every.data(), want_every.data(), pixels);
+        fast.unpremultiply(every.data(), got_every.data(), pixels);
+        EXPECT_EQ(got_every, want_every) << "every alpha";
     });
 }
 

@@ -36,3 +36,23 @@ TEST(TextTrim, WhiteSpaceSetMatchesTheUnicodeProperty) {
     for (char32_t c : {0x00, 0x08, 0x0E, 0x1F, 0x41, 0x180E, 0x200B, 0x2060, 0xFEFF})
         EXPECT_FALSE(text::is_white_space(c)) << static_cast<unsigned>(c);
 }
+
+TEST(TextSplitWords, WordsAreTheRunsBetweenUnicodeWhiteSpace) {
+    const struct {
+        std::string_view in;
+        std::vector<std::string_view> words;
+    } cases[] = {
+        {"", {}},
+        {" \t\xe3\x80\x80 ", {}},
+        {"blank", {"blank"}},
+        {"  blank   music ", {"blank", "music"}},
+        {"a\xc2\xa0"
+         "b\xe2\x80\xa8"
+         "c",
+         {"a", "b", "c"}},                          // no-break space, line separator
+        {"x\xa0y z", {"x\xa0y", "z"}},              // a stray byte stays in its word
+        {"\xe2\x80\x8bzero", {"\xe2\x80\x8bzero"}}, // U+200B is not white space
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text::split_words(c.in), c.words) << c.in;
+}

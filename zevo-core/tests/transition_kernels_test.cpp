@@ -132,7 +132,7 @@ TEST(TransitionKernels, ZoomStepsMatchTheirPlainLoops) {
         for (const std::size_t width : widths) {
             const auto rows = random_bytes(width * 4, 4);
             const auto w = static_cast<std::int32_t>(width);
-            for (const float g : {0.0f, 1.0f, 1.3f, 3.9f, 0.4f}) {
+            for (const float g : {0.0f, 1.0f, 1.3f, 3.9f, 0.4f, 0.55f, 0.75f}) {
                 const Taps taps = taps_of(width, g, 5);
                 const kn::ZoomSide side{
                     nullptr, nullptr, w, 0.0f, taps.first.data(), taps.second.data(), taps.fraction.data()};

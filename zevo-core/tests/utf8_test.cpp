@@ -37,3 +37,23 @@ TEST(Utf8, LossyTextReplacesEachIllFormedSequenceOnce) {
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(zevo::utf8::to_valid_lossy(bytes), text) << ::testing::PrintToString(std::string(bytes));
 }
+
+TEST(Utf8, FirstCharsCountsCharactersNotBytes) {
+    const struct {
+        std::string_view text;
+        std::size_t count;
+        std::string_view head;
+    } cases[] = {
+        {"Scenes", 3, "Sce"},
+        {"Scenes", 6, "Scenes"},
+        {"Scenes", 40, "Scenes"},
+        {"", 2, ""},
+        {"\xc3\xa9t\xc3\xa9", 2, "\xc3\xa9t"},        // two-byte letters stay whole
+        {"\xf0\x9f\x8e\xa5x", 1, "\xf0\x9f\x8e\xa5"}, // so does a four-byte one
+        {"\x80\x80z", 2, "\x80\x80"},                 // a stray byte is one character
+        {"ab\xe2\x82", 3, "ab\xe2"},                  // a cut-short character is one per byte
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zevo::utf8::first_chars(c.text, c.count), c.head)
+            << ::testing::PrintToString(std::string(c.text)) << " " << c.count;
+}

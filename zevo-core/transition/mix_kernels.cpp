@@ -9,6 +9,8 @@
 
 #include "zevo-core/transition/mix_kernels.hpp"
 
+#include <algorithm>
+
 HWY_BEFORE_NAMESPACE();
 namespace zevo::transition::kernels {
 namespace HWY_NAMESPACE {
@@ -19,10 +21,12 @@ using DI = hn::RebindToSigned<DF>;
 using DU = hn::RebindToUnsigned<DF>;
 using D8 = hn::Rebind<std::uint8_t, DF>;
 
+// a + (b - a) * w + 0.5 for bytes a and b and w within 0..1: both terms stay
+// within the bytes' range, so the mix lies within 0.5..255.5 and the plain
+// loop's clamps never act; the truncation alone gives its byte.
 HWY_INLINE hn::Vec<DF> Mix(hn::Vec<DF> a, hn::Vec<DF> b, hn::Vec<DF> w) {
     const DF df;
-    const auto v = hn::Add(hn::Add(a, hn::Mul(hn::Sub(b, a), w)), hn::Set(df, 0.5f));
-    return hn::Min(hn::Max(v, hn::Zero(df)), hn::Set(df, 255.0f));
+    return hn::Add(hn::Add(a, hn::Mul(hn::Sub(b, a), w)), hn::Set(df, 0.5f));
 }
 
 HWY_INLINE hn::Vec<DF> LoadBytes(const std::uint8_t* from) {
@@ -33,24 +37,56 @@ HWY_INLINE void StoreBytes(hn::Vec<DF> v, std::uint8_t* to) {
     hn::StoreU(hn::DemoteTo(D8(), hn::ConvertTo(DI(), v)), D8(), to);
 }
 
-void MixBytes(const std::uint8_t* HWY_RESTRICT a, const std::uint8_t* HWY_RESTRICT b,
-              std::uint8_t* HWY_RESTRICT out, std::size_t n, float w) {
+// Writes the mixes of n bytes, mix(i) giving a vector of them from byte i:
+// four vectors a step where the set has blocks, packed together (16-bit
+// packs within blocks, then the low bytes, which hold the whole value),
+// and one 32-bit lane move puts the blocks back in order.
+template <class MixAt>
+HWY_INLINE std::size_t MixRun(std::size_t n, std::uint8_t* HWY_RESTRICT out, MixAt mix) {
     const DF df;
     const std::size_t lanes = hn::Lanes(df);
-    const auto weight = hn::Set(df, w);
     std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+    const DI di;
+    const hn::Repartition<std::int16_t, DF> d16;
+    const hn::Repartition<std::uint8_t, DF> d8;
+    const hn::RebindToUnsigned<DI> du;
+    // Dword j of the result comes from vector j / blocks' block j % blocks.
+    constexpr std::size_t blocks = hn::MaxLanes(df) / 4;
+    HWY_ALIGN std::uint32_t order[hn::MaxLanes(df)];
+    for (std::size_t j = 0; j < hn::MaxLanes(df); ++j) {
+        const std::size_t vector = j / blocks;
+        order[j] = static_cast<std::uint32_t>(vector / 2 * 2 * blocks + j % blocks * 2 + vector % 2);
+    }
+    const auto in_order = hn::SetTableIndices(du, order);
+    for (; i + 4 * lanes <= n; i += 4 * lanes) {
+        const auto front =
+            hn::ReorderDemote2To(d16, hn::ConvertTo(di, mix(i)), hn::ConvertTo(di, mix(i + lanes)));
+        const auto back = hn::ReorderDemote2To(d16, hn::ConvertTo(di, mix(i + 2 * lanes)),
+                                               hn::ConvertTo(di, mix(i + 3 * lanes)));
+        const auto bytes = hn::ConcatEven(d8, hn::BitCast(d8, back), hn::BitCast(d8, front));
+        hn::StoreU(hn::BitCast(d8, hn::TableLookupLanes(hn::BitCast(du, bytes), in_order)), d8, out + i);
+    }
+#endif
     for (; i + lanes <= n; i += lanes)
-        StoreBytes(Mix(LoadBytes(a + i), LoadBytes(b + i), weight), out + i);
+        StoreBytes(mix(i), out + i);
+    return i;
+}
+
+void MixBytes(const std::uint8_t* HWY_RESTRICT a, const std::uint8_t* HWY_RESTRICT b,
+              std::uint8_t* HWY_RESTRICT out, std::size_t n, float w) {
+    const auto weight = hn::Set(DF(), w);
+    const std::size_t i =
+        MixRun(n, out, [&](std::size_t at) { return Mix(LoadBytes(a + at), LoadBytes(b + at), weight); });
     mix_bytes_plain(a + i, b + i, out + i, n - i, w);
 }
 
 void MixBytesEach(const std::uint8_t* HWY_RESTRICT a, const std::uint8_t* HWY_RESTRICT b,
                   const float* HWY_RESTRICT w, std::uint8_t* HWY_RESTRICT out, std::size_t n) {
     const DF df;
-    const std::size_t lanes = hn::Lanes(df);
-    std::size_t i = 0;
-    for (; i + lanes <= n; i += lanes)
-        StoreBytes(Mix(LoadBytes(a + i), LoadBytes(b + i), hn::LoadU(df, w + i)), out + i);
+    const std::size_t i = MixRun(n, out, [&](std::size_t at) {
+        return Mix(LoadBytes(a + at), LoadBytes(b + at), hn::LoadU(df, w + at));
+    });
     mix_bytes_each_plain(a + i, b + i, w + i, out + i, n - i);
 }
 
@@ -66,18 +102,29 @@ void MixColour(const std::uint8_t* HWY_RESTRICT picture, const float* colour, bo
             pattern[k] = colour[k % 4];
         const auto flat = hn::Load(df, pattern);
         const auto weight = hn::Set(df, w);
-        for (; i + lanes <= n; i += lanes) {
-            const auto p = LoadBytes(picture + i);
-            StoreBytes(towards_colour ? Mix(p, flat, weight) : Mix(flat, p, weight), out + i);
-        }
+        i = MixRun(n, out, [&](std::size_t at) {
+            const auto p = LoadBytes(picture + at);
+            return towards_colour ? Mix(p, flat, weight) : Mix(flat, p, weight);
+        });
     }
     mix_colour_plain(picture + i, colour, towards_colour, out + i, n - i, w);
 }
 
-// A channel of 32-bit pixels as floats.
-template <int kShift> HWY_INLINE hn::Vec<DF> Channel(hn::Vec<DU> pixels) {
+// A channel of 32-bit pixels as floats: its byte moved to the bottom of
+// each lane (the others cleared) and converted.
+template <int kChannel> HWY_INLINE hn::Vec<DF> Channel(hn::Vec<DU> pixels) {
+#if HWY_TARGET == HWY_SCALAR
     const DU du;
-    return hn::ConvertTo(DF(), hn::BitCast(DI(), hn::And(hn::ShiftRight<kShift>(pixels), hn::Set(du, 0xFF))));
+    return hn::ConvertTo(DF(),
+                         hn::BitCast(DI(), hn::And(hn::ShiftRight<kChannel * 8>(pixels), hn::Set(du, 0xFF))));
+#else
+    const hn::Repartition<std::uint8_t, DU> d8;
+    alignas(16) static constexpr std::uint8_t kPick[16] = {
+        kChannel,     0x80, 0x80, 0x80, kChannel + 4,  0x80, 0x80, 0x80,
+        kChannel + 8, 0x80, 0x80, 0x80, kChannel + 12, 0x80, 0x80, 0x80};
+    const auto picked = hn::TableLookupBytesOr0(hn::BitCast(d8, pixels), hn::LoadDup128(d8, kPick));
+    return hn::ConvertTo(DF(), hn::BitCast(DI(), picked));
+#endif
 }
 
 HWY_INLINE hn::Vec<DF> Lerp(hn::Vec<DF> a, hn::Vec<DF> b, hn::Vec<DF> t) {
@@ -89,26 +136,46 @@ struct Pair {
     hn::Vec<DU> a, b;
 };
 
-HWY_INLINE Pair Neighbours(const std::uint8_t* row, const ZoomSide& side, std::size_t x) {
+// The pixels at `index` (below 2 * lanes) of a window of two vectors of
+// pixels: each vector's lanes moved, the second's where the index reaches it.
+HWY_INLINE hn::Vec<DU> FromTwo(hn::Vec<DU> low, hn::Vec<DU> high, hn::Vec<DU> index) {
+    const DU du;
+    const auto lanes = static_cast<std::uint32_t>(hn::Lanes(du));
+    const auto within = hn::IndicesFromVec(du, hn::And(index, hn::Set(du, lanes - 1)));
+    return hn::IfThenElse(hn::RebindMask(du, hn::Gt(hn::BitCast(DI(), index), hn::Set(DI(), lanes - 1))),
+                          hn::TableLookupLanes(high, within), hn::TableLookupLanes(low, within));
+}
+
+HWY_INLINE Pair Neighbours(const std::uint32_t* HWY_RESTRICT px, const ZoomSide& side, std::size_t x) {
     const DU du;
     const DI di;
     const auto c0 = hn::LoadU(di, side.first + x);
     const auto c1 = hn::LoadU(di, side.second + x);
-    const auto* px = reinterpret_cast<const std::uint32_t*>(row);
-    // While the picture is shown at its size or larger, the columns of a
-    // vector of samples lie within one vector of source pixels: one load and
-    // lane moves within it instead of gathers.
-    const std::int32_t base = side.first[x];
+    // The columns of a vector of samples mostly lie within one vector of
+    // source pixels while the picture is shown at its size or larger, and
+    // within two while it is shown down to half its size: one or two loads
+    // and lane moves within them instead of gathers. The window stops at the
+    // row's end; the columns only grow along the vector.
     const auto lanes = static_cast<std::int32_t>(hn::Lanes(du));
-    if (base >= 0 && base + lanes <= side.width) {
-        const auto i0 = hn::BitCast(du, hn::Sub(c0, hn::Set(di, base)));
-        const auto i1 = hn::BitCast(du, hn::Sub(c1, hn::Set(di, base)));
-        const auto limit = hn::Set(du, static_cast<std::uint32_t>(lanes));
-        if (hn::AllTrue(du, hn::And(hn::Lt(i0, limit), hn::Lt(i1, limit)))) {
-            const auto window = hn::LoadU(du, px + base);
-            return Pair{hn::TableLookupLanes(window, hn::IndicesFromVec(du, i0)),
-                        hn::TableLookupLanes(window, hn::IndicesFromVec(du, i1))};
-        }
+    const std::int32_t first = side.first[x];
+    const std::int32_t last = side.second[x + static_cast<std::size_t>(lanes) - 1];
+    for (const std::int32_t span : {lanes, 2 * lanes}) {
+        if (span > side.width || last - first >= span)
+            continue;
+        const std::int32_t base = std::min(first, side.width - span);
+        const auto i0 = hn::Sub(c0, hn::Set(di, base));
+        const auto i1 = hn::Sub(c1, hn::Set(di, base));
+        // Every place within 0..span - 1: none negative, none past the end.
+        const auto outside =
+            hn::Or(hn::Lt(hn::Or(i0, i1), hn::Zero(di)), hn::Gt(hn::Max(i0, i1), hn::Set(di, span - 1)));
+        if (!hn::AllFalse(di, outside))
+            continue;
+        const auto low = hn::LoadU(du, px + base);
+        if (span == lanes)
+            return Pair{hn::TableLookupLanes(low, hn::IndicesFromVec(du, hn::BitCast(du, i0))),
+                        hn::TableLookupLanes(low, hn::IndicesFromVec(du, hn::BitCast(du, i1)))};
+        const auto high = hn::LoadU(du, px + base + lanes);
+        return Pair{FromTwo(low, high, hn::BitCast(du, i0)), FromTwo(low, high, hn::BitCast(du, i1))};
     }
     return Pair{hn::GatherIndex(du, px, c0), hn::GatherIndex(du, px, c1)};
 }
@@ -117,19 +184,25 @@ void ZoomAcross(const std::uint8_t* HWY_RESTRICT row, const ZoomSide& side, cons
                 std::size_t n) {
     const DF df;
     const std::size_t lanes = hn::Lanes(df);
+    // Copies, so that the pointers stay in registers while the planes are written.
+    const ZoomSide columns = side;
+    float* HWY_RESTRICT red = out.c[0];
+    float* HWY_RESTRICT green = out.c[1];
+    float* HWY_RESTRICT blue = out.c[2];
+    const auto* px = reinterpret_cast<const std::uint32_t*>(row);
     std::size_t x = 0;
     for (; x + lanes <= n; x += lanes) {
-        const Pair p = Neighbours(row, side, x);
-        const auto fx = hn::LoadU(df, side.fraction + x);
-        hn::StoreU(Lerp(Channel<0>(p.a), Channel<0>(p.b), fx), df, out.c[0] + x);
-        hn::StoreU(Lerp(Channel<8>(p.a), Channel<8>(p.b), fx), df, out.c[1] + x);
-        hn::StoreU(Lerp(Channel<16>(p.a), Channel<16>(p.b), fx), df, out.c[2] + x);
+        const Pair p = Neighbours(px, columns, x);
+        const auto fx = hn::LoadU(df, columns.fraction + x);
+        hn::StoreU(Lerp(Channel<0>(p.a), Channel<0>(p.b), fx), df, red + x);
+        hn::StoreU(Lerp(Channel<1>(p.a), Channel<1>(p.b), fx), df, green + x);
+        hn::StoreU(Lerp(Channel<2>(p.a), Channel<2>(p.b), fx), df, blue + x);
     }
     ZoomSide rest = side;
     rest.first += x;
     rest.second += x;
     rest.fraction += x;
-    zoom_across_plain(row, rest, Planes{{out.c[0] + x, out.c[1] + x, out.c[2] + x}}, n - x);
+    zoom_across_plain(row, rest, Planes{{red + x, green + x, blue + x}}, n - x);
 }
 
 template <int kChannel>
@@ -139,6 +212,7 @@ HWY_INLINE hn::Vec<DU> DownChannel(const ZoomRows& from, const ZoomRows& to, hn:
                                   hn::LoadU(df, from.lower.c[kChannel] + x), hn::Set(df, from.row_fraction));
     const auto new_picture = Lerp(hn::LoadU(df, to.upper.c[kChannel] + x),
                                   hn::LoadU(df, to.lower.c[kChannel] + x), hn::Set(df, to.row_fraction));
+    // Both samples lie within 0..255, as bytes do (each is a mix of bytes).
     const auto mixed = Mix(old_picture, new_picture, s);
     return hn::ShiftLeft<kChannel * 8>(hn::BitCast(DU(), hn::ConvertTo(DI(), mixed)));
 }
@@ -150,11 +224,14 @@ void ZoomDown(const ZoomRows& from, const ZoomRows& to, float s, std::uint8_t* H
     const std::size_t lanes = hn::Lanes(du);
     const auto weight = hn::Set(df, s);
     const auto opaque = hn::Set(du, 0xFF000000u);
+    // Copies, so that the row pointers stay in registers while `out` is written.
+    const ZoomRows old_rows = from;
+    const ZoomRows new_rows = to;
     std::size_t x = 0;
     for (; x + lanes <= n; x += lanes) {
-        auto pixels = hn::Or(opaque, DownChannel<0>(from, to, weight, x));
-        pixels = hn::Or(pixels, DownChannel<1>(from, to, weight, x));
-        pixels = hn::Or(pixels, DownChannel<2>(from, to, weight, x));
+        auto pixels = hn::Or(opaque, DownChannel<0>(old_rows, new_rows, weight, x));
+        pixels = hn::Or(pixels, DownChannel<1>(old_rows, new_rows, weight, x));
+        pixels = hn::Or(pixels, DownChannel<2>(old_rows, new_rows, weight, x));
         hn::StoreU(pixels, du, reinterpret_cast<std::uint32_t*>(out + x * 4));
     }
     auto moved = [x](const ZoomRows& r) {

@@ -1,7 +1,7 @@
 // The row loops of the transitions that mix two pictures: vectorised kernels
 // chosen for the processor at run time, and the plain loops they must match
 // byte for byte. The mix of two values is a + (b - a) * w + 0.5, truncated
-// within 0..255.
+// within 0..255; every weight lies within 0..1.
 #pragma once
 
 #include <cstddef>

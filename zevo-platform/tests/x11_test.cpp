@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <string>
@@ -95,6 +96,34 @@ TEST_F(TestWindow, MonitorsCoverTheScreenWithOnePrimary) {
     }
     EXPECT_EQ(right, DisplayWidth(d, screen));
     EXPECT_EQ(bottom, DisplayHeight(d, screen));
+}
+
+TEST_F(TestWindow, AWindowIsBroughtToTheFrontOnlyWhereTheManagerHonoursTheRequest) {
+    Display* d = display_.get();
+    const Window root = DefaultRootWindow(d);
+    EXPECT_TRUE(x11::is_minimised(d, window_)) << "never mapped";
+    // No window manager runs here: the request goes out, but nobody says
+    // it is understood. The minimised window is mapped all the same.
+    XDeleteProperty(d, root, XInternAtom(d, "_NET_SUPPORTED", False));
+    EXPECT_FALSE(x11::activate_window(d, window_));
+    XSync(d, False);
+    EXPECT_FALSE(x11::is_minimised(d, window_));
+
+    const Atom wm_state = XInternAtom(d, "WM_STATE", False);
+    const long iconic[] = {IconicState, 0};
+    XChangeProperty(d, window_, wm_state, wm_state, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(iconic), 2);
+    XSync(d, False);
+    EXPECT_TRUE(x11::is_minimised(d, window_));
+
+    const long supported[] = {static_cast<long>(XInternAtom(d, "_NET_WM_NAME", False)),
+                              static_cast<long>(XInternAtom(d, "_NET_ACTIVE_WINDOW", False))};
+    XChangeProperty(d, root, XInternAtom(d, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(supported), 2);
+    XSync(d, False);
+    EXPECT_TRUE(x11::activate_window(d, window_));
+    XDeleteProperty(d, root, XInternAtom(d, "_NET_SUPPORTED", False));
+    XSync(d, False);
 }
 
 } // namespace

@@ -440,6 +440,12 @@ TEST(TickInputsRead, TheFlagsOnceTheSequenceCommandOnceAndTheScenesSettings) {
     const TickInputs second = read_tick_inputs(shared, nullptr, 1300);
     EXPECT_EQ(second.sequence_command, 0u);
     EXPECT_EQ(second.settings, RenderSettings{}) << "no scene: the defaults";
+
+    // A stored mirror flag wins over the scene's setting, either way.
+    shared.mirror = mirror_plain;
+    EXPECT_FALSE(read_tick_inputs(shared, &scene, 1400).settings.mirror);
+    shared.mirror = mirror_mirrored;
+    EXPECT_TRUE(read_tick_inputs(shared, nullptr, 1500).settings.mirror);
 }
 
 TEST(RenderProfile, TheTimingLineAndItsSwitch) {
