@@ -91,7 +91,7 @@ void save_or_mail_buttons(ui::Ui& ui, const SupportWindowInputs& in, SupportRequ
 
 void offline_form(ui::Ui& ui, const SupportWindowInputs& in, const theme::Theme& theme,
                   SupportRequests& requests) {
-    heading(ui, theme, "You seem to be offline");
+    heading(ui, theme, i18n::key("You seem to be offline"));
     ui.add_space(6);
     text_block(
         ui,
@@ -141,7 +141,7 @@ void send_buttons(ui::Ui& end, const SupportState& state, SupportRequests& reque
 void report_form(ui::Ui& ui, const SupportWindowInputs& in, const theme::Theme& theme,
                  SupportRequests& requests) {
     SupportState& state = *in.state;
-    heading(ui, theme, "Tell us what went wrong");
+    heading(ui, theme, i18n::key("Tell us what went wrong"));
     ui.add_space(6);
     text_block(ui,
                i18n::tr_fill("Goes to {} with the diagnostics below. Support replies to the email you give.",
@@ -149,7 +149,7 @@ void report_form(ui::Ui& ui, const SupportWindowInputs& in, const theme::Theme& 
                "proportional", 14, theme[secondary_colour]);
     ui.add_space(16);
 
-    field_label(ui, theme, "Your email");
+    field_label(ui, theme, i18n::key("Your email"));
     ui.add_space(6);
     ui.disabled(state.sending, [&](ui::Ui& field) {
         // Under the window's own id, so that the field keeps its id path
@@ -159,7 +159,7 @@ void report_form(ui::Ui& ui, const SupportWindowInputs& in, const theme::Theme& 
     });
     ui.add_space(12);
 
-    field_label(ui, theme, "What happened");
+    field_label(ui, theme, i18n::key("What happened"));
     ui.add_space(6);
     ui.disabled(state.sending, [&](ui::Ui& field) {
         ui::FieldSetup setup;
