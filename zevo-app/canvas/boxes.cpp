@@ -41,7 +41,8 @@ Result<CanvasItem> insert_box(AppConfig& settings, std::size_t scene_index, Slot
         return CanvasItem{CanvasKind::Box, slots.size() - 1};
     }
     if (!box.source_id)
-        return fail("That scene's boxes are full, and an empty box has nothing to carry over.");
+        return fail(std::string(
+            i18n::key("That scene's boxes are full, and an empty box has nothing to carry over.")));
     Layer layer = Layer::make_of_kind(NewLayerKind::Source, scene.next_layer_id());
     layer.name = std::move(label);
     auto& kind = std::get<SourceLayer>(layer.kind);

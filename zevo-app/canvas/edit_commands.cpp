@@ -58,12 +58,31 @@ void shift_for_same_scene(ClipEntry& entry) {
     }
 }
 
-std::vector<ClipEntry> snapshots_of(const AppConfig& settings, const std::vector<CanvasItem>& items) {
-    std::vector<ClipEntry> out;
-    for (const CanvasItem& item : items)
-        if (auto entry = snapshot_item(settings, item))
-            out.push_back(std::move(*entry));
+// The selection's snapshots with the items that gave them, in order.
+struct Snapshots {
+    std::vector<ClipEntry> entries;
+    std::vector<CanvasItem> items;
+};
+
+Snapshots snapshots_of(const AppConfig& settings, const std::vector<CanvasItem>& items) {
+    Snapshots out;
+    for (const CanvasItem& item : items) {
+        if (auto entry = snapshot_item(settings, item)) {
+            out.entries.push_back(std::move(*entry));
+            out.items.push_back(item);
+        }
+    }
     return out;
+}
+
+// Inserts the entries into a scene unshifted; the positions of those that
+// arrived.
+std::vector<std::size_t> insert_all(App& app, std::size_t target, std::vector<ClipEntry> entries) {
+    std::vector<std::size_t> inserted;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (paste_entry(app, target, std::move(entries[i])))
+            inserted.push_back(i);
+    return inserted;
 }
 
 // Groups name boxes by position: the removed one leaves its groups and
@@ -122,12 +141,11 @@ void remove_items(Profile& scene, const std::vector<CanvasItem>& items) {
     scene.prune_groups();
 }
 
-// "“Title”" for one element, "3 elements" for several.
-std::string what_of(const AppConfig& settings, const CanvasEditing& editing, std::size_t count) {
-    if (count == 1)
-        return fmt::format("“{}”", editing.selected.is_none() ? std::string()
-                                                              : item_label(settings, editing.selected));
-    return fmt::format("{} {}", count, i18n::tr("elements"));
+// "“Title”" for the one element copied, "3 elements" for several.
+std::string what_of(const AppConfig& settings, const Snapshots& copied) {
+    if (copied.items.size() == 1)
+        return fmt::format("“{}”", item_label(settings, copied.items.front()));
+    return fmt::format("{} {}", copied.items.size(), i18n::tr("elements"));
 }
 
 } // namespace
@@ -166,29 +184,29 @@ std::optional<ClipEntry> snapshot_item(const AppConfig& settings, CanvasItem ite
 
 void copy_selected(App& app) {
     CanvasEditing& editing = app.editing();
-    std::vector<ClipEntry> entries = snapshots_of(app.config(), editing.selection());
-    if (entries.empty())
+    Snapshots copied = snapshots_of(app.config(), editing.selection());
+    if (copied.entries.empty())
         return;
-    const std::size_t count = entries.size();
+    const std::string what = what_of(app.config(), copied);
     editing.clipboard_scene = app.config().active_profile;
-    editing.element_clipboard = std::move(entries);
-    app.set_status(fmt::format("{} {} — {}", i18n::tr("Copied"), what_of(app.config(), editing, count),
-                               i18n::tr("Ctrl+V pastes it into any scene.")));
+    editing.element_clipboard = std::move(copied.entries);
+    app.set_status(
+        fmt::format("{} {} — {}", i18n::tr("Copied"), what, i18n::tr("Ctrl+V pastes it into any scene.")));
 }
 
-void delete_selected(App& app) {
+void cut_selected(App& app) {
     CanvasEditing& editing = app.editing();
     const std::vector<CanvasItem> items = editing.selection();
-    const std::size_t count = snapshots_of(app.config(), items).size();
-    if (count == 0)
+    Snapshots cut = snapshots_of(app.config(), items);
+    if (cut.entries.empty())
         return;
-    const std::string what = what_of(app.config(), editing, count);
+    editing.clipboard_scene = app.config().active_profile;
+    editing.element_clipboard = std::move(cut.entries);
     app.push_undo("delete-element");
     remove_items(app.config_mut().active_profile_mut(), items);
     editing.selected = {};
     editing.multi_selection.clear();
     app.publish_scene();
-    app.set_status(fmt::format("{} {}.", i18n::tr("Deleted"), what));
 }
 
 void delete_item(App& app) {
@@ -231,7 +249,6 @@ void paste(App& app) {
     if (!editing.element_clipboard || editing.element_clipboard->empty())
         return;
     std::vector<ClipEntry> entries = *editing.element_clipboard;
-    const std::size_t count = entries.size();
     app.push_undo("paste-element");
     const std::size_t scene = app.config().active_profile;
     const bool same_scene = scene == editing.clipboard_scene;
@@ -244,12 +261,58 @@ void paste(App& app) {
     }
     if (pasted.empty())
         return;
+    // The count says what arrived: a refused entry is not pasted.
+    const std::size_t count = pasted.size();
     select_items(editing, std::move(pasted));
     app.publish_scene();
     if (count == 1)
         app.set_status(std::string(i18n::tr("Pasted")) + ".");
     else
         app.set_status(fmt::format("{} {}.", count, i18n::tr("elements pasted")));
+}
+
+void copy_to_scene(App& app, std::size_t target) {
+    if (target == app.config().active_profile)
+        return;
+    Snapshots copied = snapshots_of(app.config(), app.editing().selection());
+    if (copied.entries.empty() || target >= app.config().profiles.size())
+        return;
+    const std::string name = app.config().profiles[target].name;
+    app.push_undo("copy-element");
+    const std::vector<std::size_t> inserted = insert_all(app, target, std::move(copied.entries));
+    if (inserted.empty())
+        return;
+    // Only another scene changed: nothing new goes to air.
+    app.save_config();
+    // The status names what arrived: a refused entry was not copied.
+    if (inserted.size() == 1)
+        app.set_status(fmt::format("{} “{}” → “{}”.", i18n::tr("Copied"),
+                                   item_label(app.config(), copied.items[inserted.front()]), name));
+    else
+        app.set_status(
+            fmt::format("{} {} {} → “{}”.", i18n::tr("Copied"), inserted.size(), i18n::tr("elements"), name));
+}
+
+std::size_t copy_entries_to_scene(App& app, std::size_t target, std::vector<ClipEntry> entries) {
+    return insert_all(app, target, std::move(entries)).size();
+}
+
+void reorder_layer(App& app, std::int32_t step) {
+    const CanvasItem item = app.editing().selected;
+    if (item.kind != CanvasKind::Layer)
+        return;
+    std::vector<Layer>& layers = app.config_mut().active_profile_mut().layers;
+    const auto at =
+        std::find_if(layers.begin(), layers.end(), [&](const Layer& l) { return l.id == item.index; });
+    if (at == layers.end())
+        return;
+    const std::size_t i = static_cast<std::size_t>(at - layers.begin());
+    const std::size_t j = step > 0 ? std::min(i + 1, layers.size() - 1) : (i == 0 ? 0 : i - 1);
+    if (j == i)
+        return;
+    app.push_undo("reorder-layer");
+    std::swap(layers[i], layers[j]);
+    app.publish_scene();
 }
 
 std::optional<CanvasItem> paste_entry(App& app, std::size_t scene, ClipEntry entry) {

@@ -32,7 +32,7 @@ void handle_edit_shortcuts(App& app, ui::Ctx& ctx) {
     if (selected && take(ctx, ui::Key::C))
         copy_selected(app);
     else if (selected && take(ctx, ui::Key::X))
-        delete_selected(app);
+        cut_selected(app);
     else if (clipboard && take(ctx, ui::Key::V))
         paste(app);
 }

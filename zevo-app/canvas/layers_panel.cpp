@@ -56,6 +56,21 @@ GroupChoice group_choice(std::span<const CanvasItem> selection, std::span<const 
     return {GroupAction::Group, 0};
 }
 
+std::optional<std::uint64_t> add_from_source(App& app, std::uint64_t source_id) {
+    AppConfig& settings = app.config_mut();
+    const NamedSource* source = SourceLibrary::find(settings.sources.sources, source_id);
+    if (source == nullptr)
+        return std::nullopt;
+    Profile& scene = settings.active_profile_mut();
+    Layer layer = Layer::make_of_kind(NewLayerKind::Source, scene.next_layer_id());
+    std::get<SourceLayer>(layer.kind).source_id = source_id;
+    layer.name = source->name;
+    const std::uint64_t id = layer.id;
+    scene.layers.push_back(std::move(layer));
+    app.publish_scene();
+    return id;
+}
+
 std::string new_group_name(std::size_t existing) {
     return fmt::format("Group {}", existing + 1);
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ std::string new_group_name(std::size_t existing);
 // group's members as canvas items, both in order.
 std::vector<GroupMember> members_of(std::span<const CanvasItem> selection);
 std::vector<CanvasItem> items_of(std::span<const GroupMember> members);
+
+// A front-most layer showing the library source `source_id`, named after
+// it, in the active scene; the scene is handed to the publisher, which
+// saves. The new layer's id; none (and nothing changed) for an id the
+// library does not have.
+std::optional<std::uint64_t> add_from_source(App& app, std::uint64_t source_id);
 
 // Draws the panel for the active scene and acts on what was done in it
 // once the whole panel is drawn. The rows reach across the card's outer

@@ -1,5 +1,6 @@
 #include "zevo-app/canvas/source_editor.hpp"
 
+#include "zevo-app/canvas/source_rows.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/combo.hpp"
 #include "zevo-app/ui/contrast.hpp"
@@ -79,45 +80,12 @@ SlideStepper slide_stepper(std::uint64_t slide, std::size_t count) {
 
 namespace {
 
-constexpr theme::Color32 amber{230, 170, 90, 255};
 // The icon font's left and right arrows.
 constexpr std::string_view left_arrow = "\uf060";
 constexpr std::string_view right_arrow = "\uf061";
 
 const ui::WidgetLook& look_of(const ui::Ui& ui, const ui::Response& r) {
     return ui::widget_look(ui.style(), r);
-}
-
-// Wrapped text in the readable dimmed colour, at `size`.
-void hint_at(ui::Ui& ui, std::string_view text, float size) {
-    ui::TextFormat format;
-    format.size = size;
-    format.color = contrast::readable_text_colour(ui.style());
-    ui::TextLayout layout = ui::TextLayout::single(std::string(text), format);
-    layout.wrap_width = std::max(0.0f, ui.available_size().x);
-    const ui::Response r = ui.allocate_exact(ui::Painter::text_size(layout), ui::Sense::hover());
-    ui.painter().text(r.rect.min, ui::Align2::left_top(), layout);
-    r.widget_info(
-        [&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Label, ui.is_enabled(), std::string(text)); });
-}
-
-void hint(ui::Ui& ui, std::string_view text) {
-    hint_at(ui, text, 14);
-}
-void small_hint(ui::Ui& ui, std::string_view text) {
-    hint_at(ui, text, 12);
-}
-
-// A row laid out left to right with its items centred on its height.
-void row(ui::Ui& ui, const ui::Ui::Body& body) {
-    ui::Rect room = ui.available_rect();
-    room.max.y = std::min(room.max.y, room.min.y + ui.style().interact_y);
-    ui::Rect used = room;
-    ui.child_at(room, ui::Layout::left_to_right(ui::Align::Center), [&](ui::Ui& line) {
-        body(line);
-        used = line.min_rect();
-    });
-    ui.advance_past(ui::Rect{room.min, {std::max(room.min.x, used.max.x), std::max(room.max.y, used.max.y)}});
 }
 
 // A round choice among several, in the layer's look of check boxes.
@@ -142,27 +110,6 @@ ui::Response radio(ui::Ui& ui, bool selected, std::string_view text) {
     r.widget_info([&] {
         return ui::WidgetInfo::selected_labeled(ui::WidgetRole::RadioButton, r.enabled, selected,
                                                 std::string(text));
-    });
-    return r;
-}
-
-// A square button showing one glyph of the icon font; `name` is its tip
-// and its name for screen readers.
-ui::Response glyph_button(ui::Ui& ui, std::string_view glyph, std::string_view name, bool enabled) {
-    ui::Response r;
-    ui.disabled(!enabled, [&](ui::Ui& in) {
-        const float side = in.style().interact_y;
-        r = in.allocate_exact({side, side}, ui::Sense::click_only());
-        const ui::WidgetLook& look = look_of(in, r);
-        const ui::Painter p = in.painter();
-        p.rect(r.rect, look.rounding, look.fill, ui::Stroke{look.outline_width, look.outline});
-        p.text(r.rect.center(), ui::Align2::center_center(), glyph, ui::FontId{"fa", 12},
-               r.enabled ? look.text : in.style().weak_text());
-        if (r.has_focus)
-            p.rect_stroke(r.rect.expand(2), look.rounding + 2, ui::Stroke{2, theme::active().focus});
-        r.widget_info(
-            [&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Button, r.enabled, std::string(name)); });
-        ui::on_hover_text(r, name);
     });
     return r;
 }
@@ -292,12 +239,13 @@ void deck_rows(ui::Ui& ui, PowerPointSource& deck, const EditorInputs& in, bool&
     } else if (in.slide_count) {
         const SlideStepper stepper = slide_stepper(deck.slide, *in.slide_count);
         row(ui, [&](ui::Ui& line) {
-            if (glyph_button(line, left_arrow, i18n::tr("Previous slide"), stepper.previous).clicked) {
+            if (ui::glyph_button(line, left_arrow, i18n::tr("Previous slide"), 12, stepper.previous)
+                    .clicked) {
                 --deck.slide;
                 changed = true;
             }
             ui::label(line, stepper.label);
-            if (glyph_button(line, right_arrow, i18n::tr("Next slide"), stepper.next).clicked) {
+            if (ui::glyph_button(line, right_arrow, i18n::tr("Next slide"), 12, stepper.next).clicked) {
                 ++deck.slide;
                 changed = true;
             }
@@ -401,7 +349,8 @@ EditorResult source_editor(ui::Ui& ui, NamedSource& entry, const EditorInputs& i
                 image_rows(ui, source, result.choose_file);
             else if constexpr (std::is_same_v<T, PowerPointSource>)
                 deck_rows(ui, source, inputs, changed, result.choose_file);
-            // The camera's own rows come with the camera picker.
+            else if constexpr (std::is_same_v<T, CameraSource>)
+                camera_rows(ui, source, inputs.background_error, inputs.files, changed);
         },
         entry.source);
     common_rows(ui, entry, kind, changed);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "zevo-app/canvas/add_element.hpp"
+#include "zevo-app/canvas/camera_rows.hpp"
 #include "zevo-app/capture/screen.hpp"
 #include "zevo-app/capture/window_capture.hpp"
 #include "zevo-core/config/source_library.hpp"
@@ -70,6 +71,8 @@ struct EditorInputs {
     std::optional<std::size_t> slide_count{};
     std::string sketchpad_base{};
     std::string sketchpad_room{};
+    // Where the camera's picture and video buttons ask for a file.
+    FileChoosers files{};
 };
 
 struct EditorResult {

@@ -2,11 +2,15 @@
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/editing.hpp"
+#include "zevo-app/canvas/choosers.hpp"
 #include "zevo-app/canvas/source_editor.hpp"
+#include "zevo-app/canvas/source_rows.hpp"
 #include "zevo-app/compositor/publisher.hpp"
 #include "zevo-app/shell/file_dialogs.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/contrast.hpp"
+#include "zevo-app/ui/menu.hpp"
+#include "zevo-app/ui/popup.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/tooltip.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -60,15 +64,8 @@ void delete_source(AppConfig& config, std::uint64_t id) {
 
 namespace {
 
-constexpr theme::Color32 amber{230, 170, 90, 255};
 constexpr float row_height = 24;
 constexpr ui::Vec2 cell_gap{12, 6};
-
-void spaced_separator(ui::Ui& ui) {
-    ui.add_space(3);
-    ui::separator(ui);
-    ui.add_space(3);
-}
 
 // A button of the list's rows: as tall as its text and a little more.
 bool small_button(ui::Ui& ui, std::string_view label, std::string_view tip, bool enabled) {
@@ -175,6 +172,8 @@ EditorInputs editor_inputs(App& app, const NamedSource& entry) {
         }
     }
     in.background_error = app.publisher().blur_error();
+    in.files.seam = app.file_dialog();
+    in.files.status = [&app](std::string text) { app.set_status(std::move(text)); };
     in.sketchpad_base = app.config().sketchpad_base_url;
     in.sketchpad_room = app.config_mut().ensure_sketchpad_room();
     return in;
@@ -254,7 +253,16 @@ bool show(App& app, ui::Ui& ui) {
 
     Requests requests;
     list_rows(app, ui, requests);
-    // The "New source" row comes with the new-source chooser.
+    const auto new_source = [&](ui::Ui& menu) { new_source_menu::show(app, changed, menu); };
+    if (ui::drawing_menu(ui.ctx())) {
+        // The panel is itself inside a menu: the chooser hangs beside it.
+        ui::submenu_row(ui, i18n::tr("New source"), 0, new_source);
+    } else {
+        ui.horizontal([&](ui::Ui& line) {
+            const ui::Response button = ui::button(line, i18n::tr("New source"));
+            ui::popup_below(line, line.id().with("new-source-menu"), button, 0, new_source);
+        });
+    }
 
     // Acted on after the list, so a deleted entry keeps its row this frame.
     if (requests.show) {
@@ -276,6 +284,22 @@ bool show_closure(const ui::FrameStyle& frame, ui::Ui& ui, App& app) {
     bool changed = false;
     ui.frame(frame, [&](ui::Ui& inside) { changed = show(app, inside); });
     return changed;
+}
+
+std::optional<std::uint64_t> library_picker(App& app, ui::Ui& ui) {
+    const std::vector<NamedSource>& sources = app.config().sources.sources;
+    if (sources.empty()) {
+        hint(ui, i18n::tr("No sources yet."));
+        return std::nullopt;
+    }
+    std::optional<std::uint64_t> chosen;
+    for (const NamedSource& entry : sources) {
+        const ui::Response r = ui::menu_row(ui, ui.id().with("pick-source", entry.id), entry.name);
+        ui::on_hover_text(r, source::describe(entry.source));
+        if (r.clicked)
+            chosen = entry.id;
+    }
+    return chosen;
 }
 
 } // namespace zevo::sources_panel

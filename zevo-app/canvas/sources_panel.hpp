@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ namespace zevo::sources_panel {
 bool show(App& app, ui::Ui& ui);
 // The same inside `frame`.
 bool show_closure(const ui::FrameStyle& frame, ui::Ui& ui, App& app);
+
+// The library as a list to pick from, one row per entry with its name and
+// description (a hint while the library is empty); the entry clicked in
+// this frame, else none. It changes nothing itself.
+std::optional<std::uint64_t> library_picker(App& app, ui::Ui& ui);
 
 // How many scenes use a source of the library.
 struct SourceUsage {

@@ -3,11 +3,14 @@
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/editing.hpp"
 #include "zevo-app/canvas/add_element.hpp"
+#include "zevo-app/canvas/align_bar.hpp"
+#include "zevo-app/canvas/context_menu.hpp"
 #include "zevo-app/canvas/edit_commands.hpp"
 #include "zevo-app/canvas/guides.hpp"
 #include "zevo-app/canvas/items.hpp"
 #include "zevo-app/canvas/overlay.hpp"
 #include "zevo-app/canvas/stage_geometry.hpp"
+#include "zevo-app/canvas/toolbar.hpp"
 #include "zevo-app/compositor/publisher.hpp"
 #include "zevo-app/compositor/publisher_shared.hpp"
 #include "zevo-app/compositor/render_settings.hpp"
@@ -17,6 +20,7 @@
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/drag_drop.hpp"
 #include "zevo-app/ui/input.hpp"
+#include "zevo-app/ui/menu.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui/window.hpp"
 #include "zevo-core/config/app_config.hpp"
@@ -128,8 +132,7 @@ bool apply_drag(App& app, const ItemMeasure& measure, const CanvasDrag& drag, co
 void pick_layer_file(App& app, std::uint64_t layer_id, bool video) {
     const auto status = [&app](std::string text) { app.set_status(std::move(text)); };
     const std::optional<std::string> path =
-        video ? file_dialogs::pick_file(app.file_dialog(), "Video",
-                                        {"mp4", "mov", "mkv", "avi", "webm", "wmv"}, std::nullopt, status)
+        video ? file_dialogs::pick_video(app.file_dialog(), std::nullopt, status)
               : file_dialogs::pick_image(app.file_dialog(), std::nullopt, status);
     if (!path)
         return;
@@ -411,12 +414,25 @@ void show_canvas(App& app, ui::Ui& ui, const ui::Rect& picture) {
     if (const auto dropped = ui::released_payload<ElementKind>(response); dropped && drop_at)
         add_element::add_element(app, *dropped, map.to_frame(*drop_at));
 
+    // A secondary click opens the canvas menu over the empty stage and the
+    // element menu over an element; both share the one popup, which follows
+    // the current item. The element menu's choice is carried out at once.
+    if (editing.selected.is_none()) {
+        ui::context_menu(response, [&app](ui::Ui& menu) { tools_menu(app, menu); });
+    } else {
+        ElementMenuRequests requests = element_menu_inputs(app.config(), editing.selected);
+        ui::context_menu(response, [&](ui::Ui& menu) { context_menu(requests, app, menu); });
+        apply_element_menu_requests(app, requests);
+    }
+
     // Keys reach the stage while nothing else holds the keyboard focus.
     const std::optional<ui::Id> focused = ctx.focused();
     if (!focused || *focused == id)
         handle_keys(app, ctx, measure);
 
     draw_overlays(app, ui, picture, hit ? std::optional<CanvasItem>(hit->item) : std::nullopt);
+    if (editing.multi_selection.size() >= 2)
+        show_align_toolbar(app, ui, picture);
 }
 
 } // namespace zevo::canvas

@@ -3,7 +3,9 @@
 // moves or resizes (snapping while the grid or a guide is on) and the
 // output follows it live; the arrow keys nudge or step slides; Delete
 // deletes; a double-click picks a layer's file or names the element whose
-// source is to be chosen. A drag is one undo step and one save.
+// source is to be chosen; a secondary click opens the canvas menu on the
+// empty stage and the element menu on an element; two or more selected
+// elements get the align toolbar. A drag is one undo step and one save.
 #pragma once
 
 #include "zevo-app/ui/geometry.hpp"

@@ -146,12 +146,13 @@ TEST_F(AppEditingTest, CopyOfNothingCopyableKeepsClipboardAndStatus) {
     const std::string status = app->status();
     canvas::select_items(app->editing(), {{CanvasKind::Annotation, 0}});
     canvas::copy_selected(*app);
-    canvas::delete_selected(*app);
+    canvas::cut_selected(*app);
     EXPECT_EQ(app->status(), status);
     EXPECT_FALSE(app->editing().element_clipboard);
+    EXPECT_FALSE(app->can_undo());
 }
 
-TEST_F(AppEditingTest, DeletingSelectedBoxesRemovesExactlyThoseInAnyOrder) {
+TEST_F(AppEditingTest, CuttingSelectedBoxesRemovesExactlyThoseInAnyOrder) {
     for (const auto& order : {std::vector<std::uint64_t>{0, 2}, std::vector<std::uint64_t>{2, 0}}) {
         config.profiles[0].dual = split({box(0.1f), box(0.4f), box(0.7f)});
         config.profiles[0].groups = {Group{1, "Pair", {SlotMember{1}, SlotMember{2}}}};
@@ -160,19 +161,24 @@ TEST_F(AppEditingTest, DeletingSelectedBoxesRemovesExactlyThoseInAnyOrder) {
         for (std::uint64_t position : order)
             items.push_back({CanvasKind::Box, position});
         canvas::select_items(app->editing(), items);
-        canvas::delete_selected(*app);
+        app->set_status("");
+        canvas::cut_selected(*app);
         const auto& split = app->config().profiles[0].dual;
         ASSERT_TRUE(split);
         EXPECT_EQ(split->slots, std::vector<Slot>{box(0.4f)}) << order[0];
         EXPECT_TRUE(app->editing().selected.is_none());
         EXPECT_TRUE(app->editing().multi_selection.empty());
-        EXPECT_EQ(app->status(), "Deleted 2 elements.");
+        EXPECT_EQ(app->status(), "") << "a cut says nothing";
+        // The clipboard holds the cut boxes in selection order.
+        ASSERT_TRUE(app->editing().element_clipboard);
+        const std::vector<ClipEntry>& clip = *app->editing().element_clipboard;
+        ASSERT_EQ(clip.size(), 2u);
+        EXPECT_FLOAT_EQ(std::get<Slot>(clip[0]).rect.x, order[0] == 0 ? 0.1f : 0.7f);
         EXPECT_TRUE(app->config().profiles[0].groups.empty()) << "a group left with one box goes";
 
         canvas::select_items(app->editing(), {{CanvasKind::Box, 0}});
-        canvas::delete_selected(*app);
+        canvas::cut_selected(*app);
         EXPECT_FALSE(app->config().profiles[0].dual);
-        EXPECT_EQ(app->status(), "Deleted “Box 1”.");
 
         app->undo();
         app->undo();
@@ -180,7 +186,7 @@ TEST_F(AppEditingTest, DeletingSelectedBoxesRemovesExactlyThoseInAnyOrder) {
     }
 }
 
-TEST_F(AppEditingTest, DeletingKeepsGroupsOnTheBoxesAndLayersTheyNamed) {
+TEST_F(AppEditingTest, CuttingKeepsGroupsOnTheBoxesAndLayersTheyNamed) {
     Profile& scene = config.profiles[0];
     scene.dual = split({box(0.1f), box(0.4f), box(0.7f)});
     scene.layers = {text_layer(3, "Title"), text_layer(4, "Logo")};
@@ -188,14 +194,14 @@ TEST_F(AppEditingTest, DeletingKeepsGroupsOnTheBoxesAndLayersTheyNamed) {
                     Group{2, "Layers", {LayerMember{3}, LayerMember{4}}}};
     auto app = start();
     canvas::select_items(app->editing(), {{CanvasKind::Box, 0}});
-    canvas::delete_selected(*app);
+    canvas::cut_selected(*app);
     // The two grouped boxes moved down one place; the group follows them.
     EXPECT_EQ(app->config().profiles[0].groups,
               (std::vector<Group>{Group{1, "Boxes", {SlotMember{0}, SlotMember{1}}},
                                   Group{2, "Layers", {LayerMember{3}, LayerMember{4}}}}));
 
     canvas::select_items(app->editing(), {{CanvasKind::Layer, 4}});
-    canvas::delete_selected(*app);
+    canvas::cut_selected(*app);
     EXPECT_EQ(app->config().profiles[0].groups,
               (std::vector<Group>{Group{1, "Boxes", {SlotMember{0}, SlotMember{1}}}}))
         << "a group left with one member goes";
@@ -253,11 +259,16 @@ TEST_F(AppEditingTest, EditShortcuts) {
     EXPECT_EQ(layers(), 2u);
     EXPECT_TRUE(editing.selected.same({CanvasKind::Layer, 2}));
 
-    // Cut removes without copying: the clipboard still holds layer 1.
+    // Cut copies, then removes: the clipboard holds the pasted layer 2,
+    // which a paste brings back.
     frame_with("X");
     EXPECT_EQ(layers(), 1u);
-    EXPECT_EQ(std::get<Layer>(editing.element_clipboard->front()).id, 1u);
+    EXPECT_EQ(std::get<Layer>(editing.element_clipboard->front()).id, 2u);
     EXPECT_EQ(editing.element_clipboard->size(), 1u);
+    EXPECT_TRUE(editing.selected.is_none());
+    frame_with("V");
+    EXPECT_EQ(layers(), 2u);
+    frame_with("X");
 
     // A match takes the key press from the widgets drawn after.
     bool seen = true;

@@ -1,0 +1,46 @@
+// The rows every inspector editor is built from, in two forms chosen by the
+// section filter: stacked (a caption above a 36-point row) while a section
+// of the inspector window draws, and the row form (a 72-point label column
+// beside the control, 26 points high) in the Parameters window's columns.
+#pragma once
+
+#include "zevo-app/ui/interaction.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace zevo::ui {
+class Ui;
+}
+
+namespace zevo::palette {
+
+inline constexpr float label_column = 72;
+inline constexpr float hint_indent = 78;
+
+// The slider width a row sets for its control: the room less 96 stacked or
+// less 70 in the row form, never below 80.
+float row_slider_width(float available, bool stacked);
+
+// Opens a row's label column: a `height`-point strut, then the label (none
+// when empty) padded to `width` (no pad when the label is wider), so that
+// the next item starts right there.
+void label_column_text(ui::Ui& row, float height, std::string_view shown, float width);
+
+// One labelled row (no label for an empty one); `contents` draws the
+// control and its result is handed back.
+bool field_row(ui::Ui& ui, std::string_view label, const std::function<bool(ui::Ui&)>& contents);
+
+// A row holding one hint, translated and wrapped in the readable weak text
+// colour; indented to the controls in the row form.
+void hint_row(ui::Ui& ui, std::string_view english);
+void hint_line(ui::Ui& ui, std::string_view english);
+
+// The inspector's slider: the kit's in the stacked form, the toolkit's
+// plain one (the suffix after a space) in the row form. Its response is
+// marked changed when the value changed, and carries any hover text.
+ui::Response slider(ui::Ui& ui, float& value, float min, float max, std::string_view suffix,
+                    std::uint16_t decimals);
+
+} // namespace zevo::palette

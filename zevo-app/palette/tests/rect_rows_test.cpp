@@ -1,0 +1,113 @@
+// The rectangle rows: which quick position a rectangle shows and where a
+// choice puts it, and on a harness the X/Y and W/H fields with the shape
+// link, typed values held to the range, and texts that are no number.
+#include "zevo-app/palette/rect_rows.hpp"
+
+#include "zevo-app/ui/a11y.hpp"
+#include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/testing/harness.hpp"
+#include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui2/size_link.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zevo::palette {
+namespace {
+
+TEST(QuickPosition, TheFirstTestThatHoldsWins) {
+    struct Case {
+        LayerRect rect;
+        QuickPosition want;
+    };
+    const Case cases[] = {
+        {{0.68f, 0.02f, 0.3f, 0.3f}, QuickPosition::TopRight},
+        {{0.35f, 0.35f, 0.3f, 0.3f}, QuickPosition::Center},
+        {{0.1f, 0.1f, 0.3f, 0.3f}, QuickPosition::Custom},
+        {{0.02f, 0.68f, 0.3f, 0.3f}, QuickPosition::BottomLeft},
+        {{0.684f, 0.676f, 0.3f, 0.3f}, QuickPosition::BottomRight}, // within 0.005
+        {{0.686f, 0.68f, 0.3f, 0.3f}, QuickPosition::Custom},       // just outside
+        // Both at the top-left margin and centred: Top Left comes first.
+        {{0.02f, 0.02f, 0.96f, 0.96f}, QuickPosition::TopLeft},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(quick_position_of(c.rect), c.want) << c.rect.x << "," << c.rect.y;
+}
+
+TEST(QuickPosition, AChoiceMovesAndKeepsTheSizeWithinTheLimits) {
+    const LayerRect moved = moved_to({0.1f, 0.1f, 0.4f, 0.3f}, QuickPosition::BottomRight);
+    EXPECT_FLOAT_EQ(moved.x, 0.58f);
+    EXPECT_FLOAT_EQ(moved.y, 0.68f);
+    EXPECT_FLOAT_EQ(moved.w, 0.4f);
+    EXPECT_FLOAT_EQ(moved.h, 0.3f);
+    EXPECT_EQ(quick_position_of(moved), QuickPosition::BottomRight);
+    // A stored side beyond 200 % is held there, and the corner within ±100 %.
+    const LayerRect wide = moved_to({0, 0, 3.5f, 0.5f}, QuickPosition::BottomRight);
+    EXPECT_FLOAT_EQ(wide.w, 2.0f);
+    EXPECT_FLOAT_EQ(wide.x, -1.0f);
+}
+
+class RectRowsTest : public ::testing::Test {
+protected:
+    void frame() {
+        h.frame([this](ui::Ui& ui) {
+            ui.push_id(std::string_view("layer-rect"), [this](ui::Ui& scoped) {
+                owner = scoped.id();
+                changed = false;
+                rect_rows(scoped, rect, changed);
+            });
+        });
+    }
+    // Drags the field sideways by `points` (0.5 % per point).
+    void drag(std::string_view label, float points) {
+        const ui::TreeNode* node = h.find(label, ui::WidgetRole::Slider);
+        ASSERT_TRUE(node) << label;
+        const ui::Vec2 at = node->rect.center();
+        h.move_to(at);
+        frame();
+        h.press();
+        frame();
+        h.move_to(at + ui::Vec2{points, 0});
+        frame();
+        h.release();
+        frame();
+    }
+
+    ui::testing::Harness h{{900, 400}};
+    LayerRect rect{0.1f, 0.1f, 0.5f, 0.25f};
+    bool changed = false;
+    ui::Id owner;
+};
+
+TEST_F(RectRowsTest, TheShapeLinkKeepsItsFloorAndTheRange) {
+    frame();
+    ASSERT_TRUE(h.find("W", ui::WidgetRole::Slider));
+    EXPECT_EQ(h.find("W", ui::WidgetRole::Slider)->value, ui::A11yValue{50.0});
+    ui2_widgets::store_size_link(h.ctx(), owner, {true, 0.5f});
+
+    drag("W", 60); // 50 % to 80 %
+    EXPECT_NEAR(rect.w, 0.8f, 1e-5);
+    EXPECT_NEAR(rect.h, 0.4f, 1e-5) << "the link keeps the shape";
+    drag("H", -60); // 40 % to 10 %
+    EXPECT_NEAR(rect.h, 0.1f, 1e-5);
+    EXPECT_NEAR(rect.w, 0.2f, 1e-5);
+    drag("W", -200); // held at 4 %
+    EXPECT_NEAR(rect.w, 0.04f, 1e-5);
+    EXPECT_NEAR(rect.h, 0.04f, 1e-5) << "never below 0.04, not 0.02";
+
+    // X and Y never change the size.
+    drag("X", -80);
+    EXPECT_NEAR(rect.x, -0.3f, 1e-5);
+    EXPECT_NEAR(rect.w, 0.04f, 1e-5);
+    EXPECT_NEAR(rect.h, 0.04f, 1e-5);
+    // W is held at 200 %; H follows at the linked shape's 0.5.
+    drag("W", 800);
+    EXPECT_NEAR(rect.w, 2.0f, 1e-5);
+    EXPECT_NEAR(rect.h, 1.0f, 1e-5);
+    drag("X", -800);
+    EXPECT_NEAR(rect.x, -1.0f, 1e-5);
+}
+
+} // namespace
+} // namespace zevo::palette

@@ -1,0 +1,93 @@
+// The inspector rows in their two forms: where a row's control starts, the
+// slider width it sets, the caption and its spacing, and the hint's indent.
+#include "zevo-app/palette/rows.hpp"
+
+#include "zevo-app/palette/sections.hpp"
+#include "zevo-app/ui/testing/harness.hpp"
+#include "zevo-app/ui/ui.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace zevo::palette {
+namespace {
+
+TEST(InspectorRows, SliderWidthByForm) {
+    EXPECT_EQ(row_slider_width(300, true), 204);
+    EXPECT_EQ(row_slider_width(150, true), 80);
+    EXPECT_EQ(row_slider_width(300, false), 230);
+    EXPECT_EQ(row_slider_width(100, false), 80);
+}
+
+TEST(InspectorRows, WhereTheControlStartsInBothForms) {
+    ui::testing::Harness h{{600, 400}};
+    struct Seen {
+        float control_x = 0;
+        float control_y = 0;
+        float slider_width = 0;
+    };
+    // The row in the room's top left corner; the body runs it in the row
+    // form, or in the stacked form inside a section of the inspector.
+    const auto draw = [&](bool stacked, std::string_view label) {
+        Seen seen;
+        const auto row = [&](ui::Ui& ui) {
+            const float left = ui.available_rect().min.x;
+            const float top = ui.available_rect().min.y;
+            return field_row(ui, label, [&](ui::Ui& in) {
+                seen.control_x = in.cursor().x - left;
+                seen.control_y = in.cursor().y - top;
+                seen.slider_width = in.style().slider_width;
+                return false;
+            });
+        };
+        h.frame([&](ui::Ui& ui) {
+            ui.child_at(ui::Rect{{0, 0}, {324, 400}}, ui::Layout::top_down(), [&](ui::Ui& room) {
+                std::optional<SectionFilterScope> section;
+                if (stacked)
+                    section.emplace(Target::Basics);
+                row(room);
+            });
+        });
+        return seen;
+    };
+
+    const Seen row_form = draw(false, "X");
+    EXPECT_NEAR(row_form.control_x, label_column, 0.5f) << "a short label is padded to 72";
+    EXPECT_EQ(row_form.slider_width, row_slider_width(324 - label_column, false));
+    // A label wider than the column pushes the control to its own end.
+    const std::string wide = "A label much wider than the column";
+    const Seen pushed = draw(false, wide);
+    const ui::TreeNode* text = h.find(wide);
+    ASSERT_TRUE(text);
+    EXPECT_GT(text->rect.width(), label_column);
+    EXPECT_NEAR(pushed.control_x, text->rect.width(), 0.5f);
+    EXPECT_NEAR(row_form.control_y, 0, 0.5f);
+    const Seen no_label = draw(true, "");
+    EXPECT_NEAR(no_label.control_x, 0, 0.5f);
+    EXPECT_NEAR(no_label.control_y, 0, 0.5f) << "no caption, no space above";
+    EXPECT_EQ(no_label.slider_width, row_slider_width(324, true));
+    const Seen captioned = draw(true, "Opacity");
+    EXPECT_GT(captioned.control_y, 13 + 4 + 2 - 0.5f) << "the caption stands above the control";
+    EXPECT_TRUE(h.find("Opacity"));
+}
+
+TEST(InspectorRows, AHintLinesUpWithTheControlsInTheRowFormOnly) {
+    ui::testing::Harness h{{600, 400}};
+    for (const bool stacked : {false, true}) {
+        h.frame([&](ui::Ui& ui) {
+            ui.child_at(ui::Rect{{0, 0}, {324, 400}}, ui::Layout::top_down(), [&](ui::Ui& room) {
+                std::optional<SectionFilterScope> section;
+                if (stacked)
+                    section.emplace(Target::Basics);
+                hint_row(room, "Shown only while live.");
+            });
+        });
+        const ui::TreeNode* hint = h.find("Shown only while live.");
+        ASSERT_TRUE(hint);
+        EXPECT_NEAR(hint->rect.min.x, stacked ? 0.0f : hint_indent, 0.5f) << stacked;
+    }
+}
+
+} // namespace
+} // namespace zevo::palette
