@@ -8,7 +8,10 @@
 #include "zevo-app/shell/crash.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/shell/installed_fonts.hpp"
+#include "zevo-app/shell/openers.hpp"
 #include "zevo-core/log.hpp"
+#include "zevo-platform/paths.hpp"
+#include "zevo-platform/x11.hpp"
 
 #include <fmt/format.h>
 
@@ -84,7 +87,9 @@ std::unique_ptr<App> App::make(AppParts parts) {
     auto [config, outcome] = AppConfig::load();
     s.config = std::move(config);
     const Profile& active = s.config.active_profile_ref();
-    s.tour_step = (!s.config.ui.tour_done && s.config.sources.sources.empty() && !active.source_id) ? 0 : 6;
+    // The tour opens by itself only on an empty setup that never saw it.
+    s.panels.tour_step =
+        (!s.config.ui.tour_done && s.config.sources.sources.empty() && !active.source_id) ? 0 : 6;
     if (auto backup = config::backup_config(s.config); !backup)
         log::write("config", "the settings backup could not be written: " + backup.error());
     // A migrated file is written back at once; a failure shows like any other save.
@@ -145,7 +150,7 @@ std::unique_ptr<App> App::make(AppParts parts) {
         support::spawn_probe(s.support, s.config.server_url);
 
     s.installed_fonts = installed_fonts::read();
-    s.audio_outputs = music::list_output_devices();
+    app->refresh_output_devices();
     auto muted = s.parts.mic_muted();
     s.mic_muted = muted && *muted;
     s.displays = s.parts.list_displays();
@@ -176,6 +181,9 @@ AppConfig& App::config_mut() {
 void App::push_undo(std::string_view label) {
     state_->undo.push(label, state_->config, now());
 }
+void App::push_undo(std::string_view label, const AppConfig& before, std::optional<std::string> key) {
+    state_->undo.push(label, before, now(), std::move(key));
+}
 
 App::Clock::time_point App::now() const {
     return state_->parts.now ? state_->parts.now() : Clock::now();
@@ -184,6 +192,28 @@ std::function<platform::FileDialogAnswer(const platform::FileDialogRequest&)> Ap
     if (state_->parts.file_dialog)
         return state_->parts.file_dialog;
     return platform::show_file_dialog;
+}
+
+Result<void> App::open_with_shell(std::string_view target) const {
+    return state_->parts.open_with_shell ? state_->parts.open_with_shell(target)
+                                         : app_paths::open_with_shell(target);
+}
+
+bool App::focus_window(const std::string& title, const std::string& exe) const {
+    if (state_->parts.focus_window)
+        return state_->parts.focus_window(title, exe);
+    const std::optional<window_capture::FoundWindow> found = window_capture::find_window(title, exe);
+    if (!found)
+        return false;
+    const platform::x11::DisplayPtr display = platform::x11::open_display();
+    return display && platform::x11::activate_window(display.get(), found->window);
+}
+
+std::optional<std::filesystem::path> App::program_dir() const {
+    if (state_->parts.program_dir)
+        return state_->parts.program_dir();
+    auto found = platform::program_dir();
+    return found ? std::optional(*found) : std::nullopt;
 }
 
 void App::request_confirm(ConfirmKind kind, std::size_t scene) {
@@ -213,11 +243,16 @@ const std::optional<App::DialogFeedback>& App::dialog_feedback() const {
 bool App::live() const {
     return state_->virtual_camera.has_value();
 }
+std::optional<std::string> App::live_camera_name() const {
+    if (!state_->virtual_camera)
+        return std::nullopt;
+    return state_->virtual_camera->name();
+}
 bool App::mic_muted() const {
     return state_->mic_muted;
 }
 int App::tour_step() const {
-    return state_->tour_step;
+    return state_->panels.tour_step;
 }
 bool App::backend_installed() const {
     return state_->backend_installed;
@@ -240,6 +275,20 @@ bool App::canvas_floating() const {
 }
 void App::set_canvas_floating(bool floating) {
     state_->canvas_floating = floating;
+}
+bool App::parameters_floating() const {
+    return state_->parameters_floating;
+}
+void App::set_parameters_floating(bool floating) {
+    state_->parameters_floating = floating;
+    if (!floating)
+        state_->parameters_sized = false;
+}
+bool App::parameters_sized() const {
+    return state_->parameters_sized;
+}
+void App::set_parameters_sized(bool sized) {
+    state_->parameters_sized = sized && state_->parameters_floating;
 }
 PanelState& App::panels() {
     return state_->panels;
@@ -276,6 +325,11 @@ const Publisher& App::publisher() const {
 std::optional<std::string> App::camera_error() const {
     return state_->camera ? state_->camera->error() : std::nullopt;
 }
+std::shared_ptr<const CameraFrameSlot> App::camera_frame() const {
+    if (!state_->camera)
+        return nullptr;
+    return state_->camera->frame();
+}
 void App::set_status(std::string text) {
     state_->status = std::move(text);
 }
@@ -300,6 +354,14 @@ void App::refresh_source_lists(Clock::time_point now) {
 const std::vector<std::pair<std::string, std::string>>& App::installed_fonts() const {
     return state_->installed_fonts;
 }
+const std::vector<OutputDevice>& App::output_devices() const {
+    return state_->audio_outputs;
+}
+void App::refresh_output_devices() {
+    State& s = *state_;
+    s.audio_outputs =
+        s.parts.list_output_devices ? s.parts.list_output_devices() : music::list_output_devices();
+}
 const std::vector<screen::DisplayInfo>& App::displays() const {
     return state_->displays;
 }
@@ -316,6 +378,17 @@ support::SupportState& App::support() {
 }
 const support::SupportState& App::support() const {
     return state_->support;
+}
+update::UpdateState& App::update_state() {
+    return state_->update_state;
+}
+std::optional<std::filesystem::path> App::recording_folder() const {
+    const std::filesystem::path folder = state_->parts.recording_folder
+                                             ? std::filesystem::path(state_->parts.recording_folder())
+                                             : platform::videos_dir();
+    if (folder.empty())
+        return std::nullopt;
+    return folder;
 }
 std::vector<std::string> App::camera_names() const {
     std::vector<std::string> names;

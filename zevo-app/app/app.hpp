@@ -30,10 +30,12 @@ namespace zevo {
 
 struct AppConfig;
 struct Profile;
+class CameraFrameSlot;
 class Publisher;
 class StreamSlot;
 class VirtualCamera;
 struct CanvasEditing;
+struct OutputDevice;
 namespace capture {
 class CameraBackend;
 }
@@ -42,6 +44,9 @@ enum class BackendState;
 }
 namespace support {
 struct SupportState;
+}
+namespace update {
+struct UpdateState;
 }
 
 // What the window layer hands to one update pass.
@@ -104,8 +109,18 @@ struct AppParts {
     // Hands a file or an address to the desktop's program for it; unset:
     // app_paths::open_with_shell.
     std::function<Result<void>(std::string_view target)> open_with_shell;
+    // Brings another program's window, named by title and program as a
+    // window source names it, to the front: true when it was found and the
+    // window manager took the request. Unset: the desktop's windows.
+    std::function<bool(const std::string& title, const std::string& exe)> focus_window;
     // The folder of the program file; unset: the running program's.
     std::function<std::optional<std::filesystem::path>()> program_dir;
+    // Where a failed install leaves its error text; unset: nowhere, so no
+    // install is ever reported as failed.
+    std::function<std::filesystem::path()> install_error_path;
+    // The audio outputs break music can play on; unset: the system's
+    // (music::list_output_devices).
+    std::function<std::vector<OutputDevice>()> list_output_devices;
 
     static AppParts real();
 };
@@ -140,6 +155,11 @@ public:
     // For editors: the settings to change; push_undo first, then publish.
     AppConfig& config_mut();
     void push_undo(std::string_view label);
+    // An undo step back to `before`, a copy the caller took before a change
+    // that could still fail. With `key` (what was edited), only pushes of
+    // the same label and key merge into one step.
+    void push_undo(std::string_view label, const AppConfig& before,
+                   std::optional<std::string> key = std::nullopt);
 
     // Scene and output commands.
     // How a scene goes to air: as an edit (only a changed main source or
@@ -171,10 +191,24 @@ public:
     void check_settings_folder();
     void undo();
     void redo();
+    // Whether undo() and redo() have a step to take.
+    bool can_undo() const;
+    bool can_redo() const;
+    std::size_t undo_count() const;
+    std::size_t redo_count() const;
+    // Replaces the settings with an earlier copy, keeping the current
+    // interface preferences (UiPrefs).
     void restore_snapshot(AppConfig snapshot);
+    // Replaces the settings with those of the program's earlier major
+    // version (config::original_config_path), converted, after a backup of
+    // the current ones and behind one undo step "import-v1"; the status
+    // line tells how many scenes and sources came, or why the file could
+    // not be read (then nothing changes).
+    void import_original_settings();
     void toast(std::string text);
     void set_dialog_error(std::string text);
     void set_dialog_done(std::string text);
+    void clear_dialog_feedback();
     // Kind 2 is a layer (by id), kind 3 the border; others have none.
     std::optional<bool> item_visibility(int kind, std::uint64_t id) const;
     void set_item_visibility(int kind, std::uint64_t id, bool on);
@@ -183,6 +217,20 @@ public:
 
     // Remote, rebind and the drawing overlay.
     void start_remote();
+    // Keeps the remote's setting (saved at once), then starts the server
+    // when it is on and none runs, or stops a running one when it is off.
+    void set_remote_enabled(bool on);
+    // Films the camera at `index` of the cameras found at start: the
+    // setting (saved) and the camera worker's device change together. The
+    // camera already chosen changes and saves nothing.
+    void select_camera(std::uint32_t index);
+    // Starter or Expert: the mode already in force changes and saves
+    // nothing; another one is stored ("expert" or "starter"), the instant
+    // of the switch noted (Expert-only controls fade in from it) and the
+    // settings saved. No undo step.
+    void set_ui_mode(bool expert);
+    // When the mode last changed in this run; none before the first switch.
+    std::optional<Clock::time_point> mode_switched_at() const;
     void begin_rebind(RebindTarget target);
     void cancel_rebind();
     void set_annotation_overlay(bool on);
@@ -207,6 +255,13 @@ public:
     Clock::time_point now() const;
     // The file dialog the pickers of file_dialogs show.
     std::function<platform::FileDialogAnswer(const platform::FileDialogRequest&)> file_dialog() const;
+    // Hands a file, a folder or an address to the desktop's program for it
+    // (AppParts::open_with_shell) and returns at once.
+    Result<void> open_with_shell(std::string_view target) const;
+    // Brings a captured window to the front (AppParts::focus_window).
+    bool focus_window(const std::string& title, const std::string& exe) const;
+    // The folder of the program file (AppParts::program_dir), when known.
+    std::optional<std::filesystem::path> program_dir() const;
 
     // The confirmation the update pass shows; a new request replaces an
     // open one.
@@ -237,6 +292,8 @@ public:
     };
     const std::optional<DialogFeedback>& dialog_feedback() const;
     bool live() const;
+    // The name the live camera was published under; none while not live.
+    std::optional<std::string> live_camera_name() const;
     bool mic_muted() const;
     int tour_step() const;
     bool backend_installed() const;
@@ -268,10 +325,26 @@ public:
     // AppParts::run_elevated: the install or uninstall of the camera
     // backend, which returns at once.
     Result<void> run_elevated(std::string_view argument) const;
+    // Asks AppParts::backend_registered again (after an install) and keeps
+    // the answer as backend_installed(); the answer.
+    bool recheck_backend();
+    // Starts the install of the camera backend without waiting; the status
+    // line tells the user to approve the prompt, or why it could not start.
+    void request_install();
+    // After an install: asks for the registration again; registered, the
+    // install's error file goes and the status line says so, else it
+    // holds "Install failed: " and the file's text, or "Still not
+    // installed.".
+    void finish_install();
+    // What the last failed install wrote, trimmed; none when there is no
+    // such file, it cannot be read or it holds only white space.
+    std::optional<std::string> install_error() const;
     // What the preview notices read: the publisher's errors and snapshot,
     // and the camera worker's last error text.
     const Publisher& publisher() const;
     std::optional<std::string> camera_error() const;
+    // The camera worker's slot of its newest picture.
+    std::shared_ptr<const CameraFrameSlot> camera_frame() const;
 
     // What the scene editors have selected or opened: the source library
     // card shown under the Source card, and the name card being edited.
@@ -286,6 +359,13 @@ public:
     void set_canvas_floating(bool floating);
     std::optional<std::uint64_t> preview_texture() const;
     void set_preview_texture(std::optional<std::uint64_t> texture);
+    // The property inspector in its own "Parameters" window, and whether
+    // that window has had its starting size since it popped out (cleared
+    // with the flag).
+    bool parameters_floating() const;
+    void set_parameters_floating(bool floating);
+    bool parameters_sized() const;
+    void set_parameters_sized(bool sized);
 
     // The support window's state; what the diagnostics report reads of
     // the cameras found at start and of the output.
@@ -299,6 +379,19 @@ public:
     // What the main window's panels and windows keep between frames.
     PanelState& panels();
     const PanelState& panels() const;
+
+    // The update check's answer and the installer's progress; Check now
+    // replaces it with a fresh check.
+    update::UpdateState& update_state();
+    // The folder recordings go to (AppParts::recording_folder, else the
+    // user's Videos folder); none when neither names one.
+    std::optional<std::filesystem::path> recording_folder() const;
+
+    // The audio outputs break music can play on, as listed at start or at
+    // the last refresh_output_devices(), which lists them again (replacing
+    // the old entries; nothing is saved).
+    const std::vector<OutputDevice>& output_devices() const;
+    void refresh_output_devices();
 
     struct State;
 

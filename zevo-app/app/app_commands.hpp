@@ -14,7 +14,6 @@ RemoteSnapshot snapshot(App& app, App::State& s);
 void remote_pass(App& app, App::State& s);
 void annotate_pass(App& app, App::State& s);
 void save_still(App& app, App::State& s);
-void switch_set(App& app, App::State& s, const std::string& name);
 
 void run_hotkey(App& app, App::State& s, const HotkeyAction& action);
 void hotkey_pass(App& app, App::State& s);

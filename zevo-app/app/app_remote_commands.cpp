@@ -2,6 +2,7 @@
 // and carrying out what the remote and the drawing room queued.
 #include "zevo-app/app/app_commands.hpp"
 #include "zevo-app/app/app_state.hpp"
+#include "zevo-app/app/set_switch.hpp"
 #include "zevo-app/app/stream_control.hpp"
 #include "zevo-app/remote/link.hpp"
 #include "zevo-app/shell/i18n.hpp"
@@ -57,28 +58,30 @@ void App::stop_remote() {
     s.remote.reset();
 }
 
+void App::set_remote_enabled(bool on) {
+    state_->config.remote_enabled = on;
+    save_config();
+    if (on && !state_->remote)
+        start_remote();
+    else if (!on)
+        stop_remote();
+}
+
 void App::open_in_stream_deck(std::string_view file_name) {
-    State& s = *state_;
-    const std::optional<std::filesystem::path> folder = s.parts.program_dir ? s.parts.program_dir() : [] {
-        auto found = platform::program_dir();
-        return found ? std::optional(*found) : std::nullopt;
-    }();
-    const std::optional<std::filesystem::path> file = app_paths::stream_deck_file(folder, file_name);
+    const std::optional<std::filesystem::path> file = app_paths::stream_deck_file(program_dir(), file_name);
     if (!file) {
         open_stream_deck_page();
         return;
     }
     // What the shell makes of the file is its own business: the toast says
     // only that it was handed over.
-    (void)(s.parts.open_with_shell ? s.parts.open_with_shell(file->string())
-                                   : app_paths::open_with_shell(file->string()));
+    (void)open_with_shell(file->string());
     toast(std::string(i18n::tr("Opening in Stream Deck…")));
 }
 
 void App::open_stream_deck_page() {
-    State& s = *state_;
-    const std::string page = app_paths::streamdeck_page_url(s.config.server_url);
-    (void)(s.parts.open_with_shell ? s.parts.open_with_shell(page) : app_paths::open_with_shell(page));
+    const std::string page = app_paths::streamdeck_page_url(state_->config.server_url);
+    (void)open_with_shell(page);
 }
 
 void App::begin_rebind(RebindTarget target) {
@@ -143,19 +146,6 @@ void app_commands::save_still(App& app, App::State& s) {
     app.toast(i18n::tr_fill("Still saved to {}", file.string()));
 }
 
-void app_commands::switch_set(App& app, App::State& s, const std::string& name) {
-    if (SceneSets::active_name(s.config) == name)
-        return;
-    s.undo.push("switch-set", s.config);
-    auto switched = SceneSets::switch_to(s.config, name);
-    if (!switched) {
-        s.status = switched.error();
-        return;
-    }
-    app.publish_scene();
-    app.reregister_hotkeys();
-}
-
 void app_commands::run_remote(App& app, App::State& s, const RemoteCommand& command) {
     namespace rc = remote_command;
     auto& shared = *s.publisher->shared();
@@ -216,9 +206,9 @@ void app_commands::run_remote(App& app, App::State& s, const RemoteCommand& comm
             } else if constexpr (std::is_same_v<C, rc::Stream>) {
                 stream_ui::toggle_streaming(app);
             } else if constexpr (std::is_same_v<C, rc::Set>) {
-                switch_set(app, s, c.name);
+                sets_ui::switch_set(app, c.name);
             } else if constexpr (std::is_same_v<C, rc::SetScene>) {
-                switch_set(app, s, c.name);
+                sets_ui::switch_set(app, c.name);
                 if (c.index < s.config.profiles.size() && c.index != s.config.active_profile) {
                     app.switch_scene(c.index, "remote");
                     app.reregister_hotkeys();
@@ -233,7 +223,7 @@ void app_commands::run_remote(App& app, App::State& s, const RemoteCommand& comm
                     found == names.end() ? 0 : static_cast<std::size_t>(found - names.begin());
                 const std::size_t target =
                     std::is_same_v<C, rc::NextSet> ? (position + 1) % n : (position + n - 1) % n;
-                switch_set(app, s, names[target]);
+                sets_ui::switch_set(app, names[target]);
             } else if constexpr (std::is_same_v<C, rc::Layer>) {
                 for (Layer& layer : s.config.active_profile_mut().layers) {
                     if (!same_layer_name(layer.name, c.name))

@@ -2,7 +2,10 @@
 #include "zevo-app/app/app_state.hpp"
 
 #include "zevo-core/config/file.hpp"
+#include "zevo-core/config/migrate.hpp"
+#include "zevo-core/config/text_file.hpp"
 #include "zevo-core/log.hpp"
+#include "zevo-core/settings_folder.hpp"
 
 #include <fmt/format.h>
 
@@ -63,8 +66,27 @@ void App::redo() {
     s.status = "Redone.";
 }
 
+bool App::can_undo() const {
+    return state_->undo.undo_count() > 0;
+}
+
+bool App::can_redo() const {
+    return state_->undo.redo_count() > 0;
+}
+
+std::size_t App::undo_count() const {
+    return state_->undo.undo_count();
+}
+
+std::size_t App::redo_count() const {
+    return state_->undo.redo_count();
+}
+
 void App::restore_snapshot(AppConfig snapshot) {
     State& s = *state_;
+    // Interface preferences take no undo steps: the inspector's place and
+    // sections, the mode and the rest stay as they are now.
+    snapshot.ui = std::move(s.config.ui);
     s.config = std::move(snapshot);
     const std::size_t count = s.config.profiles.size();
     s.config.active_profile = std::min<std::uint64_t>(s.config.active_profile, count == 0 ? 0 : count - 1);
@@ -73,6 +95,33 @@ void App::restore_snapshot(AppConfig snapshot) {
     s.selected_lower_third.reset();
     publish_scene();
     reregister_hotkeys();
+}
+
+void App::import_original_settings() {
+    State& s = *state_;
+    const Result<std::string> text = config::read_text_file(config::original_config_path());
+    if (!text) {
+        s.status = fmt::format("Could not read the original settings: {}", text.error());
+        return;
+    }
+    // The import replaces parked sets, stream destinations and hotkeys too,
+    // behind an undo step that lasts only while the program runs: a backup
+    // on disk keeps them beyond that. Without one the import still goes on.
+    if (const auto backup = config::backup_config(s.config); !backup)
+        log::write("config", "no backup before the import of the original settings: " + backup.error());
+    push_undo("import-v1");
+    s.config = config::migrate_text(*text);
+    const std::size_t count = s.config.profiles.size();
+    s.config.active_profile = std::min<std::uint64_t>(s.config.active_profile, count == 0 ? 0 : count - 1);
+    s.editing.clear_for_restore();
+    s.editing.selected_source.reset();
+    s.selected_lower_third.reset();
+    publish_scene();
+    reregister_hotkeys();
+    const std::size_t sources = s.config.sources.sources.size();
+    s.status = fmt::format(
+        "Imported {} scene{} and {} source{} from the original app. Its own settings were not touched.",
+        count, count == 1 ? "" : "s", sources, sources == 1 ? "" : "s");
 }
 
 void App::toast(std::string text) {
@@ -84,6 +133,9 @@ void App::set_dialog_error(std::string text) {
 }
 void App::set_dialog_done(std::string text) {
     state_->dialog_feedback = DialogFeedback{false, std::move(text)};
+}
+void App::clear_dialog_feedback() {
+    state_->dialog_feedback.reset();
 }
 
 namespace {

@@ -60,6 +60,31 @@ void App::switch_scene(std::size_t index, std::string_view reason) {
     s.status = fmt::format("Switched to \"{}\"{}", s.config.active_profile_ref().name, tail);
 }
 
+void App::select_camera(std::uint32_t index) {
+    State& s = *state_;
+    if (index == s.config.source_camera_index)
+        return;
+    s.config.source_camera_index = index;
+    // The capture thread opens the new device on its next round; nothing
+    // is published again.
+    if (s.camera)
+        s.camera->select(index);
+    save_config();
+}
+
+void App::set_ui_mode(bool expert) {
+    State& s = *state_;
+    if ((config::ui_mode(s.config.ui.mode) == UiMode::Expert) == expert)
+        return;
+    s.config.ui.mode = std::string(config::ui_mode_text(expert ? UiMode::Expert : UiMode::Starter));
+    s.mode_switched_at = now();
+    save_config();
+}
+
+std::optional<App::Clock::time_point> App::mode_switched_at() const {
+    return state_->mode_switched_at;
+}
+
 void App::go_live() {
     State& s = *state_;
     for (int i = 0; i < 5; ++i) {

@@ -82,7 +82,12 @@ struct App::State {
     // texture that holds the latest preview picture (none before the first).
     bool canvas_floating = false;
     std::optional<std::uint64_t> preview_texture;
+    // The inspector in its "Parameters" window, and that window sized once.
+    bool parameters_floating = false;
+    bool parameters_sized = false;
     PanelState panels;
+    // When the Starter | Expert mode last changed.
+    std::optional<Clock::time_point> mode_switched_at;
 
     std::string status_seen;
     Clock::time_point last_change_check = Clock::now();
@@ -91,7 +96,6 @@ struct App::State {
     bool backend_installed = false;
     // The camera backend's install state, worked out at most once a frame.
     backend::StateCache backend_cache;
-    int tour_step = 6;
     std::optional<RebindTarget> rebind_target;
     // The confirmation dialog that is open.
     std::optional<PendingConfirm> pending_confirm;

@@ -1,6 +1,8 @@
 #include "zevo-app/app/backend_cache.hpp"
 
 #include "zevo-app/app/app_state.hpp"
+#include "zevo-core/config/text_file.hpp"
+#include "zevo-core/text.hpp"
 
 #include <system_error>
 #include <utility>
@@ -47,6 +49,45 @@ BackendState StateCache::state() {
 
 backend::BackendState App::backend_state() const {
     return state_->backend_cache.state();
+}
+
+bool App::recheck_backend() {
+    State& s = *state_;
+    s.backend_installed = s.parts.backend_registered();
+    return s.backend_installed;
+}
+
+std::optional<std::string> App::install_error() const {
+    const AppParts& parts = state_->parts;
+    if (!parts.install_error_path)
+        return std::nullopt;
+    const auto text = config::read_text_file(parts.install_error_path());
+    if (!text)
+        return std::nullopt;
+    const std::string_view trimmed = text::trim(*text);
+    if (trimmed.empty())
+        return std::nullopt;
+    return std::string(trimmed);
+}
+
+void App::request_install() {
+    if (const Result<void> started = run_elevated("--install"); !started)
+        set_status(started.error());
+    else
+        set_status("Installing… approve the prompt, then click Refresh.");
+}
+
+void App::finish_install() {
+    if (recheck_backend()) {
+        if (state_->parts.install_error_path) {
+            std::error_code ignored;
+            std::filesystem::remove(state_->parts.install_error_path(), ignored);
+        }
+        set_status("Installed. Press Go Live to publish it.");
+        return;
+    }
+    const std::optional<std::string> error = install_error();
+    set_status(error ? "Install failed: " + *error : std::string("Still not installed."));
 }
 
 Result<void> App::run_elevated(std::string_view argument) const {

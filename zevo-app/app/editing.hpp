@@ -10,6 +10,7 @@
 #include "zevo-app/compositor/font_cache.hpp"
 #include "zevo-core/config/layer.hpp"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -117,6 +118,11 @@ struct CanvasEditing {
     std::uint8_t layout_guide = no_layout_guide;
     // The stage outlines every element, not only the selected ones.
     bool show_outlines = true;
+    // The canvas toolbar: one of its controls had the keyboard focus in the
+    // last frame, and the last instant the pointer was over the central
+    // area or a control had the focus (it lingers a while after).
+    bool toolbar_focused = false;
+    std::optional<std::chrono::steady_clock::time_point> toolbar_active_at;
     // The fonts that text-like elements are measured with, loaded on first
     // use; kept, failures included, for as long as the application runs.
     publisher::FontCache fonts;

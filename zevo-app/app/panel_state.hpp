@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,9 +29,13 @@ enum class SettingsPage : std::uint8_t {
 struct PanelState {
     using Clock = std::chrono::steady_clock;
 
-    // The settings window: shown, and the page it shows (kept while closed).
+    // The settings window: shown, the page it shows (kept while closed), and
+    // the section a caller asked it to point at on that page.
     bool settings_open = false;
     SettingsPage settings_page = SettingsPage::Scene;
+    std::optional<std::string> settings_hint;
+    // What is typed into the settings search; kept while the window is closed.
+    std::string settings_query;
 
     // The scene strip: a thumbnail texture per scene (as long as the scene
     // list), when the active one was last refreshed, the scene being
@@ -48,6 +53,16 @@ struct PanelState {
     // was at hand; the strip's next frame releases them.
     std::vector<std::uint64_t> thumbnails_to_release;
 
+    // Every thumbnail entry emptied (another set, a loaded preset, a new
+    // scene from the New scene window); the strip's next frame releases
+    // the textures.
+    void clear_thumbnails() {
+        for (const std::optional<std::uint64_t>& entry : scene_thumbnails)
+            if (entry)
+                thumbnails_to_release.push_back(*entry);
+        scene_thumbnails.clear();
+    }
+
     // The scene windows the strip's menu opens: the rename window (the
     // scene and the name as typed), the New scene window (a starting look
     // 0 to 5, 6 for none, or a copy of the active scene) and the settings'
@@ -59,6 +74,37 @@ struct PanelState {
     std::uint8_t new_scene_look = 6;
     bool preset_save_open = false;
 
+    // The New scene window has opened by itself once in this run; the
+    // Scene sets window is shown, and its new-set name field takes the
+    // focus when it is next drawn.
+    bool new_scene_offered = false;
+    bool sets_window_open = false;
+    bool sets_focus_new_name = false;
+    // The Scene sets window: the new set's name as typed and whether it
+    // starts as a copy of the set in use (both kept while it is closed),
+    // the set whose row shows the rename field with the text typed there,
+    // and the set whose row asks whether to delete it.
+    struct SetRename {
+        std::string set;
+        std::string text;
+        bool operator==(const SetRename&) const = default;
+    };
+    std::string sets_new_name;
+    bool sets_copy_current = false;
+    std::optional<SetRename> sets_renaming;
+    std::optional<std::string> sets_delete_pending;
+
+    // The presets card: the save form's name as typed, the preset file
+    // whose row shows the rename field and the name typed there, the two
+    // "When loading:" options (off at every start), and the media files the
+    // last loaded preset names that are not on this machine.
+    std::string preset_name_text;
+    std::optional<std::filesystem::path> preset_renaming;
+    std::string preset_rename_text;
+    bool preset_load_keys = false;
+    bool preset_load_camera_name = false;
+    std::vector<std::string> missing_files;
+
     // The streaming window: the key fields were filled from the settings
     // since it opened, the keys are shown in clear, and the keys as typed
     // (one per destination).
@@ -68,9 +114,34 @@ struct PanelState {
 
     // The switcher's monitor is in a window of its own.
     bool monitor_popped_out = false;
+    // Since each output window last opened: its start size was given, and
+    // it was kept out of screen captures.
+    bool switcher_sized = false;
+    bool monitor_sized = false;
+    bool switcher_excluded = false;
+    bool monitor_excluded = false;
+    bool preview_excluded = false;
 
     // The Remote Control window is shown.
     bool remote_window_open = false;
+
+    // The first-run tour's open page (0 Welcome to 5 Ready), or 6 while it
+    // is closed.
+    std::uint8_t tour_step = 6;
+    // The tour's texture "wizard-cam" of the newest camera picture (its
+    // number), made by the Camera page's picture and kept for the run.
+    std::optional<std::uint64_t> tour_camera_texture;
+
+    // The element palette's open category (0 Capture to 5 Frame), or 6
+    // while it is closed.
+    std::uint8_t palette_category = 6;
+    // The tool rail is shown in the Tools window of its own instead of the
+    // main window.
+    bool rail_floating = false;
+
+    // The web-page layer (by id) whose page the Interact window passes
+    // clicks and typing to; none while that window is closed.
+    std::optional<std::uint64_t> interact_layer;
 };
 
 } // namespace zevo

@@ -143,9 +143,12 @@ std::string arrangement_face(const SplitScreen& split) {
 }
 
 std::string box_title(std::span<const std::string> titles, std::size_t index) {
-    if (index < titles.size())
+    const std::string number = std::to_string(index + 1);
+    // A numbered box comes composed in English ("Box 2"): its number goes
+    // into the translated "Box {}" instead.
+    if (index < titles.size() && titles[index] != "Box " + number)
         return std::string(i18n::tr(titles[index]));
-    return i18n::tr_fill("Box {}", std::to_string(index + 1));
+    return i18n::tr_fill("Box {}", number);
 }
 
 bool arrangement_drops_sources(const SplitScreen& split) {

@@ -111,10 +111,10 @@ void corner_combo(ui::Ui& ui, Anchor& anchor, bool& changed) {
 
 void nudge_rows(ui::Ui& ui, float& offset_x, float& offset_y, bool& changed, bool advanced) {
     ui.disabled(!advanced, [&](ui::Ui& scope) {
-        float_slider_row(scope, "Nudge across:", "lt-nudge-x", offset_x, {-0.5, 0.5}, {}, 2,
-                         "Fine-tune sideways from the corner chosen above", changed);
-        float_slider_row(scope, "Nudge down:", "lt-nudge-y", offset_y, {-0.5, 0.5}, {}, 2,
-                         "Fine-tune up or down from the corner chosen above", changed);
+        float_slider_row(scope, i18n::key("Nudge across:"), "lt-nudge-x", offset_x, {-0.5, 0.5}, {}, 2,
+                         i18n::key("Fine-tune sideways from the corner chosen above"), changed);
+        float_slider_row(scope, i18n::key("Nudge down:"), "lt-nudge-y", offset_y, {-0.5, 0.5}, {}, 2,
+                         i18n::key("Fine-tune up or down from the corner chosen above"), changed);
     });
 }
 
@@ -198,20 +198,20 @@ void stripe_colour_row(ui::Ui& ui, Rgb& accent_colour, bool& changed) {
 void style_section(ui::Ui& ui, LowerThird& card, std::span<const FontEntry> fonts, bool& changed) {
     font_combo(ui, card.font_path, fonts, changed);
     subtitle_font_combo(ui, card.subtitle_font_path, fonts, changed);
-    float_slider_row(ui, "Top line size:", "lt-title-size", card.title_size, {12, 120}, " px", 0,
-                     "Height of the big line, in pixels of the output", changed);
-    float_slider_row(ui, "Second line size:", "lt-subtitle-size", card.subtitle_size, {8, 80}, " px", 0,
-                     "Height of the second line, in pixels of the output", changed);
+    float_slider_row(ui, i18n::key("Top line size:"), "lt-title-size", card.title_size, {12, 120}, " px", 0,
+                     i18n::key("Height of the big line, in pixels of the output"), changed);
+    float_slider_row(ui, i18n::key("Second line size:"), "lt-subtitle-size", card.subtitle_size, {8, 80},
+                     " px", 0, i18n::key("Height of the second line, in pixels of the output"), changed);
     colour_group(ui, "Top line colour:", card.title_colour, changed);
     colour_group(ui, "Second line colour:", card.subtitle_colour, changed);
     ui.add_space(6);
     ui::separator(ui);
     ui.add_space(6);
     colour_group(ui, "Panel colour:", card.panel_colour, changed);
-    float_slider_row(ui, "Panel opacity:", "lt-opacity", card.panel_opacity, {0, 1}, {}, 2,
-                     "How solid the panel is. Lower lets the picture show through.", changed);
-    whole_slider_row(ui, "Padding:", "lt-padding", card.padding, 0, 60, " px",
-                     "Space between the text and the edge of the panel", changed);
+    float_slider_row(ui, i18n::key("Panel opacity:"), "lt-opacity", card.panel_opacity, {0, 1}, {}, 2,
+                     i18n::key("How solid the panel is. Lower lets the picture show through."), changed);
+    whole_slider_row(ui, i18n::key("Padding:"), "lt-padding", card.padding, 0, 60, " px",
+                     i18n::key("Space between the text and the edge of the panel"), changed);
     const ui::Response stripe =
         ui5::toggle_or_row(ui, card.accent, i18n::tr("Coloured stripe down the edge"));
     ui::on_hover_text(stripe, i18n::tr("The stripe is what makes a plain box read as a broadcast caption"));

@@ -16,6 +16,7 @@
 #include "zevo-app/ui2/text_field.hpp"
 #include "zevo-app/ui2/toggle_row.hpp"
 #include "zevo-core/config/app_config.hpp"
+#include "zevo-core/text.hpp"
 
 #include <fmt/format.h>
 
@@ -34,22 +35,6 @@ std::vector<CardEntry> card_entries(std::span<const NamedLowerThird> cards) {
 }
 
 namespace {
-
-std::string replaced(std::string text, std::string_view mark, std::string_view with) {
-    if (const auto at = text.find(mark); at != std::string::npos)
-        text.replace(at, mark.size(), with);
-    return text;
-}
-
-// The toolkit's group look: a thin outline around the contents.
-void group_frame(ui::Ui& ui, const ui::Ui::Body& body) {
-    const ui::Style& s = ui.style();
-    ui::FrameStyle frame;
-    frame.stroke = ui::Stroke{s.noninteractive.outline_width, s.noninteractive.outline};
-    frame.radius = s.noninteractive.rounding;
-    frame.margins(6);
-    ui.frame(frame, body);
-}
 
 // A plain button that is at least `min_width` wide.
 ui::Response wide_button(ui::Ui& ui, std::string_view text, float min_width) {
@@ -122,12 +107,12 @@ void card_editor(App& app, ui::Ui& ui, NamedLowerThird& work, bool& changed) {
 } // namespace
 
 std::string switch_tip(std::string_view scene_name) {
-    return replaced(std::string(i18n::tr("Fire this one from “{scene}”")), "{scene}", scene_name);
+    return text::replace_first(std::string(i18n::tr("Fire this one from “{scene}”")), "{scene}", scene_name);
 }
 
 std::string show_now_tip(std::string_view key_label) {
-    return replaced(std::string(i18n::tr("This scene's own is also on {key} and the phone remote")), "{key}",
-                    key_label);
+    return text::replace_first(
+        std::string(i18n::tr("This scene's own is also on {key} and the phone remote")), "{key}", key_label);
 }
 
 bool new_button(ui::Ui& ui) {
@@ -190,7 +175,7 @@ void card_row(App& app, ui::Ui& ui, const CardEntry& entry, ListRequests& reques
 }
 
 void card_list(App& app, ui::Ui& ui, ListRequests& requests) {
-    group_frame(ui, [&](ui::Ui& frame) {
+    ui::group_frame(ui, [&](ui::Ui& frame) {
         list_header(frame, requests);
         const std::vector<CardEntry> entries = card_entries(app.config().lower_thirds.cards);
         if (entries.empty())
@@ -279,7 +264,7 @@ void show_hide_row(App& app, ui::Ui& ui, const NamedLowerThird& card) {
 }
 
 void show_now_group(App& app, ui::Ui& ui, const NamedLowerThird& card) {
-    group_frame(ui, [&](ui::Ui& frame) {
+    ui::group_frame(ui, [&](ui::Ui& frame) {
         show_hide_row(app, frame, card);
         if (!card.card.is_showable())
             ui5::info_label(frame,

@@ -91,8 +91,9 @@ void at_time_body(ui::Ui& ui, auto_trigger::AtTime& at, bool& changed) {
 }
 
 void sequence_body(ui::Ui& ui, auto_trigger::InSequence& step, bool& changed) {
-    whole_slider_row(ui, "Gap after the one before:", "lt-gap", step.after_ms, 0, 10000, " ms",
-                     "How long to wait after the previous one has finished before this starts", changed);
+    whole_slider_row(ui, i18n::key("Gap after the one before:"), "lt-gap", step.after_ms, 0, 10000, " ms",
+                     i18n::key("How long to wait after the previous one has finished before this starts"),
+                     changed);
     muted_hint(ui,
                i18n::tr("Runs when you press Run the sequence, in the order the cards are listed above."));
 }
@@ -176,13 +177,15 @@ void screen_cue_body(ui::Ui& ui, ScreenCue& cue, bool& changed, const std::optio
     else
         picture_cue_rows(ui, cue, changed, preview);
     whole_slider_row(
-        ui, "Wait before playing:", "lt-delay", cue.delay_ms, 0, 30000, " ms",
-        "How long the slide must stay up first — this is the “X seconds after it appears” control", changed);
+        ui, i18n::key("Wait before playing:"), "lt-delay", cue.delay_ms, 0, 30000, " ms",
+        i18n::key("How long the slide must stay up first — this is the “X seconds after it appears” control"),
+        changed);
     if (cue.match_on == CueMatch::Picture)
         ui.disabled(!advanced, [&](ui::Ui& scope) {
             whole_slider_row(
-                scope, "How closely it must match:", "lt-tolerance", cue.tolerance, 0, 20, {},
-                "Low is strict. Raise it if it never fires; lower it if it fires on the wrong slide.",
+                scope, i18n::key("How closely it must match:"), "lt-tolerance", cue.tolerance, 0, 20, {},
+                i18n::key(
+                    "Low is strict. Raise it if it never fires; lower it if it fires on the wrong slide."),
                 changed);
         });
     const ui::Response once =
@@ -254,12 +257,12 @@ void trigger_editor(ui::Ui& ui, AutoTrigger& trigger, bool& changed,
 }
 
 void timing_section(ui::Ui& ui, LowerThird& card, bool& changed) {
-    whole_slider_row(ui, "Animate on:", "lt-in", card.in_ms, 0, 2000, " ms", "Zero makes it appear instantly",
-                     changed);
-    whole_slider_row(ui, "Hold:", "lt-hold", card.hold_ms, 200, 20000, " ms",
-                     "How long it stays fully on screen", changed);
-    whole_slider_row(ui, "Animate off:", "lt-out", card.out_ms, 0, 2000, " ms",
-                     "How long it takes to leave. Zero makes it vanish.", changed);
+    whole_slider_row(ui, i18n::key("Animate on:"), "lt-in", card.in_ms, 0, 2000, " ms",
+                     i18n::key("Zero makes it appear instantly"), changed);
+    whole_slider_row(ui, i18n::key("Hold:"), "lt-hold", card.hold_ms, 200, 20000, " ms",
+                     i18n::key("How long it stays fully on screen"), changed);
+    whole_slider_row(ui, i18n::key("Animate off:"), "lt-out", card.out_ms, 0, 2000, " ms",
+                     i18n::key("How long it takes to leave. Zero makes it vanish."), changed);
     muted_hint(ui, i18n::tr_fill("On screen for {} s in total.", total_seconds(card)));
 }
 

@@ -3,8 +3,8 @@
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/editing.hpp"
 #include "zevo-app/compositor/publisher.hpp"
+#include "zevo-app/scenes/presets_ui.hpp"
 #include "zevo-app/scenes/scene_dialogs.hpp"
-#include "zevo-app/shell/file_dialogs.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/icons.hpp"
@@ -167,7 +167,7 @@ void move_to_set(App& app, const MoveToSetRequest& request) {
     clear_thumbnails(app);
     app.reregister_hotkeys();
     app.publish_scene();
-    app.toast(fill_two("Moved “{}” to {}.", *moved, request.set_name));
+    app.toast(fill_two(i18n::key("Moved “{}” to {}."), *moved, request.set_name));
 }
 
 void export_scene(App& app, std::size_t index) {
@@ -176,16 +176,8 @@ void export_scene(App& app, std::size_t index) {
         app.set_status("No scene to export.");
         return;
     }
-    const std::optional<std::string> path =
-        file_dialogs::save_file(app.file_dialog(), "Scene", {"json"}, preset->name + ".json", std::nullopt,
-                                [&app](std::string text) { app.set_status(std::move(text)); });
-    if (!path)
-        return;
-    if (const Result<void> written = preset->write_file(*path); !written) {
-        app.set_status(fmt::format("Could not export: {}", written.error()));
-        return;
-    }
-    app.set_status(fmt::format("Exported “{}” with its sources and lower thirds.", preset->name));
+    if (presets_ui::export_to_picked_file(app, *preset, "Scene"))
+        app.set_status(fmt::format("Exported “{}” with its sources and lower thirds.", preset->name));
 }
 
 void remove_shortcut(App& app, std::size_t index) {
@@ -364,6 +356,8 @@ void apply_requests(App& app, const StripRequests& requests) {
         export_scene(app, *requests.export_scene);
     if (requests.save_as_preset) {
         switch_first(app, *requests.save_as_preset, "strip save as preset");
+        // The form opens with the default name, as its own button opens it.
+        app.panels().preset_name_text = presets::default_preset_name();
         app.panels().preset_save_open = true;
         app.panels().settings_page = SettingsPage::Presets;
         app.panels().settings_open = true;
@@ -424,10 +418,7 @@ void forget_thumbnail(App& app, std::size_t index) {
 }
 
 void clear_thumbnails(App& app) {
-    PanelState& panels = app.panels();
-    for (const std::optional<std::uint64_t>& entry : panels.scene_thumbnails)
-        drop_thumbnail(panels, entry);
-    panels.scene_thumbnails.clear();
+    app.panels().clear_thumbnails();
 }
 
 void strip_panel(const theme::Theme& look, App& app, float height, ui::Ui& ui) {

@@ -49,19 +49,6 @@ ui::Response whole_slider(ui::Ui& ui, std::string_view id, std::uint32_t& value,
     return slid;
 }
 
-// A small toolkit button: the body text on a short, narrow face.
-ui::Response small_button(ui::Ui& ui, std::string_view text) {
-    ui::Response out;
-    ui.scope([&](ui::Ui& scope) {
-        ui::Style& style = scope.style_mut();
-        style.button_padding_x = 6;
-        style.button_padding_y = 2;
-        style.interact_y = 22;
-        out = ui::button(scope, text);
-    });
-    return out;
-}
-
 } // namespace
 
 void transition_kind_choice(ui::Ui& ui, TransitionKind& kind, bool& changed) {
@@ -129,13 +116,13 @@ void bar_colour_list(ui::Ui& ui, std::vector<Rgb>& colours, std::optional<std::s
             if (ui2_widgets::colour_row(row, salt, colours[i]))
                 changed = true;
             row.push_id(salt, [&](ui::Ui& in) {
-                const ui::Response cross = small_button(in, "×");
+                const ui::Response cross = ui::small_button(in, "×");
                 ui::on_hover_text(cross, i18n::tr("Remove this colour from the sequence"));
                 if (cross.clicked)
                     remove = i;
             });
         }
-        const ui::Response plus = small_button(row, "+");
+        const ui::Response plus = ui::small_button(row, "+");
         ui::on_hover_text(plus, i18n::tr("Add another colour to the sequence"));
         if (plus.clicked) {
             colours.push_back(added_bar_colour);

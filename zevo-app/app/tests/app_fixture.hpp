@@ -19,6 +19,19 @@
 
 namespace zevo::testing {
 
+// The log of this test process: a folder of its own, made before any test
+// points APPDATA at its own folder, so test processes running side by side
+// never read each other's lines and the tests of one process share one log.
+inline const std::filesystem::path& process_log_file() {
+    static const std::filesystem::path path = [] {
+        static TempDir folder;
+        ScopedEnv env;
+        env.set("APPDATA", folder.path().string());
+        return log::log_file_path();
+    }();
+    return path;
+}
+
 class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,7 +61,7 @@ protected:
 
     // The lines of the log written since the test began.
     std::string new_log() {
-        const std::string all = read_file(log::log_file_path());
+        const std::string all = read_file(process_log_file());
         return all.substr(std::min(all.size(), log_start));
     }
 
@@ -57,7 +70,7 @@ protected:
     AppConfig config;
     std::size_t log_start = [] {
         std::error_code ec;
-        return static_cast<std::size_t>(std::filesystem::file_size(log::log_file_path(), ec));
+        return static_cast<std::size_t>(std::filesystem::file_size(process_log_file(), ec));
     }();
 };
 

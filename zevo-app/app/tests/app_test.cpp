@@ -1,5 +1,6 @@
 #include "zevo-app/app/app.hpp"
 
+#include "zevo-app/app/editing.hpp"
 #include "zevo-app/app/tests/app_fixture.hpp"
 
 #include "testing/child_process.hpp"
@@ -13,6 +14,7 @@
 #include "zevo-app/media/music.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/presets.hpp"
+#include "zevo-core/config/scene_sets.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-platform/virtual_camera.hpp"
 
@@ -366,6 +368,45 @@ TEST_F(AppTest, RemoteSceneNavigation) {
     EXPECT_EQ(app->status(), "Switched to “C” from the remote.");
     app->update({});
     EXPECT_FALSE(app->toast_text());
+}
+
+TEST_F(AppTest, TheRemotesSetCommandsSwitchAsTheSetsMenuDoes) {
+    Preset work;
+    work.name = "Work";
+    work.scenes = {Profile::make("Desk"), Profile::make("Board")};
+    config.scene_sets.active = "My scenes";
+    config.scene_sets.parked = {work};
+    config.scene_sets.order = {"My scenes", "Work"};
+    auto app = start();
+    const auto set_in_use = [&] { return SceneSets::active_name(app->config()); };
+
+    app->editing().selected = CanvasItem{CanvasKind::Box, 0};
+    app->editing().selected_source = 3;
+    app->panels().scene_thumbnails = {5, 6, 7};
+    app->run_remote_command(rc::Set{"Work"});
+    EXPECT_EQ(set_in_use(), "Work");
+    EXPECT_TRUE(app->editing().selected.is_none());
+    EXPECT_FALSE(app->editing().selected_source);
+    EXPECT_TRUE(app->panels().scene_thumbnails.empty());
+    EXPECT_EQ(app->toast_text(), "Scene set: Work");
+    EXPECT_EQ(on_disk().scene_sets.active, "Work");
+
+    // A set that is gone: the status says so and no step is left to undo.
+    app->run_remote_command(rc::Set{"Gone"});
+    EXPECT_EQ(app->status(), "There is no set called “Gone”.");
+    EXPECT_EQ(set_in_use(), "Work");
+    app->undo();
+    EXPECT_EQ(set_in_use(), "My scenes") << "one step, the switch's";
+    app->undo();
+    EXPECT_EQ(app->status(), "Nothing to undo.");
+
+    app->run_remote_command(rc::NextSet{});
+    EXPECT_EQ(set_in_use(), "Work");
+    app->run_remote_command(rc::PrevSet{});
+    EXPECT_EQ(set_in_use(), "My scenes");
+    app->run_remote_command(rc::SetScene{"Work", 1});
+    EXPECT_EQ(set_in_use(), "Work");
+    EXPECT_EQ(app->config().active_profile_ref().name, "Board");
 }
 
 TEST_F(AppTest, RemoteFlagsLayersAndStill) {

@@ -290,8 +290,13 @@ TEST_F(NameCardsTab, TheSequenceRowCountsItsCardsAndAsksTheRenderThread) {
     EXPECT_FALSE(enabled("Run the sequence"));
     EXPECT_TRUE(enabled("Stop"));
     ASSERT_TRUE(click("Stop"));
-    EXPECT_TRUE(shared.sequence_command.load() == 2u || !shared.sequence_running.load());
     EXPECT_EQ(app->status(), "Sequence stopped.");
+    // The render thread takes the word on a tick of its own and reports the
+    // sequence ended a moment after it took it.
+    const auto stopped_by = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (shared.sequence_running.load() && std::chrono::steady_clock::now() < stopped_by)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_FALSE(shared.sequence_running.load());
 }
 
 TEST_F(NameCardsTab, TheShowItNowTipNamesTheCurrentKey) {

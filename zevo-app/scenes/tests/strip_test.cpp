@@ -4,9 +4,9 @@
 #include "zevo-app/scenes/strip.hpp"
 
 #include "zevo-app/app/app.hpp"
-#include "zevo-app/app/tests/app_fixture.hpp"
 #include "zevo-app/scenes/scene_dialogs.hpp"
 #include "zevo-app/scenes/strip_requests.hpp"
+#include "zevo-app/scenes/tests/scene_app_fixture.hpp"
 #include "zevo-app/scenes/tips.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/theme.hpp"
@@ -49,50 +49,25 @@ RgbaImage picture_of(std::uint8_t red) {
     return image;
 }
 
-class StripTest : public testing::AppFixture {
+class StripTest : public testing::SceneAppFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        SceneAppFixture::SetUp();
         config.profiles.clear();
         for (const std::string& name : four)
             config.profiles.push_back(Profile::make(name));
     }
     void TearDown() override { theme::IS_LIGHT.store(0); }
 
-    void start() {
-        AppParts parts = fake_parts();
-        parts.now = [this] { return clock; };
-        parts.hotkey_bindings = [this](std::vector<HotkeyBinding> list) {
-            bindings.push_back(std::move(list));
-        };
+    void adjust(AppParts& parts) override {
         parts.file_dialog = [this](const platform::FileDialogRequest& request) -> platform::FileDialogAnswer {
             dialogs.push_back(request);
             return answer;
         };
-        app = make_app(std::move(parts));
     }
 
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const Profile& p : app->config().profiles)
-            out.push_back(p.name);
-        return out;
-    }
-
-    // A change that only a save puts on disk.
-    void mark_unsaved() { app->config_mut().device_name = "Unsaved mark"; }
-    bool saved() { return on_disk().device_name == "Unsaved mark"; }
-    // Whether the last change left a step to undo (undoing it).
-    bool undo_present() {
-        app->undo();
-        return app->status() == "Undone.";
-    }
-
-    App::Clock::time_point clock = App::Clock::time_point{} + 10h;
-    std::vector<std::vector<HotkeyBinding>> bindings;
     std::vector<platform::FileDialogRequest> dialogs;
     platform::FileDialogAnswer answer = std::optional<std::string>{};
-    std::unique_ptr<App> app;
 };
 
 // Drops
@@ -229,9 +204,11 @@ TEST_F(StripTest, SwitchingOpeningSettingsAndSavingAPresetStartOnTheChosenScene)
     EXPECT_EQ(app->panels().settings_page, SettingsPage::Scene);
 
     app->panels().settings_open = false;
+    app->panels().preset_name_text = "Typed before";
     apply_requests(*app, StripRequests{.save_as_preset = 3});
     EXPECT_EQ(app->config().active_profile, 3u);
     EXPECT_TRUE(app->panels().preset_save_open);
+    EXPECT_EQ(app->panels().preset_name_text, presets::default_preset_name());
     EXPECT_TRUE(app->panels().settings_open);
     EXPECT_EQ(app->panels().settings_page, SettingsPage::Presets);
 
