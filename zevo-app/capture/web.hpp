@@ -5,9 +5,10 @@
 #pragma once
 
 #include "zevo-app/capture/slots.hpp"
-#include "zevo-base/result.hpp"
 #include "zevo-base/json/value.hpp"
+#include "zevo-base/result.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -171,9 +172,44 @@ std::string command_text(std::uint64_t id, const Command& command);
 // The command that clears the background of the loaded document.
 Command clear_background_command();
 
+// Starts the page's pictures, at most the key's size, JPEG for opaque pages
+// and PNG for transparent ones; and stops them.
+Command start_screencast_command(const WebKey& key);
+Command stop_screencast_command();
+
+// When a page's pictures fall quiet, says when to ask the browser once more
+// for the page as it is now: its first picture can show the page only partly
+// painted, and a static page would send no other. A quiet spell of a second
+// after a picture asks once, the next one after two seconds, then four; a page
+// that keeps sending pictures is never asked.
+class QuietRefresh {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int max_refreshes = 3;
+
+    void picture(Clock::time_point at) {
+        if (refreshes_ < max_refreshes)
+            deadline_ = at + std::chrono::seconds(1 << refreshes_);
+    }
+    // True once for each quiet spell that has run out.
+    bool due(Clock::time_point now) {
+        if (!deadline_ || now < *deadline_)
+            return false;
+        deadline_.reset();
+        ++refreshes_;
+        return true;
+    }
+
+private:
+    std::optional<Clock::time_point> deadline_;
+    int refreshes_ = 0;
+};
+
 struct Handled {
     bool acknowledged = false;   // a picture was acknowledged
     bool document_ready = false; // the top-level document finished parsing
+    // The size of the picture published, when one was.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> picture_size;
 };
 
 // Handles one text message of the browser: acknowledges screencast pictures

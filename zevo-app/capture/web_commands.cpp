@@ -2,8 +2,8 @@
 // done with what it sends back. No networking here.
 #include "zevo-app/capture/web.hpp"
 
-#include "zevo-core/base64.hpp"
 #include "zevo-base/json/json.hpp"
+#include "zevo-core/base64.hpp"
 #include "zevo-core/pictures.hpp"
 
 #include <algorithm>
@@ -147,18 +147,26 @@ std::vector<Command> setup_commands(const WebKey& key) {
         out.push_back(
             {"Page.addScriptToEvaluateOnNewDocument", object({{"source", transparent_style_script}})});
         out.push_back(clear_background_command());
-        out.push_back({"Page.startScreencast", object({{"format", "png"},
-                                                       {"maxWidth", key.width},
-                                                       {"maxHeight", key.height},
-                                                       {"everyNthFrame", 1}})});
-    } else {
-        out.push_back({"Page.startScreencast", object({{"format", "jpeg"},
-                                                       {"quality", 80},
-                                                       {"maxWidth", key.width},
-                                                       {"maxHeight", key.height},
-                                                       {"everyNthFrame", 1}})});
     }
+    out.push_back(start_screencast_command(key));
     return out;
+}
+
+Command start_screencast_command(const WebKey& key) {
+    if (key.transparent)
+        return {"Page.startScreencast", object({{"format", "png"},
+                                                {"maxWidth", key.width},
+                                                {"maxHeight", key.height},
+                                                {"everyNthFrame", 1}})};
+    return {"Page.startScreencast", object({{"format", "jpeg"},
+                                            {"quality", 80},
+                                            {"maxWidth", key.width},
+                                            {"maxHeight", key.height},
+                                            {"everyNthFrame", 1}})};
+}
+
+Command stop_screencast_command() {
+    return {"Page.stopScreencast", JsonValue::object()};
 }
 
 Command clear_background_command() {
@@ -204,6 +212,7 @@ Handled handle_message(std::string_view text, WebShared& shared,
     } else if (is_frame && session_id) {
         if (const std::string* data = message["params"]["data"].as_string()) {
             if (auto picture = decode_frame(*data)) {
+                handled.picture_size = std::pair{picture->width, picture->height};
                 shared.latest.publish(std::move(*picture));
                 shared.mark_live();
             }

@@ -26,6 +26,9 @@ using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
+// How often a session asks again for pictures of the wrong size.
+constexpr int max_screencast_restarts = 3;
+
 tcp::endpoint debugger_endpoint(std::uint16_t port) {
     return {asio::ip::address_v4::loopback(), port};
 }
@@ -177,6 +180,8 @@ public:
         shared_.set_status(std::string(status_connected), true);
         auto picture_timer = Clock::now();
         bool painted = false;
+        int restarts = 0;
+        QuietRefresh refresh;
         start_read();
 
         while (true) {
@@ -202,6 +207,16 @@ public:
                     });
                     if (handled.acknowledged)
                         picture_timer = Clock::now();
+                    // The browser's first picture can be of its view before
+                    // the page took the key's size; a static page would
+                    // send no other.
+                    if (handled.picture_size)
+                        refresh.picture(Clock::now());
+                    if (handled.picture_size && *handled.picture_size != std::pair{key_.width, key_.height} &&
+                        restarts < max_screencast_restarts) {
+                        ++restarts;
+                        restart_screencast();
+                    }
                     // A document already on its way when the session began
                     // missed the new-document script; it is cleared now.
                     if (handled.document_ready && key_.transparent)
@@ -211,6 +226,8 @@ public:
                 }
                 start_read();
             }
+            if (refresh.due(Clock::now()))
+                restart_screencast();
             if (!painted) {
                 painted = shared_.state().frames > 0;
                 if (!painted && Clock::now() - picture_timer > 10s)
@@ -229,6 +246,12 @@ public:
     ~Session() { close(); }
 
 private:
+    // Asking again gives a picture of the view as it is now.
+    void restart_screencast() {
+        send(stop_screencast_command());
+        send(start_screencast_command(key_));
+    }
+
     // Failed sends are not reported: a broken connection shows at the next read.
     void send(const Command& command) {
         outbox_.push_back(command_text(counter_++, command));
@@ -248,7 +271,8 @@ private:
         });
     }
     void start_read() {
-        socket_.async_read(buffer_, [this](beast::error_code ec, std::size_t) { read_result_ = ec; });
+        socket_.async_read(
+            buffer_, [this](beast::error_code ec, std::size_t) { read_result_ = ec; });
     }
 
     WebShared& shared_;

@@ -25,6 +25,7 @@ AppParts system_parts() {
     parts.backend_state = [] { return backend::install_state(); };
     parts.backend_libraries = [] { return backend::library_files(); };
     parts.run_elevated = [](std::string_view argument) { return backend::run_elevated(argument); };
+    parts.install_error_path = [] { return backend::install_error_path(); };
     return parts;
 }
 

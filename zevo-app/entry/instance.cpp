@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <cstddef>
 #include <optional>
@@ -53,18 +52,6 @@ std::optional<Window> find_titled(Display* display, Window parent, int depth) {
     return found;
 }
 
-bool is_minimised(Display* display, Window window) {
-    const Atom wm_state = XInternAtom(display, "WM_STATE", False);
-    const std::vector<unsigned long> state = x11::long_property(display, window, wm_state, wm_state);
-    bool iconic = !state.empty() && state[0] == IconicState;
-    if (!iconic) {
-        XWindowAttributes attributes{};
-        iconic =
-            XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsUnmapped;
-    }
-    return iconic;
-}
-
 } // namespace
 
 void activate_existing_window() {
@@ -76,17 +63,7 @@ void activate_existing_window() {
     const auto window = find_titled(d, root, 0);
     if (!window)
         return;
-    if (is_minimised(d, *window))
-        XMapRaised(d, *window);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = *window;
-    event.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 1; // from an application
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(d);
+    x11::activate_window(d, *window);
 }
 
 } // namespace zevo::instance

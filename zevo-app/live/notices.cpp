@@ -46,11 +46,12 @@ std::optional<PreviewNotice> picture_notice(const NoticeInputs& in) {
     if (scene == nullptr || !scene->dual) {
         const NamedSource* main = scene ? held(in.library, scene->source_id) : nullptr;
         if (main == nullptr)
-            return scene_notice("This scene has nothing to show yet, so the picture is black.",
+            return scene_notice(i18n::key("This scene has nothing to show yet, so the picture is black."),
                                 i18n::key("Choose a source"), true);
         if (source::is_unset(main->source))
-            return scene_notice("The source this scene shows is not finished, so it has nothing to draw.",
-                                i18n::key("Finish it"), true);
+            return scene_notice(
+                i18n::key("The source this scene shows is not finished, so it has nothing to draw."),
+                i18n::key("Finish it"), true);
         return std::nullopt;
     }
     const std::size_t boxes = scene->dual->slots.size();
@@ -59,7 +60,7 @@ std::optional<PreviewNotice> picture_notice(const NoticeInputs& in) {
         if (held(in.library, slot.source_id) == nullptr)
             ++empty;
     if (boxes == 0 || empty == boxes)
-        return scene_notice("This scene is split into boxes but none of them has a source yet.",
+        return scene_notice(i18n::key("This scene is split into boxes but none of them has a source yet."),
                             i18n::key("Choose sources"), true);
     if (empty == 0)
         return std::nullopt;

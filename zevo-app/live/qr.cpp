@@ -102,13 +102,13 @@ void code_panel(ui::Ui& ui, const theme::Theme& theme, const std::optional<std::
                         frame.radius = ui::CornerRadius(8);
                         frame.margins(8);
                         panel.frame(frame, [&](ui::Ui& inside) { qr::paint_code(inside, *link); });
-                        caption(panel, theme, "Scan with your phone camera");
+                        caption(panel, theme, i18n::key("Scan with your phone camera"));
                     } else {
                         const ui::Rect square =
                             panel.allocate_exact({panel_width, panel_width}, ui::Sense::hover()).rect;
                         panel.painter().rect_filled(square, 8, theme.surface_alt);
                         icons::paint_icon(panel, square, "qr", 32, theme.text_disabled);
-                        caption(panel, theme, "The code appears once remote control is on");
+                        caption(panel, theme, i18n::key("The code appears once remote control is on"));
                     }
                     ui.advance_past(ui::Rect{room.min, {room.min.x + panel_width, panel.min_rect().max.y}});
                 });

@@ -143,15 +143,9 @@ void remote_panel(App& app, ui::Ui& ui) {
 void apply_page_requests(App& app, ui::Ctx& ctx, const RemotePageRequests& requests,
                          const std::optional<std::string>& link) {
     if (requests.toggled) {
-        app.config_mut().remote_enabled = requests.running;
-        app.save_config();
-        if (requests.running) {
-            if (!app.remote_server())
-                app.start_remote();
-        } else {
-            app.stop_remote();
+        app.set_remote_enabled(requests.running);
+        if (!requests.running)
             app.set_status(std::string(i18n::tr("Remote turned off.")));
-        }
     }
     if (requests.copy && link) {
         ctx.copy_text(*link);

@@ -37,13 +37,13 @@ std::vector<StreamTarget> enabled_targets(const StreamSettings& settings) {
 std::string_view display_name(StreamKind kind) {
     switch (kind) {
     case StreamKind::Youtube:
-        return "YouTube";
+        return i18n::key("YouTube");
     case StreamKind::Linkedin:
-        return "LinkedIn Live";
+        return i18n::key("LinkedIn Live");
     case StreamKind::Custom:
         break;
     }
-    return "Custom RTMP";
+    return i18n::key("Custom RTMP");
 }
 
 bool is_streaming(App& app) {

@@ -66,12 +66,6 @@ ui::Response small_heading(ui::Ui& ui, const theme::Theme& theme, std::string_vi
     return ui5::rich_text_label(ui, ui5::semibold(i18n::tr(english), 13), theme[secondary_colour]);
 }
 
-// A 1-point line in theme colour 5, `width` long.
-void hairline(ui::Ui& ui, const theme::Theme& theme, float width) {
-    const ui::Rect line = ui.allocate_space({width, 1});
-    ui.painter().rect_filled(line, 0.0f, theme[line_colour]);
-}
-
 std::string_view note_of(StreamKind kind) {
     switch (kind) {
     case StreamKind::Youtube:
@@ -101,7 +95,7 @@ void destination_fields(ui::Ui& ui, StreamWindowCaptures& captures, std::size_t 
     PanelState& panels = app.panels();
 
     ui.add_space(8);
-    small_heading(ui, theme, "Server address");
+    small_heading(ui, theme, i18n::key("Server address"));
     ui.add_space(4);
     // The address is stored as typed; starting trims it.
     if (ui2_widgets::detail::hinted_text_field(ui, field_id(index, "stream-url"), dest.url,
@@ -110,7 +104,7 @@ void destination_fields(ui::Ui& ui, StreamWindowCaptures& captures, std::size_t 
         captures.settings_changed = true;
 
     ui.add_space(8);
-    small_heading(ui, theme, "Stream key");
+    small_heading(ui, theme, i18n::key("Stream key"));
     ui.add_space(4);
     if (panels.stream_key_edits.size() <= index)
         panels.stream_key_edits.resize(index + 1);
@@ -138,7 +132,7 @@ void stream_settings(ui::Ui& ui, StreamWindowCaptures& captures) {
     StreamSettings& settings = app.config_mut().streaming;
 
     ui.add_space(6);
-    small_heading(ui, theme, "Picture");
+    small_heading(ui, theme, i18n::key("Picture"));
     ui.add_space(6);
     const std::array<ui5::SegmentOption, 2> qualities = {
         ui5::SegmentOption{0, std::string(i18n::tr("720p, 30 fps"))},
@@ -155,7 +149,7 @@ void stream_settings(ui::Ui& ui, StreamWindowCaptures& captures) {
     text_block(ui, upload_estimate(settings.quality), "proportional", 13, theme[muted_colour]);
 
     ui.add_space(14);
-    small_heading(ui, theme, "Sound");
+    small_heading(ui, theme, i18n::key("Sound"));
     ui.add_space(2);
     if (ui5::toggle(ui, settings.microphone, i18n::tr("Your microphone")).changed)
         captures.settings_changed = true;
@@ -399,7 +393,7 @@ void stream_window(ui::Ui& ui, StreamWindowCaptures& captures) {
         area.frame(frame, [&](ui::Ui& body) { stream_body(body, captures); });
     });
 
-    hairline(ui, theme, captures.width);
+    ui2_widgets::window_rule(ui, theme, captures.width);
     ui::FrameStyle footer;
     footer.margin_left = footer.margin_right = 20;
     footer.margin_top = footer.margin_bottom = 16;

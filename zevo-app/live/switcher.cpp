@@ -135,11 +135,6 @@ void tight(ui::Ui& ui) {
     ui.style_mut().item_spacing_y = 0;
 }
 
-std::string clock_text(std::chrono::seconds elapsed) {
-    const long long s = std::max<long long>(0, elapsed.count());
-    return fmt::format("{:02}:{:02}", s / 60, s % 60);
-}
-
 std::optional<std::chrono::seconds> whole_seconds(std::optional<std::chrono::milliseconds> elapsed) {
     if (!elapsed)
         return std::nullopt;
@@ -217,6 +212,11 @@ ui::TextureId preview_texture(App& app, ui::TextureService& textures,
 } // namespace
 
 void switcher_scene_buttons(App& app, ui::Ui& ui, ui::Ctx& main) {
+    switcher_scene_buttons(app, ui, main, app.publisher().preview()->read());
+}
+
+void switcher_scene_buttons(App& app, ui::Ui& ui, ui::Ctx& main,
+                            const std::shared_ptr<const RgbaImage>& picture) {
     ui.scope([&](ui::Ui& column) {
         tight(column);
         live_badge(app, column, main);
@@ -226,7 +226,7 @@ void switcher_scene_buttons(App& app, ui::Ui& ui, ui::Ctx& main) {
         monitor_toggle(app, column);
         if (app.config().switcher_show_monitor && !app.panels().monitor_popped_out) {
             column.add_space(gap);
-            show_preview_image(app, column, column.available_size().x, monitor_height);
+            show_preview_picture(app, column, column.available_size().x, monitor_height, picture);
         }
         column.add_space(6);
         std::optional<std::size_t> clicked;
@@ -446,6 +446,11 @@ void show_preview_picture(App& app, ui::Ui& ui, float max_width, float max_heigh
         return;
     }
     painter.image(preview_texture(app, *textures, picture), rect, {{0, 0}, {1, 1}}, ui::white);
+}
+
+std::string clock_text(std::chrono::seconds elapsed) {
+    const long long s = std::max<long long>(0, elapsed.count());
+    return fmt::format("{:02}:{:02}", s / 60, s % 60);
 }
 
 std::string recording_label(bool recording, std::optional<std::chrono::seconds> elapsed) {

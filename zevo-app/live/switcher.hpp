@@ -28,8 +28,11 @@ class Ui;
 namespace zevo::switcher {
 
 // The scene column. `main` is the main window's context: "Full app" brings
-// that window back.
+// that window back. The docked monitor shows `picture` when given (the
+// windows of one pass draw the one picture taken for it), else the newest.
 void switcher_scene_buttons(App& app, ui::Ui& ui, ui::Ctx& main);
+void switcher_scene_buttons(App& app, ui::Ui& ui, ui::Ctx& main,
+                            const std::shared_ptr<const RgbaImage>& picture);
 
 // The control column. "Draw..." hands the drawing page's address to
 // `opener`; a failure to open it is not reported.
@@ -63,6 +66,9 @@ void countdown_blank_buttons(App& app, ui::Ui& ui);
 void monitor_pop_out_button(bool& popped_out, ui::Ui& ui);
 void full_app_button(ui::Ctx& main, ui::Ui& ui);
 
+// A recording's time: minutes and seconds, each at least two digits, the
+// minutes counting on past 59 ("75:03"); nothing below zero.
+std::string clock_text(std::chrono::seconds elapsed);
 // How the Record button names itself: "Recording mm:ss" while recording
 // (minutes keep counting past 59; 00:00 while the time is not known),
 // else "Record"; the words translated.

@@ -125,13 +125,22 @@ void push_progress(const ProgressList& progress, std::string text) {
     progress->with([&](std::vector<std::string>& lines) { lines.push_back(std::move(text)); });
 }
 
-void run_installer(UpdateState& state, UpdateManifest manifest) {
-    state.installer = threads::spawn_named(
-        "update-install", [manifest = std::move(manifest), progress = state.progress](std::stop_token stop) {
+bool run_installer(UpdateState& state, UpdateManifest manifest) {
+    if (state.installing->exchange(true))
+        return false;
+    // The thread of an earlier, finished installer is joined here.
+    state.installer =
+        threads::spawn_named("update-install", [manifest = std::move(manifest), progress = state.progress,
+                                                running = state.installing](std::stop_token stop) {
             installer_thread(manifest, progress, std::move(stop));
+            running->store(false);
         });
-    if (!state.installer.joinable())
+    if (!state.installer.joinable()) {
+        state.installing->store(false);
         push_progress(state.progress, "Update refused: could not start thread update-install");
+        return false;
+    }
+    return true;
 }
 
 Result<std::filesystem::path> installer_path(std::string_view version) {

@@ -7,8 +7,10 @@
 #include "zevo-base/result.hpp"
 #include "zevo-base/sync/locked.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -41,6 +43,8 @@ using ProgressList = SharedLocked<std::vector<std::string>>;
 struct UpdateState {
     SharedLocked<UpdateStatus> status;
     ProgressList progress;
+    // Set while an installer thread runs; the thread clears it as it ends.
+    std::shared_ptr<std::atomic<bool>> installing = std::make_shared<std::atomic<bool>>(false);
     // Dropping the state stops both and waits for them: a request under way
     // ends within about a second.
     std::jthread check;
@@ -50,6 +54,7 @@ struct UpdateState {
     static UpdateState make();
     UpdateStatus current() const { return status->get(); }
     std::vector<std::string> progress_lines() const { return progress->get(); }
+    bool installer_running() const { return installing->load(); }
 };
 
 // The server address without trailing "/", then "/api/latest.json".
@@ -65,8 +70,9 @@ void check_thread(std::string url, SharedLocked<UpdateStatus> status, update_man
                   std::stop_token stop = {});
 
 void push_progress(const ProgressList& progress, std::string text);
-// Starts the installer thread of `state`, after stopping one still running.
-void run_installer(UpdateState& state, UpdateManifest manifest);
+// Starts the installer thread of `state`; false, and nothing started, while
+// one still runs: two downloads would race on one file.
+bool run_installer(UpdateState& state, UpdateManifest manifest);
 void installer_thread(UpdateManifest manifest, ProgressList progress, std::stop_token stop = {});
 
 // A fresh folder of our own under the temporary folder and the installer's

@@ -1,6 +1,7 @@
 // Real headless browsers on pages that the test serves on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "testing/files.hpp"
@@ -129,15 +130,19 @@ protected:
 TEST_F(Browser, OpaquePageIsStreamedAndTheBrowserEndsWithItsWorker) {
     auto worker = spawn_webview({server_.url("/colour"), 320, 240, false});
     EXPECT_EQ(worker->state().status, status_starting);
-    // A loaded machine can show a black picture before the page's first paint.
-    const auto picture = full_picture(*worker, [](const RgbaImage& p) {
-        const std::uint8_t* centre = p.pixel(p.width / 2, p.height / 2);
-        return centre[0] + centre[1] + centre[2] > 0;
+    // The browser's first pictures can come before the page has painted, or
+    // with only part of it painted (black elsewhere).
+    constexpr std::pair<unsigned, unsigned> probes[] = {{5u, 5u}, {160u, 120u}, {315u, 235u}};
+    const auto picture = full_picture(*worker, [&](const RgbaImage& p) {
+        return std::ranges::all_of(probes, [&](auto point) {
+            const std::uint8_t* q = p.pixel(point.first, point.second);
+            return q[0] + q[1] + q[2] > 0;
+        });
     });
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->width, 320u);
     ASSERT_EQ(picture->height, 240u);
-    for (auto [x, y] : {std::pair{5u, 5u}, {160u, 120u}, {315u, 235u}}) {
+    for (auto [x, y] : probes) {
         const std::uint8_t* p = picture->pixel(x, y);
         EXPECT_NEAR(p[0], 30, 6);
         EXPECT_NEAR(p[1], 144, 6);
@@ -166,13 +171,16 @@ TEST_F(Browser, OpaquePageIsStreamedAndTheBrowserEndsWithItsWorker) {
 
 TEST_F(Browser, TransparentPageKeepsItsOwnAlphaAsStraightColours) {
     auto worker = spawn_webview({server_.url("/clear"), 320, 240, true});
-    // The first picture may come before the style that clears the page's
-    // own background; wait for a cleared one and check that very picture.
+    // The first pictures may come before the style that clears the page's
+    // own background, or with it applied to some parts only (under the
+    // half-transparent box the white can linger a picture longer); wait for
+    // a picture cleared both beside and under the box and check that one.
     SharedImage picture;
     ASSERT_TRUE(eventually(
         [&] {
             auto p = worker->latest();
-            if (p && p->width == 320 && p->height == 240 && p->pixel(300, 200)[3] == 0)
+            if (p && p->width == 320 && p->height == 240 && p->pixel(300, 200)[3] == 0 &&
+                p->pixel(50, 50)[3] < 255)
                 picture = std::move(p);
             return picture != nullptr;
         },

@@ -95,6 +95,33 @@ TEST(SessionSetup, OpaquePagesStreamJpegAndTransparentPagesPngAfterClearingTheBa
         R"({"id":6,"method":"Page.startScreencast","params":{"everyNthFrame":1,"format":"png","maxHeight":1920,"maxWidth":1080}})");
 }
 
+TEST(QuietRefresh, AsksAgainAfterLongerQuietSpellsAndNeverWhilePicturesKeepComing) {
+    using namespace std::chrono_literals;
+    const QuietRefresh::Clock::time_point t0{};
+    QuietRefresh refresh;
+    EXPECT_FALSE(refresh.due(t0 + 1h)) << "nothing to refresh before the first picture";
+
+    // A page that keeps painting moves the deadline on with every picture.
+    for (int i = 0; i < 50; ++i) {
+        refresh.picture(t0 + i * 100ms);
+        EXPECT_FALSE(refresh.due(t0 + i * 100ms + 99ms));
+    }
+    const auto last = t0 + 4900ms;
+    EXPECT_FALSE(refresh.due(last + 999ms));
+    EXPECT_TRUE(refresh.due(last + 1s));
+    EXPECT_FALSE(refresh.due(last + 10s)) << "one ask for one quiet spell";
+
+    // The asks' answers open the next spells: two seconds, then four, then none.
+    refresh.picture(last + 1100ms);
+    EXPECT_FALSE(refresh.due(last + 3099ms));
+    EXPECT_TRUE(refresh.due(last + 3100ms));
+    refresh.picture(last + 3200ms);
+    EXPECT_FALSE(refresh.due(last + 7199ms));
+    EXPECT_TRUE(refresh.due(last + 7200ms));
+    refresh.picture(last + 7300ms);
+    EXPECT_FALSE(refresh.due(last + 1h));
+}
+
 TEST(InputCommands, EveryEventKind) {
     struct Case {
         WebInput input;
@@ -156,11 +183,13 @@ TEST(DecodeFrame, PngColoursBecomeStraightAndJpegStaysOpaque) {
 class Messages : public ::testing::Test {
 protected:
     Handled handle(const std::string& text) {
-        return handle_message(text, shared_, [this](std::int64_t id) {
-            acks_.push_back(id);
-            // The acknowledgement goes out before the picture is decoded.
-            published_before_ack_ = shared_.latest.read() != nullptr;
-        });
+        return handle_message(
+            text, shared_,
+            [this](std::int64_t id) {
+                acks_.push_back(id);
+                // The acknowledgement goes out before the picture is decoded.
+                published_before_ack_ = shared_.latest.read() != nullptr;
+            });
     }
     std::string frame_message(std::int64_t session, const std::string& data) {
         return R"({"method":"Page.screencastFrame","params":{"sessionId":)" + std::to_string(session) +
@@ -173,7 +202,9 @@ protected:
 };
 
 TEST_F(Messages, PicturesAreAcknowledgedFirstThenPublished) {
-    EXPECT_TRUE(handle(frame_message(7, jpeg_base64(8, 8, 0, 255, 0))).acknowledged);
+    const Handled first = handle(frame_message(7, jpeg_base64(8, 6, 0, 255, 0)));
+    EXPECT_TRUE(first.acknowledged);
+    EXPECT_EQ(first.picture_size, (std::pair<std::uint32_t, std::uint32_t>{8, 6}));
     EXPECT_EQ(acks_, std::vector<std::int64_t>{7});
     EXPECT_FALSE(published_before_ack_);
     const auto picture = shared_.latest.read();
@@ -185,7 +216,9 @@ TEST_F(Messages, PicturesAreAcknowledgedFirstThenPublished) {
     EXPECT_EQ(state.status, status_live);
 
     // Undecodable data is acknowledged, then dropped; the last picture stays.
-    EXPECT_TRUE(handle(frame_message(8, "AAAA")).acknowledged);
+    const Handled undecodable = handle(frame_message(8, "AAAA"));
+    EXPECT_TRUE(undecodable.acknowledged);
+    EXPECT_FALSE(undecodable.picture_size);
     EXPECT_EQ(acks_, (std::vector<std::int64_t>{7, 8}));
     EXPECT_EQ(shared_.latest.read(), picture);
     EXPECT_EQ(shared_.state().frames, 1u);

@@ -36,7 +36,8 @@ TEST(StartOptions, OnlyTheExactValueOneAllowsASecondInstance) {
 
 TEST(StartOptions, LanguageSettingFallsBackToEnglish) {
     const std::pair<std::string_view, unsigned> cases[] = {
-        {"zh", 15}, {"de", 3}, {"en", 0}, {"pt-BR", 0}, {"", 0}, {"DE", 0}, {"xx", 0}, {"pt", 5},
+        {"zh", 15}, {"de", 3}, {"en", 0}, {"pt-BR", 0}, {"", 0},
+        {"DE", 0},  {"xx", 0}, {"pt", 5}, {"EN", 0},    {"eng", 0},
     };
     for (const auto& [code, index] : cases)
         EXPECT_EQ(zevo::app::ui_language(code), index) << code;

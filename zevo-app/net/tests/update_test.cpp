@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
 
+#include <atomic>
+#include <future>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -179,4 +181,28 @@ TEST_F(Update, VerifiedInstallerIsStarted) {
     for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i)
         std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(std::filesystem::exists(marker));
+}
+
+TEST_F(Update, ASecondInstallerWaitsUntilTheFirstHasEnded) {
+    std::promise<void> release;
+    const std::shared_future<void> gate = release.get_future().share();
+    std::atomic<int> asked{0};
+    HttpsServer server([&](const HttpRequest&) {
+        ++asked;
+        gate.wait();
+        return HttpReply{404};
+    });
+    auto state = update::UpdateState::make();
+    const auto manifest = manifest_for(server.base() + "/setup", "content");
+    ASSERT_TRUE(update::run_installer(state, manifest));
+    EXPECT_TRUE(state.installer_running());
+    EXPECT_FALSE(update::run_installer(state, manifest)) << "two downloads would race on one file";
+    release.set_value();
+    state.installer.join();
+    EXPECT_FALSE(state.installer_running()) << "the thread clears the flag as it ends";
+    EXPECT_EQ(state.progress_lines().size(), 2u) << "one download, one answer";
+
+    ASSERT_TRUE(update::run_installer(state, manifest)) << "once it ended, another may start";
+    state.installer.join();
+    EXPECT_EQ(asked.load(), 2);
 }
