@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -34,7 +35,52 @@ struct Outcome {
 class UiShot : public ::testing::Test {
 protected:
     // Runs the tool in the test's folder, on a settings folder of its own.
+    //
+    // Now and then LeakSanitizer's tracer itself crashes while it stops the
+    // threads at exit (the GL driver leaves a score of idle threads behind),
+    // after the tool has done its work. That is the runtime failing, not the
+    // tool, so such a run is played once more on the folder as it stood before.
     Outcome shot(std::vector<std::string> args) {
+        namespace fs = std::filesystem;
+        const fs::path before = dir.path().string() + ".before";
+        const bool kept = copy_files(dir.path(), before);
+        Outcome out = spawn(args);
+        if (kept && out.output.find("LeakSanitizer has encountered a fatal error") != std::string::npos) {
+            std::error_code ec;
+            fs::remove_all(dir.path(), ec);
+            if (copy_files(before, dir.path()))
+                out = spawn(args);
+        }
+        std::error_code ec;
+        fs::remove_all(before, ec);
+        return out;
+    }
+
+private:
+    // Copies the folders and plain files under `from` to a fresh `to`;
+    // false when any of it could not be copied.
+    static bool copy_files(const std::filesystem::path& from, const std::filesystem::path& to) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::remove_all(to, ec);
+        if (!fs::create_directories(to, ec))
+            return false;
+        for (auto it = fs::recursive_directory_iterator(from, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            const fs::path target = to / fs::relative(it->path(), from, ec);
+            if (ec)
+                return false;
+            if (it->is_directory(ec))
+                fs::create_directories(target, ec);
+            else if (it->is_regular_file(ec))
+                fs::copy_file(it->path(), target, ec);
+            if (ec)
+                return false;
+        }
+        return !ec;
+    }
+
+    Outcome spawn(std::vector<std::string> args) {
         args.insert(args.begin(), ZEVO_UI_SHOT_TOOL);
         std::vector<char*> argv;
         for (std::string& a : args)
@@ -73,6 +119,7 @@ protected:
         return out;
     }
 
+protected:
     std::string script(const std::string& text) {
         const auto path = dir.file("script.txt");
         std::ofstream(path) << text;
@@ -121,5 +168,17 @@ inline bool has_label_starting(const json::JsonValue& t, std::string_view start)
             return true;
     return false;
 }
+
+// A settings file in Expert mode with the tour done and one scene "Intro".
+inline constexpr std::string_view expert_settings = R"({
+  "version": 3,
+  "device_name": "Zevo Studio",
+  "source_camera_index": 0,
+  "check_updates": false,
+  "web_annotation_control": false,
+  "profiles": [{"name": "Intro"}],
+  "active_profile": 0,
+  "ui": {"mode": "expert", "tour_done": true}
+})";
 
 } // namespace zevo::ui_shot_testing

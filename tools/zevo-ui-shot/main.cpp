@@ -5,6 +5,7 @@
 // 3.3, 1 any other failure.
 #include "tools/zevo-ui-shot/config_file.hpp"
 #include "tools/zevo-ui-shot/display.hpp"
+#include "tools/zevo-ui-shot/misses.hpp"
 #include "tools/zevo-ui-shot/options.hpp"
 #include "tools/zevo-ui-shot/run.hpp"
 #include "tools/zevo-ui-shot/script.hpp"
@@ -138,7 +139,9 @@ int main(int argc, char** argv) {
         return usage;
     }
     try {
-        return run(*options);
+        keep_misses_from_environment();
+        const int exit = run(*options);
+        return write_misses() ? exit : failure;
     } catch (const std::exception& e) {
         std::cerr << "zevo-ui-shot: " << e.what() << "\n";
         return failure;

@@ -197,6 +197,10 @@ std::expected<void, std::string> Runner::act(const Action& action) {
         push(ui::InputEvent::key_event(key->key, key->modifiers, true));
         pass();
         push(ui::InputEvent::key_event(key->key, key->modifiers, false));
+        // The modifier keys go up too, as a window reports them (a key
+        // without a name of ours): text typed next is not typed with Ctrl.
+        if (key->modifiers.any())
+            push(ui::InputEvent::key_event(ui::Key::Unknown, {}, false));
         pass();
     } else if (const auto* type = std::get_if<TypeText>(&action)) {
         for (std::string& point : code_points(type->text))

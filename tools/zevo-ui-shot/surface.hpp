@@ -16,6 +16,7 @@
 namespace zevo {
 class App;
 struct AppParts;
+struct RgbaImage;
 } // namespace zevo
 
 namespace zevo::ui {
@@ -76,6 +77,22 @@ extern const Surface window_stream_surface;
 extern const Surface window_switcher_surface;
 extern const Surface window_remote_surface;
 extern const Surface panel_remote_page_surface;
+extern const Surface window_rename_surface;
+extern const Surface window_new_scene_surface;
+extern const Surface panel_sets_menu_surface;
+extern const Surface card_general_surface;
+extern const Surface window_tour_surface;
+extern const Surface window_source_picker_surface;
+extern const Surface window_icon_grid_surface;
+extern const Surface panel_presets_surface;
+extern const Surface panel_title_bar_surface;
+extern const Surface window_sets_surface;
+extern const Surface window_settings_surface;
+extern const Surface panel_palette_surface;
+extern const Surface window_tools_surface;
+extern const Surface panel_rail_surface;
+extern const Surface panel_inspector_surface;
+extern const Surface window_outputs_surface;
 
 // What every gallery entry shares: the program's fonts and style, the look
 // asked for, frozen blinks, the language.
@@ -91,6 +108,13 @@ std::unique_ptr<App> gallery_app(ui::Ctx& ctx, const Look& look);
 // The same, with the fakes changed first (display lists, clocks, ...).
 std::unique_ptr<App> gallery_app(ui::Ctx& ctx, const Look& look,
                                  const std::function<void(AppParts&)>& adjust);
+// A made-up output picture for the windows that show the live picture:
+// colour bars over a dark-to-light ramp, told apart from the placeholder at
+// a glance (the compositor's own picture of an empty scene is black).
+std::shared_ptr<const RgbaImage> test_card_picture();
+// The App's opener part keeping the last target it was handed in `opened`
+// instead of opening it, for a surface to show.
+void record_openings(AppParts& parts, std::shared_ptr<std::string> opened);
 // The main window behind a window: the theme `mode` applied, and the App's
 // status line with what the window handed to the desktop's opener
 // ("Opened: …", when anything), in a central panel with the id `id`.

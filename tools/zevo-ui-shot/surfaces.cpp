@@ -14,43 +14,66 @@
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui/widgets.hpp"
 #include "zevo-core/config/app_config.hpp"
+#include "zevo-core/image.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 
 namespace zevo::ui_shot {
 
 namespace {
 
-const std::array<const Surface*, 22> table = {&app_surface,
-                                              &kit_ui_surface,
-                                              &kit_shell_surface,
-                                              &kit_ui5_surface,
-                                              &kit_ui2_surface,
-                                              &kit_ui5b_surface,
-                                              &field_timezone_surface,
-                                              &panel_stage_surface,
-                                              &panel_sources_surface,
-                                              &panel_strip_items_surface,
-                                              &card_name_cards_surface,
-                                              &card_scene_source_surface,
-                                              &window_support_surface,
-                                              &panel_notices_surface,
-                                              &panel_layers_surface,
-                                              &panel_border_card_surface,
-                                              &panel_strip_surface,
-                                              &card_transition_surface,
-                                              &window_stream_surface,
-                                              &window_switcher_surface,
-                                              &window_remote_surface,
-                                              &panel_remote_page_surface};
+// One entry a surface; `--list` prints them in this order.
+const Surface* const table[] = {
+    &app_surface,
+    &kit_ui_surface,
+    &kit_shell_surface,
+    &kit_ui5_surface,
+    &kit_ui2_surface,
+    &kit_ui5b_surface,
+    &field_timezone_surface,
+    &panel_stage_surface,
+    &panel_sources_surface,
+    &panel_strip_items_surface,
+    &card_name_cards_surface,
+    &card_scene_source_surface,
+    &window_support_surface,
+    &panel_notices_surface,
+    &panel_layers_surface,
+    &panel_border_card_surface,
+    &panel_strip_surface,
+    &card_transition_surface,
+    &window_stream_surface,
+    &window_switcher_surface,
+    &window_remote_surface,
+    &panel_remote_page_surface,
+    &window_rename_surface,
+    &window_new_scene_surface,
+    &panel_sets_menu_surface,
+    &card_general_surface,
+    &window_tour_surface,
+    &window_source_picker_surface,
+    &window_icon_grid_surface,
+    &panel_presets_surface,
+    &panel_title_bar_surface,
+    &window_sets_surface,
+    &window_settings_surface,
+    &panel_palette_surface,
+    &window_tools_surface,
+    &panel_rail_surface,
+    &panel_inspector_surface,
+    &window_outputs_surface,
+};
 
 } // namespace
 
 std::span<const Surface> surfaces() {
-    static const std::array<Surface, table.size()> all = [] {
-        std::array<Surface, table.size()> out{};
-        for (std::size_t i = 0; i < table.size(); ++i)
+    static const std::array<Surface, std::size(table)> all = [] {
+        std::array<Surface, std::size(table)> out{};
+        for (std::size_t i = 0; i < std::size(table); ++i)
             out[i] = *table[i];
         return out;
     }();
@@ -86,6 +109,34 @@ void status_backdrop(ui::Ctx& ctx, std::string_view id, int mode, const App& app
                 ui::label(column, "Opened: " + opened);
         });
     });
+}
+
+std::shared_ptr<const RgbaImage> test_card_picture() {
+    constexpr std::uint32_t width = 320;
+    constexpr std::uint32_t height = 180;
+    constexpr std::uint8_t bars[][3] = {{230, 230, 230}, {230, 200, 40}, {40, 200, 210}, {50, 190, 60},
+                                        {200, 50, 190},  {210, 50, 50},  {50, 60, 210}};
+    RgbaImage image = RgbaImage::make(width, height);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            std::uint8_t* px = &image.pixels[(std::size_t{y} * width + x) * 4];
+            if (y < height * 2 / 3) {
+                const auto* bar = bars[x * std::size(bars) / width];
+                std::copy(bar, bar + 3, px);
+            } else {
+                const auto level = static_cast<std::uint8_t>(x * 255 / (width - 1));
+                px[0] = px[1] = px[2] = level;
+            }
+            px[3] = 255;
+        }
+    return std::make_shared<const RgbaImage>(std::move(image));
+}
+
+void record_openings(AppParts& parts, std::shared_ptr<std::string> opened) {
+    parts.open_with_shell = [opened = std::move(opened)](std::string_view target) -> Result<void> {
+        *opened = std::string(target);
+        return {};
+    };
 }
 
 std::unique_ptr<App> gallery_app(ui::Ctx& ctx, const Look& look) {

@@ -48,6 +48,10 @@ std::optional<std::string> pick_powerpoint(const Seam& seam, WindowId window, co
     return pick_file(seam, i18n::tr("PowerPoint"), {"pptx", "ppt", "ppsx", "pps"}, window, status);
 }
 
+std::optional<std::string> pick_video(const Seam& seam, WindowId window, const StatusSetter& status) {
+    return pick_file(seam, i18n::tr("Video"), {"mp4", "mov", "mkv", "avi", "webm", "wmv"}, window, status);
+}
+
 std::optional<std::string> pick_file(const Seam& seam, std::string_view name,
                                      std::vector<std::string> extensions, WindowId window,
                                      const StatusSetter& status) {

@@ -30,6 +30,8 @@ std::optional<std::string> pick_audio(const Seam& seam, WindowId window, const S
 std::optional<std::string> pick_image(const Seam& seam, WindowId window, const StatusSetter& status);
 // "PowerPoint": pptx, ppt, ppsx, pps.
 std::optional<std::string> pick_powerpoint(const Seam& seam, WindowId window, const StatusSetter& status);
+// "Video": mp4, mov, mkv, avi, webm, wmv.
+std::optional<std::string> pick_video(const Seam& seam, WindowId window, const StatusSetter& status);
 
 // An open dialog with any filter. The path comes back as text: bytes that
 // are not UTF-8 become U+FFFD, and when that text then names no file it is

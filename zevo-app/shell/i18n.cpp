@@ -14,8 +14,20 @@ namespace {
 
 using Map = std::unordered_map<std::string_view, std::string_view>;
 
+std::atomic<MissRecorder> miss_recorder{nullptr};
+
+bool has_row(std::string_view english) {
+    for (const auto table : catalogue_tables())
+        for (const CatalogueRow& row : table)
+            if (row[0] == english)
+                return true;
+    return false;
+}
+
 // One map per translated language (1 to 15), built on the first lookup in a
-// language other than English; both sides point into the catalogue.
+// language other than English; both sides point into the catalogue. A cell
+// not written yet is left out, so that its key shows in English rather
+// than as nothing.
 const std::array<Map, language_count - 1>& maps() {
     static std::array<Map, language_count - 1> built;
     static std::once_flag once;
@@ -23,7 +35,8 @@ const std::array<Map, language_count - 1>& maps() {
         for (const auto table : catalogue_tables()) {
             for (const CatalogueRow& row : table)
                 for (std::size_t column = 1; column < language_count; ++column)
-                    built[column - 1][row[0]] = row[column];
+                    if (!row[column].empty())
+                        built[column - 1][row[0]] = row[column];
         }
     });
     return built;
@@ -43,7 +56,15 @@ std::string_view tr(std::string_view english) {
         return english;
     const Map& map = maps()[language - 1];
     const auto found = map.find(english);
-    return found == map.end() ? english : found->second;
+    if (found != map.end())
+        return found->second;
+    if (const MissRecorder recorder = miss_recorder.load(std::memory_order_relaxed))
+        recorder(english, has_row(english));
+    return english;
+}
+
+void set_miss_recorder(MissRecorder recorder) {
+    miss_recorder.store(recorder);
 }
 
 std::string tr_fill(std::string_view english, std::string_view argument) {

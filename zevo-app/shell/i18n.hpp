@@ -3,6 +3,10 @@
 // lookup key.
 #pragma once
 
+// i18n::key, which marks an English text stored or handed on to be shown
+// later.
+#include "zevo-base/text_key.hpp"
+
 #include <array>
 #include <atomic>
 #include <string>
@@ -31,10 +35,11 @@ std::string_view tr(std::string_view english);
 // tr(english) with its first "{}" replaced by `argument`; later "{}" stay.
 std::string tr_fill(std::string_view english, std::string_view argument);
 
-// Marks an English text that is stored or handed on to be shown later, so
-// that the catalogue's extractor finds it; the text itself is unchanged.
-consteval std::string_view key(std::string_view english) {
-    return english;
-}
+// For tests: called by tr() with each text it finds no translation for in
+// a language other than English, and whether the catalogue has a row for it
+// (a row whose cell is not written yet). From any thread that translates;
+// none by default, and none with a null recorder.
+using MissRecorder = void (*)(std::string_view english, bool has_row);
+void set_miss_recorder(MissRecorder recorder);
 
 } // namespace zevo::i18n

@@ -105,9 +105,13 @@ Result<void> open_with_shell(std::string_view target) {
 
 std::optional<fs::path> third_party_licenses() {
     const auto folder = platform::program_dir();
-    if (!folder)
+    return third_party_licenses(folder ? std::optional(*folder) : std::nullopt);
+}
+
+std::optional<fs::path> third_party_licenses(const std::optional<fs::path>& program_dir) {
+    if (!program_dir)
         return std::nullopt;
-    const fs::path path = *folder / "THIRD_PARTY_LICENSES.txt";
+    const fs::path path = *program_dir / "THIRD_PARTY_LICENSES.txt";
     std::error_code error;
     const auto status = fs::status(path, error);
     return error || !fs::exists(status) ? std::nullopt : std::optional(path);

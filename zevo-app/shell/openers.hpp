@@ -53,6 +53,9 @@ Result<void> open_with_shell(std::string_view target);
 
 // "THIRD_PARTY_LICENSES.txt" next to the program when it exists.
 std::optional<std::filesystem::path> third_party_licenses();
+// The same in the program's folder as given; nothing without a folder.
+std::optional<std::filesystem::path>
+third_party_licenses(const std::optional<std::filesystem::path>& program_dir);
 
 // The Stream Deck page of the web service: `server_url` without its
 // trailing "/" followed by "/streamdeck".

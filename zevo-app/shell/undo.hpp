@@ -1,7 +1,10 @@
 // Undo and redo over whole-document snapshots. Before an edit the editor
 // pushes a copy of the unchanged document with a label naming the kind of
 // edit; a run of same-label pushes less than 700 ms apart is one step, so a
-// drag or a series of nudges undoes at once. Used on the UI thread only.
+// drag or a series of nudges undoes at once. A push may name what it edits
+// (a merge key); then only pushes of the same label and the same key merge,
+// so quick edits of two different elements stay two steps. Used on the UI
+// thread only.
 #pragma once
 
 #include <chrono>
@@ -22,13 +25,16 @@ public:
 
     void push(std::string_view label, const Document& before) { push(label, before, Clock::now()); }
 
-    // As push(label, before), at a given time.
-    void push(std::string_view label, const Document& before, Clock::time_point now) {
+    // As push(label, before), at a given time; `key`, when given, must also
+    // match the previous push's for the two to merge.
+    void push(std::string_view label, const Document& before, Clock::time_point now,
+              std::optional<std::string> key = std::nullopt) {
         const bool merge =
-            last_label && *last_label == label && last_push &&
+            last_label && *last_label == label && last_key == key && last_push &&
             std::chrono::duration_cast<std::chrono::milliseconds>(now - *last_push) < merge_window;
         last_push = now;
         last_label = std::string(label);
+        last_key = std::move(key);
         if (merge)
             return;
         undo_.push_back(before);
@@ -57,6 +63,7 @@ private:
         // After an undo or redo the next push always starts a new step.
         last_push.reset();
         last_label.reset();
+        last_key.reset();
         return restored;
     }
 
@@ -64,6 +71,7 @@ private:
     std::vector<Document> redo_;
     std::optional<Clock::time_point> last_push;
     std::optional<std::string> last_label;
+    std::optional<std::string> last_key;
 };
 
 struct AppConfig;

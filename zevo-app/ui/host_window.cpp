@@ -109,6 +109,7 @@ WindowState window_state(const NativeWindow& w) {
     s.outer_position = Vec2{static_cast<float>(x - left), static_cast<float>(y - top)} / ppp;
     s.inner_size = Vec2{static_cast<float>(width), static_cast<float>(height)} / ppp;
     s.native_pixels_per_point = w.ctx->native_pixels_per_point();
+    s.native_handle = x11::window_id(w.window);
     return s;
 }
 
@@ -217,6 +218,8 @@ bool apply_requests(NativeWindow& w, const WindowRequests& r, CursorSet& cursors
     const bool closing = glfwWindowShouldClose(w.window) != 0 && !r.cancel_close;
     if (r.cancel_close)
         glfwSetWindowShouldClose(w.window, GLFW_FALSE);
+    if (r.close)
+        glfwSetWindowShouldClose(w.window, GLFW_TRUE);
     if (r.maximized)
         set_maximized(w, *r.maximized);
     if (r.minimized) {

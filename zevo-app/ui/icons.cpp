@@ -140,10 +140,10 @@ void paint_icon_button(ui::Ui& ui, const ui::Rect& square, std::string_view icon
         painter.rect_stroke(square.expand(2), 10, ui::Stroke{2, theme::active()[22]});
 }
 
-ui::Response icon_button(ui::Ui& ui, std::string_view icon, std::string_view tooltip, float button_size,
-                         float icon_size, bool selected) {
-    const float side = std::max(button_size, smallest_button);
-    const ui::Response r = ui.allocate_exact({side, side}, ui::Sense::click_only());
+namespace {
+
+ui::Response finish_icon_button(ui::Ui& ui, const ui::Response& r, std::string_view icon,
+                                std::string_view tooltip, float icon_size, bool selected) {
     paint_icon_button(ui, r.rect, icon, icon_size,
                       {.enabled = true, .selected = selected, .hovered = r.hovered, .focused = r.has_focus});
     r.widget_info([&] {
@@ -152,6 +152,22 @@ ui::Response icon_button(ui::Ui& ui, std::string_view icon, std::string_view too
     });
     ui::on_hover_text(r, tooltip);
     return r;
+}
+
+} // namespace
+
+ui::Response icon_button(ui::Ui& ui, std::string_view icon, std::string_view tooltip, float button_size,
+                         float icon_size, bool selected) {
+    const float side = std::max(button_size, smallest_button);
+    const ui::Response r = ui.allocate_exact({side, side}, ui::Sense::click_only());
+    return finish_icon_button(ui, r, icon, tooltip, icon_size, selected);
+}
+
+ui::Response icon_button(ui::Ui& ui, ui::Id id, std::string_view icon, std::string_view tooltip,
+                         float button_size, float icon_size, bool selected) {
+    const float side = std::max(button_size, smallest_button);
+    const ui::Response r = ui.interact(ui.allocate_space({side, side}), id, ui::Sense::click_only());
+    return finish_icon_button(ui, r, icon, tooltip, icon_size, selected);
 }
 
 } // namespace zevo::icons

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "zevo-app/ui/geometry.hpp"
+#include "zevo-app/ui/id.hpp"
 #include "zevo-app/ui/interaction.hpp"
 #include "zevo-app/ui/painter.hpp"
 #include "zevo-app/ui/texture.hpp"
@@ -69,5 +70,9 @@ void paint_icon_button(ui::Ui& ui, const ui::Rect& square, std::string_view icon
 // button labelled with the tooltip.
 ui::Response icon_button(ui::Ui& ui, std::string_view icon, std::string_view tooltip, float button_size,
                          float icon_size, bool selected);
+// The same under `id` instead of the next automatic one, for a button that
+// other code (its popup) and scripts reach by its id.
+ui::Response icon_button(ui::Ui& ui, ui::Id id, std::string_view icon, std::string_view tooltip,
+                         float button_size, float icon_size, bool selected);
 
 } // namespace zevo::icons

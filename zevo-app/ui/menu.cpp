@@ -26,15 +26,14 @@ enum class RowMark { None, Selected, Open };
 
 // A row of the menu being drawn: laid out as wide as its text, sensing
 // clicks across the menu's whole width.
-Response sense_row(Ui& ui, std::string_view text, float extra) {
+Response sense_row(Ui& ui, std::string_view text, float extra, Id id) {
     const Vec2 text_size = Painter::text_size(text, row_font());
     const float desired = text_size.x + 2 * row_padding_x + extra;
     const float height = std::max(text_size.y + 12.0f, row_min_height);
     const PopupSlot::Level* level = ui.ctx().popup_slot().level();
     const float span = std::max(desired, level != nullptr ? level->span : 0.0f);
     const Rect place = ui.allocate_space({desired, height});
-    return ui.interact(Rect::from_min_size(place.min, {span, height}), ui.next_auto_id(),
-                       Sense::click_only());
+    return ui.interact(Rect::from_min_size(place.min, {span, height}), id, Sense::click_only());
 }
 
 void paint_row(Ui& ui, const Response& r, std::string_view text, RowMark mark) {
@@ -55,17 +54,9 @@ void paint_row(Ui& ui, const Response& r, std::string_view text, RowMark mark) {
         p.rect_stroke(r.rect, radius, Stroke{2, theme::active().focus});
 }
 
-// Hovering a row of a menu closes the submenus hanging deeper than it.
-void close_deeper(Ctx& ctx, const Response& r) {
-    PopupSlot& s = ctx.popup_slot();
-    const PopupSlot::Level* level = s.level();
-    if (r.hovered && level != nullptr && s.chain.size() > level->depth)
-        s.chain.resize(level->depth);
-}
-
-Response closing_row(Ui& ui, std::string_view text, RowMark mark) {
-    const Response r = sense_row(ui, text, 0);
-    close_deeper(ui.ctx(), r);
+Response closing_row(Ui& ui, std::string_view text, RowMark mark, Id id) {
+    const Response r = sense_row(ui, text, 0, id);
+    close_deeper_submenus(ui, r);
     paint_row(ui, r, text, mark);
     if (r.clicked)
         close_menu(ui);
@@ -102,14 +93,38 @@ void close_menu(Ui& ui) {
     close_popup(ui.ctx());
 }
 
+void close_deeper_submenus(Ui& ui, const Response& row) {
+    PopupSlot& s = ui.ctx().popup_slot();
+    const PopupSlot::Level* level = s.level();
+    if (row.hovered && level != nullptr && s.chain.size() > level->depth)
+        s.chain.resize(level->depth);
+}
+
+void menu_column(Ui& ui, float width, const std::function<void(Ui&)>& rows) {
+    const Rect room = ui.available_rect();
+    Rect drawn = Rect::from_min_size(room.min, {width, 0});
+    ui.child_at(Rect{room.min, {room.min.x + width, std::max(room.max.y, room.min.y)}}, Layout::top_down(),
+                [&](Ui& column) {
+                    column.style_mut().item_spacing_x = 0;
+                    column.style_mut().item_spacing_y = 0;
+                    rows(column);
+                    drawn = drawn.union_with(column.min_rect());
+                });
+    ui.advance_past(drawn);
+}
+
 Response menu_row(Ui& ui, std::string_view text) {
-    const Response r = closing_row(ui, text, RowMark::None);
+    return menu_row(ui, ui.next_auto_id(), text);
+}
+
+Response menu_row(Ui& ui, Id id, std::string_view text) {
+    const Response r = closing_row(ui, text, RowMark::None, id);
     r.widget_info([&] { return WidgetInfo::labeled(WidgetRole::MenuItem, r.enabled, std::string(text)); });
     return r;
 }
 
 Response selectable_row(Ui& ui, bool selected, std::string_view text) {
-    const Response r = closing_row(ui, text, selected ? RowMark::Selected : RowMark::None);
+    const Response r = closing_row(ui, text, selected ? RowMark::Selected : RowMark::None, ui.next_auto_id());
     r.widget_info([&] {
         return WidgetInfo::selected_labeled(WidgetRole::Selectable, r.enabled, selected, std::string(text));
     });
@@ -124,7 +139,7 @@ Response submenu_row(Ui& ui, std::string_view text, float min_width, const std::
     const std::size_t depth = in_menu ? level->depth : 0;
     const Id submenu = (in_menu ? level->id : ui.id()).with("submenu", text);
 
-    const Response r = sense_row(ui, text, arrow_room);
+    const Response r = sense_row(ui, text, arrow_room, ui.next_auto_id());
     if (in_menu && r.enabled && (r.hovered || r.clicked) &&
         (s.chain.size() <= depth || s.chain[depth].id != submenu)) {
         s.chain.resize(depth);

@@ -22,8 +22,18 @@ bool context_menu(const Response& response, const std::function<void(Ui&)>& body
 // Closes the menu being drawn (the whole popup, submenus included).
 void close_menu(Ui& ui);
 
+// A hovered row of the menu being drawn closes the submenus that hang
+// deeper than its menu; every row calls it, the kits' rows too.
+void close_deeper_submenus(Ui& ui, const Response& row);
+
+// The rows of a menu top-down without spacing, in a column `width` wide
+// (rows that fill their room are that wide from the first frame on).
+void menu_column(Ui& ui, float width, const std::function<void(Ui&)>& rows);
+
 // A row with a text; clicking it closes the menu.
 Response menu_row(Ui& ui, std::string_view text);
+// The same under `id`, for rows that share a text.
+Response menu_row(Ui& ui, Id id, std::string_view text);
 // A row marked while `selected` (the current choice of a list); clicking
 // it closes the menu.
 Response selectable_row(Ui& ui, bool selected, std::string_view text);

@@ -15,16 +15,17 @@
 
 namespace zevo::ui {
 
-enum class PaintKind { Rect, Line, Circle, Image, Shadow, Text };
+enum class PaintKind { Rect, Line, Circle, Image, Shadow, Text, Fade };
 
 // One painter call. Colours are as painted: premultiplied, with the
 // painter's opacity already multiplied in. A dashed line logs one Line per
 // dash.
 struct PaintCall {
     PaintKind kind = PaintKind::Rect;
-    Rect rect;                  // rectangles, images, shadows, text bounds
-    CornerRadius radius;        // rectangles and shadows
-    Color32 fill;               // rectangles, circles, image tint, text colour
+    Rect rect;                  // rectangles, images, shadows, text bounds, fades
+    CornerRadius radius;        // rectangles, shadows and fades
+    Color32 fill;               // rectangles, circles, image tint, text colour; a fade's top
+    Color32 fill_end;           // a fade's bottom
     Stroke stroke;              // rectangles, lines, circles
     std::vector<Vec2> points;   // lines
     Vec2 center;                // circles

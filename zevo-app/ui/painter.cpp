@@ -249,6 +249,17 @@ void outline_points(std::vector<ImVec2>& out, const Rect& r, const std::array<fl
     }
 }
 
+// Indices of a fan over `count` points written from vertex `first` on: a
+// convex outline filled from its first point.
+void fan_indices(ImDrawList* list, unsigned first, int count) {
+    const auto idx = [first](int i) { return static_cast<ImDrawIdx>(first + static_cast<unsigned>(i)); };
+    for (int i = 1; i + 1 < count; ++i) {
+        list->PrimWriteIdx(idx(0));
+        list->PrimWriteIdx(idx(i));
+        list->PrimWriteIdx(idx(i + 1));
+    }
+}
+
 // The shadow as a mesh of its own: a fan over the inner outline at the full
 // colour, and a strip from it to the outer outline, where the same colour
 // reaches alpha 0. Both outlines have the same points per corner, so the
@@ -284,12 +295,8 @@ void shadow_mesh(ImDrawList* list, const Rect& base, CornerRadius radius, float 
         list->PrimWriteVtx(p, uv, full);
     for (const ImVec2& p : outer_points)
         list->PrimWriteVtx(p, uv, clear);
+    fan_indices(list, first, count);
     const auto idx = [first](int i) { return static_cast<ImDrawIdx>(first + static_cast<unsigned>(i)); };
-    for (int i = 1; i + 1 < count; ++i) {
-        list->PrimWriteIdx(idx(0));
-        list->PrimWriteIdx(idx(i));
-        list->PrimWriteIdx(idx(i + 1));
-    }
     for (int i = 0; i < count; ++i) {
         const int j = (i + 1) % count;
         list->PrimWriteIdx(idx(i));
@@ -299,6 +306,41 @@ void shadow_mesh(ImDrawList* list, const Rect& base, CornerRadius radius, float 
         list->PrimWriteIdx(idx(count + j));
         list->PrimWriteIdx(idx(count + i));
     }
+}
+
+// The fade as a fan over the rounded outline, each point coloured by its
+// height. The renderer blends straight alpha between the points, so the two
+// ends are taken into straight alpha first; a transparent end takes the
+// other end's hue, or the fade would darken on its way to nothing.
+void fade_mesh(ImDrawList* list, const Rect& r, CornerRadius radius, Color32 top, Color32 bottom) {
+    theme::StraightColor from = theme::to_straight(top);
+    theme::StraightColor to = theme::to_straight(bottom);
+    if (from.a == 0)
+        from = {to.r, to.g, to.b, 0};
+    if (to.a == 0)
+        to = {from.r, from.g, from.b, 0};
+    const auto at = [&](float t) {
+        const auto channel = [t](std::uint8_t a, std::uint8_t b) {
+            const float v = static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t;
+            return static_cast<unsigned>(std::clamp(std::lround(v), 0L, 255L));
+        };
+        return IM_COL32(channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b),
+                        channel(from.a, to.a));
+    };
+
+    const std::array<float, 4> radii = clamped_radii(radius, r);
+    std::array<int, 4> segments{};
+    for (std::size_t k = 0; k < 4; ++k)
+        segments[k] = quarter_segments(radii[k]);
+    std::vector<ImVec2> points;
+    outline_points(points, r, radii, segments);
+    const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
+    const int count = static_cast<int>(points.size());
+    list->PrimReserve(3 * (count - 2), count);
+    const auto first = static_cast<unsigned>(list->_VtxCurrentIdx);
+    for (const ImVec2& p : points)
+        list->PrimWriteVtx(p, uv, at(std::clamp((p.y - r.min.y) / r.height(), 0.0f, 1.0f)));
+    fan_indices(list, first, count);
 }
 
 // Italic: glyph tops lean right by this much per point above the baseline.
@@ -536,6 +578,25 @@ void Painter::shadow(const Rect& rect, CornerRadius radius, const Shadow& shadow
     call.rect = rect;
     call.radius = radius;
     call.shadow = s;
+    log(std::move(call));
+}
+
+void Painter::fade_rect(const Rect& rect, CornerRadius radius, Color32 top, Color32 bottom) const {
+    if (!paints())
+        return;
+    const Color32 t = faded(top);
+    const Color32 b = faded(bottom);
+    // The mesh needs the white pixel of the current context's font atlas.
+    if ((t.a != 0 || b.a != 0) && has_area(rect) && ImGui::GetCurrentContext() != nullptr) {
+        ClipScope scope(as_list(draw_list_), clip_);
+        fade_mesh(as_list(draw_list_), rect, radius, t, b);
+    }
+    PaintCall call;
+    call.kind = PaintKind::Fade;
+    call.rect = rect;
+    call.radius = radius;
+    call.fill = t;
+    call.fill_end = b;
     log(std::move(call));
 }
 

@@ -65,6 +65,12 @@ public:
     // colour, fading to alpha 0 on a ring grown by blur/2.
     void shadow(const Rect& rect, CornerRadius radius, const Shadow& shadow) const;
 
+    // A rounded rectangle whose colour fades from `top` along its top edge
+    // to `bottom` along its bottom edge: each vertex takes the colour of its
+    // height, and the renderer blends between them. A tint that thins out
+    // to nothing gives `bottom` the tint's colour at alpha 0.
+    void fade_rect(const Rect& rect, CornerRadius radius, Color32 top, Color32 bottom) const;
+
     // One line of text anchored at `pos`; returns the rectangle it covers.
     Rect text(Vec2 pos, Align2 anchor, std::string_view text, const FontId& font, Color32 color) const;
     // Laid-out text (kept across frames by the font service) anchored at

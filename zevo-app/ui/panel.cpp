@@ -87,6 +87,20 @@ Rect bottom_panel(Ctx& ctx, std::string_view name, float height, const PanelStyl
     return panel(ctx, name, Side::Bottom, height, style, body);
 }
 
+Rect fitted_top_panel(Ctx& ctx, std::string_view name, const PanelStyle& style,
+                      const std::function<void(Ui&)>& body) {
+    const Id key = Id::root(name).with("fitted-height");
+    const float height = ctx.memory().get<float>(key).value_or(0.0f);
+    return panel(ctx, name, Side::Top, height, style, [&](Ui& ui) {
+        body(ui);
+        const float needed = std::max(0.0f, ui.min_rect().max.y - ui.max_rect().min.y) + 2 * style.margin;
+        if (needed != height) {
+            ctx.memory().insert(key, needed);
+            ctx.request_repaint();
+        }
+    });
+}
+
 Rect left_panel(Ctx& ctx, std::string_view name, float width, const PanelStyle& style,
                 const std::function<void(Ui&)>& body) {
     return panel(ctx, name, Side::Left, width, style, body);

@@ -32,6 +32,11 @@ Rect top_panel(Ctx& ctx, std::string_view name, float height, const PanelStyle& 
                const std::function<void(Ui&)>& body);
 Rect bottom_panel(Ctx& ctx, std::string_view name, float height, const PanelStyle& style,
                   const std::function<void(Ui&)>& body);
+// A top panel as tall as its contents (and margins) came out in its last
+// frame. Its first frame has no measure yet: it takes no room and asks for
+// the next frame at once; so does a frame whose contents changed height.
+Rect fitted_top_panel(Ctx& ctx, std::string_view name, const PanelStyle& style,
+                      const std::function<void(Ui&)>& body);
 Rect left_panel(Ctx& ctx, std::string_view name, float width, const PanelStyle& style,
                 const std::function<void(Ui&)>& body);
 // The whole room left; it takes none of it.

@@ -135,6 +135,10 @@ bool any_popup_open(const Ctx& ctx) {
     return s.open && fresh(s.drawn_frame, ctx.frame_nr());
 }
 
+bool drawing_menu(const Ctx& ctx) {
+    return ctx.popup_slot().level() != nullptr;
+}
+
 void open_popup(Ctx& ctx, Id id) {
     if (is_popup_open(ctx, id))
         return;
@@ -162,13 +166,18 @@ void close_popup(Ctx& ctx) {
 
 bool popup_below(Ui& ui, Id id, const Response& anchor, float min_width,
                  const std::function<void(Ui&)>& body) {
+    return popup_at(ui, id, anchor, anchor.rect.left_bottom(), min_width, body);
+}
+
+bool popup_at(Ui& ui, Id id, const Response& anchor, Vec2 pos, float min_width,
+              const std::function<void(Ui&)>& body) {
     Ctx& ctx = ui.ctx();
     popup_detail::slot(ctx);
     if (anchor.clicked)
         toggle_popup(ctx, id);
     if (!popup_detail::stays_open(ctx, id, anchor.rect))
         return false;
-    const Rect covered = popup_detail::show(ctx, id, anchor.rect.left_bottom(), min_width, 0, body);
+    const Rect covered = popup_detail::show(ctx, id, pos, min_width, 0, body);
     PopupSlot& s = ctx.popup_slot();
     if (s.open == id) {
         s.rect = covered;

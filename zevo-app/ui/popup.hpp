@@ -19,6 +19,8 @@ class Ui;
 bool is_popup_open(const Ctx& ctx, Id id);
 // Whether any popup of the context is open.
 bool any_popup_open(const Ctx& ctx);
+// Whether the rows of a popup or submenu are being drawn now.
+bool drawing_menu(const Ctx& ctx);
 void open_popup(Ctx& ctx, Id id);
 // Closes the popup if it is `id`'s, else opens `id`'s.
 void toggle_popup(Ctx& ctx, Id id);
@@ -31,5 +33,9 @@ void close_popup(Ctx& ctx);
 // `min_width` wide. True in the frames it is drawn.
 bool popup_below(Ui& ui, Id id, const Response& anchor, float min_width,
                  const std::function<void(Ui&)>& body);
+
+// The same with its top-left corner at `pos` instead of below the anchor.
+bool popup_at(Ui& ui, Id id, const Response& anchor, Vec2 pos, float min_width,
+              const std::function<void(Ui&)>& body);
 
 } // namespace zevo::ui

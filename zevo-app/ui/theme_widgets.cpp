@@ -111,11 +111,26 @@ bool blink_on(double seconds, double period) {
 
 ui::Response card_title(ui::Ui& ui, std::string_view icon, std::string_view title, const CardLook& look,
                         bool compact) {
+    const ui::Response response = card_tile(ui, icon, title, look, compact);
+    response.widget_info([&] {
+        const bool marked = !is<card_look::Normal>(look) && !is<card_look::Locked>(look);
+        return ui::WidgetInfo::selected_labeled(ui::WidgetRole::Button, response.enabled, marked,
+                                                std::string(title));
+    });
+    return response;
+}
+
+ui::Response card_tile(ui::Ui& ui, std::string_view icon, std::string_view title, const CardLook& look,
+                       bool compact) {
+    return card_tile(ui, ui.id().with("card").with(title).with(icon), icon, title, look, compact);
+}
+
+ui::Response card_tile(ui::Ui& ui, ui::Id id, std::string_view icon, std::string_view title,
+                       const CardLook& look, bool compact) {
     const Theme& t = active();
     const float height = compact ? 38.0f : 44.0f;
     const ui::Rect rect = ui.allocate_space({toolbar_width, height});
-    const ui::Response response =
-        ui.interact(rect, ui.id().with("card").with(title).with(icon), ui::Sense::click_only());
+    const ui::Response response = ui.interact(rect, id, ui::Sense::click_only());
     const ui::Painter painter = ui.painter();
     constexpr float rounding = 10.0f;
 
@@ -170,11 +185,6 @@ ui::Response card_title(ui::Ui& ui, std::string_view icon, std::string_view titl
 
     if (response.has_focus)
         painter.rect_stroke(rect.expand(2.0f), 12.0f, ui::Stroke{2.0f, t.focus});
-    response.widget_info([&] {
-        const bool marked = !is<card_look::Normal>(look) && !is<card_look::Locked>(look);
-        return ui::WidgetInfo::selected_labeled(ui::WidgetRole::Button, response.enabled, marked,
-                                                std::string(title));
-    });
     return response;
 }
 

@@ -4,6 +4,7 @@
 // Ui of the toolkit layer, on the UI thread.
 #pragma once
 
+#include "zevo-app/ui/id.hpp"
 #include "zevo-app/ui/interaction.hpp"
 #include "zevo-app/ui/style.hpp"
 #include "zevo-app/ui/theme.hpp"
@@ -50,6 +51,14 @@ bool section_heading(ui::Ui& ui, std::optional<std::string_view> what, std::opti
 // and a title. It shows its focus ring while it has keyboard focus.
 ui::Response card_title(ui::Ui& ui, std::string_view icon, std::string_view title, const CardLook& look,
                         bool compact);
+// The same tile without its own description, for a caller that describes it
+// (a click event carries the first description given in a frame).
+ui::Response card_tile(ui::Ui& ui, std::string_view icon, std::string_view title, const CardLook& look,
+                       bool compact);
+// The same under an id of the caller's, for a tile whose title changes while
+// it is pressed (a running time).
+ui::Response card_tile(ui::Ui& ui, ui::Id id, std::string_view icon, std::string_view title,
+                       const CardLook& look, bool compact);
 
 // A 76 x 22 point caption of the live toolbar.
 ui::Response semibold_label(ui::Ui& ui, std::string_view text);

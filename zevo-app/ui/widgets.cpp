@@ -2,6 +2,7 @@
 
 #include "zevo-app/ui/text_field.hpp"
 #include "zevo-app/ui/text_layout.hpp"
+#include "zevo-app/ui/tooltip.hpp"
 #include "zevo-app/ui/ui.hpp"
 
 #include <fmt/format.h>
@@ -101,6 +102,36 @@ Response button(Ui& ui, std::string_view text) {
     return r;
 }
 
+Response glyph_button(Ui& ui, std::string_view glyph, std::string_view name, float size, bool enabled) {
+    Response r;
+    ui.disabled(!enabled, [&](Ui& in) {
+        const float side = in.style().interact_y;
+        r = in.allocate_exact({side, side}, Sense::click_only());
+        const WidgetLook& look = look_of(in, r);
+        const Painter p = in.painter();
+        p.rect(r.rect, look.rounding, look.fill, Stroke{look.outline_width, look.outline});
+        p.text(r.rect.center(), Align2::center_center(), glyph, FontId{"fa", size},
+               r.enabled ? look.text : in.style().weak_text());
+        if (r.has_focus)
+            p.rect_stroke(r.rect.expand(2), look.rounding + 2, Stroke{2, theme::active().focus});
+        r.widget_info([&] { return WidgetInfo::labeled(WidgetRole::Button, r.enabled, std::string(name)); });
+        on_hover_text(r, name);
+    });
+    return r;
+}
+
+Response small_button(Ui& ui, std::string_view text) {
+    Response out;
+    ui.scope([&](Ui& scope) {
+        Style& style = scope.style_mut();
+        style.button_padding_x = 6;
+        style.button_padding_y = 2;
+        style.interact_y = 22;
+        out = button(scope, text);
+    });
+    return out;
+}
+
 Response check_box(Ui& ui, bool& checked, std::string_view text) {
     const Style& s = ui.style();
     const FontId& font = body_font();
@@ -180,6 +211,15 @@ void separator(Ui& ui) {
         ui.painter().line_segment({r.center().x, r.min.y}, {r.center().x, r.max.y}, line);
     else
         ui.painter().line_segment({r.min.x, r.center().y}, {r.max.x, r.center().y}, line);
+}
+
+Response group_frame(Ui& ui, const std::function<void(Ui&)>& body) {
+    const Style& s = ui.style();
+    FrameStyle frame;
+    frame.stroke = Stroke{s.noninteractive.outline_width, s.noninteractive.outline};
+    frame.radius = s.noninteractive.rounding;
+    frame.margins(6);
+    return ui.frame(frame, body);
 }
 
 Response collapsing(Ui& ui, Id id, std::string_view title, bool open_at_first,

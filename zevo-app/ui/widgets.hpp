@@ -1,7 +1,7 @@
 // The plain widgets of the layer, in the style's look, each describing
 // itself for the accessibility tree: labels, buttons, check boxes,
-// selectable labels, links, separators, collapsing sections, sliders with a
-// value box, dragged values and a spinner.
+// selectable labels, links, separators, group frames, collapsing sections,
+// sliders with a value box, dragged values and a spinner.
 #pragma once
 
 #include "zevo-app/ui/interaction.hpp"
@@ -36,12 +36,22 @@ Response text_block(Ui& ui, std::string_view text, std::string_view family, floa
                     bool wrap = true, Sense sense = Sense::hover(), WidgetRole role = WidgetRole::Label);
 
 Response button(Ui& ui, std::string_view text);
+// A square button (the style's interaction height) showing one glyph of
+// the icon font "fa" at `size` points; `name` is its tip, shown while it is
+// enabled, and its name for assistive technology.
+Response glyph_button(Ui& ui, std::string_view glyph, std::string_view name, float size, bool enabled);
+// The same on a short, narrow face (padding 6 by 2, at least 22 high), for
+// buttons beside a list's entries.
+Response small_button(Ui& ui, std::string_view text);
 // The box, then the text; a click flips `checked`.
 Response check_box(Ui& ui, bool& checked, std::string_view text);
 Response selectable_label(Ui& ui, bool selected, std::string_view text);
 // Opens `url` when clicked.
 Response hyperlink(Ui& ui, std::string_view text, std::string_view url);
 void separator(Ui& ui);
+// The group look: a thin outline in the style's colour, rounded as resting
+// widgets are, 6 points around the contents.
+Response group_frame(Ui& ui, const std::function<void(Ui&)>& body);
 
 // A header that opens and closes the body below it; open at first when
 // `open_at_first`. The header's response.

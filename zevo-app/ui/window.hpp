@@ -6,6 +6,7 @@
 
 #include "zevo-app/ui/geometry.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -38,11 +39,17 @@ struct WindowState {
     std::optional<Vec2> outer_position{};
     Vec2 inner_size{};
     float native_pixels_per_point = 1.0f;
+    // The native window's handle as the platform names it (an X11 window
+    // id); 0 where the frame has no native window.
+    std::uint64_t native_handle = 0;
 };
 
 // What the frame asks of the window; done by the host after the frame.
 struct WindowRequests {
     bool cancel_close = false;
+    // Asks the window to close, as its system close button would: the next
+    // frame sees the close request and may still cancel it.
+    bool close = false;
     std::optional<bool> maximized{};
     std::optional<bool> minimized{};
     bool restore = false;
@@ -65,6 +72,7 @@ public:
 
     bool close_requested() const { return state_.close_requested && !requests_.cancel_close; }
     void cancel_close() { requests_.cancel_close = true; }
+    void request_close() { requests_.close = true; }
     bool maximized() const { return state_.maximized; }
     bool minimized() const { return state_.minimized; }
     void set_maximized(bool on) { requests_.maximized = on; }
@@ -78,8 +86,9 @@ public:
     std::optional<Vec2> outer_position() const { return state_.outer_position; }
     Vec2 inner_size() const { return state_.inner_size; }
     float native_pixels_per_point() const { return state_.native_pixels_per_point; }
-    // Kept out of screen captures; X11 has no such thing, so it is only
-    // recorded.
+    std::uint64_t native_handle() const { return state_.native_handle; }
+    // Tells the host the window is now kept out of screen captures (the
+    // platform's call is the caller's); the host only records it.
     void set_capture_excluded(bool on) { requests_.capture_excluded = on; }
     // The context fills this in at the end of each frame from what the
     // frame asked through `Ctx::set_cursor`; frames call that one.

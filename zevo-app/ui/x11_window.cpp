@@ -42,6 +42,10 @@ long direction(std::optional<Edge> edge) {
 
 } // namespace
 
+std::uint64_t window_id(GLFWwindow* window) {
+    return window != nullptr ? static_cast<std::uint64_t>(glfwGetX11Window(window)) : 0;
+}
+
 bool wm_supports(const char* atom_name) {
     Display* display = glfwGetX11Display();
     if (display == nullptr)

@@ -5,11 +5,15 @@
 
 #include "zevo-app/ui/window.hpp"
 
+#include <cstdint>
 #include <optional>
 
 struct GLFWwindow;
 
 namespace zevo::ui::x11 {
+
+// The X window id of a window of the window library.
+std::uint64_t window_id(GLFWwindow* window);
 
 // The root window's _NET_SUPPORTED lists the atom of that name. A bare X
 // server has the atom but lists nothing.

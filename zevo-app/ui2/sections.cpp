@@ -120,6 +120,7 @@ void layer_order_section(ui::Ui& ui, std::string_view title, std::optional<std::
         ui::on_hover_text(r, i18n::tr("A logo, your name, the time, a second camera…"));
         if (r.clicked)
             add_button.clicked_rect = r.rect;
+        add_button.drawn = r;
     });
     card_frame(ui, take_card_margin(), add_contents);
     ui.add_space(card_space_after);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "zevo-app/ui/geometry.hpp"
+#include "zevo-app/ui/interaction.hpp"
 #include "zevo-app/ui2/card_body.hpp"
 
 #include <optional>
@@ -38,6 +39,8 @@ void section_header(ui::Ui& ui, std::string_view title, std::optional<std::strin
 struct AddLayerButton {
     std::string_view label{};
     std::optional<ui::Rect> clicked_rect{};
+    // The button as drawn in this frame, for a popup that hangs from it.
+    std::optional<ui::Response> drawn{};
 };
 
 // The width of the slot that holds the add button labelled `label`: the

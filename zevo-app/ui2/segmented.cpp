@@ -26,6 +26,12 @@ const ui::FontId label_font{"inter-semibold", 13};
 } // namespace
 
 bool segmented(ui::Ui& ui, std::uint8_t& value, std::span<const SegmentOption> options) {
+    const std::uint8_t before = value;
+    return segmented_click(ui, value, options).has_value() && value != before;
+}
+
+std::optional<std::uint8_t> segmented_click(ui::Ui& ui, std::uint8_t& value,
+                                            std::span<const SegmentOption> options) {
     const bool roomy = palette::FLOATING_PANEL || ui5::COMPACT_PANEL;
     const float h = roomy ? roomy_height : compact_height;
     const std::size_t n = options.size();
@@ -56,7 +62,7 @@ bool segmented(ui::Ui& ui, std::uint8_t& value, std::span<const SegmentOption> o
     const ui::Painter painter = ui.painter();
     painter.rect(track, track_radius, ui5::palette(0), ui::Stroke{1, ui5::palette(6)});
 
-    bool changed = false;
+    std::optional<std::uint8_t> clicked;
     float x = track.min.x + track_inset;
     for (std::size_t i = 0; i < n; ++i) {
         const SegmentOption& option = options[i];
@@ -87,12 +93,12 @@ bool segmented(ui::Ui& ui, std::uint8_t& value, std::span<const SegmentOption> o
         if (r.has_focus)
             ui5::focus_ring(painter, segment, track_radius);
 
-        if (r.clicked && !selected) {
+        if (r.clicked) {
+            clicked = option.value;
             value = option.value;
-            changed = true;
         }
     }
-    return changed;
+    return clicked;
 }
 
 } // namespace zevo::ui2_widgets

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -27,5 +28,11 @@ struct SegmentOption {
 // handling of its own: focus moves by the layer's Tab, and activation of
 // the focused segment counts as its click.
 bool segmented(ui::Ui& ui, std::uint8_t& value, std::span<const SegmentOption> options);
+
+// The same control, for a caller that acts on every pick: the value of the
+// segment clicked in this frame, the selected one included (`value` then
+// holds it).
+std::optional<std::uint8_t> segmented_click(ui::Ui& ui, std::uint8_t& value,
+                                            std::span<const SegmentOption> options);
 
 } // namespace zevo::ui2_widgets

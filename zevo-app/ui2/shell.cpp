@@ -381,6 +381,11 @@ void window_header(ui::Ui& ui, const theme::Theme& theme, const HeaderSettings& 
                          ui::Stroke{1, theme[5]});
 }
 
+void window_rule(ui::Ui& ui, const theme::Theme& theme, float width) {
+    const ui::Rect line = ui.allocate_space({width, 1});
+    ui.painter().rect_filled(line, 0.0f, theme[5]);
+}
+
 ui::Vec2 toast_position(const ui::Rect& stage, std::optional<float> previous_width) {
     return {stage.center().x - previous_width.value_or(360.0f) / 2.0f, stage.max.y - 72.0f};
 }

@@ -191,6 +191,10 @@ HeaderSettings settings_header();
 void window_header(ui::Ui& ui, const theme::Theme& theme, const HeaderSettings& settings,
                    bool& close_requested);
 
+// A 1-point line in theme colour 5 across a window `width` wide, between
+// its body and its footer.
+void window_rule(ui::Ui& ui, const theme::Theme& theme, float width);
+
 // Where the transient message goes: centred over the stage for its width
 // in the previous frame (360 before it has one), 72 points above the
 // stage's bottom.

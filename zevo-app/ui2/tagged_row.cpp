@@ -16,6 +16,7 @@ namespace {
 
 // The same gap card rows keep between their two columns.
 constexpr float column_gap = 16;
+constexpr float label_line_height = 17;
 
 const ui::FontId& tag_font() {
     static const ui::FontId font{"inter-bold", 11.5f};
@@ -37,11 +38,14 @@ void paint_tag(const ui::Painter& painter, ui::Vec2 left_centre, std::string_vie
 } // namespace
 
 ui::Response tagged_row(ui::Ui& ui, std::string_view label, std::optional<std::string_view> tag,
-                        float label_width, const ui::Ui::Body& contents) {
+                        float label_width, const ui::Ui::Body& contents, std::string_view hint) {
     const ui::Vec2 start = ui.cursor();
     if (ui5::COMPACT_PANEL) {
         const RowColumns columns = card_row_columns(ui.available_size().x, CONTROL_COLUMN_CAP);
-        card_row(ui, label, "", std::nullopt, [&](ui::Ui& cell) {
+        // The label block is centred on the row; its first line is the
+        // label's, 17 high.
+        const float block_h = ui::Painter::text_size(row_label_block(label, hint, columns.label_w)).y;
+        card_row(ui, label, hint, std::nullopt, [&](ui::Ui& cell) {
             if (tag) {
                 // The label column ends a gap before the value column.
                 const float label_left = cell.max_rect().min.x - column_gap - columns.label_w;
@@ -49,7 +53,9 @@ ui::Response tagged_row(ui::Ui& ui, std::string_view label, std::optional<std::s
                     label_left + ui::Painter::text_size(label, ui::FontId{"inter-semibold", 14}).x;
                 const float tag_left = label_end + row_tag_gap;
                 if (tag_left + tag_width(*tag) <= label_left + columns.label_w)
-                    paint_tag(cell.painter(), {tag_left, cell.max_rect().center().y}, *tag);
+                    paint_tag(cell.painter(),
+                              {tag_left, cell.max_rect().center().y - block_h / 2 + label_line_height / 2},
+                              *tag);
             }
             if (contents)
                 contents(cell);

@@ -16,13 +16,13 @@ inline constexpr float row_tag_height = 20;
 inline constexpr float row_tag_padding = 14;
 inline constexpr float row_tag_gap = 8;
 
-// With ui5::COMPACT_PANEL set: a card row of `label` (no hint) with the tag
-// painted after the label where the label column has room for it, and
-// `contents` in the value column. Otherwise the label in a cell
+// With ui5::COMPACT_PANEL set: a card row of `label` (and `hint` under it
+// when not empty) with the tag painted after the label's first line where
+// the label column has room for it, and `contents` in the value column. Otherwise the label in a cell
 // `label_width` wide, the tag, then `contents` on the same line. Labels and
-// tags are shown as given (the caller translates them). The row's extent,
-// sensing hover.
+// tags are shown as given (the caller translates them); the plain look
+// shows no hint. The row's extent, sensing hover.
 ui::Response tagged_row(ui::Ui& ui, std::string_view label, std::optional<std::string_view> tag,
-                        float label_width, const ui::Ui::Body& contents);
+                        float label_width, const ui::Ui::Body& contents, std::string_view hint = {});
 
 } // namespace zevo::ui2_widgets

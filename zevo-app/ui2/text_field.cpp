@@ -71,12 +71,12 @@ HintedFieldOutput hinted_text_field(ui::Ui& ui, ui::Id id, std::string& text, co
                          .width = width_in(ui, look.width),
                          .margins = {look.margins.horizontal, look.margins.vertical},
                          .password = setup.hidden,
-                         .escape = ui::FieldEscape::Take};
+                         .escape = setup.pass_escape ? ui::FieldEscape::Pass : ui::FieldEscape::Take};
     ui::InputState& input = ui.ctx().input();
     const std::size_t enters_before = enter_presses(input);
     const ui::FieldOutput out = ui::text_field(ui, id, text, field);
 
-    HintedFieldOutput result{.response = out.response, .changed = out.changed};
+    HintedFieldOutput result{.response = out.response, .changed = out.changed, .ended = out.end};
     // The text as focus found it, kept in memory only (for a hidden field
     // too: it is never described or saved).
     ui::Memory& memory = ui.ctx().memory();
@@ -84,7 +84,8 @@ HintedFieldOutput hinted_text_field(ui::Ui& ui, ui::Id id, std::string& text, co
     if (out.response.gained_focus)
         memory.insert(remembered, text);
     if (out.escaped) {
-        // The layer ended the edit, dropped the focus and took the press.
+        // The layer ended the edit and dropped the focus (taking the press
+        // unless the field passes it on).
         if (const std::optional<std::string> before = memory.get<std::string>(remembered);
             before && *before != text) {
             text = *before;
@@ -154,7 +155,9 @@ TextFieldSetup caption() {
     return roomy_if("leave empty for none", FieldWidth::available());
 }
 TextFieldSetup set_rename(float width) {
-    return {.width = FieldWidth::of(width), .margins = FieldMargins{10, 6}};
+    // It takes the focus back every frame, so it could never give up an
+    // Escape of its own: the window cancels the rename on it.
+    return {.width = FieldWidth::of(width), .margins = FieldMargins{10, 6}, .pass_escape = true};
 }
 TextFieldSetup set_new_name(float caller_width) {
     return {.hint = std::string(i18n::tr("Name, for example Work or Acme Ltd")),
@@ -162,7 +165,7 @@ TextFieldSetup set_new_name(float caller_width) {
             .margins = window_margins};
 }
 TextFieldSetup scene_rename(float width) {
-    return {.width = FieldWidth::of(width), .margins = window_margins};
+    return {.width = FieldWidth::of(width), .margins = window_margins, .pass_escape = true};
 }
 TextFieldSetup preset_name() {
     return roomy_if({}, FieldWidth::of(220));
@@ -171,7 +174,11 @@ TextFieldSetup tpl_rename() {
     return roomy_if({}, FieldWidth::of(180));
 }
 TextFieldSetup tour_device_name() {
-    return roomy_if();
+    // The tour closes on the same press that puts the old name back.
+    TextFieldSetup setup = roomy_if({}, FieldWidth::available());
+    setup.margins = roomy_field_margins;
+    setup.pass_escape = true;
+    return setup;
 }
 TextFieldSetup device_name() {
     return roomy_if();

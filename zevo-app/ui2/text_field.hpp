@@ -60,6 +60,9 @@ struct TextFieldSetup {
     std::optional<FieldMargins> margins{};
     // Masked characters, and no text in the accessibility tree.
     bool hidden = false;
+    // Escape ends the edit and is left to the window around the field,
+    // which closes on it (else the field would take the press).
+    bool pass_escape = false;
 };
 
 // The width and margins a setup comes to, with or without a marker set.
@@ -75,6 +78,9 @@ struct HintedFieldOutput {
     // Typed in this frame, or put back by Escape to a different text.
     bool changed = false;
     TextFieldEnd end = TextFieldEnd::None;
+    // The edit ended in this frame, for whatever reason (Enter, Escape, Tab,
+    // a press elsewhere): the field has just lost the focus.
+    bool ended = false;
 };
 
 namespace detail {
@@ -111,10 +117,12 @@ TextFieldSetup stream_key(bool show_keys);
 // The caller works the width out.
 TextFieldSetup place_search(float width);
 TextFieldSetup caption();
-// The scene sets window: the rename field as wide as given, the new-name
-// field 160 points narrower than the caller's width.
+// The scene sets window: the rename field as wide as given, passing Escape
+// to the window, and the new-name field 160 points narrower than the
+// caller's width.
 TextFieldSetup set_rename(float width);
 TextFieldSetup set_new_name(float caller_width);
+// Passes Escape to the rename window.
 TextFieldSetup scene_rename(float width);
 TextFieldSetup preset_name();
 TextFieldSetup tpl_rename();

@@ -48,6 +48,19 @@ void describe_button(const ui::Response& r, std::string_view label) {
         [&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Button, r.enabled, std::string(label)); });
 }
 
+// The text button's face on `r`: body, centred label, focus ring.
+ui::Response paint_button(ui::Ui& ui, const ui::Response& r, std::string_view label, ButtonKind kind) {
+    const ui::FontId font{"inter-semibold", 14};
+    const Look look = look_of(kind, r);
+    const ui::Painter painter = ui.painter();
+    paint_body(painter, r.rect, look);
+    painter.text(r.rect.center(), ui::Align2::center_center(), label, font, look.label);
+    if (r.has_focus)
+        focus_ring(painter, r.rect, 10);
+    describe_button(r, label);
+    return r;
+}
+
 } // namespace
 
 ui::Color32 palette(std::size_t n) {
@@ -73,15 +86,14 @@ ui::Response rich_text_label(ui::Ui& ui, const RichText& text, ui::Color32 colou
 ui::Response button(ui::Ui& ui, std::string_view label, ButtonKind kind, float height) {
     const ui::FontId font{"inter-semibold", 14};
     const float width = ui::Painter::text_size(label, font).x + 28;
-    const ui::Response r = ui.allocate_exact({width, height}, ui::Sense::click_only());
-    const Look look = look_of(kind, r);
-    const ui::Painter painter = ui.painter();
-    paint_body(painter, r.rect, look);
-    painter.text(r.rect.center(), ui::Align2::center_center(), label, font, look.label);
-    if (r.has_focus)
-        focus_ring(painter, r.rect, 10);
-    describe_button(r, label);
-    return r;
+    return paint_button(ui, ui.allocate_exact({width, height}, ui::Sense::click_only()), label, kind);
+}
+
+ui::Response button(ui::Ui& ui, ui::Id id, std::string_view label, ButtonKind kind, float height) {
+    const ui::FontId font{"inter-semibold", 14};
+    const float width = ui::Painter::text_size(label, font).x + 28;
+    const ui::Rect rect = ui.allocate_space({width, height});
+    return paint_button(ui, ui.interact(rect, id, ui::Sense::click_only()), label, kind);
 }
 
 ui::Response icon_text_button(ui::Ui& ui, std::string_view icon, std::string_view label, ButtonKind kind,

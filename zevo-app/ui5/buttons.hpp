@@ -3,6 +3,7 @@
 // the kit draws around itself while it has keyboard focus.
 #pragma once
 
+#include "zevo-app/ui/id.hpp"
 #include "zevo-app/ui/interaction.hpp"
 #include "zevo-app/ui/painter.hpp"
 #include "zevo-app/ui5/rich_text.hpp"
@@ -35,6 +36,9 @@ ui::Response rich_text_label(ui::Ui& ui, const RichText& text, ui::Color32 colou
 
 // Label width + 28 by `height`, rounding 8, label in "inter-semibold" 14.
 ui::Response button(ui::Ui& ui, std::string_view label, ButtonKind kind, float height);
+// The same under `id` instead of the next automatic one, for a button that
+// scripts and tests reach by its id.
+ui::Response button(ui::Ui& ui, ui::Id id, std::string_view label, ButtonKind kind, float height);
 // A 16-point icon, 8 points of gap, then the label; below 34 points high
 // the label is 13 points with 12-point margins, else 14 with 14.
 ui::Response icon_text_button(ui::Ui& ui, std::string_view icon, std::string_view label, ButtonKind kind,

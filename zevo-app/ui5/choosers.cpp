@@ -60,7 +60,8 @@ ui::Response dropdown(ui::Ui& ui, std::optional<std::string_view> icon, std::str
 }
 
 bool file_pick_row(ui::Ui& ui, std::string_view icon, std::string_view title,
-                   std::optional<std::string_view> subtitle, std::optional<std::string_view> button_label) {
+                   std::optional<std::string_view> subtitle, std::optional<std::string_view> button_label,
+                   std::optional<ui::Id> button_id) {
     const ui::Response row = ui.allocate_exact({ui.available_size().x, file_row_height}, ui::Sense::hover());
     const ui::Rect& area = row.rect;
     const float cy = area.center().y;
@@ -78,7 +79,9 @@ bool file_pick_row(ui::Ui& ui, std::string_view icon, std::string_view title,
         const ui::Rect slot{{right - b, cy - 16}, {right, cy + 16}};
         // Laid from the right, so the button keeps the row's right margin.
         ui.child_at(slot, ui::Layout::right_to_left(ui::Align::Center), [&](ui::Ui& cell) {
-            clicked = button(cell, *button_label, ButtonKind::Secondary, 32).clicked;
+            clicked = (button_id ? button(cell, *button_id, *button_label, ButtonKind::Secondary, 32)
+                                 : button(cell, *button_label, ButtonKind::Secondary, 32))
+                          .clicked;
         });
         right -= b + 10;
     }

@@ -4,6 +4,7 @@
 // hover tip, and a thin rule.
 #pragma once
 
+#include "zevo-app/ui/id.hpp"
 #include "zevo-app/ui/interaction.hpp"
 
 #include <cstddef>
@@ -23,10 +24,12 @@ namespace zevo::ui5 {
 ui::Response dropdown(ui::Ui& ui, std::optional<std::string_view> icon, std::string_view text, float width);
 
 // A 52-high row across the available width: an icon tile, the title and
-// an optional subtitle, and an optional secondary button at the right.
-// True when the button was clicked in this frame.
+// an optional subtitle, and an optional secondary button at the right
+// (under `button_id` when given, else the next automatic id). True when the
+// button was clicked in this frame.
 bool file_pick_row(ui::Ui& ui, std::string_view icon, std::string_view title,
-                   std::optional<std::string_view> subtitle, std::optional<std::string_view> button_label);
+                   std::optional<std::string_view> subtitle, std::optional<std::string_view> button_label,
+                   std::optional<ui::Id> button_id = std::nullopt);
 
 // Pills 34 high, 6 apart, ending at the right edge of the room; the index
 // of the pill clicked in this frame (the selected one included).

@@ -2,6 +2,7 @@
 
 #include "zevo-app/ui/color.hpp"
 #include "zevo-app/ui/icons.hpp"
+#include "zevo-app/ui/menu.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui5/buttons.hpp"
@@ -40,7 +41,8 @@ float paint_lead(ui::Ui& ui, const ui::Response& r, std::optional<std::string_vi
     const float cy = r.rect.center().y;
     const ui::Rect square =
         ui::Rect::from_min_size({r.rect.min.x + edge, cy - icon_box / 2}, {icon_box, icon_box});
-    icons::paint_icon(ui, square, *icon, icon_size, enabled ? palette(9) : palette(11));
+    if (!icon->empty())
+        icons::paint_icon(ui, square, *icon, icon_size, enabled ? palette(9) : palette(11));
     return r.rect.min.x + text_with_icon;
 }
 
@@ -60,6 +62,10 @@ std::vector<std::string_view> key_parts(std::string_view shortcut) {
     }
 }
 
+float chip_width(std::string_view part) {
+    return std::max(ui::Painter::text_size(part, chip_font).x + chip_padding, chip_min_width);
+}
+
 // The chips from the right edge leftwards, last key rightmost; returns the
 // left edge of the first chip.
 float paint_chips(const ui::Painter& painter, float right, float cy, std::string_view shortcut) {
@@ -67,7 +73,7 @@ float paint_chips(const ui::Painter& painter, float right, float cy, std::string
     const ui::Color32 fill = chip_fill();
     float left = right;
     for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
-        const float w = std::max(ui::Painter::text_size(*part, chip_font).x + chip_padding, chip_min_width);
+        const float w = chip_width(*part);
         const ui::Rect chip{{right - w, cy - chip_half_height}, {right, cy + chip_half_height}};
         painter.rect(chip, chip_rounding, fill, ui::Stroke{1, palette(6)});
         painter.text(chip.center(), ui::Align2::center_center(), *part, chip_font, palette(9));
@@ -89,6 +95,7 @@ ui::Response menu_item(ui::Ui& ui, std::optional<std::string_view> icon, std::st
                        std::optional<std::string_view> shortcut, std::optional<std::string_view> badge,
                        bool enabled) {
     const ui::Response r = allocate_row(ui, 200, 36);
+    ui::close_deeper_submenus(ui, r);
     const ui::Painter painter = ui.painter();
     const float text_left = paint_lead(ui, r, icon, enabled);
     const float cy = r.rect.center().y;
@@ -110,6 +117,19 @@ ui::Response menu_item(ui::Ui& ui, std::optional<std::string_view> icon, std::st
         focus_ring(painter, r.rect, 10);
     describe(r, enabled, std::string(label));
     return r;
+}
+
+float menu_item_width(std::string_view label, std::optional<std::string_view> shortcut) {
+    // A label keeps as far from the chips as a badge does.
+    constexpr float label_to_chips = 8;
+    float width = text_with_icon + ui::Painter::text_size(label, ui::FontId{}).x + edge;
+    if (shortcut) {
+        width += label_to_chips;
+        const std::vector<std::string_view> parts = key_parts(*shortcut);
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            width += chip_width(parts[i]) + (i > 0 ? chip_gap : 0.0f);
+    }
+    return std::max(width, 200.0f);
 }
 
 ui::Response option_card(ui::Ui& ui, std::optional<std::string_view> icon, std::string_view title,

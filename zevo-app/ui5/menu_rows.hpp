@@ -25,10 +25,15 @@ struct OptionTag {
 };
 
 // A 36-point row, at least 200 wide. The shortcut ("Ctrl+Shift+K") is
-// drawn as one key chip per "+"-separated part.
+// drawn as one key chip per "+"-separated part. An empty icon name keeps
+// the icon's place empty, so the label stays in line with the rows that
+// have one.
 ui::Response menu_item(ui::Ui& ui, std::optional<std::string_view> icon, std::string_view label,
                        std::optional<std::string_view> shortcut, std::optional<std::string_view> badge,
                        bool enabled);
+// The width a menu_item with an icon needs for its label and its shortcut's
+// chips side by side (a badge aside): at least 200.
+float menu_item_width(std::string_view label, std::optional<std::string_view> shortcut);
 
 // A 46-point row, at least 240 wide.
 ui::Response option_card(ui::Ui& ui, std::optional<std::string_view> icon, std::string_view title,

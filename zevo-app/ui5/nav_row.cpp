@@ -80,6 +80,10 @@ bool settings_nav_row(ui::Ui& ui, std::size_t index, bool selected) {
     return r.clicked;
 }
 
+std::string_view settings_nav_title(std::size_t index) {
+    return index < pages.size() ? pages[index].title : std::string_view{};
+}
+
 std::string colour_name(Rgb colour) {
     for (const NamedColour& named : named_colours)
         if (named.rgb == colour)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace zevo::ui {
 class Ui;
@@ -20,6 +21,10 @@ inline constexpr std::size_t NAV_PAGE_COUNT = 6;
 // highlighted while `selected`; true when it was clicked. An index outside
 // the list keeps its room but shows and does nothing.
 bool settings_nav_row(ui::Ui& ui, std::size_t index, bool selected);
+
+// The English title of page `index` in the list ("Scene" … "General"),
+// for translating where it is shown; empty outside the list.
+std::string_view settings_nav_title(std::size_t index);
 
 // The translated name of a named preset colour (exact match), else
 // "#RRGGBB" in upper-case hexadecimal.

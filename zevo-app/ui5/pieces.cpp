@@ -80,7 +80,7 @@ void stepper_more_label(const ui::Response& chevron) {
 }
 
 void stepper_less_label(const ui::Response& chevron) {
-    describe_button(chevron, "Less");
+    describe_button(chevron, i18n::key("Less"));
 }
 
 void more_colours_label(const ui::Response& button) {

@@ -23,23 +23,23 @@ struct ElementInfo {
 
 // In the enum's order.
 constexpr std::array<ElementInfo, palette_element_count> elements{{
-    {"Camera", "\uF030"},
-    {"Remote Camera", "\uF7C0"},
-    {"Screen", "\uF390"},
-    {"Window", "\uF2D0"},
-    {"Video", "\uF008"},
-    {"Sketchpad", "\uF303"},
-    {"Border", "\uF0C8"},
-    {"Lower Thirds", "\uF2C1"},
-    {"Clock", "\uF017"},
-    {"Countdown", "\uF252"},
-    {"Temperature", "\uF2C9"},
-    {"Text", "\uF031"},
-    {"Elapsed time", "\uF2F2"},
-    {"Image", "\uF03E"},
-    {"Web page", "\uF0AC"},
-    {"PowerPoint", "\uF1C4"},
-    {"Note", "\uF249"},
+    {i18n::key("Camera"), "\uF030"},
+    {i18n::key("Remote Camera"), "\uF7C0"},
+    {i18n::key("Screen"), "\uF390"},
+    {i18n::key("Window"), "\uF2D0"},
+    {i18n::key("Video"), "\uF008"},
+    {i18n::key("Sketchpad"), "\uF303"},
+    {i18n::key("Border"), "\uF0C8"},
+    {i18n::key("Lower Thirds"), "\uF2C1"},
+    {i18n::key("Clock"), "\uF017"},
+    {i18n::key("Countdown"), "\uF252"},
+    {i18n::key("Temperature"), "\uF2C9"},
+    {i18n::key("Text"), "\uF031"},
+    {i18n::key("Elapsed time"), "\uF2F2"},
+    {i18n::key("Image"), "\uF03E"},
+    {i18n::key("Web page"), "\uF0AC"},
+    {i18n::key("PowerPoint"), "\uF1C4"},
+    {i18n::key("Note"), "\uF249"},
 }};
 
 constexpr float glyph_size = 17;
@@ -141,7 +141,9 @@ bool element_tile(ui::Ui& ui, PaletteElement kind, std::string_view description)
         ui5::focus_ring(ui.painter(), rect, rounding + 2);
     if (r.hovered)
         ui.ctx().set_cursor(ui::Cursor::Grab);
-    r.widget_info([&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Button, r.enabled, text); });
+    r.widget_info([&] {
+        return ui::WidgetInfo::labeled(ui::WidgetRole::Button, r.enabled, std::string(i18n::tr(info.name)));
+    });
     ui::on_hover_text(r, text);
     return r.clicked;
 }
@@ -169,8 +171,10 @@ bool tool_toggle_button(ui::Ui& ui, bool active, std::string_view glyph, std::st
     if (r.has_focus)
         ui5::focus_ring(painter, r.rect, rounding + 2);
     const std::string text = hover_text(label, tip);
-    r.widget_info(
-        [&] { return ui::WidgetInfo::selected_labeled(ui::WidgetRole::Button, r.enabled, active, text); });
+    r.widget_info([&] {
+        return ui::WidgetInfo::selected_labeled(ui::WidgetRole::Button, r.enabled, active,
+                                                std::string(i18n::tr(label)));
+    });
     ui::on_hover_text(r, text);
     return r.clicked;
 }

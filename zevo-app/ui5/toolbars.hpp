@@ -63,7 +63,8 @@ inline constexpr float tile_side = 34;
 // space. The kind whose tile was clicked in this frame, if any; a drag
 // adds nothing here (the stage takes the dropped payload).
 std::optional<PaletteElement> tile_grid(ui::Ui& ui, std::span<const PaletteItem> items);
-// One tile; true when clicked in this frame.
+// One tile; true when clicked in this frame. It is named by the kind's
+// name; its hover text adds the description.
 bool element_tile(ui::Ui& ui, PaletteElement kind, std::string_view description);
 // `glyph` is one character of the icon font; `label` and `tip` are English.
 bool tool_toggle_button(ui::Ui& ui, bool active, std::string_view glyph, std::string_view label,

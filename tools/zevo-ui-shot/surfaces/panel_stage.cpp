@@ -3,12 +3,15 @@
 // edits save as the program saves them. A column of element tiles floats
 // over the picture's left edge, so that the picture keeps the whole window:
 // a click on a tile adds its element in the default place, a drag carries
-// it onto the stage.
+// it onto the stage. The canvas toolbar floats in the top right corner
+// while the pointer is over the picture.
 #include "tools/zevo-ui-shot/surface.hpp"
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/canvas/add_element.hpp"
+#include "zevo-app/canvas/element_palette.hpp"
 #include "zevo-app/canvas/preview.hpp"
+#include "zevo-app/canvas/toolbar.hpp"
 #include "zevo-app/ui/area.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/panel.hpp"
@@ -19,6 +22,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace zevo::ui_shot {
@@ -27,26 +31,12 @@ namespace {
 
 // Each kind's tile with its drag hint, in the kinds' order.
 const std::array<toolbars::PaletteItem, toolbars::palette_element_count>& tile_items() {
-    using K = toolbars::PaletteElement;
-    static const std::array<toolbars::PaletteItem, toolbars::palette_element_count> items{{
-        {K::Camera, "Drag your webcam onto the stage"},
-        {K::RemoteCamera, "Drag a guest's camera onto the stage"},
-        {K::Screen, "Drag a shared display onto the stage"},
-        {K::Window, "Drag a shared window onto the stage"},
-        {K::Video, "Drag a looping video onto the stage"},
-        {K::Sketchpad, "Drag a drawing canvas onto the stage"},
-        {K::Border, "Drag a frame onto the stage"},
-        {K::LowerThirds, "Drag a name card onto the stage"},
-        {K::Clock, "Drag a clock onto the stage"},
-        {K::Countdown, "Drag the break countdown onto the stage"},
-        {K::Temperature, "Drag the temperature onto the stage"},
-        {K::Text, "Drag a line of text onto the stage"},
-        {K::ElapsedTime, "Drag the time-on-air counter onto the stage"},
-        {K::Image, "Drag a picture onto the stage"},
-        {K::WebPage, "Drag a web page onto the stage"},
-        {K::PowerPoint, "Drag your slides onto the stage"},
-        {K::Note, "Drag a private note onto the stage"},
-    }};
+    static const std::array<toolbars::PaletteItem, toolbars::palette_element_count> items = [] {
+        std::array<toolbars::PaletteItem, toolbars::palette_element_count> all{};
+        for (const toolbars::PaletteElement kind : toolbars::all_palette_elements())
+            all[static_cast<std::size_t>(kind)] = {kind, std::string(element_palette::drag_hint(kind))};
+        return all;
+    }();
     return items;
 }
 
@@ -75,6 +65,8 @@ public:
         style.fill = theme::active().bg;
         ui::central_panel(ctx, "stage", style, [this](ui::Ui& ui) { canvas::show_central_area(*app_, ui); });
         tile_column(*app_, ctx);
+        // No window covers the stage here, and no notice is shown over it.
+        canvas::show_toolbar(*app_, ctx, false, std::nullopt);
     }
 
     void finish() override { app_->on_exit(); }

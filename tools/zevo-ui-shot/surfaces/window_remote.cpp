@@ -50,12 +50,8 @@ const Surface window_remote_surface{
     .window = gallery_window,
     .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
         auto opened = std::make_shared<std::string>();
-        auto app = gallery_app(host.ctx(), look, [opened](AppParts& parts) {
-            parts.open_with_shell = [opened](std::string_view target) -> Result<void> {
-                *opened = std::string(target);
-                return {};
-            };
-        });
+        auto app =
+            gallery_app(host.ctx(), look, [opened](AppParts& parts) { record_openings(parts, opened); });
         return std::make_unique<RemoteSession>(std::move(app), opened, look.theme == "light" ? 1 : 0);
     },
 };

@@ -22,7 +22,6 @@
 #include "zevo-core/image.hpp"
 
 #include <algorithm>
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,29 +30,6 @@ namespace zevo::ui_shot {
 namespace {
 
 constexpr float column_width = 240;
-
-// Colour bars over a dark-to-light ramp, so that the picture is told apart
-// from the placeholder at a glance.
-std::shared_ptr<const RgbaImage> test_picture() {
-    constexpr std::uint32_t width = 320;
-    constexpr std::uint32_t height = 180;
-    constexpr std::uint8_t bars[][3] = {{230, 230, 230}, {230, 200, 40}, {40, 200, 210}, {50, 190, 60},
-                                        {200, 50, 190},  {210, 50, 50},  {50, 60, 210}};
-    RgbaImage image = RgbaImage::make(width, height);
-    for (std::uint32_t y = 0; y < height; ++y)
-        for (std::uint32_t x = 0; x < width; ++x) {
-            std::uint8_t* px = &image.pixels[(std::size_t{y} * width + x) * 4];
-            if (y < height * 2 / 3) {
-                const auto* bar = bars[x * std::size(bars) / width];
-                std::copy(bar, bar + 3, px);
-            } else {
-                const auto level = static_cast<std::uint8_t>(x * 255 / (width - 1));
-                px[0] = px[1] = px[2] = level;
-            }
-            px[3] = 255;
-        }
-    return std::make_shared<const RgbaImage>(std::move(image));
-}
 
 class SwitcherSession final : public Session {
 public:
@@ -104,7 +80,7 @@ public:
 private:
     std::unique_ptr<App> app_;
     int mode_;
-    std::shared_ptr<const RgbaImage> picture_ = test_picture();
+    std::shared_ptr<const RgbaImage> picture_ = test_card_picture();
 };
 
 } // namespace

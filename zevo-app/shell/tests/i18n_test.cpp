@@ -2,7 +2,11 @@
 
 #include "zevo-app/shell/i18n_catalogue.hpp"
 
+#include <mutex>
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +74,65 @@ TEST_F(LanguageTest, FillReplacesOnlyTheFirstPlaceholder) {
     EXPECT_EQ(tr_fill("{}s ago", "12"), "il y a 12 s");
 }
 
-TEST(Catalogue, RowsAreCompleteUniqueAndKeepTheirPlaceholders) {
+namespace {
+
+struct Miss {
+    std::string text;
+    bool has_row = false;
+    bool operator==(const Miss&) const = default;
+};
+
+std::mutex misses_mutex;
+std::vector<Miss> misses;
+
+void record(std::string_view english, bool has_row) {
+    const std::lock_guard lock(misses_mutex);
+    misses.push_back({std::string(english), has_row});
+}
+
+class MissTest : public LanguageTest {
+protected:
+    void SetUp() override {
+        misses.clear();
+        set_miss_recorder(record);
+    }
+    void TearDown() override {
+        set_miss_recorder(nullptr);
+        LanguageTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(MissTest, ALookupWithoutTranslationIsRecordedOnlyOutsideEnglish) {
+    EXPECT_EQ(tr("Not in the catalogue"), "Not in the catalogue");
+    EXPECT_TRUE(misses.empty()) << "English never misses";
+    use("de");
+    EXPECT_EQ(tr("Close"), "Schließen");
+    EXPECT_EQ(tr("Not in the catalogue"), "Not in the catalogue");
+    EXPECT_EQ(tr_fill("Nor {} this", "is"), "Nor is this");
+    EXPECT_EQ(misses, (std::vector<Miss>{{"Not in the catalogue", false}, {"Nor {} this", false}}));
+    set_miss_recorder(nullptr);
+    EXPECT_EQ(tr("Still not in it"), "Still not in it");
+    EXPECT_EQ(misses.size(), 2u) << "no recorder, no record";
+}
+
+TEST_F(MissTest, ARowWhoseCellIsNotWrittenYetShowsItsKey) {
+    std::optional<std::string_view> unwritten;
+    for (const auto table : catalogue_tables())
+        for (const CatalogueRow& row : table)
+            if (!unwritten && row[3].empty())
+                unwritten = row[0];
+    if (!unwritten)
+        GTEST_SKIP() << "every German cell is written";
+    use("de");
+    EXPECT_EQ(tr(*unwritten), *unwritten) << "in English, not as nothing";
+    EXPECT_EQ(misses, (std::vector<Miss>{{std::string(*unwritten), true}}));
+}
+
+// That every cell is written is zevo-i18n check's (the ctest
+// zevo-i18n.catalogue); what the program relies on is checked here.
+TEST(Catalogue, KeysAreUniqueAndWrittenCellsKeepTheirPlaceholders) {
     std::set<std::string_view> keys;
     for (const auto table : catalogue_tables()) {
         for (const CatalogueRow& row : table) {
@@ -81,10 +143,10 @@ TEST(Catalogue, RowsAreCompleteUniqueAndKeepTheirPlaceholders) {
                     ++n;
                 return n;
             };
-            for (const std::string_view cell : row) {
-                EXPECT_FALSE(cell.empty()) << row[0];
-                EXPECT_EQ(placeholders(cell), placeholders(row[0])) << row[0] << " / " << cell;
-            }
+            EXPECT_FALSE(row[0].empty());
+            for (const std::string_view cell : row)
+                if (!cell.empty())
+                    EXPECT_EQ(placeholders(cell), placeholders(row[0])) << row[0] << " / " << cell;
         }
     }
 }

@@ -44,6 +44,23 @@ TEST(UndoStack, DifferentLabelsNeverMerge) {
     EXPECT_EQ(stack.undo_count(), 2u);
 }
 
+TEST(UndoStack, AMergeKeyKeepsQuickEditsOfTwoElementsApart) {
+    Stack stack;
+    stack.push("palette-edit", "before 1", t0, "layer:1");
+    stack.push("palette-edit", "mid 1", t0 + 100ms, "layer:1");
+    EXPECT_EQ(stack.undo_count(), 1u);
+    stack.push("palette-edit", "before 2", t0 + 200ms, "layer:2");
+    EXPECT_EQ(stack.undo_count(), 2u);
+    // A push without a key after a keyed one is another edit too.
+    stack.push("palette-edit", "plain", t0 + 300ms);
+    EXPECT_EQ(stack.undo_count(), 3u);
+    stack.push("palette-edit", "plain again", t0 + 400ms);
+    EXPECT_EQ(stack.undo_count(), 3u);
+    EXPECT_EQ(stack.undo("now"), "plain");
+    EXPECT_EQ(stack.undo("plain"), "before 2");
+    EXPECT_EQ(stack.undo("before 2"), "before 1");
+}
+
 TEST(UndoStack, PushAfterUndoStartsANewStepAndClearsRedo) {
     Stack stack;
     stack.push("rename-scene", "a", t0);

@@ -29,6 +29,12 @@ bool is_painted_text(const TreeNode& node) {
     return node.info && node.info->role == WidgetRole::Text;
 }
 
+// Each headless pop-out's stand-in handle, never 0 (no window).
+std::uint64_t next_native_handle() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 std::uint64_t fnv1a(std::span<const std::uint8_t> bytes) {
     std::uint64_t h = 1469598103934665603ull;
     for (std::uint8_t b : bytes)
@@ -122,7 +128,7 @@ struct Harness::Popouts final : ViewportHost {
 
 HeadlessViewport::HeadlessViewport(std::string id, TextureService* textures, ViewportHost* host,
                                    float pixels_per_point)
-    : id_(std::move(id)), context_(make_context(size_)) {
+    : id_(std::move(id)), handle_(next_native_handle()), context_(make_context(size_)) {
     ctx_ = std::make_unique<Ctx>(context_);
     ctx_->set_native_pixels_per_point(pixels_per_point);
     ctx_->set_collect_tree(true);
@@ -188,6 +194,7 @@ void HeadlessViewport::run(const ViewportSetup& setup, const ViewportBody& body,
     WindowState state = ctx_->window().state();
     state.close_requested = close_requested_;
     state.inner_size = size_;
+    state.native_handle = handle_;
     ctx_->window().set_state(state);
 
     ctx_->begin_frame({size_, step});
@@ -208,6 +215,7 @@ void HeadlessViewport::run(const ViewportSetup& setup, const ViewportBody& body,
 
 TextureId FakeTextures::upload(const std::string& name, int width, int height,
                                std::span<const std::uint8_t> rgba, TextureFilter filter) {
+    ++uploads_[name];
     for (auto& [id, entry] : entries_)
         if (entry.name == name) {
             entry = {name, width, height, fnv1a(rgba), filter};
@@ -234,6 +242,11 @@ const FakeTextures::Entry* FakeTextures::find(std::string_view name) const {
         if (entry.name == name)
             return &entry;
     return nullptr;
+}
+
+std::size_t FakeTextures::uploads(std::string_view name) const {
+    const auto found = uploads_.find(name);
+    return found != uploads_.end() ? found->second : 0;
 }
 
 bool DrawData::has_color(theme::StraightColor c) const {

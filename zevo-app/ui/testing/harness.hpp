@@ -29,7 +29,8 @@ struct ImGuiContext;
 
 namespace zevo::ui::testing {
 
-// Remembers what was uploaded: name, size, filter and a hash of the pixels.
+// Remembers what was uploaded: name, size, filter and a hash of the pixels,
+// and how many uploads each name has had.
 class FakeTextures : public TextureService {
 public:
     struct Entry {
@@ -46,9 +47,12 @@ public:
     void release(TextureId id) override;
     const Entry* find(std::string_view name) const;
     std::size_t count() const { return entries_.size(); }
+    // Uploads under that name so far, replacements included.
+    std::size_t uploads(std::string_view name) const;
 
 private:
     std::map<std::uint64_t, Entry> entries_;
+    std::map<std::string, std::size_t, std::less<>> uploads_;
     std::uint64_t next_ = 1;
 };
 
@@ -88,6 +92,9 @@ public:
     HeadlessViewport& operator=(const HeadlessViewport&) = delete;
 
     const std::string& id() const { return id_; }
+    // A stand-in for the native window's handle, its own for each pop-out
+    // made, as each new native window has its own.
+    std::uint64_t native_handle() const { return handle_; }
     // As the last pass showed it.
     const ViewportSetup& setup() const { return setup_; }
     Ctx& ctx() { return *ctx_; }
@@ -116,6 +123,7 @@ public:
 
 private:
     std::string id_;
+    std::uint64_t handle_;
     ImGuiContext* context_;
     std::unique_ptr<Ctx> ctx_;
     ViewportSetup setup_;

@@ -393,6 +393,30 @@ TEST(Host, AClosePassesUnlessTheFrameCancelsIt) {
     EXPECT_FALSE(step(*host, frame));
 }
 
+TEST(Host, AFramesOwnCloseRequestReachesTheNextFrameWhichMayCancelIt) {
+    auto host = open_host();
+    ASSERT_TRUE(host);
+    bool ask = false;
+    bool cancel = true;
+    bool heard = false;
+    const Host::Frame frame = [&](Ctx& ctx) {
+        heard = ctx.window().close_requested();
+        if (heard && cancel)
+            ctx.window().cancel_close();
+        if (std::exchange(ask, false))
+            ctx.window().request_close();
+    };
+    ask = true;
+    EXPECT_TRUE(step(*host, frame)) << "asking closes nothing yet";
+    EXPECT_FALSE(heard);
+    EXPECT_TRUE(step(*host, frame)) << "cancelled by the frame that heard it";
+    EXPECT_TRUE(heard);
+    ask = true;
+    cancel = false;
+    EXPECT_TRUE(step(*host, frame));
+    EXPECT_FALSE(step(*host, frame)) << "not cancelled: the window closes";
+}
+
 TEST(Host, TheCursorsDrawnForTheWindowLibraryReachTheServer) {
     auto host = open_host();
     ASSERT_TRUE(host);

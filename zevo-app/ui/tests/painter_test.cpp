@@ -304,6 +304,75 @@ TEST_F(PainterFixture, DashedLinesAreCutByArcLengthIntoOneLinePerDash) {
     }
 }
 
+TEST_F(PainterFixture, FadesTakeEachPointsColourFromItsHeight) {
+    struct FadeCase {
+        std::string_view name;
+        Rect rect;
+        CornerRadius radius;
+        Color32 top;
+        Color32 bottom;
+    };
+    const Color32 tint = scaled({106, 90, 240, 255}, 26.0f / 255.0f);
+    const FadeCase cases[] = {
+        {"a tint thinning out to nothing", {{100, 100}, {500, 420}}, {14, 0, 0, 0}, tint, transparent},
+        {"two opaque colours", {{50, 450}, {250, 550}}, 0, {255, 0, 0, 255}, {0, 0, 255, 255}},
+        {"from nothing to a colour", {{300, 450}, {400, 500}}, 10, transparent, {0, 128, 0, 128}},
+    };
+    for (const FadeCase& c : cases) {
+        log_.clear();
+        const Added a = added_by([&] { painter().fade_rect(c.rect, c.radius, c.top, c.bottom); });
+        ASSERT_EQ(log_.size(), 1u) << c.name;
+        const PaintCall& call = log_.calls()[0];
+        EXPECT_EQ(call.kind, PaintKind::Fade) << c.name;
+        EXPECT_EQ(call.rect, c.rect) << c.name;
+        EXPECT_EQ(call.radius, c.radius) << c.name;
+        EXPECT_EQ(call.fill, c.top) << c.name;
+        EXPECT_EQ(call.fill_end, c.bottom) << c.name;
+
+        // A transparent end keeps the other end's hue: nothing darkens on
+        // the way.
+        theme::StraightColor from = theme::to_straight(c.top);
+        theme::StraightColor to = theme::to_straight(c.bottom);
+        if (from.a == 0)
+            from = {to.r, to.g, to.b, 0};
+        if (to.a == 0)
+            to = {from.r, from.g, from.b, 0};
+        ASSERT_GE(a.vertices.size(), 4u) << c.name;
+        for (const ImDrawVert& v : a.vertices) {
+            EXPECT_GE(v.pos.y, c.rect.min.y) << c.name;
+            EXPECT_LE(v.pos.y, c.rect.max.y) << c.name;
+            const float t = (v.pos.y - c.rect.min.y) / c.rect.height();
+            const auto near = [&](unsigned shift, std::uint8_t lo, std::uint8_t hi) {
+                const float want =
+                    static_cast<float>(lo) + (static_cast<float>(hi) - static_cast<float>(lo)) * t;
+                EXPECT_NEAR(static_cast<float>((v.col >> shift) & 0xFF), want, 1.0f)
+                    << c.name << " at " << v.pos.y;
+            };
+            near(IM_COL32_R_SHIFT, from.r, to.r);
+            near(IM_COL32_G_SHIFT, from.g, to.g);
+            near(IM_COL32_B_SHIFT, from.b, to.b);
+            near(IM_COL32_A_SHIFT, from.a, to.a);
+        }
+        // The mesh covers the rectangle, its rounded corners cut off.
+        Rect covered = Rect::nothing();
+        for (const ImDrawVert& v : a.vertices)
+            covered = covered.union_with({{v.pos.x, v.pos.y}, {v.pos.x, v.pos.y}});
+        expect_near(covered.min, c.rect.min, c.name);
+        expect_near(covered.max, c.rect.max, c.name);
+        EXPECT_EQ(a.has_vertex_near(c.rect.left_top(), 1e-3f), c.radius.nw == 0) << c.name;
+    }
+
+    // A faded painter fades both ends; an invisible one paints nothing.
+    log_.clear();
+    painter(0.5f).fade_rect({{0, 0}, {10, 10}}, 0, {200, 0, 0, 200}, transparent);
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_EQ(log_.calls()[0].fill, scaled({200, 0, 0, 200}, 0.5f));
+    log_.clear();
+    const Added none = added_by([&] { painter(0.0f).fade_rect({{0, 0}, {10, 10}}, 0, black, white); });
+    EXPECT_TRUE(none.vertices.empty());
+    EXPECT_EQ(log_.size(), 0u);
+}
+
 struct ShadowCase {
     std::string_view name;
     Rect rect;

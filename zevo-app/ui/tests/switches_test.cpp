@@ -6,7 +6,7 @@ using namespace zevo::ui;
 
 TEST(Switches, SwitchesAreOnOnlyForExactlyOne) {
     EXPECT_TRUE(switch_is_on("1"));
-    for (const char* value : {"true", "1 ", " 1", "0", "", "11"})
+    for (const char* value : {"true", "01", "1 ", " 1", "0", "", "11"})
         EXPECT_FALSE(switch_is_on(value)) << value;
     EXPECT_FALSE(switch_is_on(nullptr));
 }

@@ -3,13 +3,16 @@
 // masters baked at the pixel density, the layout cache and the painted
 // texts of the accessibility tree.
 #include "zevo-app/shell/i18n.hpp"
+#include "zevo-app/shell/i18n_catalogue.hpp"
 #include "zevo-app/ui/font_service.hpp"
 #include "zevo-app/ui/fonts.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/text_field.hpp"
 #include "zevo-app/ui/text_layout.hpp"
 #include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui/widgets.hpp"
 #include "zevo-base/utf8_append.hpp"
+#include "zevo-core/utf8.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -251,6 +254,45 @@ TEST(TextFonts, JapaneseDrawsWithoutBoxesAfterTheRebuild) {
     EXPECT_TRUE(has_go("inter-semibold", 18))
         << "the families made from the proportional one fall back to CJK";
     EXPECT_FALSE(has_go("monospace", 13));
+}
+
+// Each language's column of the catalogue, drawn with the fonts that
+// language bakes: no character comes out as the fallback box.
+TEST(TextFonts, EveryCatalogueCellDrawsWithoutBoxesInItsLanguage) {
+    Harness h;
+    for (std::size_t language = 0; language < i18n::language_count; ++language) {
+        Language shown(i18n::LANGUAGE_CODES[language]);
+        h.frame([](Ui&) {});
+        h.frame();
+        const FontMaster m = service().master("proportional", 14);
+        ASSERT_NE(m.font, nullptr);
+        for (const auto table : i18n::catalogue_tables())
+            for (const i18n::CatalogueRow& row : table) {
+                const std::string_view cell = row[language];
+                for (std::size_t at = 0; at < cell.size();) {
+                    const auto c = utf8::decode_at(cell, at);
+                    ASSERT_TRUE(c) << "not UTF-8: " << cell;
+                    at += c->size;
+                    if (c->c == U'\n' || c->c == U'\t')
+                        continue;
+                    EXPECT_NE(FontService::glyph(m.font, c->c), m.font->FallbackGlyph)
+                        << i18n::LANGUAGE_CODES[language] << " \"" << cell << "\": U+" << std::hex
+                        << static_cast<unsigned>(c->c);
+                }
+            }
+    }
+}
+
+TEST(TextFonts, SwitchingFromJapaneseToKoreanShowsKoreanOnTheNextFrame) {
+    Language ja("ja");
+    Harness h;
+    const auto body = [](Ui& ui) { label(ui, i18n::tr("Close")); };
+    h.frame(body);
+    EXPECT_NE(h.find("閉じる"), nullptr);
+    i18n::LANGUAGE.store(i18n::language_index("ko"));
+    h.frame(body);
+    EXPECT_NE(h.find("닫기"), nullptr);
+    EXPECT_EQ(h.find("閉じる"), nullptr);
 }
 
 TEST(TextFonts, TextTypedIntoAFieldIsBakedForTheNextFrame) {

@@ -196,11 +196,25 @@ TEST_F(Ui2HintedField, EscapeOnAnUnchangedTextStillEndsTheEdit) {
     EXPECT_EQ(window_escapes, 1);
 }
 
+TEST_F(Ui2HintedField, AFieldThatPassesEscapeEndsItsEditAndLeavesThePressToTheWindow) {
+    setup = field_setup::scene_rename(260);
+    focus();
+    append(" 2");
+    const HintedFieldOutput out = press(Key::Escape);
+    EXPECT_EQ(out.end, TextFieldEnd::Escape);
+    EXPECT_TRUE(out.ended);
+    EXPECT_TRUE(escape_left) << "the press stays for whoever looks next";
+    EXPECT_EQ(window_escapes, 1) << "the window beneath takes it in the same frame";
+    h.frame();
+    EXPECT_FALSE(node().focused);
+}
+
 TEST_F(Ui2HintedField, EnterEndsTheEditAndKeepsTheText) {
     focus();
     append(" 2");
     const HintedFieldOutput out = press(Key::Enter);
     EXPECT_EQ(out.end, TextFieldEnd::Enter);
+    EXPECT_TRUE(out.ended);
     EXPECT_FALSE(out.changed);
     EXPECT_EQ(text, "Studio A 2");
     h.frame();
@@ -210,6 +224,7 @@ TEST_F(Ui2HintedField, EnterEndsTheEditAndKeepsTheText) {
     h.frame();
     ASSERT_EQ(outputs.size(), 1u);
     EXPECT_EQ(outputs[0].end, TextFieldEnd::None);
+    EXPECT_FALSE(outputs[0].ended);
 }
 
 TEST_F(Ui2HintedField, OneSaltSharesOneRememberedText) {

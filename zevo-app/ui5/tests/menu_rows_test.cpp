@@ -311,5 +311,40 @@ TEST(OptionCard, DisabledCardsFadeTheirTextsAndStillReportClicks) {
     EXPECT_TRUE(calls_in(h.paint(), PaintKind::Rect, palette(3)).empty()) << "no hover fill";
 }
 
+TEST(MenuItem, ItsMeasuredWidthHoldsTheLabelAndTheChipsApart) {
+    const struct {
+        std::string_view label;
+        std::optional<std::string_view> shortcut;
+    } cases[] = {
+        {"Float the canvas into its own window", std::nullopt},
+        {"Screen share with a camera bubble and more words", "Ctrl+Shift+K"},
+        {"Add", "A"},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        const float width = menu_item_width(c.label, c.shortcut);
+        EXPECT_GE(width, 200.0f) << c.label;
+        const ui::Response r = draw(h, width, item("copy", c.label, c.shortcut, std::nullopt));
+        EXPECT_FLOAT_EQ(r.rect.width(), width) << c.label;
+        const PaintCall* text = text_call(h.paint(), c.label);
+        ASSERT_NE(text, nullptr) << c.label;
+        const std::vector<PaintCall> found = chips(h);
+        const float right = found.empty() ? width - 10 : found.front().rect.min.x - 8;
+        EXPECT_LE(text->rect.max.x, right + 0.01f) << c.label;
+        if (width > 200)
+            EXPECT_NEAR(text->rect.max.x, right, 0.01f) << "no room to spare: " << c.label;
+    }
+}
+
+TEST(MenuItem, AnEmptyIconNameKeepsItsPlaceEmpty) {
+    Harness h;
+    draw(h, 300, item("", "Two boxes side by side", std::nullopt, std::nullopt));
+    EXPECT_TRUE(h.paint().of_kind(PaintKind::Image).empty());
+    EXPECT_TRUE(h.paint().of_kind(PaintKind::Rect).empty()) << "not even the missing-icon square";
+    const PaintCall* text = text_call(h.paint(), "Two boxes side by side");
+    ASSERT_NE(text, nullptr);
+    EXPECT_FLOAT_EQ(text->rect.min.x, 40) << "in line with the rows that have an icon";
+}
+
 } // namespace menu_rows_tests
 } // namespace zevo::ui5

@@ -1,0 +1,1 @@
+auto fixture = i18n::tr("A fixture's own text");
