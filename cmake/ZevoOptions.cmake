@@ -36,9 +36,22 @@ target_include_directories(zevo_options INTERFACE
 # start of every (sanitized) test process, and each test is a process.
 add_link_options(LINKER:--as-needed)
 
+# lld links the test programs, several hundred MB each with the sanitizers,
+# in about a third of the time the default linker takes.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld ZEVO_HAS_LLD)
+if(ZEVO_HAS_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 if(ZEVO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+    # Every sanitizer check site carries pointers (its source location, its
+    # types): millions of them, which the loader would patch at the start of
+    # each test process in a position-independent program. Fixed addresses
+    # settle them at link time; a sanitized program is never shipped.
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 # The few files built on the networking library's templates take minutes
@@ -53,22 +66,40 @@ function(zevo_template_heavy_sources)
     endif()
 endfunction()
 
+# Most test code is glue around the libraries' calls: in the sanitized build
+# it is compiled unoptimised, which takes two thirds of the time, while the
+# libraries it calls keep their optimisation. Tests whose own code loops over
+# pictures or samples (OPTIMIZED) keep the build's optimisation: unoptimised,
+# they ran up to three times longer. Each kind has a precompiled header built
+# with its flags (testing/CMakeLists.txt).
+function(zevo_test_code_options target optimized)
+    if(ZEVO_SANITIZE AND NOT optimized)
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
+endfunction()
+
 # zevo_add_test(NAME SOURCES... LIBS ... [OWN_DISPLAY] [PROPERTIES ...]) builds
 # one GoogleTest executable and registers its tests with CTest; discovery
 # runs at test time so that a build never has to start a sanitized binary.
 # The sources reuse the tests' precompiled header (testing/CMakeLists.txt).
 # OWN_DISPLAY starts each test on a virtual X display of its own
 # (testing/own-display), for tests that grab keys, type, paint or capture
-# the screen: they then need not run alone.
+# the screen: they then need not run alone. OPTIMIZED: see
+# zevo_test_code_options.
 function(zevo_add_test name)
-    cmake_parse_arguments(ARG "OWN_DISPLAY" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_DISPLAY;OPTIMIZED" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE zevo_options ${ARG_LIBS} GTest::gtest_main GTest::gmock)
     # `if (c) EXPECT_EQ(...);` is safe (the test macros guard their own else)
     # and the brace rule of the formatter writes it so; the compiler's
     # warning about it would only be noise in tests.
     target_compile_options(${name} PRIVATE -Wno-dangling-else)
-    target_precompile_headers(${name} REUSE_FROM zevo-test-pch)
+    if(ARG_OPTIMIZED)
+        target_precompile_headers(${name} REUSE_FROM zevo-test-pch-optimized)
+    else()
+        target_precompile_headers(${name} REUSE_FROM zevo-test-pch)
+    endif()
+    zevo_test_code_options(${name} "${ARG_OPTIMIZED}")
     # Test files are compiled eight to a unit: each file alone spent more time
     # reading the framework and the project's headers than on its own tests.
     # A file whose helpers share names with another file's is kept apart
