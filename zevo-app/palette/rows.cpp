@@ -73,13 +73,8 @@ void hint_row(ui::Ui& ui, std::string_view english) {
 
 ui::Response slider(ui::Ui& ui, float& value, float min, float max, std::string_view suffix,
                     std::uint16_t decimals) {
-    if (section_filter()) {
-        const bool changed = ui5::slider(ui, value, {min, max}, suffix, decimals);
-        ui::Response r = ui.allocate(ui::Vec2{0, 0}, ui::Sense::hover());
-        if (changed)
-            r.mark_changed();
-        return r;
-    }
+    if (section_filter())
+        return ui5::slider_row(ui, value, {min, max}, suffix, decimals);
     double shown = value;
     const std::string spaced = suffix.empty() ? std::string{} : " " + std::string(suffix);
     ui::Response r = ui::slider(ui, ui.next_auto_id(), shown, {min, max}, spaced);

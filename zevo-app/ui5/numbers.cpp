@@ -140,10 +140,15 @@ bool stepper(ui::Ui& ui, std::string_view id_text, double& value, Bounds<double>
 }
 
 bool slider(ui::Ui& ui, float& value, Bounds<float> range, std::string_view suffix, std::uint16_t decimals) {
+    return slider_row(ui, value, range, suffix, decimals).changed;
+}
+
+ui::Response slider_row(ui::Ui& ui, float& value, Bounds<float> range, std::string_view suffix,
+                        std::uint16_t decimals) {
     const float lo = std::min(range.min, range.max);
     const float hi = std::max(range.min, range.max);
     bool changed = false;
-    ui.horizontal([&](ui::Ui& row) {
+    ui::Response row_response = ui.horizontal([&](ui::Ui& row) {
         ui::Style& style = row.style_mut();
         style.item_spacing_x = slider_gap;
         style.item_spacing_y = 0;
@@ -211,7 +216,9 @@ bool slider(ui::Ui& ui, float& value, Bounds<float> range, std::string_view suff
 
         slider_value_label(track, value, decimals, suffix);
     });
-    return changed;
+    if (changed)
+        row_response.mark_changed();
+    return row_response;
 }
 
 } // namespace zevo::ui5

@@ -6,6 +6,8 @@
 // field loses focus; typed values clamp to the range.
 #pragma once
 
+#include "zevo-app/ui/interaction.hpp"
+
 #include <cstdint>
 #include <string_view>
 
@@ -32,5 +34,10 @@ bool stepper(ui::Ui& ui, std::string_view id_text, double& value, Bounds<double>
 // sets any value of the range; with the rail focused the arrow keys move it
 // by a hundredth of the range.
 bool slider(ui::Ui& ui, float& value, Bounds<float> range, std::string_view suffix, std::uint16_t decimals);
+// The same slider, answering with the response of its whole row (rail and
+// box), marked changed when the value changed, so a caller can hang a
+// hover text on it.
+ui::Response slider_row(ui::Ui& ui, float& value, Bounds<float> range, std::string_view suffix,
+                        std::uint16_t decimals);
 
 } // namespace zevo::ui5

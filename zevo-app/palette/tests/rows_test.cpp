@@ -72,6 +72,35 @@ TEST(InspectorRows, WhereTheControlStartsInBothForms) {
     EXPECT_TRUE(h.find("Opacity"));
 }
 
+TEST(InspectorRows, TheStackedSliderAnswersForItsWholeRowSoAHoverTextHasSomethingToHangOn) {
+    ui::testing::Harness h{{600, 400}};
+    float value = 0.5f;
+    ui::Response seen;
+    const auto frame = [&] {
+        h.frame([&](ui::Ui& ui) {
+            ui.child_at(ui::Rect{{0, 0}, {324, 400}}, ui::Layout::top_down(), [&](ui::Ui& room) {
+                const SectionFilterScope section(Target::Basics);
+                seen = slider(room, value, 0, 1, "%", 0);
+            });
+        });
+    };
+    frame();
+    EXPECT_GT(seen.rect.width(), 200) << "rail and value box, not an empty spot";
+    EXPECT_GT(seen.rect.height(), 30);
+    EXPECT_FALSE(seen.changed);
+    const ui::Vec2 rail_start{seen.rect.min.x + 12, seen.rect.center().y};
+    h.move_to(rail_start);
+    frame();
+    EXPECT_TRUE(seen.hovered);
+    h.click_at(rail_start);
+    frame();
+    frame();
+    EXPECT_LT(value, 0.1f);
+    h.move_away();
+    frame();
+    EXPECT_FALSE(seen.hovered);
+}
+
 TEST(InspectorRows, AHintLinesUpWithTheControlsInTheRowFormOnly) {
     ui::testing::Harness h{{600, 400}};
     for (const bool stacked : {false, true}) {
