@@ -27,6 +27,16 @@ UpdateInputs frame_inputs(const App& app, ui::Ctx& ctx) {
 
 } // namespace
 
+void apply_tip_delay(const App& app, ui::Ctx& ctx) {
+    // "Show help instantly" drops the pause before a hover tip appears.
+    const float delay = app.config().explain ? 0.0f : 0.5f;
+    if (ctx.style().tooltip_delay == delay)
+        return;
+    ui::Style style = ctx.style();
+    style.tooltip_delay = delay;
+    ctx.set_style(std::move(style));
+}
+
 ui::MainWindowSetup main_window_setup() {
     ui::MainWindowSetup setup;
     setup.title = app_name;
@@ -42,6 +52,7 @@ void app_frame(App& app, ui::Ctx& ctx) {
     // The pass runs about 30 times a second even when nothing happens.
     ctx.request_repaint_after(0.033);
     theme::apply(ctx, theme::mode_for(app.config().ui.theme));
+    apply_tip_delay(app, ctx);
     const UpdateInputs inputs = frame_inputs(app, ctx);
     app.update(inputs);
     canvas::handle_edit_shortcuts(app, ctx);
