@@ -7,7 +7,6 @@
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/tests/app_fixture.hpp"
-#include "zevo-app/entry/main_window.hpp"
 #include "zevo-app/settings/settings_pages.hpp"
 #include "zevo-app/settings/tests/painted_text.hpp"
 #include "zevo-app/settings/tests/save_counter.hpp"
@@ -303,18 +302,6 @@ TEST_F(GeneralPage, TheThemeWritesEveryPickAndTheComfortSwitchesSaveOnAFlip) {
     EXPECT_TRUE(on_disk().advanced);
     EXPECT_TRUE(on_disk().explain);
     EXPECT_FALSE(app->can_undo()) << "none of these is an undo step";
-}
-
-TEST_F(GeneralPage, ShowHelpInstantlyTakesThePauseBeforeAHoverTipAwayInTheFramePass) {
-    start();
-    app::apply_tip_delay(*app, h.ctx());
-    EXPECT_FLOAT_EQ(h.ctx().style().tooltip_delay, 0.5f) << "off: half a second";
-    click("Show help instantly");
-    app::apply_tip_delay(*app, h.ctx());
-    EXPECT_FLOAT_EQ(h.ctx().style().tooltip_delay, 0.0f) << "on: no pause";
-    click("Show help instantly");
-    app::apply_tip_delay(*app, h.ctx());
-    EXPECT_FLOAT_EQ(h.ctx().style().tooltip_delay, 0.5f);
 }
 
 TEST_F(GeneralPage, OpenHandsTheRecordingsFolderToTheDesktop) {

@@ -525,11 +525,12 @@ TEST(Ui2Shell, TheHeaderTranslatesItsTextsOnce) {
         HeaderSettings settings;
         const char* title;
     };
+    // The titles as German shows them: the pattern translated, the name as
+    // typed even where it is a text of the catalogue or holds a "{}".
     const Case cases[] = {
-        {scene_sets_header(), "Scene sets"},
-        // A name that is a text of the catalogue stays as typed.
-        {new_scene_header("Close"), "Start “Close”"},
-        {new_scene_header("A{}"), "Start “A{}”"},
+        {scene_sets_header(), "Szenengruppen"},
+        {new_scene_header("Close"), "„Close“ starten"},
+        {new_scene_header("A{}"), "„A{}“ starten"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
