@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -708,11 +709,16 @@ TEST_F(AppSoundTest, RecordsTheComposedPictureWithBothSoundsOnSeparateTracks) {
     config.recording = {true, true, true};
     auto app = start();
     const int desktop = pulse.play(dir.file("music.wav"));
+    const auto started = std::chrono::steady_clock::now();
     app->toggle_recording();
     EXPECT_EQ(app->status(),
               "Recording with your microphone and desktop audio. The file lands in your Videos folder.");
     std::this_thread::sleep_for(1500ms);
     app->toggle_recording();
+    // On a busy machine the stop itself can take a while, and the file runs
+    // until it is done: it holds at least the time slept and at most the
+    // time from the start to the end of the stop.
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     pulse.stop_playing(desktop);
     const std::string saved = "Recording saved: ";
     ASSERT_TRUE(app->status().starts_with(saved)) << app->status();
@@ -726,7 +732,8 @@ TEST_F(AppSoundTest, RecordsTheComposedPictureWithBothSoundsOnSeparateTracks) {
     EXPECT_EQ(streams, "h264,video,1920,1080\naac,audio\naac,audio\n") << streams;
     const double seconds = std::stod(testing::run_capture(
         {"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", file.string()}));
-    EXPECT_NEAR(seconds, 1.5, 0.5);
+    EXPECT_GE(seconds, 1.0);
+    EXPECT_LE(seconds, wall + 0.5);
 }
 
 TEST_F(AppTest, ARecordingThatStoppedItselfIsToldOnce) {
