@@ -79,6 +79,16 @@ UpdateState spawn_check(std::string_view server_url) {
     return state;
 }
 
+void restart_check(UpdateState& state, std::string_view server_url) {
+    UpdateState fresh = spawn_check(server_url);
+    if (!state.installer_running()) {
+        state = std::move(fresh);
+        return;
+    }
+    state.check = std::move(fresh.check);
+    state.status = std::move(fresh.status);
+}
+
 Result<UpdateStatus> fetch_manifest(std::string_view url) {
     return fetch_manifest(url, update_manifest::publisher_key);
 }

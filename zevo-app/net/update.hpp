@@ -61,6 +61,10 @@ struct UpdateState {
 std::string manifest_url(std::string_view server_url);
 
 UpdateState spawn_check(std::string_view server_url);
+// A new check in place of the one in `state`, whose check is stopped (it ends
+// within about a second). A running installer keeps going with its progress
+// lines: asking for news must not cancel a download under way.
+void restart_check(UpdateState& state, std::string_view server_url);
 // One check (UpToDate or Available), verified with the publisher key or with
 // the given one; a stop request ends it as a failure.
 Result<UpdateStatus> fetch_manifest(std::string_view url);

@@ -206,3 +206,33 @@ TEST_F(Update, ASecondInstallerWaitsUntilTheFirstHasEnded) {
     state.installer.join();
     EXPECT_EQ(asked.load(), 2);
 }
+
+TEST_F(Update, CheckingAgainLeavesADownloadUnderWayRunning) {
+    std::promise<void> release;
+    const std::shared_future<void> gate = release.get_future().share();
+    std::atomic<int> checks{0};
+    HttpsServer server([&](const HttpRequest& request) {
+        if (request.target == "/setup")
+            gate.wait();
+        else
+            ++checks;
+        return HttpReply{404};
+    });
+    auto state = update::UpdateState::make();
+    ASSERT_TRUE(update::run_installer(state, manifest_for(server.base() + "/setup", "content")));
+
+    update::restart_check(state, server.base());
+    EXPECT_TRUE(state.installer_running()) << "the download goes on";
+    for (int i = 0; i < 500 && std::holds_alternative<update::Idle>(state.current()); ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(std::holds_alternative<update::Failed>(state.current())) << "the new check answers";
+    EXPECT_EQ(checks.load(), 1);
+
+    release.set_value();
+    state.installer.join();
+    EXPECT_EQ(state.progress_lines().size(), 2u) << "the download's lines are kept";
+
+    update::restart_check(state, server.base());
+    EXPECT_TRUE(state.progress_lines().empty()) << "with no download running, a check starts afresh";
+    state.check.join();
+}

@@ -90,8 +90,7 @@ void updates_card(std::string_view version, App& app, ui::Ui& ui) {
 void check_now_button(ui::Ui& ui, std::string_view server_url, update::UpdateState& state) {
     at_right_end(ui, [&](ui::Ui& end) {
         if (ui5::button(end, i18n::tr("Check now"), ui5::ButtonKind::Secondary, button_height).clicked)
-            // The old state goes; a check still running on it ends unseen.
-            state = update::spawn_check(server_url);
+            update::restart_check(state, server_url);
     });
 }
 
