@@ -1,9 +1,9 @@
 // Text of the toolkit layer, headless: a frame of 300 labels in three sizes
 // laid out (cached across frames) and painted through the font service, in
 // English and in Japanese; and a rebuild of the shared font atlas, with its
-// texture size, for the Japanese translations alone and with 1,200 more CJK
-// characters met in layouts, about what a full Japanese catalogue brings, at
-// one and two pixels per point; and a rebuild with 30 preview faces of
+// texture size, for the Japanese, Korean and Chinese translations alone and
+// for Japanese with 1,200 more CJK characters met in layouts, at one and two
+// pixels per point; and a rebuild with 30 preview faces of
 // installed fonts.
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/font_service.hpp"
@@ -129,6 +129,8 @@ BENCHMARK(BM_Rebuild)
     ->ArgNames({"language", "extra_cjk", "ppp_tenths"})
     ->Args({0, 0, 10})
     ->Args({13, 0, 10})
+    ->Args({14, 0, 10})
+    ->Args({15, 0, 10})
     ->Args({13, 1200, 10})
     ->Args({13, 0, 20})
     ->Args({13, 1200, 20})
