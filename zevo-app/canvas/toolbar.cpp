@@ -116,8 +116,10 @@ void show_toolbar(App& app, ui::Ctx& ctx, bool covered, const std::optional<ui::
     const bool expert = expert_mode(app);
     const float reveal = expert ? header::mode_reveal_progress(app, ctx) : 1.0f;
     const UiPrefs& prefs = app.config().ui;
-    const bool inspector_docked_right =
-        !editing.selected.is_none() && !prefs.inspector_left && !prefs.inspector_pos;
+    // A floated inspector lives in its own Parameters window, so nothing
+    // docked covers the stage's right edge.
+    const bool inspector_docked_right = !editing.selected.is_none() && !prefs.inspector_left &&
+                                        !prefs.inspector_pos && !app.parameters_floating();
     const ui::Rect canvas = ui::Rect::from_min_size({area.x, area.y}, {area.w, area.h});
     const ui::Vec2 at = toolbar_position(canvas, expert, inspector_docked_right, notice);
 

@@ -314,6 +314,13 @@ TEST_F(ToolbarTest, TheBarSitsByItsWidthBesideTheInspectorAndBelowANotice) {
     app->config_mut().ui.inspector_pos = std::pair{0.5f, 0.5f};
     frames(2);
     EXPECT_EQ(bar_rect()->min.x, 1280 - 12 - 78);
+    // Back in its docked place, then floated into the Parameters window.
+    app->config_mut().ui.inspector_pos.reset();
+    frames(2);
+    EXPECT_EQ(bar_rect()->min.x, 1280 - 384 - 78);
+    app->set_parameters_floating(true);
+    frames(2);
+    EXPECT_EQ(bar_rect()->min.x, 1280 - 12 - 78);
 }
 
 TEST_F(ToolbarTest, TheStarterBarHoldsUndoAndRedoAndTheExpertPartFadesInAtItsFullWidth) {
