@@ -1,7 +1,8 @@
 // The stage's element menu and align toolbar on an application object:
-// which menu a secondary click opens, the menu's rows and its Copy to scene
-// list, Paste without a clipboard, the toolbar's place, text and buttons,
+// which menu a secondary click opens, the menu's rows by the kind of element
+// and its Copy to scene list, Paste without a clipboard, the toolbar's place, text and buttons,
 // and the cut and paste keys on a layer chosen on the stage.
+#include "zevo-app/canvas/context_menu.hpp"
 #include "zevo-app/canvas/edit_shortcuts.hpp"
 #include "zevo-app/canvas/preview.hpp"
 #include "zevo-app/canvas/tests/sample_layers.hpp"
@@ -10,6 +11,7 @@
 #include "zevo-app/app/editing.hpp"
 #include "zevo-app/app/tests/app_fixture.hpp"
 #include "zevo-app/ui/area.hpp"
+#include "zevo-app/ui/paint_log.hpp"
 #include "zevo-app/ui/popup.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -102,12 +104,104 @@ protected:
         return rows;
     }
 
+    // The element menu for `item` drawn on its own in one frame: its rows
+    // top to bottom, "—" where a separator line lies between two of them.
+    std::vector<std::string> element_menu_of(CanvasItem item) {
+        app->editing().selected = item;
+        h.frame([&](ui::Ui& ui) {
+            ElementMenuRequests requests = element_menu_inputs(app->config(), item);
+            context_menu(requests, *app, ui);
+        });
+        std::vector<ui::Rect> rows;
+        std::vector<std::string> labels;
+        for (const ui::TreeNode& n : h.tree())
+            if (n.info && n.info->role == ui::WidgetRole::MenuItem) {
+                rows.push_back(n.rect);
+                labels.push_back(n.info->label);
+            }
+        std::vector<std::size_t> order(rows.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return rows[a].min.y < rows[b].min.y; });
+        std::vector<float> lines;
+        for (const ui::PaintCall& c : h.paint().of_kind(ui::PaintKind::Line))
+            if (c.points.size() == 2 && c.points[0].y == c.points[1].y)
+                lines.push_back(c.points[0].y);
+        std::vector<std::string> menu;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i > 0) {
+                const float above = rows[order[i - 1]].max.y;
+                const float below = rows[order[i]].min.y;
+                if (std::any_of(lines.begin(), lines.end(), [&](float y) { return y > above && y < below; }))
+                    menu.emplace_back("—");
+            }
+            menu.push_back(labels[order[i]]);
+        }
+        return menu;
+    }
+
     ui::testing::Harness h{window};
     std::unique_ptr<App> app;
     RgbaImage picture = RgbaImage::make(16, 9);
 };
 
 using Rows = std::vector<std::string>;
+
+TEST_F(ElementMenuTest, EachKindOfElementGetsItsOwnEntries) {
+    // Three scenes, so every kind but the annotation may copy to another.
+    ASSERT_GE(config.profiles.size(), 2u);
+    const std::uint64_t editor = config.sources.add(WindowTarget{"Notes — Editor", "editor"}, "Editor");
+    const std::uint64_t photo = config.sources.add(ImageSource{}, "Photo");
+    Profile& scene = config.profiles[0];
+    scene.source_id = editor;
+    Layer web = Layer::make_of_kind(NewLayerKind::Web, 4);
+    Layer window_layer = Layer::make_of_kind(NewLayerKind::Source, 5);
+    std::get<SourceLayer>(window_layer.kind).source_id = editor;
+    Layer photo_layer = Layer::make_of_kind(NewLayerKind::Source, 6);
+    std::get<SourceLayer>(photo_layer.kind).source_id = photo;
+    scene.layers.insert(scene.layers.end(), {web, window_layer, photo_layer});
+    SplitScreen split = SplitScreen::from_arrangement(2);
+    ASSERT_GE(split.slots.size(), 2u);
+    split.slots[0].source_id = editor;
+    split.slots[1].source_id = photo;
+    scene.dual = split;
+    app = make_app(fake_parts());
+
+    const Rows clipboard{"Copy", "Cut element", "Paste", "—", "Delete"};
+    const auto with = [&clipboard](std::initializer_list<std::string> rest) {
+        Rows rows = clipboard;
+        rows.insert(rows.end(), rest);
+        return rows;
+    };
+    const struct {
+        const char* what;
+        CanvasItem item;
+        Rows rows;
+    } cases[] = {
+        {"annotation", {CanvasKind::Annotation, 0}, clipboard},
+        {"border", {CanvasKind::Border, 0}, with({"Copy to scene"})},
+        {"lower third", {CanvasKind::LowerThird, 0}, with({"Copy to scene"})},
+        {"note", {CanvasKind::Note, 1}, with({"Copy to scene"})},
+        {"backdrop showing a window",
+         {CanvasKind::Background, 0},
+         with({"Copy to scene", "—", "Focus this window"})},
+        {"box showing a window", {CanvasKind::Box, 0}, with({"Copy to scene", "—", "Focus this window"})},
+        {"box showing a picture", {CanvasKind::Box, 1}, with({"Copy to scene"})},
+        {"image layer", {CanvasKind::Layer, 1}, with({"Bring forward", "Send backward", "Copy to scene"})},
+        {"web-page layer",
+         {CanvasKind::Layer, 4},
+         with({"Bring forward", "Send backward", "Copy to scene", "—", "Interact with this page…"})},
+        {"source layer showing a window",
+         {CanvasKind::Layer, 5},
+         with({"Bring forward", "Send backward", "Copy to scene", "—", "Focus this window"})},
+        {"source layer showing a picture",
+         {CanvasKind::Layer, 6},
+         with({"Bring forward", "Send backward", "Copy to scene"})},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(element_menu_of(c.item), c.rows) << c.what;
+}
 
 TEST_F(ElementMenuTest, TheBackdropOpensTheCanvasMenuALayerTheElementMenuWhichAChoiceCloses) {
     config.profiles.resize(1);
