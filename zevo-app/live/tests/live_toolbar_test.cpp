@@ -7,6 +7,7 @@
 #include "zevo-app/compositor/publisher.hpp"
 #include "zevo-app/compositor/publisher_shared.hpp"
 #include "zevo-app/live/tests/live_toolbar_fixture.hpp"
+#include "zevo-app/stream/session.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-core/config/app_config.hpp"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -221,9 +223,18 @@ TEST_F(LiveToolbar, HoverCardsNameTheReboundNameCardKeyAndNoneForAnOpenCategory)
 // Each tile's description off and on, and the click's event, which carries
 // the description of the frame it was clicked in.
 TEST_F(LiveToolbar, EachTileDescribesItsRoleLabelAndStateAndItsClick) {
+    // No sound server in the tests: the recording takes the picture only.
+    config.recording = {false, false, false};
     start(true);
     clock += 1s;
     PublisherShared& shared = *app->publisher().shared();
+    // A stream on air without a server: a session with no threads, which
+    // takes no frames, on air from now.
+    const auto put_stream_on_air = [&] {
+        auto on_air = std::make_shared<StreamShared>();
+        on_air->started = std::chrono::steady_clock::now();
+        app->stream_slot().put(StreamSession(ChannelSender<StreamFrame>{}, {}, std::move(on_air)));
+    };
     struct Case {
         const char* label;
         ui::WidgetRole role;
@@ -241,6 +252,13 @@ TEST_F(LiveToolbar, EachTileDescribesItsRoleLabelAndStateAndItsClick) {
          [&] { return app->mic_muted(); }},
         {"Countdown", ui::WidgetRole::CheckBox, true, true, [&] { app->start_countdown(); },
          [&] { return shared.countdown_running.load(); }},
+        {"Record", ui::WidgetRole::CheckBox, true, true, [&] { app->toggle_recording(); },
+         [&] { return app->recording_elapsed().has_value(); }},
+        {"Name card", ui::WidgetRole::Button, false, false, nullptr,
+         [&] {
+             return app->status() ==
+                    "This scene has no lower third chosen — pick or make one on the Lower third tab.";
+         }},
         {"Capture", ui::WidgetRole::Button, false, true, [&] { app->panels().palette_category = 0; },
          [&] { return app->panels().palette_category == 0; }},
         {"Pop-out switcher", ui::WidgetRole::Button, false, true,
@@ -248,7 +266,8 @@ TEST_F(LiveToolbar, EachTileDescribesItsRoleLabelAndStateAndItsClick) {
          [&] { return app->config().switcher_open && on_disk().switcher_open; }},
         {"Remote Control", ui::WidgetRole::Button, false, false, nullptr,
          [&] { return app->panels().remote_window_open; }},
-        {"Stream", ui::WidgetRole::CheckBox, true, true, nullptr, [&] { return app->stream_window_open(); }},
+        {"Stream", ui::WidgetRole::CheckBox, true, true, put_stream_on_air,
+         [&] { return app->stream_window_open(); }},
     };
     for (const Case& c : cases) {
         frame();
@@ -258,10 +277,12 @@ TEST_F(LiveToolbar, EachTileDescribesItsRoleLabelAndStateAndItsClick) {
         EXPECT_EQ(off->info->role, c.role) << c.label;
         const std::optional<bool> state = c.checks ? off->checked : off->selected;
         EXPECT_EQ(state, c.has_state ? std::optional<bool>(false) : std::nullopt) << c.label;
+        if (!c.has_state)
+            EXPECT_EQ(off->checked, std::nullopt) << c.label << ": neither selected nor checked";
 
         const std::size_t before = h.events().size();
         ASSERT_TRUE(h.click(c.label)) << c.label;
-        EXPECT_TRUE(c.clicked()) << c.label;
+        EXPECT_TRUE(c.clicked()) << c.label << ": " << app->status();
         ASSERT_GT(h.events().size(), before) << c.label;
         const ui::A11yEvent& e = h.events()[before];
         EXPECT_EQ(e.kind, ui::WidgetEvent::Click) << c.label;
@@ -280,6 +301,8 @@ TEST_F(LiveToolbar, EachTileDescribesItsRoleLabelAndStateAndItsClick) {
                 app->toggle_mic_mute();
             if (shared.countdown_running.load())
                 app->stop_countdown();
+            if (app->recording_elapsed())
+                app->toggle_recording();
             app->config_mut().switcher_open = false;
             c.turn_on();
             frame();
@@ -288,13 +311,9 @@ TEST_F(LiveToolbar, EachTileDescribesItsRoleLabelAndStateAndItsClick) {
             EXPECT_EQ((c.checks ? on->checked : on->selected), std::optional<bool>(true)) << c.label;
         }
     }
-
-    frame();
-    const ui::TreeNode* name_card = node("Name card");
-    ASSERT_NE(name_card, nullptr);
-    EXPECT_EQ(name_card->info->role, ui::WidgetRole::Button);
-    EXPECT_EQ(name_card->selected, std::nullopt);
-    EXPECT_EQ(name_card->checked, std::nullopt);
+    if (app->recording_elapsed())
+        app->toggle_recording();
+    app->stream_slot().take();
 }
 
 TEST_F(LiveToolbar, TheCountdownSaysCountdownWhateverItsTileShowsAndTheSwitcherMinimisesTheMainWindow) {
