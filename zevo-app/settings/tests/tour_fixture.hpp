@@ -1,6 +1,7 @@
 // The first-run tour over a real App for the tour's tests: an empty setup
 // as a first start leaves it, the backend and the cameras as a test sets
-// them, the hotkey lists the App hands out, and frames of the tour's host.
+// them, the hotkey lists the App hands out, what its opener was asked to
+// open, and frames of the tour's host.
 #pragma once
 
 #include "zevo-app/settings/wizard/tour_window.hpp"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zevo::wizard::tour_testing {
@@ -65,6 +67,12 @@ protected:
         };
         p.install_error_path = [this] { return dir.file("zevo-install-error.txt"); };
         p.hotkey_bindings = [this](std::vector<HotkeyBinding> list) { bindings.push_back(std::move(list)); };
+        p.open_with_shell = [this](std::string_view target) -> Result<void> {
+            if (refuse_opening)
+                return fail("no browser");
+            opened.emplace_back(target);
+            return {};
+        };
         if (two_cameras)
             p.cameras = std::make_shared<TwoCameras>();
         return p;
@@ -126,6 +134,9 @@ protected:
     int apps = 0;
     // Every binding list the App handed to the hotkey thread, in order.
     std::vector<std::vector<HotkeyBinding>> bindings;
+    // What the App's opener was asked to open, in order.
+    std::vector<std::string> opened;
+    bool refuse_opening = false;
 };
 
 } // namespace zevo::wizard::tour_testing

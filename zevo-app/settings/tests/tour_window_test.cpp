@@ -1,10 +1,14 @@
 // The first-run tour over a real App: when it opens, how it closes and
-// finishes, what its pages change, and the window's frame.
+// finishes, what its pages change, where its guide button opens the guide,
+// and the window's frame.
 #include "zevo-app/settings/wizard/page_install.hpp"
 #include "zevo-app/settings/wizard/pages.hpp"
 #include "zevo-app/settings/wizard/tour_window.hpp"
 
+#include "zevo-app/app/panel_state.hpp"
 #include "zevo-app/live/remote_ui.hpp"
+#include "zevo-app/net/guide.hpp"
+#include "zevo-app/settings/settings_window.hpp"
 #include "zevo-app/settings/tests/tour_fixture.hpp"
 #include "zevo-app/ui/color.hpp"
 
@@ -74,19 +78,46 @@ TEST_F(Tour, EscapeClosesOnceNoConfirmationWaitsAndMarksTheTourDone) {
 }
 
 TEST_F(Tour, EscapeOverAnotherWindowClosesOnlyTheTour) {
-    start();
-    app->panels().remote_window_open = true;
-    const auto both = [this](ui::Ui& ui) {
-        remote_ui::show_remote_window(*app, ui.ctx());
-        show(*app, ui.ctx());
+    struct Case {
+        const char* window;
+        bool PanelState::*open;
+        void (*draw)(App&, ui::Ctx&);
     };
-    for (int i = 0; i < 3; ++i)
+    const Case cases[] = {
+        {"Remote Control", &PanelState::remote_window_open, remote_ui::show_remote_window},
+        {"Settings", &PanelState::settings_open, settings::show},
+    };
+    for (const Case& c : cases) {
+        start();
+        app->panels().*c.open = true;
+        const auto both = [this, &c](ui::Ui& ui) {
+            c.draw(*app, ui.ctx());
+            show(*app, ui.ctx());
+        };
+        for (int i = 0; i < 3; ++i)
+            h.frame(both);
+        h.tap(ui::Key::Escape);
         h.frame(both);
-    h.tap(ui::Key::Escape);
-    h.frame(both);
-    h.frame(both);
-    EXPECT_EQ(step(), std::nullopt);
-    EXPECT_TRUE(app->panels().remote_window_open);
+        h.frame(both);
+        EXPECT_EQ(step(), std::nullopt) << c.window;
+        EXPECT_TRUE(app->panels().*c.open) << c.window;
+    }
+}
+
+TEST_F(Tour, OpenTheGuideGoesThroughTheAppsOpenerAndAFailureToTheStatusLine) {
+    (void)help_doc::take_failure();
+    start(TourStep::Ready);
+    ASSERT_TRUE(click("Open the guide"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].starts_with("file://")) << opened[0];
+    EXPECT_TRUE(opened[0].ends_with("#start")) << opened[0];
+    EXPECT_EQ(step(), TourStep::Ready) << "the tour stays";
+    EXPECT_EQ(help_doc::take_failure(), std::nullopt);
+
+    refuse_opening = true;
+    ASSERT_TRUE(click("Open the guide"));
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_NE(help_doc::take_failure(), std::nullopt);
 }
 
 TEST_F(Tour, BackSkipAndCloseShowWhereTheyBelong) {

@@ -1,7 +1,7 @@
 #include "zevo-app/settings/wizard/tour_window.hpp"
 
 #include "zevo-app/app/app.hpp"
-#include "zevo-app/net/guide.hpp"
+#include "zevo-app/live/help_menu.hpp"
 #include "zevo-app/settings/wizard/illustrations.hpp"
 #include "zevo-app/settings/wizard/page_install.hpp"
 #include "zevo-app/settings/wizard/pages.hpp"
@@ -99,12 +99,6 @@ void header(ui::Ui& ui, const ui::Rect& w, float column_right, TourStep step, co
         requests.close = true;
 }
 
-// Opens the guide at its start; a failure goes to the status line.
-void open_guide() {
-    if (auto opened = help_doc::open_guide("start"); !opened)
-        help_doc::report_failure(opened.error());
-}
-
 // The forward buttons from the right end leftwards; the left edge of the
 // leftmost one.
 float forward_buttons(ui::Ui& ui, const ui::Rect& room, TourStep step, InstallSituation situation,
@@ -171,8 +165,10 @@ void footer(ui::Ui& ui, App& app, const ui::Rect& w, float column_right, TourSte
     // The buttons that work on the page itself, once the frame is drawn.
     if (!clicked)
         return;
+    // The Help menu's way: through the App's opener, a failure to the
+    // status line.
     if (*clicked == TourAction::OpenGuide)
-        open_guide();
+        header::open_start_guide(app);
     else
         run_install_action(app, *clicked);
 }
