@@ -1,10 +1,11 @@
 // The Backups card: restoring a snapshot's scenes under names of their own,
 // the snapshots it lists, and its buttons on an application object: import
 // and export through the file dialog, the settings folder, loading a
-// snapshot, and a save that fails after scenes were added.
+// snapshot (in one save), and a save that fails after scenes were added.
 #include "zevo-app/settings/backups_card.hpp"
 
 #include "zevo-app/app/tests/app_fixture.hpp"
+#include "zevo-app/settings/tests/save_counter.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui2/cards.hpp"
@@ -323,12 +324,15 @@ TEST_F(BackupsCard, LoadScenesAddsTheSnapshotsScenesAndSaves) {
     snapshot("config-1700000001.json", with_scenes({"Intro", "Panel"}));
     snapshot("config-1700000000.json", with_scenes({"Old"}));
     show();
+    zevo::testing::SaveCounter saves(config::config_dir());
+    ASSERT_TRUE(saves.works());
     const std::size_t lists_before = bindings.size();
     ASSERT_TRUE(click_load(0));
     EXPECT_EQ(app->status(), "Restored 2 scene(s).");
     const std::vector<std::string> expected{"Intro", "Talk", "Outro", "Intro 2", "Panel"};
     EXPECT_EQ(names(app->config()), expected);
     EXPECT_EQ(names(on_disk()), expected);
+    EXPECT_EQ(saves.take(), 1) << "both scenes in one save";
     EXPECT_EQ(bindings.size(), lists_before + 1) << "the keys registered once more";
 }
 
