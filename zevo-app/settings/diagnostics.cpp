@@ -222,10 +222,10 @@ Result<std::filesystem::path> diagnostics_to_string(const App& app) {
 void save_diagnostics_and_tell(App& app, ui::Ctx& ctx) {
     auto saved = diagnostics_to_string(app);
     if (!saved) {
-        app.set_status("Could not save diagnostics: " + saved.error());
+        app.set_status(i18n::tr_fill("Could not save diagnostics: {}", saved.error()));
         return;
     }
-    app.set_status("Diagnostics saved: " + saved->string());
+    app.set_status(i18n::tr_fill("Diagnostics saved: {}", saved->string()));
     // Shows the folder the file went to; the status line is the answer
     // that matters, so a missing file manager changes nothing.
     ctx.open_url(saved->parent_path().string());

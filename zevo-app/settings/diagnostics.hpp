@@ -82,7 +82,8 @@ Result<std::filesystem::path> save_diagnostics(std::string_view text, const std:
 Result<std::filesystem::path> diagnostics_to_string(const App& app);
 // Both buttons that save the diagnostics tell the result the same way: the
 // status line reads "Diagnostics saved: PATH" and the file's folder opens
-// (through the context's opener), or "Could not save diagnostics: CAUSE".
+// (through the context's opener), or "Could not save diagnostics: CAUSE",
+// both in the current language.
 void save_diagnostics_and_tell(App& app, ui::Ctx& ctx);
 
 } // namespace zevo::support
