@@ -1,5 +1,5 @@
 // The main window's frame: "Show help instantly" decides the pause before a
-// hover tip, and the style is written only when the pause changes.
+// hover tip, on and off again.
 #include "zevo-app/entry/main_window.hpp"
 
 #include "zevo-app/app/app.hpp"
