@@ -1,12 +1,15 @@
 // zevo-ui-shot on the settings window of a real App in Expert mode: Ctrl+F
 // and a few words list the matching settings best first, and choosing one
 // goes to its category with the hint of where to look; the halo card and
-// the Blank screen card write what they change to the saved settings.
+// the Blank screen card write what they change to the saved settings; every
+// category is drawn in both themes for review.
 #include "tools/tests/ui_shot_fixture.hpp"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,14 +17,49 @@
 namespace zevo::ui_shot_testing {
 namespace ui_shot_settings_tests {
 
-// The labels of the main window's buttons, in the tree's order.
-std::vector<std::string> buttons(const json::JsonValue& t) {
+constexpr std::array<const char*, 2> themes = {"dark", "light"};
+
+// The sidebar's rows in Expert mode, and the file name of each page's picture.
+struct Category {
+    const char* row;
+    const char* picture;
+};
+constexpr std::array<Category, 6> categories = {{
+    {"Scene, Source, layers, look", "scene"},
+    {"Break, Countdown screen, message", "break"},
+    {"Name cards, People and card style", "name-cards"},
+    {"Camera & sound, What other apps receive", "camera-sound"},
+    {"Shortcuts, Keys for every action", "shortcuts"},
+    {"General, Recordings, start-up, look", "general"},
+}};
+
+// The labels of the main window's nodes of that role left of `right` (all
+// of them when it is not given), in the tree's order.
+std::vector<std::string> labels_of(const json::JsonValue& t, std::string_view role,
+                                   double right = std::numeric_limits<double>::infinity()) {
     std::vector<std::string> out;
     for (const json::JsonValue& n : *t["nodes"].as_array())
-        if (n["window"] == json::JsonValue("main") && n["role"] == json::JsonValue("button"))
+        if (n["window"] == json::JsonValue("main") && n["role"] == json::JsonValue(role))
             if (const auto* label = n["label"].as_string())
-                out.push_back(*label);
+                if (n["rect"]["x"].as_f64().value_or(0) + n["rect"]["w"].as_f64().value_or(0) <= right)
+                    out.push_back(*label);
     return out;
+}
+
+// The sidebar's rows: the selectable rows no further right than the first,
+// the page body lying to their right.
+std::vector<std::string> sidebar_rows(const json::JsonValue& t) {
+    for (const json::JsonValue& n : *t["nodes"].as_array())
+        if (n["window"] == json::JsonValue("main") && n["role"] == json::JsonValue("selectable")) {
+            const json::JsonValue& r = n["rect"];
+            return labels_of(t, "selectable", r["x"].as_f64().value_or(0) + r["w"].as_f64().value_or(0));
+        }
+    return {};
+}
+
+// The labels of the main window's buttons, in the tree's order.
+std::vector<std::string> buttons(const json::JsonValue& t) {
+    return labels_of(t, "button");
 }
 
 // The centre of the switch in the header of the card titled `title`, as a
@@ -114,18 +152,56 @@ TEST_F(UiShot, SettingsHaloSwitchAndResetWriteTheActiveScenesHalo) {
 
 TEST_F(UiShot, SettingsBlankScreenMuteSwitchWritesTheActiveScene) {
     std::ofstream(dir.file("expert.json")) << expert_settings;
-    // The card's switches are below the page's fold once it is open: the
-    // body's scroll bar is dragged to its end.
-    const std::string steps =
-        "click Break, Countdown screen, message\nframes 2\nclick Blank screen\nframes 2\n"
-        "drag 1175 200 1175 700\nframes 3\nclick Mute microphone when blanking\nframes 2\n";
-    Outcome out = shot(
-        {"--settings", "expert.json", "--script", script(steps), "--png", "break.png", "window:settings"});
-    ASSERT_EQ(out.exit, 0) << out.output;
-    EXPECT_TRUE(std::filesystem::exists(dir.file("break.png")));
+    // Blank screen is opened first: once "More break options" is open above
+    // it, its header is below the page's fold.
+    const std::string open_both = "click Break, Countdown screen, message\nframes 2\nclick Blank screen\nframes 2\n"
+                                  "click More break options\nframes 2\n";
+    // The card's switches are below the fold: the body's scroll bar is
+    // dragged to its end.
+    const std::string mute = "drag 1175 200 1175 700\nframes 3\nclick Mute microphone when blanking\nframes 2\n";
     const std::filesystem::path saved = dir.file("appdata") / "Zevox2" / "config.json";
-    const auto settings = zevo::json::value_from_str(read_file(saved));
-    ASSERT_TRUE(settings) << read_file(saved);
-    const zevo::json::JsonValue& scene = (*(*settings)["profiles"].as_array())[0];
-    EXPECT_EQ(scene["mute_with_blank"], zevo::json::JsonValue(true)) << read_file(saved);
+    // Both cards open, at the page's top and at its end, in both themes.
+    for (const char* theme : themes) {
+        const std::string top = std::string("break-top-") + theme + ".png";
+        Outcome out = shot({"--settings", "expert.json", "--theme", theme, "--script", script(open_both), "--png",
+                            top, "window:settings"});
+        ASSERT_EQ(out.exit, 0) << theme << ": " << out.output;
+        EXPECT_TRUE(std::filesystem::exists(dir.file(top))) << theme;
+
+        std::filesystem::remove_all(dir.file("appdata"));
+        const std::string end = std::string("break-end-") + theme + ".png";
+        out = shot({"--settings", "expert.json", "--theme", theme, "--script", script(open_both + mute), "--png",
+                    end, "window:settings"});
+        ASSERT_EQ(out.exit, 0) << theme << ": " << out.output;
+        EXPECT_TRUE(std::filesystem::exists(dir.file(end))) << theme;
+        const auto settings = zevo::json::value_from_str(read_file(saved));
+        ASSERT_TRUE(settings) << read_file(saved);
+        const zevo::json::JsonValue& scene = (*(*settings)["profiles"].as_array())[0];
+        EXPECT_EQ(scene["mute_with_blank"], zevo::json::JsonValue(true)) << theme << ": " << read_file(saved);
+    }
+}
+
+TEST_F(UiShot, SettingsEveryCategoryIsDrawnInBothThemes) {
+    std::ofstream(dir.file("expert.json")) << expert_settings;
+    for (const char* theme : themes)
+        for (const Category& category : categories) {
+            const std::string png = std::string(category.picture) + "-" + theme + ".png";
+            const std::string tree_file = std::string(category.picture) + "-" + theme + ".json";
+            const Outcome out =
+                shot({"--settings", "expert.json", "--theme", theme, "--script",
+                      script("click " + std::string(category.row) + "\nframes 2\n"), "--tree", tree_file,
+                      "--png", png, "window:settings"});
+            ASSERT_EQ(out.exit, 0) << png << ": " << out.output;
+            EXPECT_TRUE(std::filesystem::exists(dir.file(png))) << png;
+            const zevo::json::JsonValue t = tree(tree_file);
+            const std::vector<zevo::json::JsonValue> row = nodes(t, "main", category.row);
+            ASSERT_EQ(row.size(), 1u) << png;
+            EXPECT_EQ(row.front()["selected"], zevo::json::JsonValue(true)) << png;
+        }
+    // A category the sidebar gains is drawn here too: the table is the
+    // sidebar's rows, in its order.
+    std::vector<std::string> table;
+    for (const Category& c : categories)
+        table.push_back(c.row);
+    EXPECT_EQ(sidebar_rows(tree("scene-dark.json")), table);
 }
