@@ -291,9 +291,14 @@ TextEditResult text_edit(const TextEditSetup& setup, std::string& text) {
     if (setup.rows > 1)
         flags |= ImGuiInputTextFlags_Multiline;
     const ImVec2 size(setup.rect.width(), setup.rect.height());
+    if (setup.clip)
+        ImGui::PushClipRect(ImVec2(setup.clip->min.x, setup.clip->min.y), ImVec2(setup.clip->max.x, setup.clip->max.y),
+                            true);
     result.changed =
         ImGui::InputTextEx("##text", setup.hint.empty() ? nullptr : setup.hint.c_str(), text.data(),
                            static_cast<int>(text.capacity()) + 1, size, flags, resize_string, &text);
+    if (setup.clip)
+        ImGui::PopClipRect();
     result.item = ImGui::GetItemID();
     result.activated = ImGui::IsItemActivated();
     result.deactivated = ImGui::IsItemDeactivated();

@@ -86,6 +86,9 @@ bool window_active(std::string_view name);
 
 struct TextEditSetup {
     Rect rect;
+    // Where the editor may paint and be pointed at: the clip of the Ui it
+    // sits in (a scroll area's view, say), not only its area's.
+    std::optional<Rect> clip;
     std::uint32_t id = 0;
     std::string hint;
     bool password = false;

@@ -88,6 +88,7 @@ FieldOutput text_field(Ui& ui, Id id, std::string& text, const FieldSetup& setup
 
     bridge::TextEditSetup edit;
     edit.rect = rect;
+    edit.clip = ui.clip_rect();
     edit.id = id.value();
     edit.hint = setup.hint;
     edit.password = setup.password;

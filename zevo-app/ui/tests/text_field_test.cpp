@@ -131,6 +131,37 @@ TEST_F(Fields, WideCodePointsSurviveAnEdit) {
     EXPECT_EQ(first, "link 🔗 here!");
 }
 
+// A field scrolled half out of a scroll area's view: the editor paints only
+// inside the view and takes no press on its hidden half.
+TEST(FieldClip, TheEditorKeepsToItsUisClip) {
+    Harness h;
+    std::string text = "clipped";
+    Rect field;
+    const Rect view = Rect::from_min_size({0, 0}, {400, 20});
+    const auto draw = [&](Ui& ui) {
+        ui.clipped(view, [&](Ui& inner) {
+            inner.add_space(10);
+            field = text_field(inner, Id::root("clipped"), text, {.label = "Clipped field"}).response.rect;
+        });
+    };
+    h.frame(draw);
+    h.frame(draw);
+    ASSERT_GT(field.max.y, view.max.y) << "the field must reach past the view";
+    for (const testing::DrawCommand& command : h.draw_data().commands)
+        if (command.elements > 0)
+            EXPECT_LE(command.clip.max.y, view.max.y);
+
+    h.move_to({field.center().x, field.max.y - 2});
+    h.press();
+    h.frame(draw);
+    h.release();
+    h.frame(draw);
+    h.frame(draw);
+    const TreeNode* node = h.find("Clipped field", WidgetRole::TextField);
+    ASSERT_NE(node, nullptr);
+    EXPECT_FALSE(node->focused) << "a press on the hidden half";
+}
+
 TEST_F(Fields, PasswordsShowNoValue) {
     setup_b.password = true;
     h.frame();
