@@ -2,6 +2,7 @@
 
 #include "zevo-app/palette/sections.hpp"
 #include "zevo-app/shell/i18n.hpp"
+#include "zevo-app/ui/a11y.hpp"
 #include "zevo-app/ui/contrast.hpp"
 #include "zevo-app/ui/painter.hpp"
 #include "zevo-app/ui/theme.hpp"
@@ -10,6 +11,7 @@
 #include "zevo-app/ui5/numbers.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace zevo::palette {
@@ -53,6 +55,11 @@ bool field_row(ui::Ui& ui, std::string_view label, const std::function<bool(ui::
         else
             label_column_text(row, 26, shown, shown.empty() ? 0.0f : label_column);
         row.style_mut().slider_width = row_slider_width(row.available_size().x, stacked);
+        // The control answers to the row's label, not to its own text (a
+        // slider's would be its suffix), so that outside tools find it.
+        std::optional<ui::ControlName> name;
+        if (!shown.empty())
+            name.emplace(row.ctx(), std::string(shown));
         result = contents(row);
     });
     return result;

@@ -29,7 +29,8 @@ float row_slider_width(float available, bool stacked);
 void label_column_text(ui::Ui& row, float height, std::string_view shown, float width);
 
 // One labelled row (no label for an empty one); `contents` draws the
-// control and its result is handed back.
+// control and its result is handed back. The control (the first item of
+// the contents that takes clicks or drags) is named by the translated label.
 bool field_row(ui::Ui& ui, std::string_view label, const std::function<bool(ui::Ui&)>& contents);
 
 // A row holding one hint, translated and wrapped in the readable weak text

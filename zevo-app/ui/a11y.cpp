@@ -1,5 +1,7 @@
 #include "zevo-app/ui/a11y.hpp"
 
+#include "zevo-app/ui/ctx.hpp"
+
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
@@ -69,6 +71,13 @@ std::optional<std::string> id_path(Id id) {
 
 void keep_id_paths(bool keep) {
     detail::id_path_keepers.fetch_add(keep ? 1 : -1, std::memory_order_relaxed);
+}
+
+ControlName::ControlName(Ctx& ctx, std::string label)
+    : ctx_(ctx), outer_(ctx.exchange_control_name(std::move(label))) {}
+
+ControlName::~ControlName() {
+    ctx_.exchange_control_name(std::move(outer_));
 }
 
 std::string_view event_name(WidgetEvent kind) {

@@ -81,6 +81,10 @@ struct Ctx::State {
     std::unordered_map<Id, std::size_t, IdHash> node_of;
     std::vector<TreeNode> tree;
     A11yEvents a11y_events;
+    // The name the next interactive item takes, and the items of this
+    // frame that took one.
+    std::optional<std::string> next_control_name;
+    std::unordered_map<Id, std::string, IdHash> control_names;
 
     bool record_paint = false;
     PaintLog paint;
@@ -215,6 +219,8 @@ void Ctx::begin_frame(const FrameSetup& setup) {
     s.building.clear();
     s.node_of.clear();
     s.a11y_events.begin_frame(s.collect_tree);
+    s.next_control_name.reset();
+    s.control_names.clear();
     s.focus_gained = s.focused != s.focus_before ? s.focused : std::nullopt;
     s.focus_before = s.focused;
     s.seen_ids.clear();
@@ -481,6 +487,12 @@ Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, b
 
     if (!s.seen_ids.insert(id).second && s.reported_duplicates.insert(id).second)
         log::write("ui", "two widgets share the id " + std::to_string(id.value()) + " in one frame");
+    // Taken before the clip is looked at, so that a scrolled-away control
+    // keeps the name from passing on to the next one.
+    if (s.next_control_name && sense.interactive()) {
+        s.control_names.insert_or_assign(id, std::move(*s.next_control_name));
+        s.next_control_name.reset();
+    }
 
     const Rect visible = rect.intersect(clip);
     if (!visible.is_positive() || !bridge::item_add(visible, id.value()))
@@ -553,11 +565,17 @@ bool Ctx::wants_description(Id id, std::optional<WidgetEvent> event) const {
 
 void Ctx::describe_widget(Id id, std::optional<WidgetEvent> event, WidgetInfo info) {
     State& s = *state_;
+    if (const auto named = s.control_names.find(id); named != s.control_names.end())
+        info.label = named->second;
     if (event && s.a11y_events.due(id)) {
         A11yEvent e{s.frame_nr, s.window, *event, id_path(id), info, value_of(info)};
         s.a11y_events.add(std::move(e), id);
     }
     record_widget_info(id, std::move(info));
+}
+
+std::optional<std::string> Ctx::exchange_control_name(std::optional<std::string> name) {
+    return std::exchange(state_->next_control_name, std::move(name));
 }
 
 std::optional<Id> Ctx::dragged_id() const {

@@ -1,10 +1,12 @@
 // The inspector rows in their two forms: where a row's control starts, the
-// slider width it sets, the caption and its spacing, and the hint's indent.
+// slider width it sets, the caption and its spacing, the name its control
+// answers to, and the hint's indent.
 #include "zevo-app/palette/rows.hpp"
 
 #include "zevo-app/palette/sections.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui/widgets.hpp"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,29 @@ TEST(InspectorRows, WhereTheControlStartsInBothForms) {
     const Seen captioned = draw(true, "Opacity");
     EXPECT_GT(captioned.control_y, 13 + 4 + 2 - 0.5f) << "the caption stands above the control";
     EXPECT_TRUE(h.find("Opacity"));
+}
+
+TEST(InspectorRows, TheControlAnswersToItsRowsLabelInBothForms) {
+    ui::testing::Harness h{{600, 400}};
+    float opacity = 0.5f;
+    for (const bool stacked : {false, true}) {
+        h.frame([&](ui::Ui& ui) {
+            ui.child_at(ui::Rect{{0, 0}, {324, 400}}, ui::Layout::top_down(), [&](ui::Ui& room) {
+                std::optional<SectionFilterScope> section;
+                if (stacked)
+                    section.emplace(Target::Basics);
+                field_row(room, "Opacity",
+                          [&](ui::Ui& row) { return slider(row, opacity, 0, 1, "×", 2).changed; });
+                field_row(room, "", [&](ui::Ui& row) { return ui::button(row, "Reset").clicked; });
+            });
+        });
+        const ui::TreeNode* control = h.find("Opacity", ui::WidgetRole::Slider);
+        ASSERT_TRUE(control) << stacked;
+        EXPECT_EQ(control->value, ui::A11yValue{0.5}) << stacked;
+        EXPECT_FALSE(h.find("×", ui::WidgetRole::Slider)) << stacked;
+        EXPECT_FALSE(h.find(" ×", ui::WidgetRole::Slider)) << stacked;
+        EXPECT_TRUE(h.find("Reset", ui::WidgetRole::Button)) << "an unlabelled row names nothing";
+    }
 }
 
 TEST(InspectorRows, TheStackedSliderAnswersForItsWholeRowSoAHoverTextHasSomethingToHangOn) {

@@ -331,5 +331,42 @@ TEST(A11y, NodesCarryValuesAndStates) {
     EXPECT_EQ(focus.value, A11yValue(std::string("Grüße")));
 }
 
+TEST(A11y, AControlNameGoesToTheFirstInteractiveItemOnly) {
+    Harness h;
+    double zoom = 1.5;
+    h.frame([&](Ui& ui) {
+        {
+            const ControlName name(ui.ctx(), "Zoom");
+            label(ui, "caption"); // senses hover only: not the control
+            slider(ui, Id::root("zoom"), zoom, {1, 3}, " ×", 1);
+            button(ui, "Reset");
+        }
+        {
+            const ControlName unused(ui.ctx(), "Nobody");
+            label(ui, "no control here");
+        }
+        button(ui, "After");
+    });
+    const TreeNode* rail = h.find("Zoom", WidgetRole::Slider);
+    ASSERT_NE(rail, nullptr);
+    EXPECT_EQ(rail->value, A11yValue{1.5}) << "role and value stay the slider's";
+    EXPECT_FALSE(h.find(" ×", WidgetRole::Slider));
+    EXPECT_TRUE(h.find(" ×", WidgetRole::TextField)) << "its value box is a later item";
+    EXPECT_TRUE(h.find("Reset", WidgetRole::Button));
+    EXPECT_TRUE(h.find("After", WidgetRole::Button)) << "a waiting name ends with its scope";
+    EXPECT_FALSE(h.find("Nobody"));
+
+    // The rail's events carry the name too.
+    const std::size_t before = h.events().size();
+    h.click_at({rail->rect.min.x + 2, rail->rect.center().y});
+    ASSERT_GT(h.events().size(), before);
+    bool named = false;
+    for (std::size_t i = before; i < h.events().size(); ++i)
+        named =
+            named || (h.events()[i].info.label == "Zoom" && h.events()[i].info.role == WidgetRole::Slider);
+    EXPECT_TRUE(named);
+    EXPECT_LT(zoom, 1.5);
+}
+
 } // namespace
 } // namespace zevo::ui
