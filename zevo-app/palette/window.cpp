@@ -209,7 +209,8 @@ void apply_requests(App& app, const InspectorView& view, ui::Vec2 window_pos,
 }
 
 void show_inspector(App& app, ui::Ctx& ctx) {
-    show_inspector(app, ctx, [](App& a, ui::Ui& ui, CanvasItem item) { return kind_dispatch(a, ui, item); });
+    show_inspector(
+        app, ctx, [](App& a, ui::Ui& ui, CanvasItem item) { return kind_dispatch(a, ui, item); });
 }
 
 void show_inspector(App& app, ui::Ctx& ctx, const SectionBody& body) {
@@ -229,7 +230,9 @@ void show_inspector(App& app, ui::Ctx& ctx, const SectionBody& body) {
         app, item,
         [&] {
             ui::AreaSetup setup;
-            setup.id = ui::Id::root("inspector");
+            // Keyed by the kind, as the body's scroll area is, so that one
+            // kind's remembered area state never carries over to another's.
+            setup.id = ui::Id::root("inspector").with(view.kind_id);
             setup.order = ui::Order::Middle;
             setup.place = ui::AreaPlace::fixed(place.pos);
             ui::area(ctx, setup, [&](ui::Ui& ui) {

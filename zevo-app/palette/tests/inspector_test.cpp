@@ -10,6 +10,7 @@
 #include "zevo-app/palette/sections.hpp"
 #include "zevo-app/palette/tests/tap.hpp"
 #include "zevo-app/palette/window.hpp"
+#include "zevo-app/ui/area.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -20,6 +21,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zevo::palette {
@@ -188,6 +190,22 @@ TEST_F(InspectorTest, SectionsByModeAndKind) {
     frame();
     EXPECT_TRUE(h.find("Basics"));
     EXPECT_FALSE(h.find("More options"));
+}
+
+TEST_F(InspectorTest, TheWindowsAreaIsKeyedByTheKind) {
+    start();
+    // The topmost area over the docked card's header.
+    const auto area_of = [&](CanvasItem item) {
+        select(item);
+        frame();
+        return ui::layer_at(h.ctx(), {1000, 40});
+    };
+    const std::optional<ui::Id> image = area_of(logo);
+    const std::optional<ui::Id> text = area_of(title);
+    ASSERT_TRUE(image && text);
+    EXPECT_EQ(*image, ui::Id::root("inspector").with("layer:image"));
+    EXPECT_EQ(*text, ui::Id::root("inspector").with("layer:text"));
+    EXPECT_NE(*image, *text);
 }
 
 TEST_F(InspectorTest, HeaderDragFoldAndClose) {
