@@ -150,19 +150,23 @@ bool scope_targets(ui::Ui& ui, const Editor& editor) {
     // The hidden targets are zero-size, invisible scopes at the room's
     // corner: their rows run, but nothing of them paints or senses.
     const auto hidden = [&](int index, const std::function<void()>& next) {
-        ui.child_at(ui::Rect::from_min_size(room.min, {0, 0}), ui::Layout::top_down(), [&](ui::Ui& zero) {
-            zero.invisible([&](ui::Ui& in) {
-                targets[index] = &in;
-                next();
+        ui.child_at(
+            ui::Rect::from_min_size(room.min, {0, 0}), ui::Layout::top_down(),
+            [&](ui::Ui& zero) {
+                zero.invisible([&](ui::Ui& in) {
+                    targets[index] = &in;
+                    next();
+                });
             });
-        });
     };
     const auto live = [&](const std::function<void()>& next) {
-        ui.child_at(room, ui::Layout::top_down(), [&](ui::Ui& area) {
-            targets[shown] = &area;
-            next();
-            used = area.min_rect();
-        });
+        ui.child_at(
+            room, ui::Layout::top_down(),
+            [&](ui::Ui& area) {
+                targets[shown] = &area;
+                next();
+                used = area.min_rect();
+            });
     };
     const auto run = [&] { changed = editor(targets); };
     // Open the three in index order, nesting, so that all live at the call.
@@ -179,12 +183,66 @@ bool scope_targets(ui::Ui& ui, const Editor& editor) {
     return changed;
 }
 
+namespace {
+
+// The editor every kind runs until its own lands: three empty targets.
+bool no_editor(const std::array<ui::Ui*, 3>&) {
+    return false;
+}
+
+} // namespace
+
+bool background_scope(ui::Ui& ui, bool /*has_split*/) {
+    return scope_targets(ui, no_editor);
+}
+
+bool slot_scope(ui::Ui& ui, std::size_t /*box*/) {
+    return scope_targets(ui, no_editor);
+}
+
+bool layer_scope(ui::Ui& ui, std::uint64_t /*layer_id*/) {
+    return scope_targets(ui, no_editor);
+}
+
+bool border_scope(ui::Ui& ui) {
+    return scope_targets(ui, no_editor);
+}
+
+bool lower_third_scope(ui::Ui& ui) {
+    return scope_targets(ui, no_editor);
+}
+
+bool drawing_page_scope(ui::Ui& ui) {
+    return scope_targets(ui, no_editor);
+}
+
+bool note_scope(ui::Ui& ui, std::uint64_t /*note_id*/) {
+    return scope_targets(ui, no_editor);
+}
+
 bool kind_dispatch(App& app, ui::Ui& ui, CanvasItem item) {
-    if (item.is_none() || !canvas::item_exists(app.config(), item))
-        return false;
-    // Every kind's editor is its own file; none is written yet, so every
-    // body runs with three empty targets.
-    return scope_targets(ui, [](const std::array<ui::Ui*, 3>&) { return false; });
+    const AppConfig& settings = app.config();
+    // A box, layer or note removed meanwhile leaves its sections empty.
+    const bool present = canvas::item_exists(settings, item);
+    switch (item.kind) {
+    case CanvasKind::Background:
+        return background_scope(ui, settings.active_profile_ref().dual.has_value());
+    case CanvasKind::Box:
+        return present && slot_scope(ui, static_cast<std::size_t>(item.index));
+    case CanvasKind::Layer:
+        return present && layer_scope(ui, item.index);
+    case CanvasKind::Border:
+        return border_scope(ui);
+    case CanvasKind::LowerThird:
+        return lower_third_scope(ui);
+    case CanvasKind::Annotation:
+        return drawing_page_scope(ui);
+    case CanvasKind::Note:
+        return present && note_scope(ui, item.index);
+    case CanvasKind::None:
+        break;
+    }
+    return false;
 }
 
 bool kind_dispatch_sized(App& app, ui::Ui& ui, CanvasItem item, Target target, const SectionBody& body) {

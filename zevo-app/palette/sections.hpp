@@ -9,6 +9,8 @@
 #include "zevo-app/app/item.hpp"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -73,8 +75,22 @@ private:
 // room target k used; without a filter, three equal columns.
 bool scope_targets(ui::Ui& ui, const Editor& editor);
 
-// The selected element's editor, by kind; nothing for no element. The
-// kinds' editors come with their own files; until then each is empty.
+// The scope wrappers, one per kind: each lays out its editor's three
+// targets through scope_targets and runs the editor with them, reporting
+// its changed flag. The editors come with their own files; until then each
+// wrapper runs an empty one.
+bool background_scope(ui::Ui& ui, bool has_split);
+bool slot_scope(ui::Ui& ui, std::size_t box);
+bool layer_scope(ui::Ui& ui, std::uint64_t layer_id);
+bool border_scope(ui::Ui& ui);
+bool lower_third_scope(ui::Ui& ui);
+bool drawing_page_scope(ui::Ui& ui);
+bool note_scope(ui::Ui& ui, std::uint64_t note_id);
+
+// The selected element's editor, by kind: the background's with whether
+// the active scene has a split screen, a box, layer or note only while it
+// is in the active scene; nothing for no element. True when it changed the
+// settings.
 bool kind_dispatch(App& app, ui::Ui& ui, CanvasItem item);
 
 // One section's body: the body style, the filter set to `target`, then
