@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace zevo::palette {
 namespace {
@@ -52,11 +54,14 @@ class RectRowsTest : public ::testing::Test {
 protected:
     void frame() {
         h.frame([this](ui::Ui& ui) {
-            ui.push_id(std::string_view("layer-rect"), [this](ui::Ui& scoped) {
-                owner = scoped.id();
-                changed = false;
-                rect_rows(scoped, rect, changed);
-            });
+            ui.push_id(
+                std::string_view("layer-rect"),
+                [this](ui::Ui& scoped) {
+                    owner = scoped.id();
+                    changed = false;
+                    rect_rows(scoped, rect, changed);
+                    any_change = any_change || changed;
+                });
         });
     }
     // Drags the field sideways by `points` (0.5 % per point).
@@ -74,9 +79,37 @@ protected:
         frame();
     }
 
+    // Opens the field by a double click, clears it, types `text` and
+    // presses Enter.
+    void type_into(std::string_view label, std::string_view text) {
+        const ui::TreeNode* node = h.find(label, ui::WidgetRole::Slider);
+        ASSERT_TRUE(node) << label;
+        h.move_to(node->rect.center());
+        for (int i = 0; i < 2; ++i) {
+            frame();
+            h.press();
+            frame();
+            h.release();
+        }
+        frame();
+        frame();
+        h.tap(ui::Key::A, {.ctrl = true});
+        frame();
+        h.tap(ui::Key::Backspace);
+        frame();
+        if (!text.empty()) {
+            h.type(std::string(text));
+            frame();
+        }
+        h.tap(ui::Key::Enter);
+        frame();
+        frame();
+    }
+
     ui::testing::Harness h{{900, 400}};
     LayerRect rect{0.1f, 0.1f, 0.5f, 0.25f};
     bool changed = false;
+    bool any_change = false;
     ui::Id owner;
 };
 
@@ -107,6 +140,44 @@ TEST_F(RectRowsTest, TheShapeLinkKeepsItsFloorAndTheRange) {
     EXPECT_NEAR(rect.h, 1.0f, 1e-5);
     drag("X", -800);
     EXPECT_NEAR(rect.x, -1.0f, 1e-5);
+}
+
+TEST_F(RectRowsTest, ATypedValueIsHeldToTheRangeAndNoNumberChangesNothing) {
+    const LayerRect start{0.1f, 0.1f, 0.5f, 0.25f};
+    struct Case {
+        std::string_view field;
+        std::string_view text;
+        // The rectangle after it; none: unchanged, and no change reported.
+        std::optional<LayerRect> want;
+    };
+    const Case cases[] = {
+        {"X", "30", LayerRect{0.3f, 0.1f, 0.5f, 0.25f}},
+        {"W", "250", LayerRect{0.1f, 0.1f, 2.0f, 0.25f}},   // held at 200 %
+        {"H", "1", LayerRect{0.1f, 0.1f, 0.5f, 0.04f}},     // held at 4 %
+        {"W", "-20", LayerRect{0.1f, 0.1f, 0.04f, 0.25f}},  // held at 4 %
+        {"X", "-150", LayerRect{-1.0f, 0.1f, 0.5f, 0.25f}}, // held at -100 %
+        {"Y", "150", LayerRect{0.1f, 1.0f, 0.5f, 0.25f}},   // held at 100 %
+        {"W", "nan", std::nullopt},
+        {"W", "inf", std::nullopt},
+        {"W", "-inf", std::nullopt},
+        {"W", "", std::nullopt},
+        {"W", "abc", std::nullopt},
+        {"X", "1,5", std::nullopt}, // no locale: a comma is no decimal point
+        {"X", "12%", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        rect = start;
+        frame();
+        any_change = false;
+        type_into(c.field, c.text);
+        const LayerRect want = c.want.value_or(start);
+        const std::string what = std::string(c.field) + " \"" + std::string(c.text) + "\"";
+        EXPECT_NEAR(rect.x, want.x, 1e-5) << what;
+        EXPECT_NEAR(rect.y, want.y, 1e-5) << what;
+        EXPECT_NEAR(rect.w, want.w, 1e-5) << what;
+        EXPECT_NEAR(rect.h, want.h, 1e-5) << what;
+        EXPECT_EQ(any_change, c.want.has_value()) << what;
+    }
 }
 
 } // namespace
