@@ -237,7 +237,12 @@ TEST_F(SwitcherTest, KeysArePrintedAtTheRightOfTheButtonsWhileAsked) {
     EXPECT_EQ(printed->font_size, 10.5f);
     EXPECT_NEAR(printed->rect.max.x, button.max.x - 8, 0.01);
     EXPECT_NEAR(printed->rect.center().y, button.center().y, 0.5);
-    EXPECT_EQ(printed->fill, h.ctx().style().weak_text());
+    ASSERT_EQ(app->config().active_profile, 0u);
+    EXPECT_EQ(printed->fill, theme::active()[17]) << "on the accent fill, the button's own text colour";
+    const std::string other_key = *app->config().scene_hotkey_label(1);
+    for (const ui::PaintCall& call : h.paint().of_kind(ui::PaintKind::Text))
+        if (call.text == other_key)
+            EXPECT_EQ(call.fill, h.ctx().style().weak_text()) << "on the other buttons, the weak text colour";
 
     // A long name is cut short of the keys.
     const ui::Rect long_button = h.find(long_name, ui::WidgetRole::Button)->rect;
