@@ -306,6 +306,10 @@ void App::set_preview_texture(std::optional<std::uint64_t> texture) {
 std::optional<RebindTarget> App::rebind_target() const {
     return state_->rebind_target;
 }
+
+const std::vector<hotkeys::Failure>& App::hotkey_failures() const {
+    return state_->hotkey_failures;
+}
 std::optional<std::uint16_t> App::remote_port() const {
     if (!state_->remote)
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include "zevo-app/capture/screen.hpp"
 #include "zevo-app/capture/window_capture.hpp"
 #include "zevo-app/remote/server.hpp"
+#include "zevo-app/shell/hotkeys.hpp"
 #include "zevo-base/result.hpp"
 #include "zevo-core/config/hotkey.hpp"
 #include "zevo-platform/file_dialog.hpp"
@@ -91,6 +92,9 @@ struct AppParts {
     // one of the start first); set, no hotkey thread runs. Unset: the real
     // thread.
     std::function<void(std::vector<HotkeyBinding>)> hotkey_bindings;
+    // The stand-in thread's report of its latest registration pass, read on
+    // every pass; unset: no failures.
+    std::function<std::vector<hotkeys::Failure>()> hotkey_failures;
     // Brings the main window to the front; unset: nothing happens.
     std::function<void()> activate_window;
     // Shows the desktop's file dialog; unset: zevo-file-chooser.
@@ -298,6 +302,9 @@ public:
     int tour_step() const;
     bool backend_installed() const;
     std::optional<RebindTarget> rebind_target() const;
+    // The chords the hotkey thread could not register in its latest pass,
+    // as drained on the last update pass; empty when all went through.
+    const std::vector<hotkeys::Failure>& hotkey_failures() const;
     std::optional<std::uint16_t> remote_port() const;
     // The running remote server's session token, which addresses its
     // drawing page; none while the remote is off.

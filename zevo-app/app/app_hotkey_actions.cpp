@@ -32,10 +32,13 @@ void app_commands::run_hotkey(App& app, App::State& s, const HotkeyAction& actio
 }
 
 void app_commands::hotkey_pass(App& app, App::State& s) {
+    if (s.parts.hotkey_failures)
+        s.hotkey_failures = s.parts.hotkey_failures();
     if (!s.hotkeys)
         return;
     for (const HotkeyAction& action : s.hotkeys->poll())
         run_hotkey(app, s, action);
+    s.hotkey_failures = s.hotkeys->failures();
 }
 
 void app_commands::apply_chord(App& app, App::State& s, const ChordPoll& poll) {

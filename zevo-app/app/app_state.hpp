@@ -97,6 +97,7 @@ struct App::State {
     // The camera backend's install state, worked out at most once a frame.
     backend::StateCache backend_cache;
     std::optional<RebindTarget> rebind_target;
+    std::vector<hotkeys::Failure> hotkey_failures;
     // The confirmation dialog that is open.
     std::optional<PendingConfirm> pending_confirm;
     bool quit_confirmed = false;

@@ -4,6 +4,9 @@
 #include "zevo-app/shell/hotkeys.hpp"
 #include "zevo-app/ui/input.hpp"
 
+#include <utility>
+#include <vector>
+
 namespace zevo::shortcuts {
 
 namespace {
@@ -32,8 +35,14 @@ ChordPoll take_chord(const App& app, ui::InputState& input) {
     if (!app.rebind_target())
         return {};
     const ChordPoll poll = capture_chord(input.events());
-    if (poll.kind != ChordPoll::Kind::Nothing)
-        input.consume_key(poll.key, poll.modifiers);
+    // Every press goes to the capture, the ignored ones too: a bare F would
+    // freeze the picture, Tab move the focus and Enter click what has it.
+    std::vector<std::pair<ui::Key, ui::Modifiers>> presses;
+    for (const ui::InputEvent& e : input.events())
+        if (fresh_press(e))
+            presses.emplace_back(e.key, e.modifiers);
+    for (const auto& [key, modifiers] : presses)
+        input.consume_key(key, modifiers);
     return poll;
 }
 

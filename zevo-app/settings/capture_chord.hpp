@@ -27,8 +27,9 @@ namespace zevo::shortcuts {
 ChordPoll capture_chord(std::span<const ui::InputEvent> events);
 
 // The frame's answer for the App's capture step: Nothing while the App
-// captures nothing. The press it names is taken out of `input`, so that no
-// later step or window acts on the Escape or the chord too.
+// captures nothing. While it captures, every key press of the frame is
+// taken out of `input` (the one that ends the capture and those it
+// ignores), so that no later step or window acts on them too.
 ChordPoll take_chord(const App& app, ui::InputState& input);
 
 } // namespace zevo::shortcuts

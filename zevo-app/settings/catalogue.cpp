@@ -71,7 +71,9 @@ constexpr std::array shortcuts_page = {
     PageElement{K::Section, i18n::key("Scenes"), {}, {}, "hotkeys", C::Always, B::ShortcutScenes},
     PageElement{K::Section, i18n::key("Live controls"), {}, {}, {}, C::Always, B::ShortcutLive},
     PageElement{K::Section, i18n::key("Tools & app"), {}, {}, {}, C::Always, B::ShortcutTools},
+    PageElement{K::Bare, {}, {}, {}, {}, C::Always, B::ShortcutBanners},
     PageElement{K::Section, i18n::key("Stream Deck"), {}, {}, "remote", C::Always, B::StreamDeck},
+    PageElement{K::Bare, {}, {}, {}, {}, C::Always, B::ShortcutReset},
 };
 
 constexpr std::array general_page = {

@@ -28,6 +28,7 @@ enum class ElementKind : std::uint8_t {
     Heading,      // a bare heading line
     Banner,       // a warning banner with a button
     PreviewStrip, // the picture of the break screen
+    Bare,         // a body drawn as it is, without a title or a frame
 };
 
 // What an element draws inside itself (or, for a banner, what its button
@@ -52,7 +53,9 @@ enum class ElementBody : std::uint8_t {
     ShortcutScenes,
     ShortcutLive,
     ShortcutTools,
+    ShortcutBanners, // the shared chords and the chords another program holds
     StreamDeck,
+    ShortcutReset, // "Reset all to defaults"
     Interface,
     RecordingsStartup,
     Comfort,

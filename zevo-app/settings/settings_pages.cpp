@@ -17,6 +17,7 @@
 #include "zevo-app/settings/settings_pages/break.hpp"
 #include "zevo-app/settings/settings_pages/camera_sound.hpp"
 #include "zevo-app/settings/settings_pages/general.hpp"
+#include "zevo-app/settings/settings_pages/keys.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/popup.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -51,9 +52,27 @@ std::optional<std::string_view> guide_of(const PageElement& element) {
 }
 
 // The hosted body of a section or card; the pages still to be wired in
-// draw nothing.
-void hosted_body(App& app, ui::Ui& ui, ElementBody body) {
+// draw nothing. The Shortcuts page's edits set `keys_changed`.
+void hosted_body(App& app, ui::Ui& ui, ElementBody body, bool& keys_changed) {
     switch (body) {
+    case ElementBody::ShortcutScenes:
+        settings_pages::scene_keys_page(app, keys_changed, ui);
+        return;
+    case ElementBody::ShortcutLive:
+        settings_pages::live_keys_page(app, ui, settings_pages::shipped_live_keys(), keys_changed);
+        return;
+    case ElementBody::ShortcutTools:
+        settings_pages::window_keys_page(ui);
+        return;
+    case ElementBody::ShortcutBanners:
+        settings_pages::hotkey_banners(app, ui);
+        return;
+    case ElementBody::StreamDeck:
+        settings_pages::stream_deck_page(app, ui);
+        return;
+    case ElementBody::ShortcutReset:
+        settings_pages::reset_all_button(app, ui, keys_changed);
+        return;
     case ElementBody::SceneSource:
         scene_props::scene_editor(app, ui);
         return;
@@ -176,7 +195,7 @@ bool has_header_switch(ElementBody body) {
     return body == ElementBody::Halo || body == ElementBody::Border;
 }
 
-void card(App& app, ui::Ui& ui, const PageElement& element) {
+void card(App& app, ui::Ui& ui, const PageElement& element, bool& keys_changed) {
     const std::string summary = card_summary(app, element);
     // Drawing changes nothing: the switch edits a copy, and only a flip
     // reaches the scene (a document without scenes gains "Default" then).
@@ -192,8 +211,8 @@ void card(App& app, ui::Ui& ui, const PageElement& element) {
     look.subtitle = summary;
     look.header_switch = on ? &*on : nullptr;
     look.guide_anchor = guide_of(element);
-    const bool flipped =
-        ui2_widgets::sidebar_card(ui, look, [&](ui::Ui& body) { hosted_body(app, body, element.body); });
+    const bool flipped = ui2_widgets::sidebar_card(
+        ui, look, [&](ui::Ui& body) { hosted_body(app, body, element.body, keys_changed); });
     if (!flipped || !on)
         return;
     if (bool* value = header_switch_of(app.config_mut(), element.body))
@@ -238,27 +257,30 @@ void add_layer_popup(App& app, ui::Ui& ui, const ui::Response& button) {
         app.panels().just_added = true;
 }
 
-void layer_section(App& app, ui::Ui& ui, const PageElement& element) {
+void layer_section(App& app, ui::Ui& ui, const PageElement& element, bool& keys_changed) {
     const std::string_view label = i18n::tr("Add layer…");
     ui2_widgets::AddLayerButton add{.label = label};
-    ui2_widgets::layer_order_section(ui, i18n::tr(element.title), guide_of(element),
-                                     ui2_widgets::add_layer_slot_width(label), add,
-                                     [&](ui::Ui& body) { hosted_body(app, body, element.body); });
+    ui2_widgets::layer_order_section(
+        ui, i18n::tr(element.title), guide_of(element), ui2_widgets::add_layer_slot_width(label), add,
+        [&](ui::Ui& body) { hosted_body(app, body, element.body, keys_changed); });
     if (add.drawn)
         add_layer_popup(app, ui, *add.drawn);
 }
 
-void element(App& app, ui::Ui& ui, const PageElement& element) {
+void element(App& app, ui::Ui& ui, const PageElement& element, bool& keys_changed) {
     switch (element.kind) {
     case ElementKind::Section:
         ui2_widgets::section(ui, i18n::tr(element.title), guide_of(element),
-                             [&](ui::Ui& body) { hosted_body(app, body, element.body); });
+                             [&](ui::Ui& body) { hosted_body(app, body, element.body, keys_changed); });
         return;
     case ElementKind::LayerSection:
-        layer_section(app, ui, element);
+        layer_section(app, ui, element, keys_changed);
         return;
     case ElementKind::Card:
-        card(app, ui, element);
+        card(app, ui, element, keys_changed);
+        return;
+    case ElementKind::Bare:
+        hosted_body(app, ui, element.body, keys_changed);
         return;
     case ElementKind::Heading:
         ui2_widgets::section_header(ui, i18n::tr(element.title), std::nullopt, 0);
@@ -295,8 +317,12 @@ void page_body(App& app, ui::Ui& ui, SettingsCategory category) {
     std::optional<ui5::MarkerScope<float>> labels;
     if (wide_labels(category))
         labels.emplace(ui2_widgets::CONTROL_COLUMN_CAP, label_width_limit);
+    // Any edit of the Shortcuts page in this frame: one save, one new set
+    // of registrations, at the page's end.
+    bool keys_changed = false;
     for (const PageElement& each : elements)
-        element(app, ui, each);
+        element(app, ui, each, keys_changed);
+    settings_pages::finish_keys_page(app, keys_changed);
     settings_pages::carry_out_break_requests(app, ui);
 }
 

@@ -19,7 +19,10 @@ using Titles = std::vector<std::string>;
 Titles titles(SettingsCategory category, const PageInputs& in) {
     Titles out;
     for (const PageElement& e : page_elements(category, in))
-        out.emplace_back(e.kind == ElementKind::PreviewStrip ? "(preview)" : std::string(e.title));
+        out.emplace_back(e.kind == ElementKind::PreviewStrip      ? "(preview)"
+                         : e.body == ElementBody::ShortcutBanners ? "(banners)"
+                         : e.body == ElementBody::ShortcutReset   ? "(reset all)"
+                                                                  : std::string(e.title));
     return out;
 }
 
@@ -72,7 +75,7 @@ TEST(Catalogue, EachCategoryListsItsElementsInOrderByModeAndCondition) {
         {"Shortcuts",
          SettingsCategory::Shortcuts,
          expert(),
-         {"Scenes", "Live controls", "Tools & app", "Stream Deck"}},
+         {"Scenes", "Live controls", "Tools & app", "(banners)", "Stream Deck", "(reset all)"}},
         {"General", SettingsCategory::General, expert(), general},
         {"General in Starter mode", SettingsCategory::General, starter(), general},
         {"General with missing files and the setup put away", SettingsCategory::General, general_all,
