@@ -1,8 +1,9 @@
 // zevo-ui-shot on the settings window of a real App in Expert mode: Ctrl+F
 // and a few words list the matching settings best first, and choosing one
 // goes to its category with the hint of where to look; the halo card and
-// the Blank screen card write what they change to the saved settings; every
-// category is drawn in both themes for review.
+// the Blank screen card write what they change to the saved settings, and
+// so does the Shortcuts page's "Reset all to defaults"; every category and
+// the Set shortcut window are drawn in both themes for review.
 #include "tools/tests/ui_shot_fixture.hpp"
 
 #include <algorithm>
@@ -154,24 +155,26 @@ TEST_F(UiShot, SettingsBlankScreenMuteSwitchWritesTheActiveScene) {
     std::ofstream(dir.file("expert.json")) << expert_settings;
     // Blank screen is opened first: once "More break options" is open above
     // it, its header is below the page's fold.
-    const std::string open_both = "click Break, Countdown screen, message\nframes 2\nclick Blank screen\nframes 2\n"
-                                  "click More break options\nframes 2\n";
+    const std::string open_both =
+        "click Break, Countdown screen, message\nframes 2\nclick Blank screen\nframes 2\n"
+        "click More break options\nframes 2\n";
     // The card's switches are below the fold: the body's scroll bar is
     // dragged to its end.
-    const std::string mute = "drag 1175 200 1175 700\nframes 3\nclick Mute microphone when blanking\nframes 2\n";
+    const std::string mute =
+        "drag 1175 200 1175 700\nframes 3\nclick Mute microphone when blanking\nframes 2\n";
     const std::filesystem::path saved = dir.file("appdata") / "Zevox2" / "config.json";
     // Both cards open, at the page's top and at its end, in both themes.
     for (const char* theme : themes) {
         const std::string top = std::string("break-top-") + theme + ".png";
-        Outcome out = shot({"--settings", "expert.json", "--theme", theme, "--script", script(open_both), "--png",
-                            top, "window:settings"});
+        Outcome out = shot({"--settings", "expert.json", "--theme", theme, "--script", script(open_both),
+                            "--png", top, "window:settings"});
         ASSERT_EQ(out.exit, 0) << theme << ": " << out.output;
         EXPECT_TRUE(std::filesystem::exists(dir.file(top))) << theme;
 
         std::filesystem::remove_all(dir.file("appdata"));
         const std::string end = std::string("break-end-") + theme + ".png";
-        out = shot({"--settings", "expert.json", "--theme", theme, "--script", script(open_both + mute), "--png",
-                    end, "window:settings"});
+        out = shot({"--settings", "expert.json", "--theme", theme, "--script", script(open_both + mute),
+                    "--png", end, "window:settings"});
         ASSERT_EQ(out.exit, 0) << theme << ": " << out.output;
         EXPECT_TRUE(std::filesystem::exists(dir.file(end))) << theme;
         const auto settings = zevo::json::value_from_str(read_file(saved));
@@ -187,10 +190,9 @@ TEST_F(UiShot, SettingsEveryCategoryIsDrawnInBothThemes) {
         for (const Category& category : categories) {
             const std::string png = std::string(category.picture) + "-" + theme + ".png";
             const std::string tree_file = std::string(category.picture) + "-" + theme + ".json";
-            const Outcome out =
-                shot({"--settings", "expert.json", "--theme", theme, "--script",
-                      script("click " + std::string(category.row) + "\nframes 2\n"), "--tree", tree_file,
-                      "--png", png, "window:settings"});
+            const Outcome out = shot({"--settings", "expert.json", "--theme", theme, "--script",
+                                      script("click " + std::string(category.row) + "\nframes 2\n"), "--tree",
+                                      tree_file, "--png", png, "window:settings"});
             ASSERT_EQ(out.exit, 0) << png << ": " << out.output;
             EXPECT_TRUE(std::filesystem::exists(dir.file(png))) << png;
             const zevo::json::JsonValue t = tree(tree_file);
@@ -204,4 +206,57 @@ TEST_F(UiShot, SettingsEveryCategoryIsDrawnInBothThemes) {
     for (const Category& c : categories)
         table.push_back(c.row);
     EXPECT_EQ(sidebar_rows(tree("scene-dark.json")), table);
+}
+
+TEST_F(UiShot, SettingsResetAllPutsEveryGlobalKeyBackAndDropsTheScenesOwnKeys) {
+    // Freeze on Ctrl+Alt+G and a key of the first scene's own.
+    std::ofstream(dir.file("keys.json")) << R"({
+  "version": 3,
+  "device_name": "Zevo Studio",
+  "source_camera_index": 0,
+  "check_updates": false,
+  "web_annotation_control": false,
+  "hotkeys": {"freeze": {"ctrl": true, "alt": true, "shift": false, "vk": 71}},
+  "profiles": [{"name": "Intro", "hotkey": {"ctrl": true, "alt": true, "shift": false, "vk": 81}},
+               {"name": "Talk"}],
+  "active_profile": 0,
+  "ui": {"mode": "expert", "tour_done": true}
+})";
+    // The button is at the page's end: the body's scroll bar is dragged
+    // to its end first.
+    const std::string reset =
+        "click Shortcuts, Keys for every action\nframes 2\ndrag 1175 200 1175 700\nframes 3\n"
+        "click Reset all to defaults\nframes 2\n";
+    const Outcome out = shot({"--settings", "keys.json", "--script", script(reset), "--png",
+                              "shortcuts-reset.png", "window:settings"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+    const std::filesystem::path saved = dir.file("appdata") / "Zevox2" / "config.json";
+    const auto settings = zevo::json::value_from_str(read_file(saved));
+    ASSERT_TRUE(settings) << read_file(saved);
+    const auto freeze =
+        zevo::json::value_from_str(R"({"ctrl": true, "alt": true, "shift": false, "vk": 70})");
+    ASSERT_TRUE(freeze);
+    EXPECT_EQ((*settings)["hotkeys"]["freeze"], *freeze) << read_file(saved);
+    for (const zevo::json::JsonValue& scene : *(*settings)["profiles"].as_array())
+        EXPECT_TRUE(scene["hotkey"].is_null()) << read_file(saved);
+}
+
+TEST_F(UiShot, SetShortcutWindowIsDrawnInBothThemesAndItsCancelEndsTheCapture) {
+    std::ofstream(dir.file("expert.json")) << expert_settings;
+    for (const char* theme : themes) {
+        const std::string png = std::string("rebind-") + theme + ".png";
+        const std::string tree_file = std::string("rebind-") + theme + ".json";
+        const Outcome out = shot({"--settings", "expert.json", "--theme", theme, "--tree", tree_file, "--png",
+                                  png, "window:rebind"});
+        ASSERT_EQ(out.exit, 0) << theme << ": " << out.output;
+        EXPECT_TRUE(std::filesystem::exists(dir.file(png))) << theme;
+        const zevo::json::JsonValue t = tree(tree_file);
+        EXPECT_FALSE(nodes(t, "main", "Cancel").empty()) << read_file(dir.file(tree_file));
+    }
+    const Outcome out = shot({"--settings", "expert.json", "--script", script("click Cancel\nframes 2\n"),
+                              "--tree", "cancelled.json", "window:rebind"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+    const zevo::json::JsonValue t = tree("cancelled.json");
+    EXPECT_FALSE(nodes(t, "main", "Rebinding cancelled.").empty()) << read_file(dir.file("cancelled.json"));
+    EXPECT_TRUE(nodes(t, "main", "Cancel").empty());
 }

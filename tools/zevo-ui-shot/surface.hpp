@@ -88,6 +88,7 @@ extern const Surface panel_presets_surface;
 extern const Surface panel_title_bar_surface;
 extern const Surface window_sets_surface;
 extern const Surface window_settings_surface;
+extern const Surface window_rebind_surface;
 extern const Surface panel_palette_surface;
 extern const Surface window_tools_surface;
 extern const Surface panel_rail_surface;

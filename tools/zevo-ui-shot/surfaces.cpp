@@ -61,6 +61,7 @@ const Surface* const table[] = {
     &panel_title_bar_surface,
     &window_sets_surface,
     &window_settings_surface,
+    &window_rebind_surface,
     &panel_palette_surface,
     &window_tools_surface,
     &panel_rail_surface,

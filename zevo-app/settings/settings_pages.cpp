@@ -267,9 +267,18 @@ void layer_section(App& app, ui::Ui& ui, const PageElement& element, bool& keys_
         add_layer_popup(app, ui, *add.drawn);
 }
 
+bool shortcut_rows(ElementBody body) {
+    return body == ElementBody::ShortcutScenes || body == ElementBody::ShortcutLive ||
+           body == ElementBody::ShortcutTools;
+}
+
 void element(App& app, ui::Ui& ui, const PageElement& element, bool& keys_changed) {
     switch (element.kind) {
     case ElementKind::Section:
+        // Shortcut rows pad themselves and part from each other where they
+        // stand: their cards take no margin, so the first row has no line.
+        if (shortcut_rows(element.body))
+            ui2_widgets::NEXT_CARD_MARGIN = ui2_widgets::CardMargin{};
         ui2_widgets::section(ui, i18n::tr(element.title), guide_of(element),
                              [&](ui::Ui& body) { hosted_body(app, body, element.body, keys_changed); });
         return;

@@ -56,7 +56,8 @@ void rebind_prompt(ui::Ui& ui, std::string_view label, bool& cancel) {
 void rebind_cancel_hint(ui::Ui& ui, bool& cancel) {
     const ui::Color32 hint = contrast::readable_colour(theme::active()[10], theme::active()[8],
                                                        window_style().fill, contrast::minimum_ratio);
-    ui.horizontal([&](ui::Ui& row) {
+    const ui::Rect line = ui.allocate_space({ui.available_size().x, button_height});
+    ui.child_at(line, ui::Layout::left_to_right(ui::Align::Center), [&](ui::Ui& row) {
         if (ui5::button(row, i18n::tr("Cancel"), ui5::ButtonKind::Secondary, button_height).clicked)
             cancel = true;
         ui::label(row, i18n::tr("or press Escape"), hint, false);

@@ -11,8 +11,11 @@
 #include "zevo-app/settings/capture_chord.hpp"
 #include "zevo-app/settings/tests/painted_text.hpp"
 #include "zevo-app/settings/tests/settings_page_fixture.hpp"
+#include "zevo-app/ui/contrast.hpp"
 #include "zevo-app/ui/input.hpp"
+#include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui2/shell.hpp"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +238,41 @@ TEST_F(ShortcutsPage, TheStreamDeckRowsHandTheBundlesOverOrOpenTheProfilePage) {
               (std::vector<std::string>{(folder / "com.meridune.zevo.streamDeckPlugin").string(),
                                         (folder / "com.meridune.zevo.streamDeckIconPack").string(), page}));
     EXPECT_EQ(app->toast_text(), "Opening in Stream Deck…");
+}
+
+TEST_F(ShortcutsPage, TheSetShortcutWindowFollowsACaptureStartedElsewhereAndReadsInBothThemes) {
+    start_page();
+    app->panels().settings_open = false;
+    app->begin_rebind(RebindTarget{RebindKind::LowerThird, 0});
+    for (const std::uint8_t light : {0, 1}) {
+        SCOPED_TRACE(light ? "light" : "dark");
+        theme::IS_LIGHT = light;
+        pass(20); // past the fade-in, which the paint log's colours carry
+        EXPECT_TRUE(painted("“Name card”"));
+        const ui::PaintCall* hint = testing::first_line_text(h.paint(), "or press Escape");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_GE(contrast::contrast_ratio(hint->fill, ui2_widgets::rename_style().fill),
+                  contrast::minimum_ratio);
+        // 340 wide, its middle 40 points above the screen's.
+        const ui::PaintCall* title = testing::first_line_text(h.paint(), "Set shortcut");
+        ASSERT_NE(title, nullptr);
+        EXPECT_NEAR(title->rect.min.x, 640 - 170 + 20, 1);
+    }
+    theme::IS_LIGHT = 0;
+    // A scene removed while its capture runs: the window names nothing, and
+    // a chord still ends the capture, saves and registers the keys again.
+    app->begin_rebind(RebindTarget{RebindKind::Scene, 7});
+    pass(2);
+    EXPECT_TRUE(painted("“”"));
+    const std::size_t before = lists.size();
+    tap(Key::K, {.ctrl = true, .alt = true});
+    EXPECT_FALSE(app->rebind_target());
+    EXPECT_EQ(app->status(), "Bound to Ctrl+Alt+K.");
+    EXPECT_EQ(saves->take(), 1);
+    EXPECT_EQ(lists.size(), before + 1);
+    for (const Profile& scene : app->config().profiles)
+        EXPECT_FALSE(scene.hotkey) << scene.name;
+    EXPECT_FALSE(painted("Set shortcut"));
 }
 
 } // namespace shortcuts_page_tests
