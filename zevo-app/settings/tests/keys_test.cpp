@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,6 +83,10 @@ TEST(ShortcutRows, AlsoCtrlAltShowsOnTheFirstNineScenesWhilePositionalKeysAreOnA
     config.profiles[4].hotkey = ctrl_alt('3');
     expected[2] = "";
     EXPECT_EQ(details(config), expected);
+    const std::vector<HotkeyBinding> bindings = config.hotkey_bindings();
+    EXPECT_TRUE(std::ranges::none_of(
+        bindings, [](const HotkeyBinding& b) { return b.id == 102; }));
+    EXPECT_TRUE(std::ranges::any_of(bindings, [](const HotkeyBinding& b) { return b.id == 103; }));
     EXPECT_TRUE(config.hotkey_conflicts().empty());
     EXPECT_TRUE(conflict_texts(config).empty());
 
