@@ -142,8 +142,34 @@ public:
     App& operator=(const App&) = delete;
     ~App();
 
-    // The non-drawing steps of one frame.
+    // The non-drawing steps of one frame, in the order the main window's
+    // pass runs them; the pass calls each step at its own place.
     void update(const UpdateInputs& in);
+    // A pass begins: the backend state may be worked out again and the last
+    // pass's close answer goes.
+    void begin_pass();
+    // The close guard: a close while live, recording or streaming is held
+    // back once (the Quit dialog opens); a second close within 5 s of a held
+    // one passes. wants_close() answers.
+    void guard_close(bool close_requested, Clock::time_point now);
+    // Every action the hotkey thread queued; every queued remote command
+    // and the state the remote serves; a running hotkey capture's answer
+    // for this frame; the drawing page's requests.
+    void run_hotkey_actions();
+    void run_remote_commands();
+    void apply_chord(const ChordPoll& chord);
+    void run_drawing_page();
+    // A recording the render thread had to end is told on the status line.
+    void report_recording_stop();
+    // At most every 2 s: the settings are hashed and written when the hash
+    // differs from the one of the last save.
+    void check_unsaved_changes(Clock::time_point now);
+    // A new status text becomes the toast, unless it is empty or begins
+    // with "Switched to", "Moved" or "New scene".
+    void status_to_toast(Clock::time_point now);
+    // Clears a toast shown for more than 4.5 s; the toast still shown, with
+    // the instant it was set.
+    const std::optional<std::pair<std::string, Clock::time_point>>& expire_toast(Clock::time_point now);
     // True when the close request of the last pass may go ahead.
     bool wants_close() const;
     // The Quit dialog is open (the close was held back while live).

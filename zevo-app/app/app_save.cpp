@@ -37,6 +37,9 @@ void App::save_config() {
         return;
     }
     s.save_error.reset();
+    // What was written is what the change check compares against; a failed
+    // save keeps the old hash, so the check tries again.
+    s.saved_hash = settings_hash(s.config);
 }
 
 void App::check_settings_folder() {

@@ -32,73 +32,103 @@ RemoteSnapshot App::remote_snapshot() {
 }
 
 void App::update(const UpdateInputs& in) {
+    begin_pass();
+    guard_close(in.close_requested, in.now);
+    run_hotkey_actions();
+    run_remote_commands();
+    apply_chord(in.chord);
+    run_drawing_page();
+    report_recording_stop();
+    check_unsaved_changes(in.now);
+    status_to_toast(in.now);
+    expire_toast(in.now);
+    // A stream whose every destination has ended stops here and says why.
+    stream_ui::check_stream_end(*this);
+}
+
+void App::begin_pass() {
     State& s = *state_;
     s.backend_cache.next_frame();
     s.close_allowed = false;
-    if (in.close_requested) {
-        bool needs_confirmation = false;
-        if (!s.quit_confirmed) {
-            auto& shared = *s.publisher->shared();
-            bool recording = false;
-            {
-                std::lock_guard lock(shared.recorder_lock);
-                recording = shared.recorder != nullptr;
-            }
-            needs_confirmation = s.virtual_camera.has_value() || recording || app_stream::active(*s.stream);
-        }
-        if (needs_confirmation &&
-            (!s.last_close_request || in.now - *s.last_close_request >= std::chrono::seconds(5))) {
-            s.last_close_request = in.now;
-            s.quit_dialog_open = true;
-        } else {
-            s.close_allowed = true;
-        }
-    }
+}
 
-    app_commands::hotkey_pass(*this, s);
-    app_commands::remote_pass(*this, s);
-    app_commands::apply_chord(*this, s, in.chord);
-    app_commands::annotate_pass(*this, s);
-
-    // A recording the render thread had to end (a write failed, say the
-    // disk is full) is told on the status line.
-    {
+void App::guard_close(bool close_requested, Clock::time_point now) {
+    State& s = *state_;
+    if (!close_requested)
+        return;
+    bool needs_confirmation = false;
+    if (!s.quit_confirmed) {
         auto& shared = *s.publisher->shared();
-        std::optional<std::string> notice;
+        bool recording = false;
         {
-            std::lock_guard lock(shared.record_notice_lock);
-            notice = std::exchange(shared.record_notice, std::nullopt);
+            std::lock_guard lock(shared.recorder_lock);
+            recording = shared.recorder != nullptr;
         }
-        if (notice)
-            s.status = "Recording stopped: " + *notice;
+        needs_confirmation = s.virtual_camera.has_value() || recording || app_stream::active(*s.stream);
     }
+    if (needs_confirmation &&
+        (!s.last_close_request || now - *s.last_close_request >= std::chrono::seconds(5))) {
+        s.last_close_request = now;
+        s.quit_dialog_open = true;
+    } else {
+        s.close_allowed = true;
+    }
+}
 
-    if (in.now - s.last_change_check >= std::chrono::seconds(2)) {
-        s.last_change_check = in.now;
-        std::string bytes;
-        bytes.reserve(128);
-        s.config.serialize_compact(bytes);
-        const std::uint64_t hash = json::settings_hash(bytes);
-        // A failed save keeps the old hash, so the next check tries again
-        // instead of losing the change until the next edit.
-        if (hash != s.saved_hash) {
-            save_config();
-            if (!s.save_error)
-                s.saved_hash = hash;
-        }
-    }
+void App::run_hotkey_actions() {
+    app_commands::hotkey_pass(*this, *state_);
+}
 
-    if (s.status != s.status_seen) {
-        s.status_seen = s.status;
-        const std::string_view trimmed = text::trim(s.status);
-        if (!trimmed.empty() && !starts_with_quiet_prefix(trimmed))
-            s.toast.emplace(std::string(trimmed), in.now);
+void App::run_remote_commands() {
+    app_commands::remote_pass(*this, *state_);
+}
+
+void App::apply_chord(const ChordPoll& chord) {
+    app_commands::apply_chord(*this, *state_, chord);
+}
+
+void App::run_drawing_page() {
+    app_commands::annotate_pass(*this, *state_);
+}
+
+void App::report_recording_stop() {
+    auto& shared = *state_->publisher->shared();
+    std::optional<std::string> notice;
+    {
+        std::lock_guard lock(shared.record_notice_lock);
+        notice = std::exchange(shared.record_notice, std::nullopt);
     }
-    if (s.toast && in.now - s.toast->second > std::chrono::milliseconds(4500))
+    if (notice)
+        state_->status = "Recording stopped: " + *notice;
+}
+
+void App::check_unsaved_changes(Clock::time_point now) {
+    State& s = *state_;
+    if (now - s.last_change_check < std::chrono::seconds(2))
+        return;
+    s.last_change_check = now;
+    // save_config keeps the hash of what it wrote, so a change already
+    // saved is not written a second time here.
+    if (settings_hash(s.config) != s.saved_hash)
+        save_config();
+}
+
+void App::status_to_toast(Clock::time_point now) {
+    State& s = *state_;
+    if (s.status == s.status_seen)
+        return;
+    s.status_seen = s.status;
+    const std::string_view trimmed = text::trim(s.status);
+    if (!trimmed.empty() && !starts_with_quiet_prefix(trimmed))
+        s.toast.emplace(std::string(trimmed), now);
+}
+
+const std::optional<std::pair<std::string, App::Clock::time_point>>&
+App::expire_toast(Clock::time_point now) {
+    State& s = *state_;
+    if (s.toast && now - s.toast->second > std::chrono::milliseconds(4500))
         s.toast.reset();
-
-    // A stream whose every destination has ended stops here and says why.
-    stream_ui::check_stream_end(*this);
+    return s.toast;
 }
 
 } // namespace zevo

@@ -139,6 +139,35 @@ struct PanelState {
     // main window.
     bool rail_floating = false;
 
+    // The main window's fitting (it has no system frame). The edge or corner
+    // under the pointer in the last frame (the toolkit's edge number); the
+    // inner size last seen, where the window last was on the desktop and
+    // when it last moved there; the tool rail, the parameters and the
+    // canvas floating as the last pass saw them; and when the first pass
+    // ran. `window_resized_at` above is when the size last changed.
+    struct WindowSize {
+        float width = 0;
+        float height = 0;
+        bool operator==(const WindowSize&) const = default;
+    };
+    struct WindowPoint {
+        float x = 0;
+        float y = 0;
+        bool operator==(const WindowPoint&) const = default;
+    };
+    struct Floating {
+        bool rail = false;
+        bool parameters = false;
+        bool canvas = false;
+        bool operator==(const Floating&) const = default;
+    };
+    std::optional<std::uint8_t> hover_edge;
+    std::optional<WindowSize> last_size;
+    std::optional<WindowPoint> last_outer_pos;
+    std::optional<Clock::time_point> last_move;
+    Floating last_floating;
+    std::optional<Clock::time_point> first_pass_at;
+
     // The web-page layer (by id) whose page the Interact window passes
     // clicks and typing to; none while that window is closed.
     std::optional<std::uint64_t> interact_layer;

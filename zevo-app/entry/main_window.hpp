@@ -19,12 +19,7 @@ inline constexpr const char* app_name = "Zevo Studio";
 // Title, size, minimum size, no system frame, the icon.
 ui::MainWindowSetup main_window_setup();
 
-// The pause before a hover tip from the App's "Show help instantly": none
-// while it is on, half a second while it is off.
-void apply_tip_delay(const App& app, ui::Ctx& ctx);
-
-// One frame of the main window: the repaint tick, the theme, the App's
-// pass and its edit shortcuts, and the close guard's answer.
+// One frame of the main window: the window's per-frame pass.
 void app_frame(App& app, ui::Ctx& ctx);
 
 } // namespace zevo::app

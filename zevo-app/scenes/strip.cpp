@@ -234,9 +234,13 @@ void text_block(ui::Ui& ui, const ui::TextLayout& layout) {
 } // namespace
 
 float strip_height(bool compact, ui::Vec2 area) {
+    return strip_height(compact, area, rail_width);
+}
+
+float strip_height(bool compact, ui::Vec2 area, float rail) {
     if (compact)
         return compact_height;
-    const float picture = std::round((area.x - rail_width) * 9.0f / 16.0f);
+    const float picture = std::round((area.x - rail) * 9.0f / 16.0f);
     return std::clamp(area.y - title_bar_height - picture, least_expanded_height, most_expanded_height);
 }
 

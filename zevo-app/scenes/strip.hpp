@@ -40,6 +40,9 @@ inline constexpr unsigned thumbnail_pixels_high = 128;
 // and height h left under the title bar: compact 55, else
 // h − 48 − round((w − 92) × 9 / 16) kept within 92..150.
 float strip_height(bool compact, ui::Vec2 area);
+// The same beside a rail `rail` points wide (0 while the rail floats), so
+// the canvas keeps 16:9 whether the rail is shown or not.
+float strip_height(bool compact, ui::Vec2 area, float rail);
 
 // Draws the strip into the panel's content region (the panel has 16
 // points of margin left and right) and carries out the frame's requests.

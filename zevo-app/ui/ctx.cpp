@@ -472,6 +472,11 @@ std::optional<Vec2> Ctx::pointer_pos() const {
     return state_->pointer.pos;
 }
 
+bool Ctx::pointer_down() const {
+    const auto& down = state_->pointer.down;
+    return down[0] || down[1] || down[2];
+}
+
 const std::string& Ctx::current_window() const {
     return state_->window;
 }

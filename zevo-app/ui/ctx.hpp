@@ -167,6 +167,8 @@ public:
 
     // The press the pointer holds, if any.
     std::optional<Vec2> pointer_pos() const;
+    // A pointer button is held down at this frame.
+    bool pointer_down() const;
 
     // Used by Ui: the response of an item on `rect`, clipped to `clip`.
     // An item `beneath` leaves the pointer to the items laid over it later

@@ -1,6 +1,6 @@
 // The main window's frame: "Show help instantly" decides the pause before a
 // hover tip, on and off again.
-#include "zevo-app/entry/main_window.hpp"
+#include "zevo-app/window/panels.hpp"
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/tests/app_fixture.hpp"
@@ -18,13 +18,13 @@ TEST_F(MainWindowFrame, ShowHelpInstantlyTakesThePauseBeforeAHoverTipAway) {
     config.explain = false;
     auto app = make_app(fake_parts());
     ui::testing::Harness h({800, 600});
-    app::apply_tip_delay(*app, h.ctx());
+    window::apply_tip_delay(*app, h.ctx());
     EXPECT_FLOAT_EQ(h.ctx().style().tooltip_delay, 0.5f) << "off: half a second";
     app->config_mut().explain = true;
-    app::apply_tip_delay(*app, h.ctx());
+    window::apply_tip_delay(*app, h.ctx());
     EXPECT_FLOAT_EQ(h.ctx().style().tooltip_delay, 0.0f) << "on: no pause";
     app->config_mut().explain = false;
-    app::apply_tip_delay(*app, h.ctx());
+    window::apply_tip_delay(*app, h.ctx());
     EXPECT_FLOAT_EQ(h.ctx().style().tooltip_delay, 0.5f);
     app->on_exit();
 }
