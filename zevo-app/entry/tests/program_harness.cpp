@@ -33,8 +33,8 @@ Folders::Folders() {
 std::vector<std::string> Folders::environment(bool multi) const {
     // Everything that chooses a file the program uses comes from the test.
     constexpr std::string_view replaced[] = {
-        "PROGRAMDATA=",     "APPDATA=",          "TMPDIR=",        "ZEVO_MULTI=",
-        "ZEVO_FRAME_PATH=", "XDG_PICTURES_DIR=", "XDG_VIDEOS_DIR="};
+        "PROGRAMDATA=",     "APPDATA=",          "TMPDIR=",         "ZEVO_MULTI=",
+        "ZEVO_FRAME_PATH=", "XDG_PICTURES_DIR=", "XDG_VIDEOS_DIR=", "LP_NUM_THREADS="};
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string_view entry(*e);
@@ -49,6 +49,10 @@ std::vector<std::string> Folders::environment(bool multi) const {
     env.push_back("TMPDIR=" + temp.string());
     env.push_back("XDG_PICTURES_DIR=" + (dir.path() / "Pictures").string());
     env.push_back("XDG_VIDEOS_DIR=" + (dir.path() / "Videos").string());
+    // The window draws in software: without the renderer's worker threads,
+    // which LeakSanitizer's tracer now and then crashes on while it stops
+    // the threads at exit, after the program has done its work.
+    env.emplace_back("LP_NUM_THREADS=0");
     if (multi)
         env.emplace_back("ZEVO_MULTI=1");
     return env;
