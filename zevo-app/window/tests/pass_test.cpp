@@ -86,8 +86,9 @@ TEST_F(Pass, ThePanelsTakeTheirRoomsAndFills) {
         float strip;
     };
     // 1600: 1000 − 48 − round(1508 × 9 / 16) = 104; 1200: 800 − 48 − 623
-    // = 129.
-    for (const Case c : {Case{{1600, 1000}, 104}, Case{{1200, 800}, 129}}) {
+    // = 129; kept within 92..150 when the window is much taller or lower.
+    for (const Case c :
+         {Case{{1600, 1000}, 104}, Case{{1200, 800}, 129}, Case{{1600, 1200}, 150}, Case{{1600, 900}, 92}}) {
         SCOPED_TRACE(c.size.x);
         start(c.size);
         for (const int light : {0, 1}) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace zevo::window {
 namespace {
@@ -66,6 +67,32 @@ protected:
     ui::testing::Harness h{{1200, 800}};
     std::unique_ptr<App> app;
 };
+
+TEST_F(EdgeResize, TheWindowShowsTheCursorOfTheEdgeUnderThePointer) {
+    const std::pair<Vec2, Cursor> cases[] = {
+        {{600, 1}, Cursor::ResizeVertical},
+        {{600, 799}, Cursor::ResizeVertical},
+        {{1199, 400}, Cursor::ResizeHorizontal},
+        {{1, 400}, Cursor::ResizeHorizontal},
+        {{1199, 1}, Cursor::ResizeNeSw},
+        {{1, 799}, Cursor::ResizeNeSw},
+        {{1, 1}, Cursor::ResizeNwSe},
+        {{1199, 799}, Cursor::ResizeNwSe},
+        {{600, 400}, Cursor::Default},
+    };
+    for (const auto& [at, cursor] : cases) {
+        SCOPED_TRACE(::testing::Message() << at.x << "," << at.y);
+        h.move_to(at);
+        frame();
+        EXPECT_EQ(h.window_requests().cursor, cursor);
+    }
+    // So narrow that the pointer is near left and right at once: no edge.
+    h.window_state().inner_size = {8, 800};
+    h.move_to({4, 400});
+    frame();
+    EXPECT_EQ(h.window_requests().cursor, Cursor::Default);
+    EXPECT_EQ(app->panels().hover_edge, std::nullopt);
+}
 
 TEST_F(EdgeResize, APressResizesOnlyOverTheEdgeOfTheFrameBefore) {
     // The pointer arrives on the right edge and presses in the same frame:
