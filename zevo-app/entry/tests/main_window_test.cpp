@@ -1,9 +1,10 @@
-// The main window's frame: "Show help instantly" decides the pause before a
-// hover tip, on and off again.
-#include "zevo-app/window/panels.hpp"
+// The main window's frame is the window's pass: the title bar, the strip,
+// the rail and the canvas area are laid out in it.
+#include "zevo-app/entry/main_window.hpp"
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/tests/app_fixture.hpp"
+#include "zevo-app/ui/area.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 
@@ -14,18 +15,19 @@ namespace {
 
 class MainWindowFrame : public testing::AppFixture {};
 
-TEST_F(MainWindowFrame, ShowHelpInstantlyTakesThePauseBeforeAHoverTipAway) {
-    config.explain = false;
+TEST_F(MainWindowFrame, AFrameLaysOutTheMainWindowsPanels) {
+    config.ui.tour_done = true;
     auto app = make_app(fake_parts());
-    ui::testing::Harness h({800, 600});
-    window::apply_tip_delay(*app, h.ctx());
-    EXPECT_FLOAT_EQ(h.ctx().style().tooltip_delay, 0.5f) << "off: half a second";
-    app->config_mut().explain = true;
-    window::apply_tip_delay(*app, h.ctx());
-    EXPECT_FLOAT_EQ(h.ctx().style().tooltip_delay, 0.0f) << "on: no pause";
-    app->config_mut().explain = false;
-    window::apply_tip_delay(*app, h.ctx());
-    EXPECT_FLOAT_EQ(h.ctx().style().tooltip_delay, 0.5f);
+    ui::testing::Harness h({1600, 1000});
+    h.frame([&](ui::Ui& ui) { app::app_frame(*app, ui.ctx()); });
+    for (const char* panel : {"title-bar", "scene-strip", "rail", "canvas-area"}) {
+        bool found = false;
+        for (const ui::AreaInfo& a : ui::areas(h.ctx()))
+            found = found || a.id == ui::Id::root(panel);
+        EXPECT_TRUE(found) << panel;
+    }
+    ASSERT_TRUE(h.ctx().repaint_after());
+    EXPECT_LE(*h.ctx().repaint_after(), 0.033) << "the pass's tick, or sooner";
     app->on_exit();
 }
 

@@ -273,6 +273,19 @@ TEST_F(Pass, EscapeDuringARebindCancelsItAndReachesNoLaterStep) {
     EXPECT_TRUE(app->editing().selected.is_none()) << "the next Escape clears the selection";
 }
 
+TEST_F(Pass, ShowHelpInstantlyTakesThePauseBeforeAHoverTipAway) {
+    config.explain = false;
+    start();
+    pass();
+    EXPECT_FLOAT_EQ(h->ctx().style().tooltip_delay, 0.5f) << "off: half a second";
+    app->config_mut().explain = true;
+    pass();
+    EXPECT_FLOAT_EQ(h->ctx().style().tooltip_delay, 0.0f) << "on: no pause";
+    app->config_mut().explain = false;
+    pass();
+    EXPECT_FLOAT_EQ(h->ctx().style().tooltip_delay, 0.5f);
+}
+
 TEST_F(Pass, AnExplicitSaveIsNotWrittenAgainByTheChangeCheck) {
     start({1600, 1000});
     pass();
