@@ -290,6 +290,9 @@ bool App::parameters_sized() const {
 void App::set_parameters_sized(bool sized) {
     state_->parameters_sized = sized && state_->parameters_floating;
 }
+weather::PlaceSearchState& App::place_search() {
+    return state_->place_search;
+}
 PanelState& App::panels() {
     return state_->panels;
 }

@@ -46,6 +46,9 @@ enum class BackendState;
 namespace support {
 struct SupportState;
 }
+namespace weather {
+struct PlaceSearchState;
+}
 namespace update {
 struct UpdateState;
 }
@@ -399,6 +402,9 @@ public:
     void set_parameters_floating(bool floating);
     bool parameters_sized() const;
     void set_parameters_sized(bool sized);
+    // The weather layer's place search: its query, the search under way,
+    // the places found and the message, kept across frames.
+    weather::PlaceSearchState& place_search();
 
     // The support window's state; what the diagnostics report reads of
     // the cameras found at start and of the output.

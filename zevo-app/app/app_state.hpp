@@ -14,6 +14,7 @@
 #include "zevo-app/net/room_control.hpp"
 #include "zevo-app/net/support.hpp"
 #include "zevo-app/net/update.hpp"
+#include "zevo-app/net/weather.hpp"
 #include "zevo-app/remote/server.hpp"
 #include "zevo-app/shell/hotkeys.hpp"
 #include "zevo-app/shell/threads.hpp"
@@ -94,6 +95,8 @@ struct App::State {
     // The inspector in its "Parameters" window, and that window sized once.
     bool parameters_floating = false;
     bool parameters_sized = false;
+    // The weather layer's place search, lent to the inspector each frame.
+    weather::PlaceSearchState place_search;
     PanelState panels;
     // When the Starter | Expert mode last changed.
     std::optional<Clock::time_point> mode_switched_at;

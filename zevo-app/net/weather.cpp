@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <limits>
@@ -215,6 +216,15 @@ std::optional<Result<std::vector<Place>>> PlaceSearch::try_take() const {
         v.reset();
         return taken;
     });
+}
+
+bool PlaceSearch::sender_gone() const {
+    if (!slot || slot.use_count() == 1) {
+        // Whatever the thread stored before it let go is seen from here on.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        return true;
+    }
+    return false;
 }
 
 PlaceSearch spawn_place_search(std::string query, Hosts hosts, ThreadStarter start) {

@@ -114,6 +114,18 @@ struct PlaceSearch {
     std::jthread thread;
     // The result, once it has arrived (taken only once).
     std::optional<Result<std::vector<Place>>> try_take() const;
+    // The search's thread has let go of its end of the slot, so nothing
+    // more can come (an answer it left is still there to take).
+    bool sender_gone() const;
+};
+
+// A place search as a panel keeps it between frames: the query as typed,
+// the search under way, the places of the last one and a message.
+struct PlaceSearchState {
+    std::string query{};
+    std::optional<PlaceSearch> pending{};
+    std::vector<Place> results{};
+    std::optional<std::string> message{};
 };
 // How a search's thread is started; the program's is threads::spawn_named,
 // which gives an empty thread when the system refuses one.

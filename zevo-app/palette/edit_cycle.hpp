@@ -14,7 +14,8 @@
 
 namespace zevo {
 class App;
-}
+struct AppConfig;
+} // namespace zevo
 
 namespace zevo::palette {
 
@@ -27,5 +28,12 @@ std::string edit_key(CanvasItem item);
 // the frame over large settings; should an editor still report a change,
 // it is published and saved without an undo step rather than lost.
 bool edit_cycle(App& app, CanvasItem drawn, const std::function<bool()>& draw, bool had_input = true);
+
+// For an editor whose change shows only after it was made (a field that
+// reports at Enter what was typed frames before): puts `fix` to the copy
+// the running edit cycle took, so that its undo step brings back what was
+// there before the typing. Outside a cycle, or in one without a copy, it
+// does nothing.
+void amend_before(const std::function<void(AppConfig&)>& fix);
 
 } // namespace zevo::palette

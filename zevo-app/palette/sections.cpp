@@ -4,6 +4,8 @@
 #include "zevo-app/app/editing.hpp"
 #include "zevo-app/canvas/items.hpp"
 #include "zevo-app/net/guide.hpp"
+#include "zevo-app/palette/layer_entry.hpp"
+#include "zevo-app/palette/layer_panel.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/icons.hpp"
 #include "zevo-app/ui/painter.hpp"
@@ -200,8 +202,13 @@ bool slot_scope(ui::Ui& ui, std::size_t /*box*/) {
     return scope_targets(ui, no_editor);
 }
 
-bool layer_scope(ui::Ui& ui, std::uint64_t /*layer_id*/) {
-    return scope_targets(ui, no_editor);
+bool layer_scope(ui::Ui& ui, const LayerPanelInputs& inputs) {
+    return scope_targets(
+        ui,
+        [&](const std::array<ui::Ui*, 3>& targets) {
+            layer_panel(inputs, targets);
+            return inputs.changed;
+        });
 }
 
 bool border_scope(ui::Ui& ui) {
@@ -230,7 +237,7 @@ bool kind_dispatch(App& app, ui::Ui& ui, CanvasItem item) {
     case CanvasKind::Box:
         return present && slot_scope(ui, static_cast<std::size_t>(item.index));
     case CanvasKind::Layer:
-        return present && layer_scope(ui, item.index);
+        return present && layer_entry(app, ui, item.index);
     case CanvasKind::Border:
         return border_scope(ui);
     case CanvasKind::LowerThird:

@@ -26,6 +26,8 @@ class Ui;
 
 namespace zevo::palette {
 
+struct LayerPanelInputs;
+
 inline constexpr float section_width = 360;
 inline constexpr float section_header_height = 48;
 // A section body's rows: 360 less the two 18-point margins.
@@ -77,11 +79,11 @@ bool scope_targets(ui::Ui& ui, const Editor& editor);
 
 // The scope wrappers, one per kind: each lays out its editor's three
 // targets through scope_targets and runs the editor with them, reporting
-// its changed flag. The editors come with their own files; until then each
-// wrapper runs an empty one.
+// its changed flag. The editors come with their own files; a kind whose
+// editor has not come yet runs an empty one.
 bool background_scope(ui::Ui& ui, bool has_split);
 bool slot_scope(ui::Ui& ui, std::size_t box);
-bool layer_scope(ui::Ui& ui, std::uint64_t layer_id);
+bool layer_scope(ui::Ui& ui, const LayerPanelInputs& inputs);
 bool border_scope(ui::Ui& ui);
 bool lower_third_scope(ui::Ui& ui);
 bool drawing_page_scope(ui::Ui& ui);

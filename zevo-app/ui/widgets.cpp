@@ -366,18 +366,20 @@ Response slider(Ui& ui, Id id, double& value, Range range, std::string_view suff
     return r;
 }
 
-Response drag_value(Ui& ui, Id id, double& value, Range range, double speed, std::string_view suffix) {
+Response drag_value(Ui& ui, Id id, double& value, Range range, double speed, std::string_view suffix,
+                    const DragLook& drag) {
     Memory& memory = ui.ctx().memory();
     const Id typing_id = id.with("typing");
     const FontId& font = body_font();
     const double lo = std::min(range.min, range.max);
     const double hi = std::max(range.min, range.max);
-    const int decimals = speed >= 1 ? 0 : std::min(6, static_cast<int>(std::ceil(-std::log10(speed))));
+    const int decimals =
+        drag.decimals.value_or(speed >= 1 ? 0 : std::min(6, static_cast<int>(std::ceil(-std::log10(speed)))));
     if (memory.get<bool>(typing_id).value_or(false)) {
         const Id asked_id = id.with("asked");
         const bool start = !memory.get<bool>(asked_id).value_or(false);
         memory.insert(asked_id, true);
-        BoxOutput box = value_box(ui, id, value, range, decimals, suffix, 80, start);
+        BoxOutput box = value_box(ui, id, value, range, decimals, suffix, drag.width.value_or(80), start);
         if (box.ended || (!start && ui.ctx().focused() != id.with("box"))) {
             memory.remove(typing_id);
             memory.remove(asked_id);
@@ -387,7 +389,8 @@ Response drag_value(Ui& ui, Id id, double& value, Range range, double speed, std
     }
     const std::string shown = format_value(value, decimals) + std::string(suffix);
     const Style& s = ui.style();
-    const Vec2 size{std::max(Painter::text_size(shown, font).x + 2 * 8, 60.0f), s.interact_y};
+    const Vec2 size{drag.width.value_or(std::max(Painter::text_size(shown, font).x + 2 * 8, 60.0f)),
+                    s.interact_y};
     Response r = ui.allocate_exact(size, Sense::click_and_drag());
     if (r.dragged && r.drag_delta.x != 0) {
         const double next = std::clamp(value + r.drag_delta.x * speed, lo, hi);

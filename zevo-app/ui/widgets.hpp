@@ -67,9 +67,18 @@ struct Range {
 // into; typed values clamp to the range, and a text that is no finite
 // number changes nothing.
 Response slider(Ui& ui, Id id, double& value, Range range, std::string_view suffix = {}, int decimals = 0);
+// A dragged value's fixed width (else as wide as its text, at least 60,
+// and 80 while typed into) and places shown (else as many as a step of
+// `speed` needs).
+struct DragLook {
+    std::optional<float> width{};
+    std::optional<int> decimals{};
+};
+
 // The value, dragged sideways (`speed` per point) or typed after a double
 // click; clamped to the range.
-Response drag_value(Ui& ui, Id id, double& value, Range range, double speed, std::string_view suffix = {});
+Response drag_value(Ui& ui, Id id, double& value, Range range, double speed, std::string_view suffix = {},
+                    const DragLook& look = {});
 
 // A turning arc that asks for frames while shown.
 Response spinner(Ui& ui, float size = 20);

@@ -34,12 +34,20 @@ std::string label_of(const weather::Place& place) {
 
 } // namespace
 
-void poll_place_search(PlaceSearchState& state) {
+PlacePoll poll_place_search(PlaceSearchState& state) {
     if (!state.pending)
-        return;
-    auto answer = state.pending->try_take();
-    if (!answer)
-        return;
+        return PlacePoll::Idle;
+    // Asked before the slot is read: a thread that answered and then let go
+    // leaves its answer to the read below.
+    const bool gone = state.pending->sender_gone();
+    auto answer = state.pending->slot ? state.pending->try_take() : std::nullopt;
+    if (!answer) {
+        if (!gone)
+            return PlacePoll::Waiting;
+        state.pending.reset();
+        return PlacePoll::SenderGone;
+    }
+    PlacePoll outcome = PlacePoll::Places;
     if (*answer) {
         state.results = std::move(**answer);
         state.message = state.results.empty()
@@ -47,8 +55,10 @@ void poll_place_search(PlaceSearchState& state) {
                             : std::nullopt;
     } else {
         state.message = answer->error();
+        outcome = PlacePoll::Failed;
     }
     state.pending.reset();
+    return outcome;
 }
 
 weather::PlaceSearch start_place_search(std::string query) {

@@ -21,12 +21,9 @@ class Ui;
 
 namespace zevo::ui2_widgets {
 
-struct PlaceSearchState {
-    std::string query{};                           // as typed, spaces and all
-    std::optional<weather::PlaceSearch> pending{}; // while a search runs
-    std::vector<weather::Place> results{};         // of the last search
-    std::optional<std::string> message{};          // shown under the row
-};
+// The query as typed (spaces and all), the search while it runs, the
+// places of the last search and the message shown under the row.
+using PlaceSearchState = weather::PlaceSearchState;
 
 // Starts a search for a trimmed, non-empty query; tests and the gallery
 // answer from a fake.
@@ -35,10 +32,15 @@ using PlaceSearchStarter = std::function<weather::PlaceSearch(std::string query)
 // The weather service's search with its usual hosts.
 weather::PlaceSearch start_place_search(std::string query);
 
+// What a poll found: no search, places (perhaps none), an error text,
+// nothing yet, or a search whose thread went away without an answer.
+enum class PlacePoll { Idle, Places, Failed, Waiting, SenderGone };
+
 // What the caller does each frame before the row: an answer that has come
 // becomes the results ("No matching place found." when none) or the
-// message, and the search is done.
-void poll_place_search(PlaceSearchState& state);
+// message, and the search is done; a search that can no longer answer is
+// dropped, the list and the message left as they were.
+PlacePoll poll_place_search(PlaceSearchState& state);
 
 // The field's width for the room left beside it: the inspector keeps 104
 // points for the button and spinner, other panels 76; never below 120.

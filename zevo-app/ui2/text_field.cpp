@@ -13,10 +13,12 @@ namespace {
 
 // Unconsumed presses of either Enter key in this frame.
 std::size_t enter_presses(const ui::InputState& input) {
-    return static_cast<std::size_t>(std::ranges::count_if(input.events(), [](const ui::InputEvent& e) {
-        return e.kind == ui::InputEvent::Kind::Key && e.pressed && !e.consumed &&
-               (e.key == ui::Key::Enter || e.key == ui::Key::KeypadEnter);
-    }));
+    return static_cast<std::size_t>(std::ranges::count_if(
+        input.events(),
+        [](const ui::InputEvent& e) {
+            return e.kind == ui::InputEvent::Kind::Key && e.pressed && !e.consumed &&
+                   (e.key == ui::Key::Enter || e.key == ui::Key::KeypadEnter);
+        }));
 }
 
 float width_in(const ui::Ui& ui, FieldWidth width) {
@@ -96,6 +98,8 @@ HintedFieldOutput hinted_text_field(ui::Ui& ui, ui::Id id, std::string& text, co
     } else if (out.end && enter_presses(input) < enters_before) {
         result.end = TextFieldEnd::Enter;
     }
+    if (result.ended || result.end != TextFieldEnd::None)
+        result.text_at_focus = memory.get<std::string>(remembered);
     return result;
 }
 

@@ -81,6 +81,9 @@ struct HintedFieldOutput {
     // The edit ended in this frame, for whatever reason (Enter, Escape, Tab,
     // a press elsewhere): the field has just lost the focus.
     bool ended = false;
+    // In the frame the edit ends: the text the field held when it gained
+    // the focus (for a caller whose change counts only at the end).
+    std::optional<std::string> text_at_focus{};
 };
 
 namespace detail {

@@ -105,7 +105,9 @@ TEST_F(SectionKindsOnApp, TheSizeHintOnTheFullHdFrameAndNoneWithoutARectangle) {
 }
 
 TEST_F(SectionKindsOnApp, TheDispatchRunsAnEditorForEveryPresentElement) {
-    ui::testing::Harness h{{900, 400}};
+    // As wide as the Parameters window along the main window's foot: the
+    // layer editor's rows need more than a third of 600 points.
+    ui::testing::Harness h{{1300, 400}};
     struct Case {
         CanvasItem item;
         bool runs;
@@ -127,7 +129,7 @@ TEST_F(SectionKindsOnApp, TheDispatchRunsAnEditorForEveryPresentElement) {
         bool changed = true;
         float used = -1;
         h.frame([&](ui::Ui& ui) {
-            ui.child_at(ui::Rect{{0, 0}, {600, 400}}, ui::Layout::top_down(), [&](ui::Ui& room) {
+            ui.child_at(ui::Rect{{0, 0}, {1200, 400}}, ui::Layout::top_down(), [&](ui::Ui& room) {
                 changed = kind_dispatch(*app, room, c.item);
                 used = room.min_rect().width();
             });
@@ -138,7 +140,7 @@ TEST_F(SectionKindsOnApp, TheDispatchRunsAnEditorForEveryPresentElement) {
         // An editor's targets are three columns across the whole room; no
         // editor leaves the room untouched.
         if (c.runs)
-            EXPECT_NEAR(used, 600, 0.5f) << what;
+            EXPECT_NEAR(used, 1200, 0.5f) << what;
         else
             EXPECT_EQ(used, 0) << what;
     }
