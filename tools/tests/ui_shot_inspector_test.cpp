@@ -3,8 +3,10 @@
 // folded; the saved settings hold the free position and the fold.
 #include "tools/tests/ui_shot_fixture.hpp"
 
+#include <cstdint>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zevo::ui_shot_testing {
@@ -44,6 +46,32 @@ TEST_F(UiShot, TheInspectorIsDraggedFreeAndFoldedAndSavesBoth) {
     EXPECT_EQ((*saved)["ui"]["inspector_min"], json::JsonValue(true));
     const json::JsonValue t = tree("t.json");
     EXPECT_TRUE(nodes(t, "main", "Fold this panel away").empty()) << "folded";
+}
+
+TEST_F(UiShot, TheRotationOfAnImageLayerIsPickedInMoreOptionsAndItsRectangleStays) {
+    std::ofstream(dir.file("expert.json"))
+        << R"({"version": 3, "device_name": "Zevo Camera", "source_camera_index": 0, "check_updates": false,
+    "web_annotation_control": false, "ui": {"mode": "expert", "tour_done": true},
+    "profiles": [{"name": "Talk", "layers": [{"id": 7, "name": "Logo", "enabled": true,
+        "kind": {"type": "Image", "media": {"scale": 0.22, "opacity": 1,
+                 "rect": {"x": 0.1, "y": 0.1, "w": 0.4, "h": 0.3}}}}]}]})";
+    const Outcome out = shot({"--settings", "expert.json", "--script",
+                              script("wait 1\nclick Logo\nframes 2\nclick More options\nframes 2\n"
+                                     "click 90°\nframes 2\n"),
+                              "panel:inspector"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+
+    const std::string text = read_file(dir.file("appdata") / "Zevox2" / "config.json");
+    auto saved = json::value_from_str(text);
+    ASSERT_TRUE(saved) << text;
+    const json::JsonValue& layer = (*saved)["profiles"][0]["layers"][0];
+    EXPECT_EQ(layer["placement"]["rotate"], json::JsonValue(1)) << text;
+    const json::JsonValue& rect = layer["kind"]["media"]["rect"];
+    const std::pair<const char*, double> sides[] = {{"x", 0.1}, {"y", 0.1}, {"w", 0.4}, {"h", 0.3}};
+    for (const auto& [key, want] : sides) {
+        ASSERT_TRUE(rect[key].as_f64()) << key << " " << text;
+        EXPECT_NEAR(*rect[key].as_f64(), want, 1e-6) << key;
+    }
 }
 
 } // namespace ui_shot_inspector_tests
