@@ -62,9 +62,9 @@ private:
 // Starts or stops remembering id paths for one more or one less context.
 void keep_id_paths(bool keep);
 
-// Names the first interactive item sensed while it lives (a row's control,
-// by the row's caption): that item's description, in the tree and in its
-// events, keeps its role, value and states and takes `label` as its name.
+// Names the first interactive or focusable item sensed while it lives (a
+// row's control, by the row's caption): that item's description, in the
+// tree and in its events, keeps its role, value and states and takes `label` as its name.
 // The items after it keep their own names, and a scope that senses no
 // interactive item names nothing. Puts back a name still waiting from an
 // outer scope when it ends.

@@ -494,7 +494,9 @@ Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, b
         log::write("ui", "two widgets share the id " + std::to_string(id.value()) + " in one frame");
     // Taken before the clip is looked at, so that a scrolled-away control
     // keeps the name from passing on to the next one.
-    if (s.next_control_name && sense.interactive()) {
+    // A text field senses no click of its own but takes the focus: it is
+    // a row's control too.
+    if (s.next_control_name && (sense.interactive() || sense.focusable)) {
         s.control_names.insert_or_assign(id, std::move(*s.next_control_name));
         s.next_control_name.reset();
     }

@@ -1,6 +1,7 @@
 // The weather layer's place search: how many places each form lists, a pick
 // filling the layer, what starts a search and what it is given, the busy
-// row, the field's widths and a search whose thread cannot start.
+// row, the field's widths, a search whose thread cannot start, and what each
+// poll of a search leaves.
 #include "zevo-app/ui/contrast.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -243,4 +244,65 @@ TEST(Ui2PlaceSearch, TheMessageShowsUnderTheRowInTheErrorColour) {
 }
 
 } // namespace place_search_tests
+} // namespace zevo::ui2_widgets
+
+namespace zevo::ui2_widgets {
+namespace place_poll_tests {
+
+using weather::Place;
+using Slot = Locked<std::optional<Result<std::vector<Place>>>>;
+
+// What the search's thread would do: nothing yet, an answer, or letting go.
+enum class Sender { Silent, Gone };
+
+TEST(Ui2PlacePoll, EachOutcomeLeavesTheStateAsTheRowExpects) {
+    const std::vector<Place> earlier = {{"Bergen", "", "Norway", 60.39, 5.32}};
+    const std::vector<Place> found = {{"Oslo", "", "Norway", 59.91, 10.75},
+                                      {"Osaka", "", "Japan", 34.69, 135.5}};
+    struct Case {
+        std::string_view what;
+        std::optional<Result<std::vector<Place>>> answer;
+        Sender sender;
+        PlacePoll want;
+        bool pending_after;
+        std::vector<Place> results;
+        std::optional<std::string> message;
+    };
+    const Case cases[] = {
+        {"places", found, Sender::Silent, PlacePoll::Places, false, found, std::nullopt},
+        {"no places",
+         std::vector<Place>{},
+         Sender::Silent,
+         PlacePoll::Places,
+         false,
+         {},
+         "No matching place found."},
+        {"an error", Result<std::vector<Place>>(std::unexpected("timed out")), Sender::Silent,
+         PlacePoll::Failed, false, earlier, "timed out"},
+        {"nothing yet", std::nullopt, Sender::Silent, PlacePoll::Waiting, true, earlier, "before"},
+        {"sender gone", std::nullopt, Sender::Gone, PlacePoll::SenderGone, false, earlier, "before"},
+        // An answer left behind by a thread that then ended still counts.
+        {"answer, then gone", found, Sender::Gone, PlacePoll::Places, false, found, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        PlaceSearchState state{.query = "Os", .results = earlier, .message = "before"};
+        auto slot = std::make_shared<Slot>();
+        if (c.answer)
+            slot->set(*c.answer);
+        state.pending = weather::PlaceSearch{slot, {}};
+        if (c.sender == Sender::Gone)
+            slot.reset();
+        EXPECT_EQ(poll_place_search(state), c.want) << c.what;
+        EXPECT_EQ(state.pending.has_value(), c.pending_after) << c.what;
+        EXPECT_EQ(state.results.size(), c.results.size()) << c.what;
+        for (std::size_t i = 0; i < std::min(state.results.size(), c.results.size()); ++i)
+            EXPECT_EQ(state.results[i].name, c.results[i].name) << c.what;
+        EXPECT_EQ(state.message, c.message) << c.what;
+        EXPECT_EQ(state.query, "Os") << c.what;
+    }
+    PlaceSearchState idle;
+    EXPECT_EQ(poll_place_search(idle), PlacePoll::Idle);
+}
+
+} // namespace place_poll_tests
 } // namespace zevo::ui2_widgets

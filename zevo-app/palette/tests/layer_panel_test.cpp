@@ -1,0 +1,588 @@
+// The layer element editor on an application object: every row's edit is
+// one undo step that Undo takes back whole, the rows each kind and form
+// shows, the video background row following its switch in the same frame,
+// the web address's step at Enter, Escape in the two kinds of field, the
+// drawing-room row and its Copy, chosen files, the rotation's remainder and
+// the ranges of opacity and line height. And, without a window, the crop
+// numbers and the salts of the three format fields.
+#include "zevo-app/app/app.hpp"
+#include "zevo-app/app/editing.hpp"
+#include "zevo-app/app/tests/app_fixture.hpp"
+#include "zevo-app/canvas/tests/sample_layers.hpp"
+#include "zevo-app/palette/common_rows.hpp"
+#include "zevo-app/palette/edit_cycle.hpp"
+#include "zevo-app/palette/layer_panel.hpp"
+#include "zevo-app/palette/sections.hpp"
+#include "zevo-app/palette/tests/tap.hpp"
+#include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/testing/harness.hpp"
+#include "zevo-app/ui/ui.hpp"
+#include "zevo-core/config/app_config.hpp"
+#include "zevo-core/config/sketchpad.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace zevo::palette {
+namespace layer_panel_tests {
+
+using namespace std::chrono_literals;
+
+using ui::Key;
+using ui::WidgetRole;
+
+TEST(CropNumbers, TypedPercentsAreHeldToTheRangeAndNoNumberStoresNothing) {
+    EXPECT_FLOAT_EQ(*crop_fraction(95), 0.9f);
+    EXPECT_FLOAT_EQ(*crop_fraction(-4), 0.0f);
+    EXPECT_FLOAT_EQ(*crop_fraction(12.5), 0.125f);
+    EXPECT_FALSE(crop_fraction(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(crop_fraction(std::numeric_limits<double>::infinity()));
+    // Both sides at 90 % are kept: the sum is the compositor's business.
+    Crop crop;
+    crop.left = *crop_fraction(90);
+    crop.right = *crop_fraction(90);
+    EXPECT_FLOAT_EQ(crop.left + crop.right, 1.8f);
+}
+
+TEST(FormatFields, EachKindSaltsItsFieldWithItsOwnNumber) {
+    EXPECT_EQ(format_field_salt(4, FormatKind::Clock),
+              std::make_tuple(std::string_view("palette-format"), 4u, 1));
+    EXPECT_EQ(std::get<2>(format_field_salt(4, FormatKind::Countdown)), 2);
+    EXPECT_EQ(std::get<2>(format_field_salt(4, FormatKind::Elapsed)), 3);
+    EXPECT_NE(format_field_salt(4, FormatKind::Clock), format_field_salt(5, FormatKind::Clock));
+}
+
+// Layer ids of the scene, one of each kind (two pictures, two web pages).
+enum : std::uint64_t {
+    logo = 1,    // Image with a rectangle
+    plain = 2,   // Image without one
+    clip = 3,    // Video
+    title = 4,   // Text
+    wall = 5,    // Clock
+    timer = 6,   // Countdown
+    since = 7,   // Elapsed
+    weather = 8, // Temperature
+    shows = 9,   // Source
+    page = 10,   // Web
+    room = 11,   // Web, a drawing-room link
+};
+
+constexpr std::uint64_t desk_cam = 40;
+constexpr std::uint64_t screen = 41;
+constexpr std::string_view pad_base = "https://pad.example";
+
+template <class Kind> Kind& kind_of(AppConfig& settings, std::uint64_t id) {
+    for (Layer& layer : settings.profiles[0].layers)
+        if (layer.id == id)
+            return std::get<Kind>(layer.kind);
+    throw std::logic_error("no such layer");
+}
+
+Layer& layer_of(AppConfig& settings, std::uint64_t id) {
+    for (Layer& layer : settings.profiles[0].layers)
+        if (layer.id == id)
+            return layer;
+    throw std::logic_error("no such layer");
+}
+
+// Public, so that the table's actions can drive it.
+class LayerPanelTest : public testing::AppFixture {
+public:
+    void SetUp() override {
+        AppFixture::SetUp();
+        config.ui.tour_done = true;
+        config.sketchpad_base_url = std::string(pad_base);
+        for (const auto& [id, name] :
+             {std::pair<std::uint64_t, std::string>{desk_cam, "Desk cam"}, {screen, "Screen"}}) {
+            NamedSource source;
+            source.id = id;
+            source.name = name;
+            source.source = Rgb{1, 2, 3};
+            config.sources.sources.push_back(source);
+        }
+        std::vector<Layer>& layers = config.profiles[0].layers;
+        layers.push_back(testing::image_layer(logo, "Logo", {0.1f, 0.1f, 0.4f, 0.3f}));
+        const std::pair<std::uint64_t, NewLayerKind> kinds[] = {{plain, NewLayerKind::Image},
+                                                                {clip, NewLayerKind::Video},
+                                                                {title, NewLayerKind::Text},
+                                                                {wall, NewLayerKind::Clock},
+                                                                {timer, NewLayerKind::Countdown},
+                                                                {since, NewLayerKind::Elapsed},
+                                                                {weather, NewLayerKind::Temperature},
+                                                                {shows, NewLayerKind::Source},
+                                                                {page, NewLayerKind::Web},
+                                                                {room, NewLayerKind::Web}};
+        for (const auto& [id, kind] : kinds)
+            layers.push_back(Layer::make_of_kind(kind, id));
+        kind_of<WebLayer>(config, page).url = "https://example.org/talk";
+        kind_of<WebLayer>(config, room).url = "https://elsewhere.example/r/ABC234";
+        kind_of<TextLayer>(config, title).style.background = false;
+    }
+    void TearDown() override {
+        if (app)
+            app->on_exit();
+    }
+
+    void start() {
+        AppParts parts = fake_parts();
+        parts.now = [this] { return clock_now; };
+        parts.file_dialog = [this](const platform::FileDialogRequest& request) -> platform::FileDialogAnswer {
+            dialogs.push_back(request.filter.name);
+            if (during_dialog)
+                during_dialog();
+            return chosen;
+        };
+        app = make_app(std::move(parts));
+    }
+
+    // One frame of the editor for `id` inside an edit cycle: the three
+    // columns side by side, or the sections stacked (each with its target
+    // live) when `stacked`.
+    void frame() {
+        clock_now += 5s; // every edit its own step
+        h.frame([this](ui::Ui& ui) {
+            const CanvasItem item{CanvasKind::Layer, shown};
+            app->editing().selected = item;
+            edit_cycle(*app, item, [&] {
+                bool changed = false;
+                if (!stacked) {
+                    ui.child_at(ui::Rect{{0, 0}, {1500, 900}}, ui::Layout::top_down(),
+                                [&](ui::Ui& room) { changed = kind_dispatch(*app, room, item); });
+                    return changed;
+                }
+                const Target targets[] = {Target::Basics, Target::MoreOptions, Target::PositionSize};
+                for (int i = 0; i < 3; ++i)
+                    ui.child_at(ui::Rect{{i * 420.0f, 0}, {i * 420.0f + 324, 900}}, ui::Layout::top_down(),
+                                [&](ui::Ui& section) {
+                                    const SectionFilterScope filter(targets[i]);
+                                    changed = kind_dispatch(*app, section, item) || changed;
+                                });
+                return changed;
+            });
+        });
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+    void show(std::uint64_t id, bool stack = false) {
+        shown = id;
+        stacked = stack;
+        frames(2);
+    }
+    const ui::TreeNode* find(std::string_view label, std::optional<WidgetRole> role = std::nullopt) {
+        return h.find(label, role);
+    }
+    // Clicks the control named `label` (a row's control answers to the
+    // row's caption, which is a label node of the same name too).
+    const ui::TreeNode* control(std::string_view label) {
+        for (const ui::TreeNode& n : h.tree())
+            if (n.info && n.info->label == label && n.info->role != WidgetRole::Label &&
+                n.info->role != WidgetRole::Text)
+                return &n;
+        return nullptr;
+    }
+    int count(WidgetRole role) {
+        int n = 0;
+        for (const ui::TreeNode& node : h.tree())
+            n += node.info && node.info->role == role ? 1 : 0;
+        return n;
+    }
+    void click(std::string_view label) {
+        const ui::TreeNode* node = control(label);
+        ASSERT_TRUE(node) << label;
+        h.click_at(node->rect.center());
+        frames(2);
+    }
+    // Clicks the field, selects all, types and ends with `end`.
+    void type_into(const ui::TreeNode* field, const std::string& text, Key end = Key::Enter) {
+        ASSERT_TRUE(field);
+        h.click_at(field->rect.center());
+        frame();
+        h.tap(Key::A, {.ctrl = true});
+        frame();
+        h.type(text);
+        frame();
+        h.tap(end);
+        frames(2);
+    }
+    // The typed box beside a row's slider or dragged number.
+    const ui::TreeNode* value_box(std::string_view row) {
+        const ui::TreeNode* control = find(row, WidgetRole::Slider);
+        if (!control)
+            return nullptr;
+        for (const ui::TreeNode& node : h.tree())
+            if (node.info && node.info->role == WidgetRole::TextField &&
+                node.rect.min.y < control->rect.max.y && node.rect.max.y > control->rect.min.y &&
+                node.rect.min.x >= control->rect.max.x - 1)
+                return &node;
+        return nullptr;
+    }
+    void type_number(std::string_view row, const std::string& text) {
+        const ui::TreeNode* control = find(row, WidgetRole::Slider);
+        ASSERT_TRUE(control) << row;
+        if (const ui::TreeNode* box = value_box(row)) {
+            type_into(box, text);
+            return;
+        }
+        // A dragged number opens its box on a double click.
+        h.move_to(control->rect.center());
+        for (int i = 0; i < 2; ++i) {
+            frame();
+            h.press();
+            frame();
+            h.release();
+        }
+        frames(2);
+        h.tap(Key::A, {.ctrl = true});
+        frame();
+        h.type(text);
+        frame();
+        h.tap(Key::Enter);
+        frames(2);
+    }
+    // Drags a row's number sideways by `points` (0.5 % a point).
+    void drag_number(std::string_view row, float points) {
+        const ui::TreeNode* control = find(row, WidgetRole::Slider);
+        ASSERT_TRUE(control) << row;
+        const ui::Vec2 at = control->rect.center();
+        h.move_to(at);
+        frame();
+        h.press();
+        frame();
+        h.move_to(at + ui::Vec2{points, 0});
+        frame();
+        h.release();
+        frames(2);
+    }
+    void pick(std::string_view combo, std::string_view entry) {
+        const ui::TreeNode* node = find(combo, WidgetRole::ComboBox);
+        ASSERT_TRUE(node) << combo;
+        h.click_at(node->rect.center());
+        frames(2);
+        ASSERT_TRUE(palette_testing::tap(h, entry)) << entry;
+        frames(2);
+    }
+
+    ui::testing::Harness h{{1600, 1000}};
+    std::unique_ptr<App> app;
+    std::chrono::steady_clock::time_point clock_now = std::chrono::steady_clock::now();
+    std::uint64_t shown = logo;
+    bool stacked = false;
+    std::vector<std::string> dialogs;
+    platform::FileDialogAnswer chosen = std::optional<std::string>{};
+    std::function<void()> during_dialog;
+};
+
+// The first line where two settings texts part, for a failure's message.
+std::string diff(const std::string& got, const std::string& want) {
+    std::istringstream a(got), b(want);
+    std::string x, y;
+    while (std::getline(a, x) && std::getline(b, y))
+        if (x != y)
+            return "got  " + x + "\nwant " + y;
+    return {};
+}
+
+TEST_F(LayerPanelTest, EveryRowsEditIsOneStepThatUndoTakesBackWhole) {
+    struct Case {
+        std::string_view what;
+        std::uint64_t layer;
+        bool stacked;
+        std::function<void(LayerPanelTest&)> act;
+        // The settings the action should leave, from those before it.
+        std::function<void(AppConfig&)> edit;
+    };
+    const auto clicking = [](std::string_view label) {
+        return [label](LayerPanelTest& t) { t.click(label); };
+    };
+    const auto typing = [](std::string_view row, std::string text) {
+        return [row, text](LayerPanelTest& t) { t.type_number(row, text); };
+    };
+    const auto dragging = [](std::string_view row, float points) {
+        return [row, points](LayerPanelTest& t) { t.drag_number(row, points); };
+    };
+    const auto picking = [](std::string_view combo, std::string_view entry) {
+        return [combo, entry](LayerPanelTest& t) { t.pick(combo, entry); };
+    };
+    const Case cases[] = {
+        {"shown", logo, false, clicking("Shown"), [](AppConfig& c) { layer_of(c, logo).enabled = false; }},
+        {"fit", logo, false, clicking("Fit"),
+         [](AppConfig& c) { kind_of<ImageLayer>(c, logo).media.fit = Fit::Contain; }},
+        {"stretch", logo, true, clicking("Stretch"),
+         [](AppConfig& c) { kind_of<ImageLayer>(c, logo).media.fit = Fit::Stretch; }},
+        {"rect x", logo, false, dragging("X", 40),
+         [](AppConfig& c) { kind_of<ImageLayer>(c, logo).media.rect->x = 0.3f; }},
+        {"crop left held at 90 %", logo, false, dragging("Crop L", 200),
+         [](AppConfig& c) { kind_of<ImageLayer>(c, logo).media.crop.left = 0.9f; }},
+        {"crop bottom, stacked", logo, true, dragging("B", 40),
+         [](AppConfig& c) { kind_of<ImageLayer>(c, logo).media.crop.bottom = 0.2f; }},
+        {"opacity", logo, false, typing("Opacity", "40"),
+         [](AppConfig& c) { kind_of<ImageLayer>(c, logo).media.opacity = 0.4f; }},
+        {"flip row", logo, false, clicking("Upside down"),
+         [](AppConfig& c) { layer_of(c, logo).placement.flip_v = true; }},
+        {"mirror switch", logo, true, clicking("Mirror"),
+         [](AppConfig& c) { layer_of(c, logo).placement.flip_h = true; }},
+        {"rotate", logo, false, clicking("270°"),
+         [](AppConfig& c) { layer_of(c, logo).placement.rotate = 3; }},
+        {"anchor", plain, false, picking("Position", "Top Right"),
+         [](AppConfig& c) { layer_of(c, plain).placement.anchor = Anchor::TopRight; }},
+        {"nudge x", plain, false, dragging("X", 50),
+         [](AppConfig& c) { layer_of(c, plain).placement.offset_x = 0.25f; }},
+        {"nudge y held at -50 %", plain, true, dragging("Y", -250),
+         [](AppConfig& c) { layer_of(c, plain).placement.offset_y = -0.5f; }},
+        {"video background on", clip, false, clicking("Background"),
+         [](AppConfig& c) { kind_of<VideoLayer>(c, clip).blur.enabled = true; }},
+        {"align", title, false, clicking("Centre"),
+         [](AppConfig& c) { kind_of<TextLayer>(c, title).style.align = TextAlign::Centre; }},
+        {"line height", title, false, typing("Line height", "1.5"),
+         [](AppConfig& c) { kind_of<TextLayer>(c, title).style.line_height = 1.5f; }},
+        {"text size", title, false, typing("Size", "64"),
+         [](AppConfig& c) { kind_of<TextLayer>(c, title).style.size_px = 64; }},
+        {"text box", title, false, clicking("Box"),
+         [](AppConfig& c) { kind_of<TextLayer>(c, title).style.background = true; }},
+        {"text box switch", title, true, clicking("Box behind the text"),
+         [](AppConfig& c) { kind_of<TextLayer>(c, title).style.background = true; }},
+        {"wall format", wall, false,
+         [](LayerPanelTest& t) { t.type_into(t.find("Format", WidgetRole::TextField), "%H:%M"); },
+         [](AppConfig& c) { kind_of<ClockLayer>(c, wall).format = "%H:%M"; }},
+        {"unit", weather, false, clicking("°F"),
+         [](AppConfig& c) { kind_of<TemperatureLayer>(c, weather).unit = TemperatureUnit::Fahrenheit; }},
+        {"weather text style", weather, true, typing("Size", "100"),
+         [](AppConfig& c) { kind_of<TemperatureLayer>(c, weather).style.size_px = 100; }},
+        {"shows", shows, false, picking("Shows", "Screen"),
+         [](AppConfig& c) { kind_of<SourceLayer>(c, shows).source_id = screen; }},
+        {"source opacity", shows, true, typing("Opacity", "1"),
+         [](AppConfig& c) { kind_of<SourceLayer>(c, shows).media.opacity = 0.05f; }},
+        {"web address", page, false,
+         [](LayerPanelTest& t) {
+             t.type_into(t.find("Address", WidgetRole::TextField), "https://new.example");
+         },
+         [](AppConfig& c) { kind_of<WebLayer>(c, page).url = "https://new.example"; }},
+    };
+    start();
+    for (const Case& c : cases) {
+        show(c.layer, c.stacked);
+        const AppConfig before = app->config();
+        const std::size_t steps = app->undo_count();
+        c.act(*this);
+        AppConfig want = before;
+        c.edit(want);
+        EXPECT_TRUE(app->config() == want) << c.what << "\n"
+                                           << diff(app->config().serialize(), want.serialize());
+        EXPECT_EQ(app->undo_count(), steps + 1) << c.what;
+        app->undo();
+        EXPECT_TRUE(app->config() == before) << c.what << ": undo gives the settings back";
+    }
+}
+
+TEST_F(LayerPanelTest, EachKindAndFormShowsItsOwnRows) {
+    start();
+    struct Case {
+        std::string_view what;
+        std::uint64_t layer;
+        bool stacked;
+        std::vector<std::string_view> shown;
+        std::vector<std::string_view> absent;
+    };
+    const Case cases[] = {
+        {"picture with a rectangle",
+         logo,
+         false,
+         {"CONTENT", "POSITION & SIZE", "STYLE", "Choose image…", "(no image chosen)", "Shown", "W", "H",
+          "Fill", "Crop L", "Opacity", "Flip", "Mirror", "Upside down", "Rotate"},
+         {"Nudge from the chosen corner, as % of the frame."}},
+        {"picture without one",
+         plain,
+         false,
+         {"Shown", "Position", "X", "Y", "Nudge from the chosen corner, as % of the frame."},
+         {"W", "Fill", "Crop L"}},
+        {"picture, stacked",
+         logo,
+         true,
+         {"Mirror", "Upside down", "R", "T", "B"},
+         {"CONTENT", "STYLE", "Flip"}},
+        {"text",
+         title,
+         false,
+         {"Text", "Align", "Line height", "Font", "Size", "Colour", "Box", "Position",
+          "Nudge from the chosen corner, as % of the frame."},
+         {"Opacity", "Rotate", "Flip", "Box colour"}},
+        {"wall", wall, false, {"Format", "%H:%M:%S  %p AM/PM", "Timezone"}, {"Counts from Go Live."}},
+        {"countdown",
+         timer,
+         false,
+         {"%H hours  %M minutes  %S seconds (padded)   %h %m %s unpadded   %T total seconds",
+          "Shows while the break runs — duration and music are in Settings, then Break."},
+         {"Timezone"}},
+        {"elapsed", since, false, {"Counts from Go Live."}, {"%H:%M:%S  %p AM/PM"}},
+        {"weather", weather, false, {"Search", "Location", "London", "°C", "°F"}, {"Rotate", "Flip"}},
+        {"video",
+         clip,
+         false,
+         {"Choose video…", "(no video chosen)", "Loops continuously.", "Background"},
+         {}},
+        {"source", shows, false, {"Shows", "Nothing chosen"}, {}},
+        {"web", page, false, {"Address"}, {"Room", "Copy"}},
+        {"drawing room", room, false, {"Room", "ABC234", "Draw at:", "Copy"}, {"Address"}},
+    };
+    for (const Case& c : cases) {
+        show(c.layer, c.stacked);
+        for (std::string_view label : c.shown)
+            EXPECT_TRUE(find(label)) << c.what << ": " << label;
+        for (std::string_view label : c.absent)
+            EXPECT_FALSE(find(label)) << c.what << ": " << label;
+    }
+}
+
+TEST_F(LayerPanelTest, TheVideoBackgroundRowFollowsItsSwitchInTheSameFrame) {
+    start();
+    show(clip, true);
+    const int combos = count(WidgetRole::ComboBox);
+    const int sliders = count(WidgetRole::Slider);
+    const ui::TreeNode* on = control("Background");
+    ASSERT_TRUE(on);
+    const ui::Vec2 at = on->rect.center();
+    const auto press_and_release = [&] {
+        h.move_to(at);
+        frame();
+        h.press();
+        frame();
+        h.release();
+        frame(); // the click's frame
+    };
+    press_and_release();
+    EXPECT_TRUE(kind_of<VideoLayer>(app->config_mut(), clip).blur.enabled);
+    EXPECT_EQ(count(WidgetRole::ComboBox), combos + 1) << "the mode combo, in the click's frame";
+    EXPECT_EQ(count(WidgetRole::Slider), sliders + 1) << "Blur's strength, in the click's frame";
+    press_and_release();
+    EXPECT_FALSE(kind_of<VideoLayer>(app->config_mut(), clip).blur.enabled);
+    EXPECT_EQ(count(WidgetRole::ComboBox), combos);
+    EXPECT_EQ(count(WidgetRole::Slider), sliders);
+}
+
+TEST_F(LayerPanelTest, AnAddressIsOneStepAtEnterAndEscapePutsItBackWithoutOne) {
+    start();
+    show(page);
+    // Typed over several frames, then Enter: Undo brings back the old one.
+    const ui::TreeNode* field = find("Address", WidgetRole::TextField);
+    ASSERT_TRUE(field);
+    h.click_at(field->rect.center());
+    frame();
+    h.tap(Key::A, {.ctrl = true});
+    frame();
+    for (const char* part : {"https://", "typed", ".example"}) {
+        h.type(part);
+        frame();
+    }
+    EXPECT_EQ(app->undo_count(), 0u) << "no step while typing";
+    h.tap(Key::Enter);
+    frames(2);
+    EXPECT_EQ(kind_of<WebLayer>(app->config_mut(), page).url, "https://typed.example");
+    EXPECT_EQ(app->undo_count(), 1u);
+    app->undo();
+    EXPECT_EQ(kind_of<WebLayer>(app->config_mut(), page).url, "https://example.org/talk");
+
+    // Escape puts the text back and records nothing.
+    type_into(find("Address", WidgetRole::TextField), "https://gone.example", Key::Escape);
+    EXPECT_EQ(kind_of<WebLayer>(app->config_mut(), page).url, "https://example.org/talk");
+    EXPECT_EQ(app->undo_count(), 0u);
+}
+
+TEST_F(LayerPanelTest, EscapeInAFormatPutsTheTextBackAndCounts) {
+    start();
+    const std::string old = kind_of<ClockLayer>(app->config_mut(), wall).format;
+    show(wall);
+    type_into(find("Format", WidgetRole::TextField), "%S", Key::Escape);
+    EXPECT_EQ(kind_of<ClockLayer>(app->config_mut(), wall).format, old);
+    EXPECT_GE(app->undo_count(), 1u) << "the typing and the restore count";
+    while (app->can_undo())
+        app->undo();
+    EXPECT_EQ(kind_of<ClockLayer>(app->config_mut(), wall).format, old);
+}
+
+TEST_F(LayerPanelTest, CopyPutsTheRoomAddressFromTheBaseOnTheClipboard) {
+    start();
+    show(room);
+    click("Copy");
+    ASSERT_FALSE(h.copied_texts().empty());
+    EXPECT_EQ(h.copied_texts().back(), source::sketchpad_room_url(pad_base, "ABC234"));
+    EXPECT_NE(h.copied_texts().back(), "https://elsewhere.example/r/ABC234");
+    click("Room"); // the row's control is the link "Draw at:"
+    ASSERT_FALSE(h.opened_urls().empty());
+    EXPECT_EQ(h.opened_urls().back(), source::sketchpad_room_url(pad_base, "ABC234"));
+    EXPECT_EQ(app->undo_count(), 0u) << "the row changes nothing";
+}
+
+TEST_F(LayerPanelTest, AChosenFileIsStoredOnlyWhileTheLayerKeptItsKind) {
+    const std::string file = dir.file("logo.png").string();
+    std::ofstream(file) << "png";
+    start();
+    chosen = std::optional<std::string>(file);
+    show(plain);
+    click("File"); // "Choose image…", named by its row
+    EXPECT_EQ(dialogs, std::vector<std::string>{"Images"});
+    EXPECT_EQ(kind_of<ImageLayer>(app->config_mut(), plain).path, file);
+    EXPECT_EQ(app->undo_count(), 1u);
+    app->undo();
+    EXPECT_FALSE(kind_of<ImageLayer>(app->config_mut(), plain).path);
+
+    // The layer becomes a text layer while the dialog is open.
+    during_dialog = [this] { layer_of(app->config_mut(), plain).kind = TextLayer{}; };
+    click("File"); // "Choose image…", named by its row
+    EXPECT_TRUE(std::holds_alternative<TextLayer>(layer_of(app->config_mut(), plain).kind));
+    EXPECT_EQ(app->undo_count(), 0u);
+
+    // A cancelled dialog changes nothing.
+    during_dialog = nullptr;
+    chosen = std::optional<std::string>{};
+    show(clip);
+    click("File"); // "Choose video…"
+    EXPECT_EQ(dialogs.back(), "Video");
+    EXPECT_FALSE(kind_of<VideoLayer>(app->config_mut(), clip).path);
+    EXPECT_EQ(app->undo_count(), 0u);
+}
+
+TEST_F(LayerPanelTest, AStoredRotationOfFiveShowsNinetyAndStaysUntilAPick) {
+    layer_of(config, logo).placement.rotate = 5;
+    start();
+    show(logo);
+    const ui::TreeNode* ninety = find("90°");
+    ASSERT_TRUE(ninety);
+    EXPECT_EQ(ninety->selected, std::optional<bool>(true));
+    EXPECT_EQ(layer_of(app->config_mut(), logo).placement.rotate, 5);
+    click("90°");
+    EXPECT_EQ(layer_of(app->config_mut(), logo).placement.rotate, 1) << "a pick stores 0 to 3";
+    EXPECT_EQ(app->undo_count(), 1u);
+    click("90°");
+    EXPECT_EQ(app->undo_count(), 1u) << "the stored choice again changes nothing";
+}
+
+TEST_F(LayerPanelTest, OpacityAndLineHeightKeepToTheirRanges) {
+    start();
+    show(logo);
+    type_number("Opacity", "0");
+    EXPECT_FLOAT_EQ(kind_of<ImageLayer>(app->config_mut(), logo).media.opacity, 0.05f) << "never invisible";
+    show(title);
+    type_number("Line height", "3");
+    EXPECT_FLOAT_EQ(kind_of<TextLayer>(app->config_mut(), title).style.line_height, 2.0f);
+    type_number("Line height", "0.1");
+    EXPECT_FLOAT_EQ(kind_of<TextLayer>(app->config_mut(), title).style.line_height, 0.8f);
+    type_number("Line height", "nan");
+    EXPECT_FLOAT_EQ(kind_of<TextLayer>(app->config_mut(), title).style.line_height, 0.8f);
+}
+
+} // namespace layer_panel_tests
+} // namespace zevo::palette
