@@ -9,6 +9,7 @@
 #include "zevo-app/app/editing.hpp"
 #include "zevo-app/app/tests/app_fixture.hpp"
 #include "zevo-app/canvas/tests/sample_layers.hpp"
+#include "zevo-app/net/weather.hpp"
 #include "zevo-app/palette/common_rows.hpp"
 #include "zevo-app/palette/edit_cycle.hpp"
 #include "zevo-app/palette/layer_panel.hpp"
@@ -77,6 +78,7 @@ enum : std::uint64_t {
     shows = 9,   // Source
     page = 10,   // Web
     room = 11,   // Web, a drawing-room link
+    cutout = 12, // Video with its background effect on
 };
 
 constexpr std::uint64_t desk_cam = 40;
@@ -123,12 +125,14 @@ public:
                                                                 {weather, NewLayerKind::Temperature},
                                                                 {shows, NewLayerKind::Source},
                                                                 {page, NewLayerKind::Web},
-                                                                {room, NewLayerKind::Web}};
+                                                                {room, NewLayerKind::Web},
+                                                                {cutout, NewLayerKind::Video}};
         for (const auto& [id, kind] : kinds)
             layers.push_back(Layer::make_of_kind(kind, id));
         kind_of<WebLayer>(config, page).url = "https://example.org/talk";
         kind_of<WebLayer>(config, room).url = "https://elsewhere.example/r/ABC234";
         kind_of<TextLayer>(config, title).style.background = false;
+        kind_of<VideoLayer>(config, cutout).blur.enabled = true;
     }
     void TearDown() override {
         if (app)
@@ -366,11 +370,41 @@ TEST_F(LayerPanelTest, EveryRowsEditIsOneStepThatUndoTakesBackWhole) {
          [](AppConfig& c) { kind_of<SourceLayer>(c, shows).source_id = screen; }},
         {"source opacity", shows, true, typing("Opacity", "1"),
          [](AppConfig& c) { kind_of<SourceLayer>(c, shows).media.opacity = 0.05f; }},
+        {"countdown format", timer, false,
+         [](LayerPanelTest& t) { t.type_into(t.find("Format", WidgetRole::TextField), "%h %m"); },
+         [](AppConfig& c) { kind_of<CountdownLayer>(c, timer).format = "%h %m"; }},
+        {"elapsed format", since, true,
+         [](LayerPanelTest& t) { t.type_into(t.find("Format", WidgetRole::TextField), "%T"); },
+         [](AppConfig& c) { kind_of<ElapsedLayer>(c, since).format = "%T"; }},
+        {"place", weather, false,
+         [](LayerPanelTest& t) {
+             t.app->place_search().results = {{"Oslo", "", "Norway", 59.91, 10.75}};
+             t.frames(2);
+             t.click("Oslo, Norway");
+         },
+         [](AppConfig& c) {
+             TemperatureLayer& w = kind_of<TemperatureLayer>(c, weather);
+             w.latitude = 59.91;
+             w.longitude = 10.75;
+             w.location_label = "Oslo, Norway";
+         }},
+        {"quick position", logo, false, picking("Position", "Center"),
+         [](AppConfig& c) {
+             LayerRect& r = *kind_of<ImageLayer>(c, logo).media.rect;
+             r.x = 0.3f;
+             r.y = 0.35f;
+         }},
+        {"video background mode", cutout, false, picking("Background", "Colour"),
+         [](AppConfig& c) { kind_of<VideoLayer>(c, cutout).blur.mode = BackgroundMode::Colour; }},
         {"web address", page, false,
          [](LayerPanelTest& t) {
              t.type_into(t.find("Address", WidgetRole::TextField), "https://new.example");
          },
          [](AppConfig& c) { kind_of<WebLayer>(c, page).url = "https://new.example"; }},
+        // Last: Tab leaves the focus on the next control.
+        {"text", title, false,
+         [](LayerPanelTest& t) { t.type_into(t.find("Text", WidgetRole::TextField), "Hello", Key::Tab); },
+         [](AppConfig& c) { kind_of<TextLayer>(c, title).text = "Hello"; }},
     };
     start();
     for (const Case& c : cases) {
