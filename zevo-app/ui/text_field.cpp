@@ -79,7 +79,11 @@ FieldOutput text_field(Ui& ui, Id id, std::string& text, const FieldSetup& setup
     FieldOutput out;
     out.response = ui.interact(rect, id, Sense::focusable_noninteractive());
     Response& r = out.response;
-    const bool enabled = ui.is_enabled() && ui.is_visible();
+    // The editor draws itself: inside an invisible scope it must not run,
+    // or the field would show where nothing should.
+    if (!ui.is_visible())
+        return out;
+    const bool enabled = ui.is_enabled();
 
     Memory& memory = ctx.memory();
     const Id wide_id = id.with("wide");

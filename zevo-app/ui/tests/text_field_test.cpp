@@ -169,5 +169,15 @@ TEST_F(Fields, PasswordsShowNoValue) {
     EXPECT_EQ(node("First field").info->value, "one");
 }
 
+TEST(TextField, InsideAnInvisibleScopeItDrawsNothing) {
+    testing::Harness h({400, 200});
+    std::string text = "hidden text";
+    h.frame([&](Ui& ui) { text_field(ui, Id::root("shown"), text, {}); });
+    const std::size_t shown = h.draw_data().vertices.size();
+    h.frame([&](Ui& ui) { ui.invisible([&](Ui& in) { text_field(in, Id::root("hidden"), text, {}); }); });
+    EXPECT_GT(shown, 0u);
+    EXPECT_EQ(h.draw_data().vertices.size(), 0u) << "neither the frame nor the text";
+}
+
 } // namespace
 } // namespace zevo::ui
