@@ -133,6 +133,7 @@ public:
         kind_of<WebLayer>(config, room).url = "https://elsewhere.example/r/ABC234";
         kind_of<TextLayer>(config, title).style.background = false;
         kind_of<VideoLayer>(config, cutout).blur.enabled = true;
+        kind_of<VideoLayer>(config, cutout).blur.mode = BackgroundMode::Image;
     }
     void TearDown() override {
         if (app)
@@ -396,6 +397,19 @@ TEST_F(LayerPanelTest, EveryRowsEditIsOneStepThatUndoTakesBackWhole) {
          }},
         {"video background mode", cutout, false, picking("Background", "Colour"),
          [](AppConfig& c) { kind_of<VideoLayer>(c, cutout).blur.mode = BackgroundMode::Colour; }},
+        {"background picture", cutout, false,
+         [this](LayerPanelTest& t) {
+             const std::string file = dir.file("backdrop.png").string();
+             std::ofstream(file) << "png";
+             t.chosen = std::optional<std::string>(file);
+             t.click("Choose…");
+             t.chosen = std::optional<std::string>{};
+         },
+         [this](AppConfig& c) {
+             kind_of<VideoLayer>(c, cutout).blur.image_path = dir.file("backdrop.png").string();
+         }},
+        {"box opacity", weather, false, typing("Opacity", "35"),
+         [](AppConfig& c) { kind_of<TemperatureLayer>(c, weather).style.background_opacity = 0.35f; }},
         {"web address", page, false,
          [](LayerPanelTest& t) {
              t.type_into(t.find("Address", WidgetRole::TextField), "https://new.example");
