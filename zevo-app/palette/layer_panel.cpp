@@ -199,15 +199,14 @@ void content_web(const LayerPanelInputs& in, ui::Ui& ui, WebLayer& web) {
             return false;
         // The typing of earlier frames is already in the cycle's copy: the
         // step must bring back the address from before it.
-        if (out.text_at_focus) {
+        if (out.text_at_focus)
             amend_before([&](AppConfig& before) {
-                for (Profile& scene : before.profiles)
-                    for (Layer& layer : scene.layers)
-                        if (layer.id == id)
-                            if (auto* old = std::get_if<WebLayer>(&layer.kind))
-                                old->url = *out.text_at_focus;
+                if (in.scene >= before.profiles.size() || in.layer >= before.profiles[in.scene].layers.size())
+                    return;
+                Layer& old = before.profiles[in.scene].layers[in.layer];
+                if (auto* kind = std::get_if<WebLayer>(&old.kind); kind && old.id == id)
+                    kind->url = *out.text_at_focus;
             });
-        }
         in.changed = true;
         return true;
     });
