@@ -277,11 +277,10 @@ TEST_F(NameCardsTab, TheSequenceRowCountsItsCardsAndAsksTheRenderThread) {
     EXPECT_FALSE(enabled("Stop"));
     PublisherShared& shared = *app->publisher().shared();
     ASSERT_TRUE(click("Run the sequence"));
-    // The render thread takes the word on its next tick and reports the
-    // sequence running from then on.
-    EXPECT_TRUE(shared.sequence_command.load() == 1u || shared.sequence_running.load());
     EXPECT_EQ(app->status(), "Running 2 in order.");
 
+    // The render thread takes the word on a tick of its own and reports the
+    // sequence running a moment after it took it.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!shared.sequence_running.load() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

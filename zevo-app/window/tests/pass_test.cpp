@@ -262,7 +262,8 @@ TEST_F(Pass, OnlyANewStatusThatIsNoSceneSwitchToasts) {
 TEST_F(Pass, EscapeDuringARebindCancelsItAndReachesNoLaterStep) {
     start({1600, 1000});
     pass();
-    app->editing().selected = CanvasItem{CanvasKind::Border, 0};
+    // The drawing page is always there, so the stage keeps it selected.
+    app->editing().selected = CanvasItem{CanvasKind::Annotation, 0};
     app->begin_rebind(RebindTarget{RebindKind::Blank});
     h->tap(ui::Key::Escape);
     pass();
