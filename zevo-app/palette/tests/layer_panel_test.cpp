@@ -18,9 +18,12 @@
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/ui.hpp"
+#include "zevo-app/ui2/a11y_labels.hpp"
+#include "zevo-app/ui2/timezone_picker.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/sketchpad.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -79,6 +82,7 @@ enum : std::uint64_t {
     page = 10,   // Web
     room = 11,   // Web, a drawing-room link
     cutout = 12, // Video with its background effect on
+    tinted = 13, // Video with a colour behind it
 };
 
 constexpr std::uint64_t desk_cam = 40;
@@ -126,7 +130,8 @@ public:
                                                                 {shows, NewLayerKind::Source},
                                                                 {page, NewLayerKind::Web},
                                                                 {room, NewLayerKind::Web},
-                                                                {cutout, NewLayerKind::Video}};
+                                                                {cutout, NewLayerKind::Video},
+                                                                {tinted, NewLayerKind::Video}};
         for (const auto& [id, kind] : kinds)
             layers.push_back(Layer::make_of_kind(kind, id));
         kind_of<WebLayer>(config, page).url = "https://example.org/talk";
@@ -134,6 +139,11 @@ public:
         kind_of<TextLayer>(config, title).style.background = false;
         kind_of<VideoLayer>(config, cutout).blur.enabled = true;
         kind_of<VideoLayer>(config, cutout).blur.mode = BackgroundMode::Image;
+        kind_of<VideoLayer>(config, tinted).blur.enabled = true;
+        kind_of<VideoLayer>(config, tinted).blur.mode = BackgroundMode::Colour;
+        // No installed font is known to the test, so the font row goes back
+        // from a stored face to the system default.
+        kind_of<TextLayer>(config, title).style.font_path = "/fonts/Brand Sans.ttf";
     }
     void TearDown() override {
         if (app)
@@ -281,6 +291,30 @@ public:
         frames(2);
     }
 
+    // The `n`th button named `label`, in the order the frame drew them.
+    const ui::TreeNode* nth(std::string_view label, int n) {
+        for (const ui::TreeNode& node : h.tree())
+            if (node.info && node.info->label == label && node.info->role == WidgetRole::Button && n-- == 0)
+                return &node;
+        return nullptr;
+    }
+    // Opens a colour row's popup from `opener`, takes the popup's swatch of
+    // `colour` and closes the popup with the opener again.
+    void pick_colour(const ui::TreeNode* opener, Rgb colour) {
+        ASSERT_TRUE(opener);
+        const ui::Vec2 at = opener->rect.center();
+        h.click_at(at);
+        frames(2);
+        const std::string swatch = fmt::format("rgb({}, {}, {})", colour.r, colour.g, colour.b);
+        const ui::TreeNode* cell = find(swatch, WidgetRole::Selectable);
+        ASSERT_TRUE(cell) << swatch;
+        h.click_at(cell->rect.center());
+        frames(2);
+        h.click_at(at);
+        frames(2);
+        ASSERT_FALSE(find(swatch, WidgetRole::Selectable)) << "the popup closes";
+    }
+
     ui::testing::Harness h{{1600, 1000}};
     std::unique_ptr<App> app;
     std::chrono::steady_clock::time_point clock_now = std::chrono::steady_clock::now();
@@ -321,6 +355,10 @@ TEST_F(LayerPanelTest, EveryRowsEditIsOneStepThatUndoTakesBackWhole) {
     };
     const auto picking = [](std::string_view combo, std::string_view entry) {
         return [combo, entry](LayerPanelTest& t) { t.pick(combo, entry); };
+    };
+    // Picks `colour` in the popup that the `n`th button named `opener` opens.
+    const auto colouring = [](std::string opener, int n, Rgb colour) {
+        return [opener, n, colour](LayerPanelTest& t) { t.pick_colour(t.nth(opener, n), colour); };
     };
     const Case cases[] = {
         {"shown", logo, false, clicking("Shown"), [](AppConfig& c) { layer_of(c, logo).enabled = false; }},
@@ -407,6 +445,37 @@ TEST_F(LayerPanelTest, EveryRowsEditIsOneStepThatUndoTakesBackWhole) {
          },
          [this](AppConfig& c) {
              kind_of<VideoLayer>(c, cutout).blur.image_path = dir.file("backdrop.png").string();
+         }},
+        {"time zone", wall, false,
+         [](LayerPanelTest& t) { t.pick("Timezone", ui2_widgets::time_zone_label("Europe/Paris")); },
+         [](AppConfig& c) { kind_of<ClockLayer>(c, wall).timezone = "Europe/Paris"; }},
+        {"font back to the system default", title, false, picking("Font", "(system default)"),
+         [](AppConfig& c) { kind_of<TextLayer>(c, title).style.font_path.reset(); }},
+        {"text colour", title, false, colouring("Colour", 0, {220, 38, 38}),
+         [](AppConfig& c) {
+             kind_of<TextLayer>(c, title).style.color = {220, 38, 38};
+         }},
+        {"box colour", weather, false,
+         colouring(ui2_widgets::colour_row_accessible_name({0, 0, 0}), 0, {37, 99, 235}),
+         [](AppConfig& c) {
+             kind_of<TemperatureLayer>(c, weather).style.background_color = {37, 99, 235};
+         }},
+        {"text colour, stacked", timer, true, colouring("More colours…", 0, {22, 163, 74}),
+         [](AppConfig& c) {
+             kind_of<CountdownLayer>(c, timer).style.color = {22, 163, 74};
+         }},
+        {"text colour's own swatch, stacked", since, true, clicking("#FF4D64"),
+         [](AppConfig& c) {
+             kind_of<ElapsedLayer>(c, since).style.color = {255, 77, 100};
+         }},
+        {"box colour, stacked", weather, true, colouring("More colours…", 1, {124, 58, 237}),
+         [](AppConfig& c) {
+             kind_of<TemperatureLayer>(c, weather).style.background_color = {124, 58, 237};
+         }},
+        {"video background colour", tinted, false,
+         colouring(ui2_widgets::colour_row_accessible_name({0, 177, 64}), 0, {234, 88, 12}),
+         [](AppConfig& c) {
+             kind_of<VideoLayer>(c, tinted).blur.colour = {234, 88, 12};
          }},
         {"box opacity", weather, false, typing("Opacity", "35"),
          [](AppConfig& c) { kind_of<TemperatureLayer>(c, weather).style.background_opacity = 0.35f; }},
