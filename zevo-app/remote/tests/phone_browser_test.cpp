@@ -142,7 +142,10 @@ TEST_F(PhonePage, ShowsTheStateAndTapsBecomeCommands) {
     // The page follows the published state: the picture is no longer held.
     state.frozen = false;
     server_->publish_state(state);
-    picture = picture_where(*worker, [](const RgbaImage& p) { return !shown(find(p, tile_on)); });
+    // A picture taken while the page repaints can lack both colours: wait
+    // for one that shows the new state whole.
+    picture = picture_where(
+        *worker, [](const RgbaImage& p) { return !shown(find(p, tile_on)) && shown(find(p, scene_active)); });
     ASSERT_TRUE(picture);
     EXPECT_FALSE(shown(find(*picture, tile_on)));
     EXPECT_TRUE(shown(find(*picture, scene_active)));
