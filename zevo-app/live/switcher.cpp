@@ -302,12 +302,12 @@ std::optional<std::size_t> switcher_body(const App& app, ui::Ui& ui) {
             const ui::Response r = large_button(list, list.id().with("switcher-scene", i), scene.name,
                                                 list.available_size().x, look, {}, std::nullopt, key_room);
             // The weak text colour cannot be read on the accent fill of the
-            // active scene: there the keys take the button's own text colour.
-            const ui::Color32 key_colour = look.text.value_or(list.style().weak_text());
+            // active scene: the keys take the button's own text colour where
+            // it has one.
             if (keys)
                 list.painter().text({r.rect.max.x - label_padding, r.rect.center().y},
                                     ui::Align2::right_center(), *keys, key_font,
-                                    i == active ? key_colour : list.style().weak_text());
+                                    look.text.value_or(list.style().weak_text()));
             if (r.clicked)
                 clicked = i;
             list.add_space(gap);
