@@ -72,7 +72,7 @@ void title(ui::Ui& ui, std::string_view text, const theme::Theme& theme) {
 
 // The row of a dialog's buttons, the first one added rightmost.
 void button_row(ui::Ui& ui, const ui::Ui::Body& buttons) {
-    ui.with_layout(ui::Layout::right_to_left(ui::Align::Center), buttons);
+    ui.with_layout(ui::Layout::right_to_left(), buttons);
 }
 
 } // namespace
