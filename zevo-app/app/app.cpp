@@ -164,12 +164,8 @@ std::unique_ptr<App> App::make(AppParts parts) {
 bool App::wants_close() const {
     return state_->close_allowed;
 }
-bool App::quit_dialog_open() const {
-    return state_->quit_dialog_open;
-}
-void App::confirm_quit() {
+void App::set_quit_confirmed() {
     state_->quit_confirmed = true;
-    state_->quit_dialog_open = false;
 }
 
 const AppConfig& App::config() const {

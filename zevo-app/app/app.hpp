@@ -152,7 +152,7 @@ public:
     // pass's close answer goes.
     void begin_pass();
     // The close guard: a close while live, recording or streaming is held
-    // back once (the Quit dialog opens); a second close within 5 s of a held
+    // back once (the Quit confirmation opens); a second close within 5 s of a held
     // one passes. wants_close() answers.
     void guard_close(bool close_requested, Clock::time_point now);
     // Every action the hotkey thread queued; every queued remote command
@@ -175,10 +175,9 @@ public:
     const std::optional<std::pair<std::string, Clock::time_point>>& expire_toast(Clock::time_point now);
     // True when the close request of the last pass may go ahead.
     bool wants_close() const;
-    // The Quit dialog is open (the close was held back while live).
-    bool quit_dialog_open() const;
-    // The user confirmed quitting: the next close request passes.
-    void confirm_quit();
+    // The user confirmed quitting in the Quit dialog: every later close
+    // request passes.
+    void set_quit_confirmed();
 
     // Finishes settings, recording, stream, virtual camera, remote,
     // hotkeys and camera in that order.

@@ -122,6 +122,7 @@ void App::stop_live() {
     State& s = *state_;
     if (!s.virtual_camera)
         return;
+    log::write("camera", "stopped by user");
     s.virtual_camera.reset();
     s.publisher->shared()->live.store(false);
     s.status = std::string(i18n::tr("Camera stopped."));

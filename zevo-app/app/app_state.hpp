@@ -113,7 +113,6 @@ struct App::State {
     // The confirmation dialog that is open.
     std::optional<PendingConfirm> pending_confirm;
     bool quit_confirmed = false;
-    bool quit_dialog_open = false;
     bool close_allowed = false;
     std::optional<Clock::time_point> last_close_request;
     Clock::time_point lists_refreshed = Clock::now();

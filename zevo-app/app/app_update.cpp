@@ -69,7 +69,7 @@ void App::guard_close(bool close_requested, Clock::time_point now) {
     if (needs_confirmation &&
         (!s.last_close_request || now - *s.last_close_request >= std::chrono::seconds(5))) {
         s.last_close_request = now;
-        s.quit_dialog_open = true;
+        s.pending_confirm = PendingConfirm{ConfirmKind::Quit, 0};
     } else {
         s.close_allowed = true;
     }

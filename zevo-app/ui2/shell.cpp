@@ -286,10 +286,11 @@ ui::Id backdrop_id(ui::Id window) {
     return window.with("backdrop");
 }
 
-void modal_backdrop(ui::Ctx& ctx, ui::Id window, const ui::Rect& screen, const theme::Theme& theme) {
+void modal_backdrop(ui::Ctx& ctx, ui::Id window, const ui::Rect& screen, const theme::Theme& theme,
+                    ShellLayer layer) {
     ui::AreaSetup setup;
     setup.id = backdrop_id(window);
-    setup.order = ui::Order::Foreground;
+    setup.order = order_of(layer);
     setup.place = ui::AreaPlace::fixed(screen.min);
     setup.interactive = true;
     ui::area(ctx, setup, [&](ui::Ui& ui) {

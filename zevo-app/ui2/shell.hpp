@@ -157,8 +157,10 @@ ui::Id backdrop_id(ui::Id window);
 // A screen-wide dimming surface in theme colour 35 that takes every press
 // and click outside the window shown after it, and does nothing with them.
 // Drawn before its window, in the same layer or below: the layer raises no
-// surface on a press, so the window stays above it.
-void modal_backdrop(ui::Ctx& ctx, ui::Id window, const ui::Rect& screen, const theme::Theme& theme);
+// surface on a press, so the window stays above it. A window in the topmost
+// layer puts its backdrop there too, over the foreground windows.
+void modal_backdrop(ui::Ctx& ctx, ui::Id window, const ui::Rect& screen, const theme::Theme& theme,
+                    ShellLayer layer = ShellLayer::Foreground);
 
 // The standard top strip of a modal window.
 struct HeaderSettings {

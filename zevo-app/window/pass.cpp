@@ -8,6 +8,7 @@
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
+#include "zevo-app/window/confirm.hpp"
 #include "zevo-app/window/panels.hpp"
 #include "zevo-app/window/toast.hpp"
 #include "zevo-app/window/window_fit.hpp"
@@ -93,7 +94,6 @@ void stream_end(App& app) {
 
 // 22. and 23.
 void update_prompt(App&, ui::Ctx&) {}
-void confirmation_dialog(App&, ui::Ctx&) {}
 
 // 24.
 void window_keys(App& app, ui::Ctx& ctx) {

@@ -36,8 +36,8 @@ bool primary_pressed(ui::Ctx& ctx) {
 // A window over the main one, or a maximised window, leaves its edges alone.
 bool edges_resting(const App& app, const ui::Ctx& ctx) {
     const PanelState& p = app.panels();
-    return p.settings_open || app.pending_confirm() || app.quit_dialog_open() || p.new_scene_open ||
-           p.remote_window_open || p.palette_category < 6 || ctx.window().maximized();
+    return p.settings_open || app.pending_confirm() || p.new_scene_open || p.remote_window_open ||
+           p.palette_category < 6 || ctx.window().maximized();
 }
 
 } // namespace

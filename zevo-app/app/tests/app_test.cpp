@@ -309,12 +309,12 @@ TEST_F(AppTest, CloseGuardWhileLive) {
     ASSERT_TRUE(app->live());
     app->update(pass_at(t, true));
     EXPECT_FALSE(app->wants_close());
-    EXPECT_TRUE(app->quit_dialog_open());
+    EXPECT_EQ(app->pending_confirm(), (PendingConfirm{ConfirmKind::Quit, 0}));
     app->update(pass_at(t + 2s, true));
     EXPECT_TRUE(app->wants_close()) << "a second close within 5 s passes";
     app->update(pass_at(t + 8s, true));
     EXPECT_FALSE(app->wants_close()) << "after 5 s the dialog comes back";
-    app->confirm_quit();
+    app->set_quit_confirmed();
     app->update(pass_at(t + 9s, true));
     EXPECT_TRUE(app->wants_close());
 }
