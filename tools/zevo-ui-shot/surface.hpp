@@ -94,6 +94,14 @@ extern const Surface window_tools_surface;
 extern const Surface panel_rail_surface;
 extern const Surface panel_inspector_surface;
 extern const Surface window_outputs_surface;
+extern const Surface dialog_stop_publishing_surface;
+extern const Surface dialog_reinstall_surface;
+extern const Surface dialog_delete_scene_surface;
+extern const Surface dialog_delete_element_surface;
+extern const Surface dialog_quit_surface;
+extern const Surface dialog_update_ready_surface;
+extern const Surface dialog_update_required_surface;
+extern const Surface dialog_update_progress_surface;
 
 // What every gallery entry shares: the program's fonts and style, the look
 // asked for, frozen blinks, the language.

@@ -67,6 +67,14 @@ const Surface* const table[] = {
     &panel_rail_surface,
     &panel_inspector_surface,
     &window_outputs_surface,
+    &dialog_stop_publishing_surface,
+    &dialog_reinstall_surface,
+    &dialog_delete_scene_surface,
+    &dialog_delete_element_surface,
+    &dialog_quit_surface,
+    &dialog_update_ready_surface,
+    &dialog_update_required_surface,
+    &dialog_update_progress_surface,
 };
 
 } // namespace
