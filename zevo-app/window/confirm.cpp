@@ -9,8 +9,8 @@
 #include "zevo-app/ui/area.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/escape.hpp"
+#include "zevo-app/ui/layers.hpp"
 #include "zevo-app/ui/memory.hpp"
-#include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui2/shell.hpp"
@@ -235,8 +235,9 @@ void confirmation_dialog(App& app, ui::Ctx& ctx) {
     namespace kit = ui2_widgets;
     const theme::Theme& theme = theme::active();
     const kit::Surface surface = kit::Surface::ConfirmDialog;
-    // Above every window of the pass, whichever layer it lives in.
-    kit::modal_backdrop(ctx, confirm_dialog_id(), ui::available_rect(ctx), theme,
+    // Over the whole window, panels included, and above every window of
+    // the pass, whichever layer it lives in.
+    kit::modal_backdrop(ctx, confirm_dialog_id(), ctx.layers().screen, theme,
                         kit::surface_traits(surface).layer);
     kit::ShellPlacement placement = kit::surface_placement(surface, confirm_dialog_id());
     placement.default_width = content_width;

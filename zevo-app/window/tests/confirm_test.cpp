@@ -460,6 +460,37 @@ TEST_F(Confirm, QuitLetsTheNextCloseThroughAndMinimiseMinimises) {
     EXPECT_FALSE(app->pending_confirm());
 }
 
+// In the whole pass: nothing under the backdrop takes a click, and the
+// Escape the dialog answers clears no selection afterwards.
+TEST_F(Confirm, OverThePassTheDialogTakesThePointerAndItsEscape) {
+    start();
+    add_layer(7, true);
+    pass();
+    pass();
+    const ui::TreeNode* go_live_button = h->find("Go live", WidgetRole::Button);
+    ASSERT_TRUE(go_live_button);
+    const ui::Vec2 go_live_at = go_live_button->rect.center();
+
+    app->request_confirm(ConfirmKind::DeleteScene, 2);
+    for (int i = 0; i < 15; ++i)
+        pass();
+    h->move_to(go_live_at);
+    pass();
+    h->press();
+    pass();
+    h->release();
+    pass();
+    EXPECT_FALSE(app->live()) << "the title bar beneath took no click";
+    EXPECT_TRUE(app->pending_confirm()) << "a click on the backdrop answers nothing";
+
+    select({CanvasKind::Layer, 7});
+    h->tap(ui::Key::Escape);
+    pass();
+    EXPECT_FALSE(app->pending_confirm());
+    EXPECT_FALSE(app->editing().selected.is_none()) << "one press, one taker";
+    EXPECT_EQ(app->config().profiles.size(), 3u);
+}
+
 // The close guard's sequence through the whole pass and the dialog.
 TEST_F(Confirm, ClosingWhileLiveAsksOnceEveryFiveSeconds) {
     start();
