@@ -460,9 +460,10 @@ TEST_F(Confirm, QuitLetsTheNextCloseThroughAndMinimiseMinimises) {
     EXPECT_FALSE(app->pending_confirm());
 }
 
-// In the whole pass: nothing under the backdrop takes a click, and the
-// Escape the dialog answers clears no selection afterwards.
-TEST_F(Confirm, OverThePassTheDialogTakesThePointerAndItsEscape) {
+// In the whole pass: nothing under the backdrop takes a click, Tab stays
+// among the dialog's buttons, and the Escape the dialog answers clears no
+// selection afterwards.
+TEST_F(Confirm, OverThePassTheDialogKeepsThePointerTheFocusAndItsEscape) {
     start();
     add_layer(7, true);
     pass();
@@ -482,6 +483,17 @@ TEST_F(Confirm, OverThePassTheDialogTakesThePointerAndItsEscape) {
     pass();
     EXPECT_FALSE(app->live()) << "the title bar beneath took no click";
     EXPECT_TRUE(app->pending_confirm()) << "a click on the backdrop answers nothing";
+
+    // Tab reaches the dialog's buttons, never the panels beneath.
+    const auto buttons = dialogs::confirm_button_ids(confirm_dialog_id());
+    for (int i = 0; i < 4; ++i) {
+        h->tap(ui::Key::Tab);
+        pass();
+        pass();
+        ASSERT_TRUE(h->ctx().focused());
+        EXPECT_NE(std::ranges::find(buttons, *h->ctx().focused()), buttons.end()) << i;
+    }
+    h->ctx().clear_focus();
 
     select({CanvasKind::Layer, 7});
     h->tap(ui::Key::Escape);
