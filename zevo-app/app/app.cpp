@@ -385,6 +385,9 @@ const support::SupportState& App::support() const {
 update::UpdateState& App::update_state() {
     return state_->update_state;
 }
+const update::UpdateState& App::update_state() const {
+    return state_->update_state;
+}
 std::optional<std::filesystem::path> App::recording_folder() const {
     const std::filesystem::path folder = state_->parts.recording_folder
                                              ? std::filesystem::path(state_->parts.recording_folder())

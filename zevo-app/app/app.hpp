@@ -421,6 +421,7 @@ public:
     // The update check's answer and the installer's progress; Check now
     // replaces it with a fresh check.
     update::UpdateState& update_state();
+    const update::UpdateState& update_state() const;
     // The folder recordings go to (AppParts::recording_folder, else the
     // user's Videos folder); none when neither names one.
     std::optional<std::filesystem::path> recording_folder() const;

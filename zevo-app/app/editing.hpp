@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -132,6 +133,11 @@ struct CanvasEditing {
     // laid it out, and the central area the main window gave the stage.
     std::optional<ScreenRect> canvas_screen_rect;
     ScreenRect canvas_area_rect;
+    // The preview notice over the central area: where it was drawn in this
+    // pass (none when it was not), and the message the user closed, which
+    // stays hidden until the notice says something else.
+    std::optional<ScreenRect> notice_rect;
+    std::optional<std::string> dismissed_notice;
 
     // What copying and deleting act on: the multi-selection when it holds
     // two or more items, else the current item alone, else nothing.

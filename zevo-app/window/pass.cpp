@@ -9,6 +9,7 @@
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
 #include "zevo-app/window/confirm.hpp"
+#include "zevo-app/window/overlays.hpp"
 #include "zevo-app/window/panels.hpp"
 #include "zevo-app/window/toast.hpp"
 #include "zevo-app/window/window_fit.hpp"
@@ -70,10 +71,6 @@ void drawing_page(App& app) {
 void change_check(App& app) {
     app.check_unsaved_changes(app.now());
 }
-
-// 13. The inspector, the preview notice, the canvas toolbar, the coach tips
-// and the element palette.
-void canvas_overlays(App&, ui::Ctx&) {}
 
 // 14.
 void status_to_toast(App& app) {
