@@ -219,6 +219,9 @@ void show_popup(App& app, ui::Ctx& ctx, float top, float bottom) {
              [&](ui::Ui& ui) {
                  escape = ui::take_escape(ui, popup_id());
                  ui.frame(popup_frame(), [&](ui::Ui& inside) {
+                     // The clipped scope after the body adds nothing below
+                     // it: the popup stays exactly as high as its room.
+                     inside.style_mut().item_spacing_y = 0;
                      const float inner_height = std::max(rect.height() - 2 * margin_y, 0.0f);
                      const ui::Rect body = inside.allocate_space({panel_width, inner_height});
                      inside.clipped(body, [&](ui::Ui& clip) {

@@ -9,6 +9,8 @@
 #include "zevo-app/ui5/buttons.hpp"
 #include "zevo-core/config/app_config.hpp"
 
+#include <algorithm>
+
 namespace zevo::strip {
 
 namespace {
@@ -56,14 +58,24 @@ void got_it_text(ui::Ui& ui, std::string_view bold, const theme::Theme& look, st
 
 void got_it_tip(ui::Ui& ui, const theme::Theme& look, std::string_view bold, std::string_view help,
                 bool& dismiss) {
-    ui.with_layout(ui::Layout::left_to_right(ui::Align::Center), [&](ui::Ui& row) {
+    // The row is as high as its tallest piece, so that a tip sized by its
+    // contents (a floating bubble) centres them in that height rather than
+    // in all the room below it.
+    const float text_height = ui::Painter::text_size(line(bold, "inter-semibold", look[8])).y + line_gap +
+                              ui::Painter::text_size(line(help, "proportional", look[9])).y;
+    ui::Rect room = ui.available_rect();
+    room.max.y = std::min(room.max.y, room.min.y + std::max({text_height, button_height, icon_size}));
+    ui::Rect used = ui::Rect::from_min_size(room.min, {0, 0});
+    ui.child_at(room, ui::Layout::left_to_right(ui::Align::Center), [&](ui::Ui& row) {
         row.style_mut().item_spacing_x = gap;
         const ui::Rect icon = row.allocate_space({icon_size, icon_size});
         icons::paint_icon(row, icon, "sparkle", icon_size, look[13]);
         got_it_text(row, bold, look, help);
         if (ui5::button(row, i18n::tr("Got it"), ui5::ButtonKind::Secondary, button_height).clicked)
             dismiss = true;
+        used = row.min_rect();
     });
+    ui.advance_past(used);
 }
 
 void dismiss_tip(App& app, bool first) {
