@@ -5,6 +5,7 @@
 #include "zevo-app/canvas/layout_guide_menu.hpp"
 #include "zevo-app/live/header.hpp"
 #include "zevo-app/shell/i18n.hpp"
+#include "zevo-app/ui/area.hpp"
 #include "zevo-app/ui/color.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/icons.hpp"
@@ -64,6 +65,16 @@ bool inside(const ScreenRect& area, ui::Vec2 p) {
            p.y <= area.y + area.h;
 }
 
+// The pointer lies on the bar as the last frame drew it, also where the
+// bar reaches past a narrow area.
+bool over_last_bar(const ui::Ctx& ctx, ui::Vec2 p) {
+    const ui::Id bar = ui::Id::root("canvas-toolbar");
+    for (const ui::AreaInfo& a : ui::areas(ctx))
+        if (a.id == bar)
+            return a.rect.contains(p);
+    return false;
+}
+
 } // namespace
 
 float toolbar_width(bool expert) {
@@ -102,7 +113,7 @@ void show_toolbar(App& app, ui::Ctx& ctx, bool covered, const std::optional<ui::
         return;
     const ScreenRect& area = editing.canvas_area_rect;
     const std::optional<ui::Vec2> pointer = ctx.pointer_pos();
-    const bool over = pointer && inside(area, *pointer);
+    const bool over = pointer && (inside(area, *pointer) || over_last_bar(ctx, *pointer));
     const App::Clock::time_point now = app.now();
     if (!toolbar_lingers(editing.toolbar_active_at, now, over || was_focused))
         return;

@@ -462,6 +462,40 @@ TEST_F(StripFrames, TheChevronNamesWhatItDoesAndReportsTheCompactLook) {
     EXPECT_EQ(app->panels().strip_height_request, 120.0f);
 }
 
+TEST_F(StripFrames, TheChevronsTipIsExactly250WideWithItsTitleAndBodyFonts) {
+    start();
+    frames();
+    const ui::TreeNode* chevron = h.find("Hide thumbnails", ui::WidgetRole::CheckBox);
+    ASSERT_NE(chevron, nullptr);
+    h.move_to(chevron->rect.center());
+    frames();
+    h.advance(h.ctx().style().tooltip_delay + 0.05);
+    frames(3);
+    const theme::Theme& look = theme::active();
+    std::optional<ui::PaintCall> title;
+    std::optional<ui::PaintCall> body;
+    for (const ui::PaintCall& c : h.paint().of_kind(ui::PaintKind::Text)) {
+        if (c.text == "Hide thumbnails")
+            title = c;
+        if (c.text == "Collapse the scenes to compact name pills")
+            body = c;
+    }
+    ASSERT_TRUE(title);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(title->font_family, "inter-semibold");
+    EXPECT_FLOAT_EQ(title->font_size, 13.5f);
+    EXPECT_EQ(title->fill, look[8]);
+    EXPECT_FLOAT_EQ(body->font_size, 13);
+    EXPECT_EQ(body->fill, look[9]);
+    EXPECT_NEAR(body->rect.min.y - title->rect.max.y, 3, 0.5f) << "3 points between the lines";
+    // The box around both lines: 250 wide, however short the texts.
+    bool box = false;
+    for (const ui::PaintCall& c : h.paint().of_kind(ui::PaintKind::Rect))
+        box = box || (c.fill == h.ctx().style().window_fill && c.rect.contains(title->rect.min) &&
+                      c.rect.width() == 250);
+    EXPECT_TRUE(box);
+}
+
 TEST_F(StripFrames, AClickSwitchesAndADragReordersThroughTheStrip) {
     start();
     frames();

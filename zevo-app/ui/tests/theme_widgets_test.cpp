@@ -1,6 +1,7 @@
 // The program's small drawings through headless frames: their sizes, the
 // colours of every look, the badge's readable text, the tiles' clicks,
 // focus ring and blinking dot, and the section tools row.
+#include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/contrast.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/theme_imgui.hpp"
@@ -467,6 +468,34 @@ TEST(ThemeWidgets, ResetTipNamesWhatIsPutBack) {
     heading(h, "the transition", std::nullopt);
     EXPECT_NE(h.find(tip), nullptr);
 }
+TEST(ThemeWidgets, ResetTipNamesWhatIsPutBackInTheInterfaceLanguage) {
+    struct Case {
+        const char* code;
+        const char* tip;
+    };
+    // The sentence and the name it takes are both translated.
+    const Case cases[] = {
+        {"de", "den Rahmen auf den Ausgangszustand zur\u00fccksetzen"},
+        {"fr", "Remettre la bordure dans son \u00e9tat d\u2019origine"},
+        {"ja", "\u300c\u67a0\u7dda\u300d\u3092\u6700\u521d\u306e\u72b6\u614b\u306b\u623b\u3059"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        i18n::LANGUAGE.store(i18n::language_index(c.code));
+        EXPECT_EQ(reset_hint("the border"), c.tip);
+        Harness h;
+        heading(h, "the border", std::nullopt);
+        const ui::TreeNode* button = h.find(i18n::tr("Reset"), ui::WidgetRole::Button);
+        ASSERT_NE(button, nullptr);
+        h.move_to(button->rect.center());
+        heading(h, "the border", std::nullopt);
+        h.advance(h.ctx().style().tooltip_delay + 0.05);
+        heading(h, "the border", std::nullopt);
+        EXPECT_NE(h.find(c.tip), nullptr) << "the hover text";
+    }
+    i18n::LANGUAGE.store(0);
+}
+
 
 } // namespace
 } // namespace zevo::theme

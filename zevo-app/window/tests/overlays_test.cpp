@@ -406,6 +406,25 @@ TEST_F(Overlays, TheToolbarSitsEightBelowTheNotice) {
     EXPECT_FLOAT_EQ(area(toolbar_id)->min.y, stage().min.y + 12);
 }
 
+TEST_F(Overlays, TheToolbarLingersAfterThePointerLeavesTheCanvas) {
+    start();
+    pointer_on_stage();
+    ASSERT_TRUE(area(toolbar_id));
+    // On the bar itself it stays, however long.
+    h->move_to(area(toolbar_id)->center());
+    pass(1s);
+    pass(1s);
+    EXPECT_TRUE(area(toolbar_id));
+    // Onto the title bar: 400 ms more.
+    h->move_to({800, 20});
+    pass(300ms);
+    EXPECT_TRUE(area(toolbar_id));
+    pass(99ms);
+    EXPECT_TRUE(area(toolbar_id));
+    pass(2ms);
+    EXPECT_FALSE(area(toolbar_id));
+}
+
 TEST_F(Overlays, TheFirstTipShowsUntilClosedAlsoAfterARestart) {
     config.ui.coach_first_run_done = false;
     start();
