@@ -25,7 +25,7 @@ bool update_prompt_open(const App& app) {
 bool covered(const App& app) {
     const PanelState& p = app.panels();
     return p.settings_open || p.remote_window_open || app.pending_confirm().has_value() ||
-           app.quit_dialog_open() || p.new_scene_open || app.tour_step() < tour_closed ||
+           p.new_scene_open || app.tour_step() < tour_closed ||
            update_prompt_open(app) || app.support().window_open || app.stream_window_open() ||
            p.sets_window_open || p.rename_scene_index.has_value();
 }
