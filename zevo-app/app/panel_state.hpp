@@ -121,6 +121,17 @@ struct PanelState {
     bool switcher_excluded = false;
     bool monitor_excluded = false;
     bool preview_excluded = false;
+    // Since the Tools and Canvas windows last opened: their start sizes
+    // were given (the Parameters window keeps its own in the App).
+    bool tools_sized = false;
+    bool canvas_sized = false;
+
+    // The update prompt: answered (Later, or an update started) in this
+    // run, and told in the log since the program started.
+    bool update_prompt_done = false;
+    bool update_prompt_logged = false;
+    // The "Load from template" window is shown.
+    bool template_picker_open = false;
 
     // The Remote Control window is shown.
     bool remote_window_open = false;

@@ -72,7 +72,12 @@ void show_rebind_window(App& app, ui::Ctx& ctx) {
     const ui::Rect screen = ui::available_rect(ctx);
     const float height = ctx.memory().get<float>(height_id()).value_or(0);
     const ui::Vec2 at{screen.center().x - window_width / 2, screen.center().y - height / 2 - raised_by};
-    ui2_widgets::ShellPlacement placement{.id = window_id(), .fixed_at = at, .default_width = content_width};
+    // Over the update prompt and the settings it opens from; only a
+    // confirmation stands above it.
+    ui2_widgets::ShellPlacement placement{.id = window_id(),
+                                          .layer = ui2_widgets::ShellLayer::Topmost,
+                                          .fixed_at = at,
+                                          .default_width = content_width};
     bool cancel = false;
     const ui::Rect shown = ui2_widgets::window_shell(ctx, placement, window_style(), [&](ui::Ui& window) {
         ui5::rich_text_label(window, ui5::semibold(i18n::tr("Set shortcut"), title_size), theme::active()[8]);

@@ -168,7 +168,8 @@ SurfaceTraits surface_traits(Surface surface) {
     // layer, centred, interactive, backdrop, look
     switch (surface) {
     case Surface::NewScene:
-        return {L::Topmost, true, true, true, K::NewSceneWindow};
+        // Below support and the tour, which open over it from the settings.
+        return {L::Foreground, true, true, true, K::NewSceneWindow};
     case Surface::SceneSets:
     case Surface::LiveStreaming:
     case Surface::RemoteControl:

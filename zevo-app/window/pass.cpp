@@ -11,6 +11,7 @@
 #include "zevo-app/window/confirm.hpp"
 #include "zevo-app/window/overlays.hpp"
 #include "zevo-app/window/panels.hpp"
+#include "zevo-app/window/pass_windows.hpp"
 #include "zevo-app/window/toast.hpp"
 #include "zevo-app/window/window_fit.hpp"
 #include "zevo-core/config/app_config.hpp"
@@ -40,9 +41,6 @@ void apply_theme(App& app, ui::Ctx& ctx) {
 void icon_grid(ui::Ctx& ctx) {
     ui_diagnostics::run(ctx);
 }
-
-// 5. The Switcher with its monitor, then the Preview.
-void output_windows(App&, ui::Ctx&) {}
 
 // 6.
 void hotkey_actions(App& app) {
@@ -77,32 +75,16 @@ void status_to_toast(App& app) {
     app.status_to_toast(app.now());
 }
 
-// 16. to 20.
-void new_scene_window(App&, ui::Ctx&) {}
-void support_window(App&, ui::Ctx&) {}
-void streaming_window(App&, ui::Ctx&) {}
-void rename_window(App&, ui::Ctx&) {}
-void sets_window(App&, ui::Ctx&) {}
-
 // 21. A stream whose every destination has ended stops here and says why.
 void stream_end(App& app) {
     stream_ui::check_stream_end(app);
 }
 
-// 22. and 23.
-void update_prompt(App&, ui::Ctx&) {}
 
 // 24.
 void window_keys(App& app, ui::Ctx& ctx) {
     shortcuts::handle_window_keys(app, ctx);
 }
-
-// 27. to 31.
-void tool_windows(App&, ui::Ctx&) {}
-void interact_window(App&, ui::Ctx&) {}
-void hotkey_prompt(App&, ui::Ctx&) {}
-void scene_choices(App&, ui::Ctx&) {}
-void settings_remote_and_tour(App&, ui::Ctx&) {}
 
 } // namespace
 
@@ -125,22 +107,15 @@ void update(App& app, ui::Ctx& ctx) {
     canvas_overlays(app, ctx);
     status_to_toast(app);
     show_toast(app, ctx);
-    new_scene_window(app, ctx);
-    support_window(app, ctx);
-    streaming_window(app, ctx);
-    rename_window(app, ctx);
-    sets_window(app, ctx);
+    // 16. to 20., 22. and 29. to 31., in the order they stack.
+    stacked_windows(app, ctx);
     stream_end(app);
-    update_prompt(app, ctx);
     confirmation_dialog(app, ctx);
     window_keys(app, ctx);
     snap_height(app, ctx);
     rail_float_or_dock(app, ctx);
     tool_windows(app, ctx);
     interact_window(app, ctx);
-    hotkey_prompt(app, ctx);
-    scene_choices(app, ctx);
-    settings_remote_and_tour(app, ctx);
 }
 
 } // namespace zevo::window

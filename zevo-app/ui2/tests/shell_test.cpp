@@ -211,7 +211,7 @@ TEST(Ui2Shell, EverySurfaceNamesItsLayerPlaceAndLook) {
         SurfaceTraits traits; // layer, centred, interactive, backdrop, look
     };
     const Case cases[] = {
-        {Surface::NewScene, {L::Topmost, true, true, true, K::NewSceneWindow}},
+        {Surface::NewScene, {L::Foreground, true, true, true, K::NewSceneWindow}},
         {Surface::SceneSets, {L::Foreground, true, true, true, K::ModalWindow}},
         {Surface::RenameScene, {L::Foreground, true, true, true, K::RenameWindow}},
         {Surface::LiveStreaming, {L::Foreground, true, true, true, K::ModalWindow}},
