@@ -102,6 +102,7 @@ extern const Surface dialog_quit_surface;
 extern const Surface dialog_update_ready_surface;
 extern const Surface dialog_update_required_surface;
 extern const Surface dialog_update_progress_surface;
+extern const Surface window_template_surface;
 
 // What every gallery entry shares: the program's fonts and style, the look
 // asked for, frozen blinks, the language.

@@ -75,6 +75,7 @@ const Surface* const table[] = {
     &dialog_update_ready_surface,
     &dialog_update_required_surface,
     &dialog_update_progress_surface,
+    &window_template_surface,
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "zevo-app/app/tests/app_fixture.hpp"
 #include "zevo-app/net/guide.hpp"
 #include "zevo-app/net/support.hpp"
+#include "zevo-app/scenes/strip_templates.hpp"
 #include "zevo-app/net/update.hpp"
 #include "zevo-app/settings/support.hpp"
 #include "zevo-app/ui/area.hpp"
@@ -29,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -459,6 +461,44 @@ TEST_F(PassWindows, ToolsParametersAndCanvasFloatAtTheirFirstSizesAndDockBack) {
             EXPECT_EQ(h->viewport(c.id), nullptr);
         }
     }
+}
+
+TEST_F(PassWindows, LoadFromTemplateAddsThePickedLookAndCloses) {
+    start();
+    app->panels().template_picker_open = true;
+    passes(2);
+    ASSERT_TRUE(drawn("template-picker"));
+    EXPECT_NE(h->find("Load from template"), nullptr);
+    const std::span<const strip::StarterLook> looks = strip::starter_looks();
+    ASSERT_EQ(looks.size(), 6u);
+    for (const strip::StarterLook& look : looks)
+        EXPECT_NE(h->find(std::string(look.title) + ", " + std::string(look.description)), nullptr)
+            << look.title;
+    escape();
+    EXPECT_FALSE(app->panels().template_picker_open) << "Escape closes it";
+    EXPECT_EQ(app->config().profiles.size(), 3u);
+
+    app->panels().template_picker_open = true;
+    passes(2);
+    ASSERT_TRUE(h->click(std::string(looks[1].title) + ", " + std::string(looks[1].description)));
+    EXPECT_FALSE(app->panels().template_picker_open);
+    ASSERT_EQ(app->config().profiles.size(), 4u);
+    EXPECT_EQ(app->config().active_profile, 3u) << "the new scene is the current one";
+    pass();
+    EXPECT_FALSE(drawn("template-picker"));
+}
+
+TEST_F(PassWindows, TheOutputWindowsOpenFromTheirFlags) {
+    config.switcher_open = true;
+    config.ui.preview_open = true;
+    start();
+    pass();
+    EXPECT_NE(h->viewport("switcher"), nullptr);
+    EXPECT_NE(h->viewport("preview"), nullptr);
+    h->viewport("preview")->request_close();
+    passes(2);
+    EXPECT_EQ(h->viewport("preview"), nullptr);
+    EXPECT_FALSE(on_disk().ui.preview_open) << "closing the preview is saved";
 }
 
 TEST_F(PassWindows, TheMainWindowNarrowsWhileTheRailFloatsAndWidensWhenItDocks) {

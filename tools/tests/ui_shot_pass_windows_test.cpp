@@ -1,0 +1,65 @@
+// zevo-ui-shot on the real program: one Escape closes only the topmost
+// window (support opened from the settings, then the settings), and the
+// "Load from template" window drawn in both themes for review.
+#include "tools/tests/ui_shot_fixture.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace zevo::ui_shot_testing {
+namespace ui_shot_pass_windows_tests {
+
+constexpr const char* expert = R"({"version": 3, "device_name": "Zevo Camera", "source_camera_index": 0,
+    "check_updates": false, "web_annotation_control": false, "ui": {"tour_done": true, "mode": "expert"},
+    "profiles": [{"name": "Talk"}, {"name": "Break"}], "active_profile": 0})";
+
+bool has_id_ending(const json::JsonValue& t, std::string_view end) {
+    for (const json::JsonValue& n : *t["nodes"].as_array())
+        if (const auto* id = n["id"].as_string(); id && id->ends_with(end))
+            return true;
+    return false;
+}
+
+TEST_F(UiShot, EachEscapeClosesOnlyTheTopmostWindow) {
+    std::ofstream(dir.file("s.json")) << expert;
+    // The General page runs past the window: a drag of its scroll bar to
+    // the end brings the card, then its opened body, into view.
+    const std::string to_the_end = "drag 1380 260 1380 900\nframes 3\n";
+    const std::string open_support =
+        "wait 1\nkey Ctrl+Comma\nframes 3\nclick General, Recordings, start-up, look\n"
+        "frames 3\n" +
+        to_the_end + "click Guide & support\nframes 3\n" + to_the_end + "click Report a problem…\nframes 3\n";
+    const Outcome one = shot({"--settings", "s.json", "--size", "1600x1000", "--script",
+                              script(open_support + "key Escape\nframes 3\n"), "--tree", "one.json", "app"});
+    ASSERT_EQ(one.exit, 0) << one.output;
+    const json::JsonValue after_one = tree("one.json");
+    EXPECT_TRUE(has_id_ending(after_one, "settings-close"));
+    EXPECT_FALSE(has_id_ending(after_one, "support-close"));
+
+    const Outcome two = shot({"--settings", "s.json", "--size", "1600x1000", "--script",
+                              script(open_support + "key Escape\nframes 3\nkey Escape\nframes 3\n"), "--tree",
+                              "two.json", "app"});
+    ASSERT_EQ(two.exit, 0) << two.output;
+    const json::JsonValue after_two = tree("two.json");
+    EXPECT_FALSE(has_id_ending(after_two, "settings-close"));
+    EXPECT_FALSE(has_id_ending(after_two, "support-close"));
+}
+
+TEST_F(UiShot, LoadFromTemplateIsDrawnInBothThemes) {
+    std::ofstream(dir.file("s.json")) << expert;
+    for (const char* theme : {"dark", "light"}) {
+        const std::string png = std::string("template-") + theme + ".png";
+        const Outcome out = shot(
+            {"--settings", "s.json", "--theme", theme, "--png", png, "--tree", "t.json", "window:template"});
+        ASSERT_EQ(out.exit, 0) << png << ": " << out.output;
+        EXPECT_TRUE(std::filesystem::exists(dir.file(png))) << png;
+        const json::JsonValue t = tree("t.json");
+        EXPECT_FALSE(nodes(t, "main", "Load from template").empty());
+        EXPECT_TRUE(has_id_ending(t, "template-close"));
+    }
+}
+
+} // namespace ui_shot_pass_windows_tests
+} // namespace zevo::ui_shot_testing
