@@ -28,6 +28,9 @@ bool installer_busy(const update::UpdateState& state) {
     return state.installer_running() || !state.progress_lines().empty();
 }
 
+// The tile, 16 points, the texts column.
+constexpr float content_width = 40 + 16 + 424;
+
 ui::Id window_id() {
     return ui::Id::root("update-prompt");
 }
@@ -109,8 +112,11 @@ void show(App& app, ui::Ctx& ctx) {
     ui2_widgets::modal_backdrop(ctx, window_id(), ui::available_rect(ctx), theme::active());
     std::optional<dialogs::UpdateChoice> choice;
     bool escape = false;
-    ui2_widgets::window_shell(ctx, ui2_widgets::surface_placement(surface, window_id()),
-                              ui2_widgets::surface_style(surface, ctx.style(), 0), [&](ui::Ui& window) {
+    ui2_widgets::ShellPlacement placement = ui2_widgets::surface_placement(surface, window_id());
+    // The button row runs right to left across the header's width.
+    placement.default_width = content_width;
+    ui2_widgets::window_shell(ctx, placement, ui2_widgets::surface_style(surface, ctx.style(), 0),
+                              [&](ui::Ui& window) {
                                   choice = contents(window, *prompt);
                                   // Taken even when mandatory: nothing under it closes.
                                   escape = ui::take_escape(window, window_id());

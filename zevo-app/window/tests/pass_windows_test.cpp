@@ -85,6 +85,13 @@ protected:
         const std::vector<ui::AreaInfo>& all = ui::areas(h->ctx());
         return std::ranges::any_of(all, [id](const ui::AreaInfo& a) { return a.id == id; });
     }
+    std::optional<ui::Rect> rect_of(std::string_view area) const {
+        const ui::Id id = ui::Id::root(area);
+        for (const ui::AreaInfo& a : ui::areas(h->ctx()))
+            if (a.id == id)
+                return a.rect;
+        return std::nullopt;
+    }
     // Bottom first, as the last frame stacked them.
     std::optional<std::size_t> height(std::string_view area) const {
         const ui::Id id = ui::Id::root(area);
@@ -271,6 +278,16 @@ TEST_F(PassWindows, AnUpdateIsOfferedOncePerRunAndToldInTheLogOnce) {
     offer_update(false);
     passes(3);
     EXPECT_TRUE(drawn("update-prompt"));
+    // The 40-point tile, 16 across, the 424-point texts, 24 of margin
+    // either side; centred on the room right of the rail, as every modal.
+    const ui::Rect dialog = *rect_of("update-prompt");
+    EXPECT_FLOAT_EQ(dialog.width(), 528);
+    EXPECT_FLOAT_EQ(dialog.center().x, 92 + (1600 - 92) / 2.0f);
+    const ui::TreeNode* later = h->find("Later");
+    const ui::TreeNode* update = h->find("Update and restart");
+    ASSERT_TRUE(later && update);
+    EXPECT_LT(later->rect.max.x, update->rect.min.x) << "right to left: the update rightmost";
+    EXPECT_TRUE(dialog.contains(update->rect.max - Vec2{1, 1}));
     EXPECT_EQ(log_count("update: prompting for 0.4.0 (mandatory: false)"), 1u);
     ASSERT_TRUE(h->click("Later"));
     passes(2);
