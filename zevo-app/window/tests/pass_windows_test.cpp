@@ -283,6 +283,7 @@ TEST_F(PassWindows, AnUpdateIsOfferedOncePerRunAndToldInTheLogOnce) {
     const ui::Rect dialog = *rect_of("update-prompt");
     EXPECT_FLOAT_EQ(dialog.width(), 528);
     EXPECT_FLOAT_EQ(dialog.center().x, 92 + (1600 - 92) / 2.0f);
+    EXPECT_LT(dialog.height(), 260) << "as high as its header and buttons";
     const ui::TreeNode* later = h->find("Later");
     const ui::TreeNode* update = h->find("Update and restart");
     ASSERT_TRUE(later && update);
