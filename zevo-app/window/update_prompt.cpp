@@ -30,7 +30,6 @@ bool installer_busy(const update::UpdateState& state) {
 
 // The tile, 16 points, the texts column.
 constexpr float content_width = 40 + 16 + 424;
-constexpr float button_row_height = 34;
 
 ui::Id window_id() {
     return ui::Id::root("update-prompt");
@@ -48,12 +47,7 @@ std::optional<dialogs::UpdateChoice> contents(ui::Ui& ui, const Prompt& prompt) 
     });
     ui.add_space(8);
     std::optional<dialogs::UpdateChoice> choice;
-    // The row as high as its buttons: laid out right to left, it would
-    // otherwise take all the height there is.
-    const ui::Rect row = ui.allocate_space({content_width, button_row_height});
-    ui.child_at(row, ui::Layout::top_down(), [&](ui::Ui& buttons) {
-        dialogs::update_buttons(buttons, prompt.busy, prompt.mandatory, choice);
-    });
+    dialogs::update_buttons(ui, prompt.busy, prompt.mandatory, choice);
     return choice;
 }
 
