@@ -11,8 +11,8 @@
 #include "zevo-app/app/tests/app_fixture.hpp"
 #include "zevo-app/net/guide.hpp"
 #include "zevo-app/net/support.hpp"
-#include "zevo-app/scenes/strip_templates.hpp"
 #include "zevo-app/net/update.hpp"
+#include "zevo-app/scenes/strip_templates.hpp"
 #include "zevo-app/settings/support.hpp"
 #include "zevo-app/ui/area.hpp"
 #include "zevo-app/ui/ctx.hpp"
@@ -30,8 +30,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,7 +156,7 @@ TEST_F(PassWindows, EachEscapeClosesOnlyTheTopmostThing) {
         {"support over the settings", {.settings = true, .support = true}, {{.settings = true}, {}}},
         {"the streaming window", {.streaming = true}, {{}}},
         {"Scene sets under the settings", {.settings = true, .sets = true}, {{.sets = true}, {}}},
-        {"a confirmation over the tour, the settings and Scene sets: the confirmation's own",
+        {"a confirmation over the tour, the settings and Scene sets: nothing under it closes",
          {.settings = true, .tour = true, .sets = true, .confirm = true},
          {{.settings = true, .tour = true, .sets = true, .confirm = true}}},
         {"a mandatory update prompt over the settings",
