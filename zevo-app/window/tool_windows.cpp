@@ -12,6 +12,9 @@
 #include "zevo-app/ui/viewport.hpp"
 #include "zevo-app/ui/window_drag.hpp"
 
+#include <functional>
+#include <utility>
+
 namespace zevo::viewports {
 
 namespace {
