@@ -63,9 +63,8 @@ TEST_F(UiShot, ChooseASourceOpensAWindowOverTheMainOne) {
     EXPECT_TRUE(nodes(t, "main", "Got it").empty());
 }
 
-// The settings window is drawn by the pass's last step; with it, the click
-// shows the Scene page.
-TEST_F(UiShot, DISABLED_ChooseASourceOpensTheSettingsOnTheScenePage) {
+// The click opens the settings on the Scene page.
+TEST_F(UiShot, ChooseASourceOpensTheSettingsOnTheScenePage) {
     std::ofstream(dir.file("s.json")) << settings();
     const Outcome out =
         shot({"--settings", "s.json", "--size", "1600x1000", "--script",

@@ -4,6 +4,8 @@
 #include "zevo-app/app/panel_state.hpp"
 #include "zevo-app/net/support.hpp"
 #include "zevo-app/net/update.hpp"
+#include "zevo-app/net/update_manifest.hpp"
+#include "zevo-core/version.hpp"
 
 #include <variant>
 
@@ -17,9 +19,14 @@ constexpr int tour_closed = 6;
 } // namespace
 
 bool update_prompt_open(const App& app) {
-    // Nothing records an answer to the prompt yet: every known update is
-    // one still waiting, the mandatory ones among them.
-    return std::holds_alternative<update::Available>(app.update_state().current());
+    // A known update stays open until answered; a mandatory one until the
+    // program closes.
+    const update::UpdateStatus status = app.update_state().current();
+    const auto* offer = std::get_if<update::Available>(&status);
+    if (offer == nullptr)
+        return false;
+    return !app.panels().update_prompt_done ||
+           update_manifest::below_min_version(offer->manifest, version_text);
 }
 
 bool covered(const App& app) {

@@ -225,6 +225,19 @@ TEST_F(Overlays, NeitherToolbarNorTipWhileAWindowIsOpenOverTheMainOne) {
     }
 }
 
+TEST_F(Overlays, AnAnsweredUpdateUncoversTheCanvasUnlessItIsRequired) {
+    start();
+    update::UpdateManifest manifest;
+    manifest.version = "9.0.0";
+    app->update_state().status->set(update::UpdateStatus{update::Available{manifest}});
+    EXPECT_TRUE(covered(*app)) << "offered, not answered";
+    app->panels().update_prompt_done = true;
+    EXPECT_FALSE(covered(*app)) << "answered Later";
+    manifest.min_version = "9.0.0";
+    app->update_state().status->set(update::UpdateStatus{update::Available{manifest}});
+    EXPECT_TRUE(covered(*app)) << "a required update stays on screen";
+}
+
 TEST_F(Overlays, AFloatedCanvasOrParametersPanelTakesTheInspectorAlong) {
     start();
     app->editing().selected = drawing_page;
@@ -359,6 +372,8 @@ TEST_F(Overlays, TheNoticesButtonOpensTheSettingsPageOrAsksBeforeReinstalling) {
          [this] {
              with_camera();
              registered = false;
+             // Camera & sound is an Expert page; Starter shows Scene instead.
+             config.ui.mode = "expert";
          },
          SettingsPage::Setup},
         {"Reinstall",

@@ -156,9 +156,9 @@ TEST_F(PassWindows, EachEscapeClosesOnlyTheTopmostThing) {
         {"support over the settings", {.settings = true, .support = true}, {{.settings = true}, {}}},
         {"the streaming window", {.streaming = true}, {{}}},
         {"Scene sets under the settings", {.settings = true, .sets = true}, {{.sets = true}, {}}},
-        {"a confirmation over the tour, the settings and Scene sets: nothing under it closes",
+        {"a confirmation over the tour, the settings and Scene sets: only it closes",
          {.settings = true, .tour = true, .sets = true, .confirm = true},
-         {{.settings = true, .tour = true, .sets = true, .confirm = true}}},
+         {{.settings = true, .tour = true, .sets = true}}},
         {"a mandatory update prompt over the settings",
          {.settings = true, .update_prompt = true},
          {{.settings = true, .update_prompt = true}, {.settings = true, .update_prompt = true}},
@@ -376,7 +376,8 @@ TEST_F(PassWindows, QuitOnARequiredUpdateWhileLiveAsksFirst) {
     pass();
     h->window_state().close_requested = false;
     EXPECT_TRUE(h->window_requests().cancel_close);
-    EXPECT_TRUE(app->quit_dialog_open());
+    ASSERT_TRUE(app->pending_confirm());
+    EXPECT_EQ(app->pending_confirm()->kind, ConfirmKind::Quit);
 }
 
 TEST_F(PassWindows, ClosingTheTourOnAnEmptySetupOffersNewSceneOnce) {
