@@ -49,16 +49,19 @@ namespace {
 
 std::string start_status(const LoadStatus& outcome, bool backend_installed) {
     if (const auto* migrated = std::get_if<load_status::Migrated>(&outcome))
-        return fmt::format("Settings upgraded from version {} to the new layer model. Your original was kept "
-                           "at {}.",
-                           migrated->from_version, migrated->backup);
+        return i18n::fill(i18n::tr("Settings upgraded from version {} to the new layer model. Your original "
+                                   "was kept at {}."),
+                          {std::to_string(migrated->from_version), migrated->backup});
     if (const auto* unreadable = std::get_if<load_status::Unreadable>(&outcome))
-        return fmt::format(
-            "Settings could not be read ({}). Your original was kept at {} and defaults are in "
-            "use — see Profiles, then Backups, to restore.",
-            unreadable->error, unreadable->backup);
-    return backend_installed ? "Virtual camera is installed. Press Go Live to publish it."
-                             : "Not installed yet — the steps beside the preview walk you through it.";
+        return i18n::fill(
+            i18n::tr("Settings could not be read ({}). Your original was kept at {} and defaults "
+                     "are in use — see Profiles, then Backups, to restore."),
+            {unreadable->error, unreadable->backup});
+    // Fixed texts stay English here; the toast translates them when drawn.
+    return std::string(
+        backend_installed
+            ? i18n::key("Virtual camera is installed. Press Go Live to publish it.")
+            : i18n::key("Not installed yet — the steps beside the preview walk you through it."));
 }
 
 } // namespace
@@ -86,6 +89,9 @@ std::unique_ptr<App> App::make(AppParts parts) {
 
     auto [config, outcome] = AppConfig::load();
     s.config = std::move(config);
+    // The chosen language holds from here, so that the texts composed at
+    // start (which carry names and paths) are written in it.
+    i18n::LANGUAGE.store(i18n::language_index(s.config.language));
     const Profile& active = s.config.active_profile_ref();
     // The tour opens by itself only on an empty setup that never saw it.
     s.panels.tour_step =
@@ -126,13 +132,13 @@ std::unique_ptr<App> App::make(AppParts parts) {
     if (s.config.camera_running && s.backend_installed) {
         auto camera = s.parts.start_camera(s.config.device_name, 1800);
         if (camera) {
-            s.status = fmt::format(
+            s.status = i18n::tr_fill(
                 "\"{}\" is live again. Pick it in Zoom/Meet/Teams; leave this app running.", camera->name());
             s.virtual_camera.emplace(std::move(*camera));
             s.publisher->shared()->live_since_ms.store(s.publisher->now_ms());
             s.publisher->shared()->live.store(true);
         } else {
-            s.status = "Could not restart the camera: " + camera.error();
+            s.status = i18n::tr_fill("Could not restart the camera: {}", camera.error());
         }
     }
 

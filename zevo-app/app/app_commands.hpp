@@ -4,10 +4,18 @@
 
 #include "zevo-app/app/app_state.hpp"
 #include "zevo-app/remote/api.hpp"
+#include "zevo-app/shell/i18n.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace zevo::app_commands {
+
+// A scene switch's status, with the scene's name for its "{}"; it stays in
+// the status line and never becomes the toast.
+inline constexpr std::string_view switched_text = i18n::key("Switched to \"{}\".");
+inline constexpr std::string_view switched_annotations_off_text =
+    i18n::key("Switched to \"{}\". Annotations off — press Annotate to draw on this one.");
 
 void run_remote(App& app, App::State& s, const RemoteCommand& command);
 RemoteSnapshot snapshot(App& app, App::State& s);

@@ -1,6 +1,7 @@
 // Starting and finishing the MP4 recording that the render thread feeds.
 #include "zevo-app/app/app_state.hpp"
 #include "zevo-app/record/recorder_slot.hpp"
+#include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/shell/openers.hpp"
 #include "zevo-core/log.hpp"
 
@@ -18,6 +19,19 @@ std::string_view mode_text(const RecordingSettings& settings) {
     if (settings.desktop)
         return "with desktop audio";
     return "with no sound";
+}
+
+// The status once a recording starts: one whole sentence per sound choice,
+// so that each language words it as a whole.
+std::string_view started_text(const RecordingSettings& settings) {
+    if (settings.microphone && settings.desktop)
+        return i18n::key(
+            "Recording with your microphone and desktop audio. The file lands in your Videos folder.");
+    if (settings.microphone)
+        return i18n::key("Recording with your microphone. The file lands in your Videos folder.");
+    if (settings.desktop)
+        return i18n::key("Recording with desktop audio. The file lands in your Videos folder.");
+    return i18n::key("Recording with no sound. The file lands in your Videos folder.");
 }
 
 // Shows the saved file's folder in the file manager; not awaited, failures
@@ -41,8 +55,9 @@ void App::toggle_recording() {
     if (auto stopped = record::stop_for_publisher(shared)) {
         log::write("record", fmt::format("stopped, saved to {} (audio: {})", stopped->path.string(),
                                          stopped->sound ? "present" : "none"));
-        s.status =
-            (stopped->sound ? "Recording saved: " : "Recording saved, no sound: ") + stopped->path.string();
+        const std::string file = stopped->path.string();
+        s.status = stopped->sound ? i18n::tr_fill("Recording saved: {}", file)
+                                  : i18n::tr_fill("Recording saved, no sound: {}", file);
         if (!s.parts.recording_folder)
             show_in_folder(stopped->path);
         return;
@@ -54,16 +69,16 @@ void App::toggle_recording() {
                        : record::start_for_publisher(shared, settings);
     if (!started) {
         log::write("record", "failed to start: " + started.error());
-        s.status = "Could not start recording: " + started.error();
+        s.status = i18n::tr_fill("Could not start recording: {}", started.error());
         return;
     }
     const std::string_view mode = mode_text(settings);
     log::write("record", fmt::format("started -> {} ({})", started->path.string(), mode));
     if (!started->audio_error) {
-        s.status = fmt::format("Recording {}. The file lands in your Videos folder.", mode);
+        s.status = std::string(started_text(settings));
     } else {
         log::write("record", "audio failed: " + *started->audio_error);
-        s.status = "Recording, but the sound failed: " + *started->audio_error;
+        s.status = i18n::tr_fill("Recording, but the sound failed: {}", *started->audio_error);
     }
 }
 

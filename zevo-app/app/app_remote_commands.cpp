@@ -31,8 +31,8 @@ void App::start_remote() {
     auto server = remote::start_server(s.config.remote_port, s.publisher->preview(), s.config.annotate_token,
                                        s.parts.remote_limits);
     if (!server) {
-        s.status = fmt::format("Could not start the remote on port {}: {}. Try another port.",
-                               s.config.remote_port, server.error());
+        s.status = i18n::fill(i18n::tr("Could not start the remote on port {}: {}. Try another port."),
+                              {std::to_string(s.config.remote_port), server.error()});
         return;
     }
     std::string label(text::trim(s.config.instance_name));
@@ -42,7 +42,7 @@ void App::start_remote() {
     const std::string room = s.config.ensure_sketchpad_room();
     (*server)->set_annotate_url(source::sketchpad_annotate_url(s.config.sketchpad_base_url, room));
     (*server)->set_sketchpad_url(source::sketchpad_room_url(s.config.sketchpad_base_url, room));
-    s.status = fmt::format("Remote ready on port {}.", (*server)->port());
+    s.status = i18n::tr_fill("Remote ready on port {}.", std::to_string((*server)->port()));
     s.remote = std::move(*server);
 }
 
@@ -139,7 +139,7 @@ void app_commands::save_still(App& app, App::State& s) {
     const std::filesystem::path file = reserve_new_file(folder, fmt::format("Still-{}", seconds), "png");
     if (!pictures::write_png(file, *picture)) {
         std::filesystem::remove(file, ignored); // the name reserved for it, still empty
-        s.status = "Could not save the still: could not write " + file.string();
+        s.status = i18n::tr_fill("Could not save the still: could not write {}", file.string());
         return;
     }
     log::write("snapshot", "saved " + file.string());

@@ -1,5 +1,6 @@
 // Saving the settings, undo and redo, and the message channels.
 #include "zevo-app/app/app_state.hpp"
+#include "zevo-app/shell/i18n.hpp"
 
 #include "zevo-core/config/file.hpp"
 #include "zevo-core/config/migrate.hpp"
@@ -18,13 +19,14 @@ namespace zevo {
 namespace {
 
 void report_save_failure(App::State& s, const std::string& error) {
-    s.status = "Could not save settings: " + error;
+    s.status = i18n::tr_fill("Could not save settings: {}", error);
     s.save_error = error;
     if (s.save_failure_told)
         return;
     s.save_failure_told = true;
-    std::fprintf(stderr, "%s\n", s.status.c_str());
-    log::write("config", s.status);
+    const std::string english = "Could not save settings: " + error;
+    std::fprintf(stderr, "%s\n", english.c_str());
+    log::write("config", english);
 }
 
 } // namespace
@@ -51,22 +53,22 @@ void App::undo() {
     State& s = *state_;
     auto snapshot = s.undo.undo(s.config);
     if (!snapshot) {
-        s.status = "Nothing to undo.";
+        s.status = i18n::key("Nothing to undo.");
         return;
     }
     restore_snapshot(std::move(*snapshot));
-    s.status = "Undone.";
+    s.status = i18n::key("Undone.");
 }
 
 void App::redo() {
     State& s = *state_;
     auto snapshot = s.undo.redo(s.config);
     if (!snapshot) {
-        s.status = "Nothing to redo.";
+        s.status = i18n::key("Nothing to redo.");
         return;
     }
     restore_snapshot(std::move(*snapshot));
-    s.status = "Redone.";
+    s.status = i18n::key("Redone.");
 }
 
 bool App::can_undo() const {
@@ -104,7 +106,7 @@ void App::import_original_settings() {
     State& s = *state_;
     const Result<std::string> text = config::read_text_file(config::original_config_path());
     if (!text) {
-        s.status = fmt::format("Could not read the original settings: {}", text.error());
+        s.status = i18n::tr_fill("Could not read the original settings: {}", text.error());
         return;
     }
     // The import replaces parked sets, stream destinations and hotkeys too,
@@ -122,9 +124,19 @@ void App::import_original_settings() {
     publish_scene();
     reregister_hotkeys();
     const std::size_t sources = s.config.sources.sources.size();
-    s.status = fmt::format(
-        "Imported {} scene{} and {} source{} from the original app. Its own settings were not touched.",
-        count, count == 1 ? "" : "s", sources, sources == 1 ? "" : "s");
+    // One whole sentence per singular and plural, for languages that word
+    // them apart.
+    const std::string_view imported =
+        count == 1
+            ? (sources == 1 ? i18n::tr("Imported {} scene and {} source from the original app. Its own "
+                                       "settings were not touched.")
+                            : i18n::tr("Imported {} scene and {} sources from the original app. Its own "
+                                       "settings were not touched."))
+            : (sources == 1 ? i18n::tr("Imported {} scenes and {} source from the original app. Its own "
+                                       "settings were not touched.")
+                            : i18n::tr("Imported {} scenes and {} sources from the original app. Its own "
+                                       "settings were not touched."));
+    s.status = i18n::fill(imported, {std::to_string(count), std::to_string(sources)});
 }
 
 void App::toast(std::string text) {

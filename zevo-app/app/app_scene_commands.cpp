@@ -1,5 +1,6 @@
 // Commands that change what goes out: the scene on air, going live, blank
 // and countdown screens, name cards, the microphone and the drawing overlay.
+#include "zevo-app/app/app_commands.hpp"
 #include "zevo-app/app/app_state.hpp"
 #include "zevo-app/net/weather.hpp"
 #include "zevo-app/shell/i18n.hpp"
@@ -49,15 +50,15 @@ void App::switch_scene(std::size_t index, std::string_view reason) {
         return;
     s.config.active_profile = index;
     s.editing.clear_for_scene_switch();
-    std::string_view tail = ".";
+    std::string_view said = app_commands::switched_text;
     if (s.config.annotate_on) {
         control::clear_drawing_pages(s.config.sketchpad_base_url, s.config.sketchpad_room);
         s.config.annotate_on = false;
         save_config();
-        tail = ". Annotations off — press Annotate to draw on this one.";
+        said = app_commands::switched_annotations_off_text;
     }
     publish_scene(Handover::Transition);
-    s.status = fmt::format("Switched to \"{}\"{}", s.config.active_profile_ref().name, tail);
+    s.status = i18n::tr_fill(said, s.config.active_profile_ref().name);
 }
 
 void App::select_camera(std::uint32_t index) {
@@ -109,7 +110,7 @@ void App::go_live() {
     }
     log::write("camera", fmt::format("published as \"{}\"", camera->name()));
     s.status =
-        fmt::format("\"{}\" is live. Pick it in Zoom/Meet/Teams; leave this app running.", camera->name());
+        i18n::tr_fill("\"{}\" is live. Pick it in Zoom/Meet/Teams; leave this app running.", camera->name());
     s.virtual_camera.reset();
     s.virtual_camera.emplace(std::move(*camera));
     s.publisher->shared()->live_since_ms.store(s.publisher->now_ms());
@@ -153,16 +154,16 @@ void App::toggle_blank() {
             music::stop_playback(*s.music, blank.music.fade_out_ms);
         if (blank.unmute_on_stop && s.mic_muted)
             s.set_mic(false);
-        s.status = "Live.";
+        s.status = i18n::key("Live.");
         return;
     }
     if (scene.mute_with_blank)
         s.set_mic(true);
     if (auto error = start_music(*s.music, blank.music)) {
-        s.status = "Music: " + *error;
+        s.status = i18n::tr_fill("Music: {}", *error);
         return;
     }
-    s.status = "Blanked.";
+    s.status = i18n::key("Blanked.");
 }
 
 void App::start_countdown() {
@@ -175,10 +176,10 @@ void App::start_countdown() {
     if (countdown.mute_mic)
         s.set_mic(true);
     if (auto error = start_music(*s.music, countdown.music)) {
-        s.status = "Music: " + *error;
+        s.status = i18n::tr_fill("Music: {}", *error);
         return;
     }
-    s.status = "Countdown started.";
+    s.status = i18n::key("Countdown started.");
 }
 
 void App::stop_countdown() {
@@ -190,7 +191,7 @@ void App::stop_countdown() {
     music::stop_playback(*s.music, countdown.music.fade_out_ms);
     if (countdown.unmute_on_stop && s.mic_muted)
         s.set_mic(false);
-    s.status = "Countdown stopped — back to live.";
+    s.status = i18n::key("Countdown stopped — back to live.");
 }
 
 void App::fire_scene_lower_third() {
@@ -198,15 +199,16 @@ void App::fire_scene_lower_third() {
     const auto* card =
         LowerThirdLibrary::find(s.config.lower_thirds.cards, s.config.active_profile_ref().lower_third_id);
     if (!card) {
-        s.status = "This scene has no lower third chosen — pick or make one on the Lower third tab.";
+        s.status =
+            i18n::key("This scene has no lower third chosen — pick or make one on the Lower third tab.");
         return;
     }
     if (!card->card.is_showable()) {
-        s.status = fmt::format("“{}” has no text yet — add some on the Lower third tab.", card->name);
+        s.status = i18n::tr_fill("“{}” has no text yet — add some on the Lower third tab.", card->name);
         return;
     }
     s.publisher->show_lower_third(card->card);
-    s.status = fmt::format("Lower third: “{}”.", card->name);
+    s.status = i18n::tr_fill("Lower third: “{}”.", card->name);
 }
 
 void App::show_lower_third(std::uint64_t id) {
@@ -215,7 +217,7 @@ void App::show_lower_third(std::uint64_t id) {
     if (!card || !card->card.is_showable())
         return;
     s.publisher->show_lower_third(card->card);
-    s.status = fmt::format("Lower third: “{}”.", card->name);
+    s.status = i18n::tr_fill("Lower third: “{}”.", card->name);
 }
 
 void App::toggle_mic_mute() {
@@ -231,7 +233,7 @@ void App::toggle_mic_mute() {
         return;
     }
     s.mic_muted = !*muted;
-    s.status = s.mic_muted ? "Microphone muted." : "Microphone unmuted.";
+    s.status = s.mic_muted ? i18n::key("Microphone muted.") : i18n::key("Microphone unmuted.");
 }
 
 void App::reregister_hotkeys() {

@@ -15,7 +15,21 @@ namespace zevo {
 
 namespace {
 
+// Whether `text` is `pattern` with its one "{}" filled in.
+bool fills(std::string_view text, std::string_view pattern) {
+    const std::size_t hole = pattern.find("{}");
+    if (hole == std::string_view::npos)
+        return text == pattern;
+    const std::string_view head = pattern.substr(0, hole), tail = pattern.substr(hole + 2);
+    return text.size() >= head.size() + tail.size() && text.starts_with(head) && text.ends_with(tail);
+}
+
 bool starts_with_quiet_prefix(std::string_view text) {
+    // A scene switch is written in the chosen language, so it is known by
+    // its translated pattern.
+    if (fills(text, i18n::tr(app_commands::switched_text)) ||
+        fills(text, i18n::tr(app_commands::switched_annotations_off_text)))
+        return true;
     return text.starts_with("Switched to") || text.starts_with("Moved") || text.starts_with("New scene");
 }
 
@@ -99,7 +113,7 @@ void App::report_recording_stop() {
         notice = std::exchange(shared.record_notice, std::nullopt);
     }
     if (notice)
-        state_->status = "Recording stopped: " + *notice;
+        state_->status = i18n::tr_fill("Recording stopped: {}", *notice);
 }
 
 void App::check_unsaved_changes(Clock::time_point now) {

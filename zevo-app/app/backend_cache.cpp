@@ -1,6 +1,7 @@
 #include "zevo-app/app/backend_cache.hpp"
 
 #include "zevo-app/app/app_state.hpp"
+#include "zevo-app/shell/i18n.hpp"
 #include "zevo-core/config/text_file.hpp"
 #include "zevo-core/text.hpp"
 
@@ -74,7 +75,7 @@ void App::request_install() {
     if (const Result<void> started = run_elevated("--install"); !started)
         set_status(started.error());
     else
-        set_status("Installing… approve the prompt, then click Refresh.");
+        set_status(std::string(i18n::key("Installing… approve the prompt, then click Refresh.")));
 }
 
 void App::finish_install() {
@@ -83,11 +84,12 @@ void App::finish_install() {
             std::error_code ignored;
             std::filesystem::remove(state_->parts.install_error_path(), ignored);
         }
-        set_status("Installed. Press Go Live to publish it.");
+        set_status(std::string(i18n::key("Installed. Press Go Live to publish it.")));
         return;
     }
     const std::optional<std::string> error = install_error();
-    set_status(error ? "Install failed: " + *error : std::string("Still not installed."));
+    set_status(error ? i18n::tr_fill("Install failed: {}", *error)
+                     : std::string(i18n::key("Still not installed.")));
 }
 
 Result<void> App::run_elevated(std::string_view argument) const {

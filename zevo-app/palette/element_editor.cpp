@@ -121,7 +121,9 @@ void element_editor_body(App& app, ui::Ui& ui) {
         const float width = std::max(ui.available_size().x - 190, 0.0f);
         ui.child_at(ui::Rect::from_min_size(ui.cursor(), {width, height}),
                     ui::Layout::left_to_right(ui::Align::Center), [&](ui::Ui& box) {
-                        ui::label(box, app.status(), contrast::readable_text_colour(box.style()), false);
+                        // Fixed status texts are kept in English and translated here.
+                        ui::label(box, i18n::tr(app.status()), contrast::readable_text_colour(box.style()),
+                                  false);
                     });
         ui.allocate_space({width, height});
     }

@@ -108,25 +108,6 @@ std::size_t follow_active(std::size_t active, std::size_t from, std::size_t to) 
     return active;
 }
 
-// A translated text with two "{}": the first gets `a`, the second `b`.
-std::string fill_two(std::string_view english, std::string_view a, std::string_view b) {
-    const std::string_view text = i18n::tr(english);
-    const std::size_t first = text.find("{}");
-    if (first == std::string_view::npos)
-        return std::string(text);
-    const std::size_t second = text.find("{}", first + 2);
-    std::string out(text.substr(0, first));
-    out += a;
-    if (second == std::string_view::npos) {
-        out += text.substr(first + 2);
-        return out;
-    }
-    out += text.substr(first + 2, second - first - 2);
-    out += b;
-    out += text.substr(second + 2);
-    return out;
-}
-
 void drop(App& app, const StripRequests& requests) {
     if (!requests.released)
         return;
@@ -167,7 +148,7 @@ void move_to_set(App& app, const MoveToSetRequest& request) {
     clear_thumbnails(app);
     app.reregister_hotkeys();
     app.publish_scene();
-    app.toast(fill_two(i18n::key("Moved “{}” to {}."), *moved, request.set_name));
+    app.toast(i18n::fill(i18n::tr("Moved “{}” to {}."), {*moved, request.set_name}));
 }
 
 void export_scene(App& app, std::size_t index) {

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <span>
 
 namespace zevo::settings {
@@ -115,25 +114,8 @@ std::span<const PageElement> table_of(SettingsCategory category) {
     return {};
 }
 
-// `pattern` with each "{}" in turn replaced by the next value; a value's
-// own text is never looked at again.
-std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
-    std::string out;
-    auto next = values.begin();
-    std::size_t at = 0;
-    while (next != values.end()) {
-        const std::size_t mark = pattern.find("{}", at);
-        if (mark == std::string_view::npos)
-            break;
-        out.append(pattern.substr(at, mark - at)).append(*next++);
-        at = mark + 2;
-    }
-    out.append(pattern.substr(std::min(at, pattern.size())));
-    return out;
-}
-
 std::string two_parts(std::string_view first, std::string_view second) {
-    return fill(i18n::tr("{} · {}"), {first, second});
+    return i18n::fill(i18n::tr("{} · {}"), {first, second});
 }
 
 std::string_view mic_word(bool muted) {
@@ -189,7 +171,8 @@ std::string halo_summary(const PointerHalo& halo) {
     const std::string_view size = halo.radius < 0.07f   ? i18n::key("small")
                                   : halo.radius < 0.16f ? i18n::key("medium")
                                                         : i18n::key("large");
-    return fill(i18n::tr("{} · {}, {}"), {i18n::tr("On"), ui5::colour_name(halo.color), i18n::tr(size)});
+    return i18n::fill(i18n::tr("{} · {}, {}"),
+                      {i18n::tr("On"), ui5::colour_name(halo.color), i18n::tr(size)});
 }
 
 std::string transition_summary(const Transition& transition) {

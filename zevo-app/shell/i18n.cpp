@@ -74,4 +74,18 @@ std::string tr_fill(std::string_view english, std::string_view argument) {
     return text;
 }
 
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    std::string out;
+    std::size_t at = 0;
+    for (const std::string_view value : values) {
+        const std::size_t mark = pattern.find("{}", at);
+        if (mark == std::string_view::npos)
+            break;
+        out.append(pattern.substr(at, mark - at)).append(value);
+        at = mark + 2;
+    }
+    out.append(pattern.substr(at));
+    return out;
+}
+
 } // namespace zevo::i18n

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,11 @@ std::string_view tr(std::string_view english);
 
 // tr(english) with its first "{}" replaced by `argument`; later "{}" stay.
 std::string tr_fill(std::string_view english, std::string_view argument);
+
+// `pattern` (a text tr() gave) with each "{}" in turn replaced by the next
+// value; a value's own text is never searched again, so a name holding "{}"
+// stays as it is. "{}" beyond the values stay.
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 // For tests: called by tr() with each text it finds no translation for in
 // a language other than English, and whether the catalogue has a row for it

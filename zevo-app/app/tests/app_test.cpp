@@ -12,6 +12,7 @@
 #include "zevo-app/compositor/render_settings.hpp"
 #include "zevo-app/compositor/virtual_camera.hpp"
 #include "zevo-app/media/music.hpp"
+#include "zevo-app/shell/i18n.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/presets.hpp"
 #include "zevo-core/config/scene_sets.hpp"
@@ -627,6 +628,73 @@ TEST_F(AppTest, RemoteServerStartsAndReportsABusyPort) {
     EXPECT_FALSE(second->remote_port());
     EXPECT_TRUE(second->status().starts_with("Could not start the remote on port " +
                                              std::to_string(config.remote_port) + ": "));
+}
+
+// Settings that choose German. A fixed status text stays English in
+// status() and the toast translates it when drawn; a text with a value is
+// written in German, the value filled in.
+class AppInGermanTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        config.language = "de";
+    }
+    void TearDown() override {
+        i18n::LANGUAGE.store(0);
+        AppTest::TearDown();
+    }
+
+    // The text the toast draws after the next pass, if any.
+    static std::optional<std::string> toast_shown(App& app) {
+        app.update({});
+        const std::optional<std::string> toast = app.toast_text();
+        if (!toast)
+            return std::nullopt;
+        return std::string(i18n::tr(*toast));
+    }
+};
+
+TEST_F(AppInGermanTest, TheStartUpToastIsGerman) {
+    const struct {
+        bool registered;
+        std::string_view status, shown;
+    } cases[] = {
+        {false, "Not installed yet — the steps beside the preview walk you through it.",
+         "Noch nicht installiert – die Schritte neben der Vorschau führen Sie durch die Installation."},
+        {true, "Virtual camera is installed. Press Go Live to publish it.",
+         "Die virtuelle Kamera ist installiert. Klicken Sie auf „Live gehen“, um sie zu veröffentlichen."},
+    };
+    for (const auto& c : cases) {
+        registered = c.registered;
+        auto app = start();
+        EXPECT_EQ(i18n::LANGUAGE.load(), i18n::language_index("de"));
+        EXPECT_EQ(app->status(), c.status) << "the English text stays what status() reads";
+        EXPECT_EQ(toast_shown(*app), c.shown);
+    }
+}
+
+TEST_F(AppInGermanTest, StatusTextsWithAValueAreWrittenInGerman) {
+    config.remote_port = 0;
+    registered = true;
+    config.camera_running = true;
+    auto app = start();
+    EXPECT_EQ(app->status(),
+              "„Zevo.Studio“ ist wieder live. Wählen Sie sie in Zoom/Meet/Teams aus und lassen Sie "
+              "diese App geöffnet.");
+    app->start_remote();
+    ASSERT_TRUE(app->remote_port());
+    const std::string ready = "Fernsteuerung bereit auf Port " + std::to_string(*app->remote_port()) + ".";
+    EXPECT_EQ(app->status(), ready);
+    EXPECT_EQ(toast_shown(*app), ready);
+
+    app->undo();
+    EXPECT_EQ(app->status(), "Nothing to undo.");
+    EXPECT_EQ(toast_shown(*app), "Nichts rückgängig zu machen.");
+
+    // A scene switch, in German too, stays in the status line.
+    app->switch_scene(1);
+    EXPECT_EQ(app->status(), "Zu „B“ gewechselt.");
+    EXPECT_EQ(toast_shown(*app), "Nichts rückgängig zu machen.") << "the toast before the switch stays";
 }
 
 TEST_F(AppTest, ShutdownOrderAndFinishedRecording) {

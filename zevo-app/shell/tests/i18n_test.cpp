@@ -74,6 +74,18 @@ TEST_F(LanguageTest, FillReplacesOnlyTheFirstPlaceholder) {
     EXPECT_EQ(tr_fill("{}s ago", "12"), "il y a 12 s");
 }
 
+TEST_F(LanguageTest, FillPutsEachValueInTurnAndNeverSearchesAValue) {
+    EXPECT_EQ(fill("Moved “{}” to {}.", {"{}", "Work"}), "Moved “{}” to Work.");
+    EXPECT_EQ(fill("{} and {}", {"a"}), "a and {}");
+    EXPECT_EQ(fill("No placeholder", {"a", "b"}), "No placeholder");
+    EXPECT_EQ(fill("{}{}", {"x", "y"}), "xy");
+    use("de");
+    EXPECT_EQ(
+        fill(tr("Could not start the remote on port {}: {}. Try another port."), {"8080", "{} is busy"}),
+        "Die Fernsteuerung konnte auf Port 8080 nicht gestartet werden: {} is busy. Versuchen Sie einen "
+        "anderen Port.");
+}
+
 namespace {
 
 struct Miss {
