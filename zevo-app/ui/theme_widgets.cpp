@@ -18,6 +18,10 @@ namespace {
 // Every tile and caption of the live toolbar is this wide.
 constexpr float toolbar_width = 76.0f;
 constexpr float small_text = 13.0f;
+// A tile's title keeps this far from either side, and shrinks to fit no
+// further than the floor, below which it would no longer read well.
+constexpr float tile_title_margin = 4.0f;
+constexpr float tile_title_floor = 8.5f;
 constexpr Color32 white{255, 255, 255, 255};
 // The on-air red of the dark table, used by the badge in both looks.
 constexpr Color32 badge_live{224, 36, 63, 255};
@@ -35,6 +39,20 @@ ui::Response small_text_button(ui::Ui& ui, ui::Id id, std::string_view label, fl
     r.widget_info(
         [&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Button, r.enabled, std::string(label)); });
     return r;
+}
+
+// The tile's title font: small_text, or smaller where the title (a long
+// translation) is wider than `room`, down to the floor. Widths follow the
+// size closely but not exactly (sizes between the baked ones are scaled),
+// so the size found is measured again.
+ui::FontId tile_title_font(std::string_view title, std::string_view family, float room) {
+    ui::FontId font{std::string(family), small_text};
+    float width = ui::Painter::text_size(title, font).x;
+    for (int tries = 0; width > room && font.size > tile_title_floor && tries < 4; ++tries) {
+        font.size = std::max(tile_title_floor, font.size * room / width - 0.05f);
+        width = ui::Painter::text_size(title, font).x;
+    }
+    return font;
 }
 
 template <class Look> bool is(const CardLook& look) {
@@ -166,8 +184,10 @@ ui::Response card_tile(ui::Ui& ui, ui::Id id, std::string_view icon, std::string
     icons::paint_icon(ui, ui::Rect{{cx - icon_side / 2.0f, top}, {cx + icon_side / 2.0f, top + icon_side}},
                       icon, icon_side, icon_colour);
     const bool bold = is<card_look::Alert>(look) || is<card_look::On>(look);
-    painter.text({cx, top + icon_side + gap + line / 2.0f}, ui::Align2::center_center(), title,
-                 ui::FontId{bold ? "inter-bold" : "inter-medium", small_text}, title_colour);
+    painter.text(
+        {cx, top + icon_side + gap + line / 2.0f}, ui::Align2::center_center(), title,
+        tile_title_font(title, bold ? "inter-bold" : "inter-medium", rect.width() - 2.0f * tile_title_margin),
+        title_colour);
 
     constexpr float dot_radius = 3.5f, dot_inset = 10.5f;
     const ui::Vec2 dot{rect.max.x - dot_inset, rect.min.y + dot_inset};

@@ -274,6 +274,41 @@ TEST(ThemeWidgets, CardBlockIsCentredWithTheTitleBelowTheIcon) {
     }
 }
 
+TEST(ThemeWidgets, CardTitleShrinksToFitItsTileButNotBelowAFloor) {
+    struct Case {
+        const char* title;
+        CardLook look;
+        bool shrinks, at_floor;
+    };
+    const Case cases[] = {
+        {"Camera", card_look::Normal{}, false, false},
+        {"Stummschalten", card_look::Normal{}, true, false},
+        {"Stummschalten", card_look::On{}, true, false}, // the bold face is wider still
+        {"Compte à rebours", card_look::Normal{}, true, false},
+        {"A title far too long for any tile to hold", card_look::Normal{}, true, true},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        const Drawn d = draw(h, [&](ui::Ui& ui) { return card_tile(ui, "camera", c.title, c.look, false); });
+        const Rect& r = d.response.rect;
+        const PaintCall* title = d.text(c.title);
+        ASSERT_NE(title, nullptr) << c.title;
+        EXPECT_NEAR(title->rect.center().x, r.center().x, 0.01f) << c.title;
+        if (!c.shrinks) {
+            EXPECT_FLOAT_EQ(title->font_size, 13) << c.title << ": a title that fits keeps its size";
+            continue;
+        }
+        EXPECT_LT(title->font_size, 13) << c.title;
+        if (c.at_floor) {
+            EXPECT_FLOAT_EQ(title->font_size, 8.5f) << c.title;
+            continue;
+        }
+        EXPECT_GE(title->font_size, 8.5f) << c.title;
+        EXPECT_LE(title->rect.width(), r.width() - 8) << c.title << ": inside the tile's inner margin";
+        EXPECT_GT(title->rect.width(), r.width() - 8 - 3) << c.title << ": no smaller than it must be";
+    }
+}
+
 TEST(ThemeWidgets, LockedCardShowsTheLockInItsCorner) {
     Harness h;
     const Drawn d = draw(h, [](ui::Ui& ui) { return camera(ui, card_look::Locked{}); });
