@@ -7,6 +7,7 @@
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/scenes/scene_dialogs.hpp"
 #include "zevo-app/scenes/sets_ui.hpp"
+#include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/theme.hpp"
@@ -43,7 +44,7 @@ public:
         rest.fill = look.bg;
         rest.margin = 16;
         ui::central_panel(ctx, "panel-sets-menu-status", rest, [&](ui::Ui& ui) {
-            ui::label(ui, app_->status());
+            ui::label(ui, i18n::tr(app_->status()));
             if (const std::optional<std::string> toast = app_->toast_text())
                 ui::label(ui, *toast);
         });

@@ -6,6 +6,7 @@
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/scenes/strip.hpp"
+#include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/theme.hpp"
@@ -44,7 +45,7 @@ public:
         rest.fill = look.bg;
         rest.margin = 16;
         ui::central_panel(ctx, "panel-strip-status", rest,
-                          [&](ui::Ui& ui) { ui::label(ui, app_->status()); });
+                          [&](ui::Ui& ui) { ui::label(ui, i18n::tr(app_->status())); });
     }
 
     void finish() override { app_->on_exit(); }

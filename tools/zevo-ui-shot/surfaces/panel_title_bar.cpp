@@ -12,6 +12,7 @@
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/live/header.hpp"
 #include "zevo-app/net/support.hpp"
+#include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/theme.hpp"
@@ -114,7 +115,7 @@ private:
             }
         });
         ui.add_space(12);
-        ui::label(ui, "Status: " + app_->status());
+        ui::label(ui, "Status: " + std::string(i18n::tr(app_->status())));
         ui::label(ui, std::string("Window: ") + (window_.maximised ? "maximised" : "restored"));
         std::string asked;
         for (const std::string& a : window_.asked)

@@ -7,6 +7,7 @@
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/settings/settings_window.hpp"
+#include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/theme.hpp"
@@ -35,7 +36,7 @@ public:
             ui::FrameStyle margin;
             margin.margins(16, 12);
             ui.frame(margin, [&](ui::Ui& column) {
-                ui::label(column, app_->status());
+                ui::label(column, i18n::tr(app_->status()));
                 if (const std::optional<std::string> toast = app_->toast_text())
                     ui::label(column, "Toast: " + *toast);
                 ui::label(column, std::string("Settings window: ") +
