@@ -114,7 +114,7 @@ void status_backdrop(ui::Ctx& ctx, std::string_view id, int mode, const App& app
         ui::FrameStyle margin;
         margin.margins(16, 12);
         ui.frame(margin, [&](ui::Ui& column) {
-            ui::label(column, i18n::tr(app.status()));
+            ui::label(column, i18n::tr_stored(app.status()));
             if (!opened.empty())
                 ui::label(column, "Opened: " + opened);
         });

@@ -122,8 +122,8 @@ void element_editor_body(App& app, ui::Ui& ui) {
         ui.child_at(ui::Rect::from_min_size(ui.cursor(), {width, height}),
                     ui::Layout::left_to_right(ui::Align::Center), [&](ui::Ui& box) {
                         // Fixed status texts are kept in English and translated here.
-                        ui::label(box, i18n::tr(app.status()), contrast::readable_text_colour(box.style()),
-                                  false);
+                        ui::label(box, i18n::tr_stored(app.status()),
+                                  contrast::readable_text_colour(box.style()), false);
                     });
         ui.allocate_space({width, height});
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace zevo::i18n {
@@ -49,18 +50,35 @@ unsigned language_index(std::string_view code) {
     return found == LANGUAGE_CODES.end() ? 0 : static_cast<unsigned>(found - LANGUAGE_CODES.begin());
 }
 
-std::string_view tr(std::string_view english) {
+namespace {
+
+// The translation of `english` in the current language; none in English or
+// without a row.
+std::optional<std::string_view> lookup(std::string_view english) {
     const unsigned language =
         std::min<unsigned>(LANGUAGE.load(std::memory_order_relaxed), language_count - 1);
     if (language == 0)
-        return english;
+        return std::nullopt;
     const Map& map = maps()[language - 1];
     const auto found = map.find(english);
-    if (found != map.end())
-        return found->second;
-    if (const MissRecorder recorder = miss_recorder.load(std::memory_order_relaxed))
-        recorder(english, has_row(english));
+    if (found == map.end())
+        return std::nullopt;
+    return found->second;
+}
+
+} // namespace
+
+std::string_view tr(std::string_view english) {
+    if (const auto translated = lookup(english))
+        return *translated;
+    if (LANGUAGE.load(std::memory_order_relaxed) != 0)
+        if (const MissRecorder recorder = miss_recorder.load(std::memory_order_relaxed))
+            recorder(english, has_row(english));
     return english;
+}
+
+std::string_view tr_stored(std::string_view text) {
+    return lookup(text).value_or(text);
 }
 
 void set_miss_recorder(MissRecorder recorder) {

@@ -33,6 +33,13 @@ unsigned language_index(std::string_view code);
 // the argument.
 std::string_view tr(std::string_view english);
 
+// A stored text that is either an English key (marked i18n::key where it
+// was stored) or one already written in the language with its values
+// filled in, such as the status line: the key's translation, else the text
+// as it stands. Unlike tr(), it records no miss: a text already translated
+// is no missing row.
+std::string_view tr_stored(std::string_view text);
+
 // tr(english) with its first "{}" replaced by `argument`; later "{}" stay.
 std::string tr_fill(std::string_view english, std::string_view argument);
 

@@ -25,7 +25,7 @@ void show_toast(App& app, ui::Ctx& ctx) {
     const auto& toast = app.expire_toast(app.now());
     if (!toast)
         return;
-    const std::string text(i18n::tr(toast->first));
+    const std::string text(i18n::tr_stored(toast->first));
     ctx.request_repaint_after(0.2);
     const ScreenRect& area = app.editing().canvas_area_rect;
     const ui::Rect stage{{area.x, area.y}, {area.x + area.w, area.y + area.h}};

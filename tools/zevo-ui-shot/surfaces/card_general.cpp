@@ -45,7 +45,7 @@ public:
             const ui::Rect column = ui::Rect::from_min_size(ui.cursor() + ui::Vec2{24, 16},
                                                             {page_width, ui.available_size().y - 32});
             ui.child_at(column, ui::Layout::top_down(), [&](ui::Ui& page) {
-                ui::label(page, i18n::tr(app_->status()));
+                ui::label(page, i18n::tr_stored(app_->status()));
                 if (!opened_->empty())
                     ui::label(page, "Opened: " + *opened_);
                 page.add_space(12);

@@ -44,7 +44,7 @@ public:
         rest.fill = look.bg;
         rest.margin = 16;
         ui::central_panel(ctx, "panel-sets-menu-status", rest, [&](ui::Ui& ui) {
-            ui::label(ui, i18n::tr(app_->status()));
+            ui::label(ui, i18n::tr_stored(app_->status()));
             if (const std::optional<std::string> toast = app_->toast_text())
                 ui::label(ui, *toast);
         });

@@ -45,7 +45,7 @@ public:
         rest.fill = look.bg;
         rest.margin = 16;
         ui::central_panel(ctx, "panel-strip-status", rest,
-                          [&](ui::Ui& ui) { ui::label(ui, i18n::tr(app_->status())); });
+                          [&](ui::Ui& ui) { ui::label(ui, i18n::tr_stored(app_->status())); });
     }
 
     void finish() override { app_->on_exit(); }

@@ -115,7 +115,7 @@ private:
             }
         });
         ui.add_space(12);
-        ui::label(ui, "Status: " + std::string(i18n::tr(app_->status())));
+        ui::label(ui, "Status: " + std::string(i18n::tr_stored(app_->status())));
         ui::label(ui, std::string("Window: ") + (window_.maximised ? "maximised" : "restored"));
         std::string asked;
         for (const std::string& a : window_.asked)

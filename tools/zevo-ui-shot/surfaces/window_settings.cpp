@@ -36,7 +36,7 @@ public:
             ui::FrameStyle margin;
             margin.margins(16, 12);
             ui.frame(margin, [&](ui::Ui& column) {
-                ui::label(column, i18n::tr(app_->status()));
+                ui::label(column, i18n::tr_stored(app_->status()));
                 if (const std::optional<std::string> toast = app_->toast_text())
                     ui::label(column, "Toast: " + *toast);
                 ui::label(column, std::string("Settings window: ") +

@@ -650,7 +650,7 @@ protected:
         const std::optional<std::string> toast = app.toast_text();
         if (!toast)
             return std::nullopt;
-        return std::string(i18n::tr(*toast));
+        return std::string(i18n::tr_stored(*toast));
     }
 };
 

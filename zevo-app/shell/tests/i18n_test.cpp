@@ -129,6 +129,17 @@ TEST_F(MissTest, ALookupWithoutTranslationIsRecordedOnlyOutsideEnglish) {
     EXPECT_EQ(misses.size(), 2u) << "no recorder, no record";
 }
 
+TEST_F(MissTest, AStoredTextIsTranslatedWhenItIsAKeyAndNeverCountsAsAMiss) {
+    use("de");
+    EXPECT_EQ(tr_stored("Close"), "Schließen");
+    EXPECT_EQ(tr_stored("Fernsteuerung bereit auf Port 9000."), "Fernsteuerung bereit auf Port 9000.")
+        << "a text already written in the language stays as it is";
+    EXPECT_EQ(tr_stored("Rebinding cancelled."), "Rebinding cancelled.") << "a text shown as it stands";
+    EXPECT_TRUE(misses.empty());
+    use("en");
+    EXPECT_EQ(tr_stored("Close"), "Close");
+}
+
 TEST_F(MissTest, ARowWhoseCellIsNotWrittenYetShowsItsKey) {
     std::optional<std::string_view> unwritten;
     for (const auto table : catalogue_tables())
