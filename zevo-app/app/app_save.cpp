@@ -98,6 +98,9 @@ void App::restore_snapshot(AppConfig snapshot) {
     s.editing.clear_for_restore();
     // The card being edited may be gone from the restored library.
     s.selected_lower_third.reset();
+    // The camera thread holds its own copy of the chosen camera.
+    if (s.camera)
+        s.camera->select(s.config.source_camera_index);
     publish_scene();
     reregister_hotkeys();
 }
@@ -121,6 +124,9 @@ void App::import_original_settings() {
     s.editing.clear_for_restore();
     s.editing.selected_source.reset();
     s.selected_lower_third.reset();
+    // The camera thread holds its own copy of the chosen camera.
+    if (s.camera)
+        s.camera->select(s.config.source_camera_index);
     publish_scene();
     reregister_hotkeys();
     const std::size_t sources = s.config.sources.sources.size();

@@ -7,6 +7,7 @@
 #include "zevo-app/palette/rect_rows.hpp"
 #include "zevo-app/palette/rows.hpp"
 #include "zevo-app/palette/sections.hpp"
+#include "zevo-app/palette/source_rows.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/text_field.hpp"
@@ -25,6 +26,8 @@
 #include "zevo-app/ui5/toggles.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/sketchpad.hpp"
+
+#include <fmt/format.h>
 
 #include <array>
 #include <tuple>
@@ -179,6 +182,8 @@ void content_source(const LayerPanelInputs& in, ui::Ui& ui, SourceLayer& source)
             source_layer_pick(row, in.sources, source.source_id, in.layer_id, in.changed);
             return false;
         });
+    // The picked source's own rows follow in the same frame.
+    in.changed = content_fields(in.app, ui, source.source_id, fmt::format("layer-{}", in.layer_id)) || in.changed;
 }
 
 void content_web(const LayerPanelInputs& in, ui::Ui& ui, WebLayer& web) {
