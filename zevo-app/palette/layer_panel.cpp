@@ -50,22 +50,6 @@ void heading(ui::Ui& ui, std::string_view english) {
     ui.add_space(4);
 }
 
-bool segmented_row(ui::Ui& ui, std::string_view label, std::uint8_t& value,
-                   std::span<const SegmentOption> options) {
-    return field_row(
-        ui, label, [&](ui::Ui& row) { return ui2_widgets::segmented(row, value, options); });
-}
-
-template <class Enum>
-bool enum_segmented_row(ui::Ui& ui, std::string_view label, Enum& value,
-                        std::span<const SegmentOption> options) {
-    auto shown = static_cast<std::uint8_t>(value);
-    if (!segmented_row(ui, label, shown, options))
-        return false;
-    value = static_cast<Enum>(shown);
-    return true;
-}
-
 // A layer's picture file: the button row, then the file's name or the
 // placeholder, shown as written.
 void file_rows(ui::Ui& ui, bool video, const std::optional<std::string>& path, bool& request) {

@@ -8,6 +8,7 @@
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui/widgets.hpp"
+#include "zevo-app/ui2/labels.hpp"
 #include "zevo-app/ui5/numbers.hpp"
 
 #include <algorithm>
@@ -88,6 +89,18 @@ ui::Response slider(ui::Ui& ui, float& value, float min, float max, std::string_
     if (r.changed)
         value = static_cast<float>(shown);
     return r;
+}
+
+void column_heading(ui::Ui& ui, std::string_view english) {
+    if (section_filter())
+        return;
+    ui2_widgets::heading_label(ui, i18n::tr(english));
+    ui.add_space(4);
+}
+
+bool segmented_row(ui::Ui& ui, std::string_view label, std::uint8_t& value,
+                   std::span<const ui2_widgets::SegmentOption> options) {
+    return field_row(ui, label, [&](ui::Ui& row) { return ui2_widgets::segmented(row, value, options); });
 }
 
 } // namespace zevo::palette

@@ -5,9 +5,11 @@
 #pragma once
 
 #include "zevo-app/ui/interaction.hpp"
+#include "zevo-app/ui2/segmented.hpp"
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace zevo::ui {
@@ -43,5 +45,21 @@ void hint_line(ui::Ui& ui, std::string_view english);
 // marked changed when the value changed, and carries any hover text.
 ui::Response slider(ui::Ui& ui, float& value, float min, float max, std::string_view suffix,
                     std::uint16_t decimals);
+
+// A column's heading and 4 points of space, in the row form only.
+void column_heading(ui::Ui& ui, std::string_view english);
+
+// A labelled row holding one segmented choice; true when it changed.
+bool segmented_row(ui::Ui& ui, std::string_view label, std::uint8_t& value,
+                   std::span<const ui2_widgets::SegmentOption> options);
+template <class Enum>
+bool enum_segmented_row(ui::Ui& ui, std::string_view label, Enum& value,
+                        std::span<const ui2_widgets::SegmentOption> options) {
+    auto shown = static_cast<std::uint8_t>(value);
+    if (!segmented_row(ui, label, shown, options))
+        return false;
+    value = static_cast<Enum>(shown);
+    return true;
+}
 
 } // namespace zevo::palette

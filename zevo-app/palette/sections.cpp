@@ -6,6 +6,7 @@
 #include "zevo-app/net/guide.hpp"
 #include "zevo-app/palette/layer_entry.hpp"
 #include "zevo-app/palette/layer_panel.hpp"
+#include "zevo-app/palette/slot_panel.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/icons.hpp"
 #include "zevo-app/ui/painter.hpp"
@@ -198,8 +199,11 @@ bool background_scope(ui::Ui& ui, bool /*has_split*/) {
     return scope_targets(ui, no_editor);
 }
 
-bool slot_scope(ui::Ui& ui, std::size_t /*box*/) {
-    return scope_targets(ui, no_editor);
+bool slot_scope(ui::Ui& ui, const SlotPanelInputs& inputs) {
+    return scope_targets(ui, [&](const std::array<ui::Ui*, 3>& targets) {
+        slot_panel(inputs, targets);
+        return inputs.changed;
+    });
 }
 
 bool layer_scope(ui::Ui& ui, const LayerPanelInputs& inputs) {
@@ -235,7 +239,7 @@ bool kind_dispatch(App& app, ui::Ui& ui, CanvasItem item) {
     case CanvasKind::Background:
         return background_scope(ui, settings.active_profile_ref().dual.has_value());
     case CanvasKind::Box:
-        return present && slot_scope(ui, static_cast<std::size_t>(item.index));
+        return present && slot_entry(app, ui, static_cast<std::size_t>(item.index));
     case CanvasKind::Layer:
         return present && layer_entry(app, ui, item.index);
     case CanvasKind::Border:

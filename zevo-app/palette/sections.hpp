@@ -27,6 +27,7 @@ class Ui;
 namespace zevo::palette {
 
 struct LayerPanelInputs;
+struct SlotPanelInputs;
 
 inline constexpr float section_width = 360;
 inline constexpr float section_header_height = 48;
@@ -82,7 +83,7 @@ bool scope_targets(ui::Ui& ui, const Editor& editor);
 // its changed flag. The editors come with their own files; a kind whose
 // editor has not come yet runs an empty one.
 bool background_scope(ui::Ui& ui, bool has_split);
-bool slot_scope(ui::Ui& ui, std::size_t box);
+bool slot_scope(ui::Ui& ui, const SlotPanelInputs& inputs);
 bool layer_scope(ui::Ui& ui, const LayerPanelInputs& inputs);
 bool border_scope(ui::Ui& ui);
 bool lower_third_scope(ui::Ui& ui);

@@ -184,7 +184,7 @@ public:
         h.release();
         frames(2);
     }
-    void pick(std::string_view combo, std::string_view entry) {
+    void pick(std::string_view combo, const std::string& entry) {
         const ui::TreeNode* node = find(combo, WidgetRole::ComboBox);
         ASSERT_TRUE(node) << combo;
         h.click_at(node->rect.center());
@@ -239,7 +239,7 @@ public:
     static std::function<void(EditorFixture&)> typing(std::string_view row, std::string text, int n = 0) {
         return [row, text, n](EditorFixture& t) { t.type_number(row, text, n); };
     }
-    static std::function<void(EditorFixture&)> picking(std::string_view combo, std::string_view entry) {
+    static std::function<void(EditorFixture&)> picking(std::string_view combo, std::string entry) {
         return [combo, entry](EditorFixture& t) { t.pick(combo, entry); };
     }
     static std::function<void(EditorFixture&)> colouring(std::string opener, int n, Rgb colour) {
