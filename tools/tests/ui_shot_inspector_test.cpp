@@ -1,6 +1,7 @@
 // zevo-ui-shot on the property inspector: an Image layer selected from the
 // element list, its header dragged 300 points left and 150 down, then
-// folded; the saved settings hold the free position and the fold.
+// folded; the saved settings hold the free position and the fold. And Fit
+// on the first box of a split screen, which changes that box alone.
 #include "tools/tests/ui_shot_fixture.hpp"
 
 #include <cstdint>
@@ -72,6 +73,29 @@ TEST_F(UiShot, TheRotationOfAnImageLayerIsPickedInMoreOptionsAndItsRectangleStay
         ASSERT_TRUE(rect[key].as_f64()) << key << " " << text;
         EXPECT_NEAR(*rect[key].as_f64(), want, 1e-6) << key;
     }
+}
+
+TEST_F(UiShot, FitOnTheFirstBoxOfASplitScreenChangesThatBoxAlone) {
+    std::ofstream(dir.file("boxes.json"))
+        << R"({"version": 3, "device_name": "Zevo Camera", "source_camera_index": 0, "check_updates": false,
+    "web_annotation_control": false, "ui": {"tour_done": true},
+    "sources": {"sources": [{"id": 1, "name": "Red", "source": {"type": "Colour", "r": 200, "g": 0, "b": 0}},
+                            {"id": 2, "name": "Blue", "source": {"type": "Colour", "r": 0, "g": 0, "b": 200}}],
+                "next_id": 3},
+    "profiles": [{"name": "Talk", "dual": {"slots": [
+        {"source_id": 1, "rect": {"x": 0.0, "y": 0.0, "w": 0.5, "h": 1.0}},
+        {"source_id": 2, "rect": {"x": 0.5, "y": 0.0, "w": 0.5, "h": 1.0}}]}}]})";
+    const Outcome out = shot({"--settings", "boxes.json", "--script",
+                              script("wait 1\nclick Red\nframes 2\nclick Fit\nframes 2\n"), "panel:inspector"});
+    ASSERT_EQ(out.exit, 0) << out.output;
+
+    const std::string text = read_file(dir.file("appdata") / "Zevox2" / "config.json");
+    auto saved = json::value_from_str(text);
+    ASSERT_TRUE(saved) << text;
+    const json::JsonValue& slots = (*saved)["profiles"][0]["dual"]["slots"];
+    EXPECT_EQ(slots[0]["fit"], json::JsonValue("Contain")) << text;
+    EXPECT_EQ(slots[1]["fit"], json::JsonValue("Fill")) << text;
+    EXPECT_EQ(slots[1]["source_id"], json::JsonValue(2)) << text;
 }
 
 } // namespace ui_shot_inspector_tests

@@ -34,11 +34,17 @@ constexpr float list_width = 200;
 std::vector<CanvasItem> elements(const AppConfig& settings) {
     std::vector<CanvasItem> out;
     const Profile& scene = settings.active_profile_ref();
-    for (CanvasItem item : {CanvasItem{CanvasKind::Background, 0}, CanvasItem{CanvasKind::Border, 0}})
+    for (CanvasItem item : {CanvasItem{CanvasKind::Background, 0}, CanvasItem{CanvasKind::Border, 0},
+                            CanvasItem{CanvasKind::LowerThird, 0}})
         if (canvas::item_exists(settings, item))
             out.push_back(item);
+    if (scene.dual)
+        for (std::size_t box = 0; box < scene.dual->slots.size(); ++box)
+            out.push_back({CanvasKind::Box, box});
     for (const Layer& layer : scene.layers)
         out.push_back({CanvasKind::Layer, layer.id});
+    for (const Note& note : scene.notes)
+        out.push_back({CanvasKind::Note, note.id});
     out.push_back({CanvasKind::Annotation, 0});
     return out;
 }
