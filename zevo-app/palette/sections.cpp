@@ -4,6 +4,8 @@
 #include "zevo-app/app/editing.hpp"
 #include "zevo-app/canvas/items.hpp"
 #include "zevo-app/net/guide.hpp"
+#include "zevo-app/palette/background_panel.hpp"
+#include "zevo-app/palette/border_panel.hpp"
 #include "zevo-app/palette/layer_entry.hpp"
 #include "zevo-app/palette/layer_panel.hpp"
 #include "zevo-app/palette/slot_panel.hpp"
@@ -195,8 +197,12 @@ bool no_editor(const std::array<ui::Ui*, 3>&) {
 
 } // namespace
 
-bool background_scope(ui::Ui& ui, bool /*has_split*/) {
-    return scope_targets(ui, no_editor);
+bool background_scope(App& app, ui::Ui& ui, bool has_split) {
+    return scope_targets(ui, [&](const std::array<ui::Ui*, 3>& targets) {
+        bool changed = false;
+        background_panel(app, has_split, changed, targets);
+        return changed;
+    });
 }
 
 bool slot_scope(ui::Ui& ui, const SlotPanelInputs& inputs) {
@@ -215,8 +221,11 @@ bool layer_scope(ui::Ui& ui, const LayerPanelInputs& inputs) {
         });
 }
 
-bool border_scope(ui::Ui& ui) {
-    return scope_targets(ui, no_editor);
+bool border_scope(ui::Ui& ui, const BorderPanelInputs& inputs) {
+    return scope_targets(ui, [&](const std::array<ui::Ui*, 3>& targets) {
+        border_panel(inputs, targets);
+        return inputs.changed;
+    });
 }
 
 bool lower_third_scope(ui::Ui& ui) {
@@ -237,13 +246,13 @@ bool kind_dispatch(App& app, ui::Ui& ui, CanvasItem item) {
     const bool present = canvas::item_exists(settings, item);
     switch (item.kind) {
     case CanvasKind::Background:
-        return background_scope(ui, settings.active_profile_ref().dual.has_value());
+        return background_scope(app, ui, settings.active_profile_ref().dual.has_value());
     case CanvasKind::Box:
         return present && slot_entry(app, ui, static_cast<std::size_t>(item.index));
     case CanvasKind::Layer:
         return present && layer_entry(app, ui, item.index);
     case CanvasKind::Border:
-        return border_scope(ui);
+        return border_entry(app, ui);
     case CanvasKind::LowerThird:
         return lower_third_scope(ui);
     case CanvasKind::Annotation:

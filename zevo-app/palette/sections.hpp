@@ -28,6 +28,7 @@ namespace zevo::palette {
 
 struct LayerPanelInputs;
 struct SlotPanelInputs;
+struct BorderPanelInputs;
 
 inline constexpr float section_width = 360;
 inline constexpr float section_header_height = 48;
@@ -82,10 +83,10 @@ bool scope_targets(ui::Ui& ui, const Editor& editor);
 // targets through scope_targets and runs the editor with them, reporting
 // its changed flag. The editors come with their own files; a kind whose
 // editor has not come yet runs an empty one.
-bool background_scope(ui::Ui& ui, bool has_split);
+bool background_scope(App& app, ui::Ui& ui, bool has_split);
 bool slot_scope(ui::Ui& ui, const SlotPanelInputs& inputs);
 bool layer_scope(ui::Ui& ui, const LayerPanelInputs& inputs);
-bool border_scope(ui::Ui& ui);
+bool border_scope(ui::Ui& ui, const BorderPanelInputs& inputs);
 bool lower_third_scope(ui::Ui& ui);
 bool drawing_page_scope(ui::Ui& ui);
 bool note_scope(ui::Ui& ui, std::uint64_t note_id);

@@ -1,5 +1,5 @@
 // An application object with one element's editor drawn every frame inside
-// the inspector's edit cycle, as three columns side by side or as the
+// the inspector's edit cycle (the element selected when shown), as three columns side by side or as the
 // stacked sections, and the hands that drive its rows: clicks, typed and
 // dragged numbers, combo picks and colour popups.
 #pragma once
@@ -70,7 +70,6 @@ public:
     void frame() {
         clock_now += std::chrono::seconds(5); // every edit its own step
         h.frame([this](ui::Ui& ui) {
-            app->editing().selected = item;
             palette::edit_cycle(*app, item, [&] {
                 bool changed = false;
                 if (!stacked) {
@@ -97,6 +96,7 @@ public:
     void show(CanvasItem shown, bool stack = false) {
         item = shown;
         stacked = stack;
+        app->editing().selected = shown;
         frames(2);
     }
 
