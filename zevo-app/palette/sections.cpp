@@ -8,6 +8,7 @@
 #include "zevo-app/palette/border_panel.hpp"
 #include "zevo-app/palette/layer_entry.hpp"
 #include "zevo-app/palette/layer_panel.hpp"
+#include "zevo-app/palette/lower_third_panel.hpp"
 #include "zevo-app/palette/slot_panel.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/icons.hpp"
@@ -228,8 +229,11 @@ bool border_scope(ui::Ui& ui, const BorderPanelInputs& inputs) {
     });
 }
 
-bool lower_third_scope(ui::Ui& ui) {
-    return scope_targets(ui, no_editor);
+bool lower_third_scope(ui::Ui& ui, const LowerThirdPanelInputs& inputs) {
+    return scope_targets(ui, [&](const std::array<ui::Ui*, 3>& targets) {
+        lower_third_panel(inputs, targets);
+        return inputs.changed;
+    });
 }
 
 bool drawing_page_scope(ui::Ui& ui) {
@@ -254,7 +258,7 @@ bool kind_dispatch(App& app, ui::Ui& ui, CanvasItem item) {
     case CanvasKind::Border:
         return border_entry(app, ui);
     case CanvasKind::LowerThird:
-        return lower_third_scope(ui);
+        return lower_third_entry(app, ui);
     case CanvasKind::Annotation:
         return drawing_page_scope(ui);
     case CanvasKind::Note:

@@ -29,6 +29,7 @@ namespace zevo::palette {
 struct LayerPanelInputs;
 struct SlotPanelInputs;
 struct BorderPanelInputs;
+struct LowerThirdPanelInputs;
 
 inline constexpr float section_width = 360;
 inline constexpr float section_header_height = 48;
@@ -87,7 +88,7 @@ bool background_scope(App& app, ui::Ui& ui, bool has_split);
 bool slot_scope(ui::Ui& ui, const SlotPanelInputs& inputs);
 bool layer_scope(ui::Ui& ui, const LayerPanelInputs& inputs);
 bool border_scope(ui::Ui& ui, const BorderPanelInputs& inputs);
-bool lower_third_scope(ui::Ui& ui);
+bool lower_third_scope(ui::Ui& ui, const LowerThirdPanelInputs& inputs);
 bool drawing_page_scope(ui::Ui& ui);
 bool note_scope(ui::Ui& ui, std::uint64_t note_id);
 
