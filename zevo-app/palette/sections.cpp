@@ -9,6 +9,7 @@
 #include "zevo-app/palette/layer_entry.hpp"
 #include "zevo-app/palette/layer_panel.hpp"
 #include "zevo-app/palette/lower_third_panel.hpp"
+#include "zevo-app/palette/note_panel.hpp"
 #include "zevo-app/palette/slot_panel.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/icons.hpp"
@@ -240,8 +241,11 @@ bool drawing_page_scope(ui::Ui& ui) {
     return scope_targets(ui, no_editor);
 }
 
-bool note_scope(ui::Ui& ui, std::uint64_t /*note_id*/) {
-    return scope_targets(ui, no_editor);
+bool note_scope(ui::Ui& ui, const NotePanelInputs& inputs) {
+    return scope_targets(ui, [&](const std::array<ui::Ui*, 3>& targets) {
+        note_panel(inputs, targets);
+        return inputs.changed;
+    });
 }
 
 bool kind_dispatch(App& app, ui::Ui& ui, CanvasItem item) {
@@ -262,7 +266,7 @@ bool kind_dispatch(App& app, ui::Ui& ui, CanvasItem item) {
     case CanvasKind::Annotation:
         return drawing_page_scope(ui);
     case CanvasKind::Note:
-        return present && note_scope(ui, item.index);
+        return present && note_entry(app, ui, item.index);
     case CanvasKind::None:
         break;
     }

@@ -30,6 +30,7 @@ struct LayerPanelInputs;
 struct SlotPanelInputs;
 struct BorderPanelInputs;
 struct LowerThirdPanelInputs;
+struct NotePanelInputs;
 
 inline constexpr float section_width = 360;
 inline constexpr float section_header_height = 48;
@@ -90,7 +91,7 @@ bool layer_scope(ui::Ui& ui, const LayerPanelInputs& inputs);
 bool border_scope(ui::Ui& ui, const BorderPanelInputs& inputs);
 bool lower_third_scope(ui::Ui& ui, const LowerThirdPanelInputs& inputs);
 bool drawing_page_scope(ui::Ui& ui);
-bool note_scope(ui::Ui& ui, std::uint64_t note_id);
+bool note_scope(ui::Ui& ui, const NotePanelInputs& inputs);
 
 // The selected element's editor, by kind: the background's with whether
 // the active scene has a split screen, a box, layer or note only while it

@@ -148,6 +148,7 @@ TEST(NoteFormat, MarkersWrapTheSelection) {
         {"a bold", std::nullopt, "a bold****", "no cursor: the end"},
         {"a bold", at(99, 2), "a **bold**", "an end beyond the text is its end"},
         {"日本語です", at(3, 0), "**日本語**です", "characters, not bytes"},
+        {"é é", at(3, 2), "é **é**", "two-byte characters"},
     };
     for (const auto& c : cases) {
         std::string text = c.text;
