@@ -6,6 +6,7 @@
 #include "zevo-app/net/guide.hpp"
 #include "zevo-app/palette/background_panel.hpp"
 #include "zevo-app/palette/border_panel.hpp"
+#include "zevo-app/palette/drawing_page_panel.hpp"
 #include "zevo-app/palette/layer_entry.hpp"
 #include "zevo-app/palette/layer_panel.hpp"
 #include "zevo-app/palette/lower_third_panel.hpp"
@@ -190,14 +191,6 @@ bool scope_targets(ui::Ui& ui, const Editor& editor) {
     return changed;
 }
 
-namespace {
-
-// The editor every kind runs until its own lands: three empty targets.
-bool no_editor(const std::array<ui::Ui*, 3>&) {
-    return false;
-}
-
-} // namespace
 
 bool background_scope(App& app, ui::Ui& ui, bool has_split) {
     return scope_targets(ui, [&](const std::array<ui::Ui*, 3>& targets) {
@@ -237,8 +230,11 @@ bool lower_third_scope(ui::Ui& ui, const LowerThirdPanelInputs& inputs) {
     });
 }
 
-bool drawing_page_scope(ui::Ui& ui) {
-    return scope_targets(ui, no_editor);
+bool drawing_page_scope(ui::Ui& ui, const DrawingPageInputs& inputs) {
+    return scope_targets(ui, [&](const std::array<ui::Ui*, 3>& targets) {
+        drawing_page_panel(inputs, targets);
+        return false;
+    });
 }
 
 bool note_scope(ui::Ui& ui, const NotePanelInputs& inputs) {
@@ -264,7 +260,7 @@ bool kind_dispatch(App& app, ui::Ui& ui, CanvasItem item) {
     case CanvasKind::LowerThird:
         return lower_third_entry(app, ui);
     case CanvasKind::Annotation:
-        return drawing_page_scope(ui);
+        return drawing_page_entry(app, ui);
     case CanvasKind::Note:
         return present && note_entry(app, ui, item.index);
     case CanvasKind::None:

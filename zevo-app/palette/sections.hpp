@@ -31,6 +31,7 @@ struct SlotPanelInputs;
 struct BorderPanelInputs;
 struct LowerThirdPanelInputs;
 struct NotePanelInputs;
+struct DrawingPageInputs;
 
 inline constexpr float section_width = 360;
 inline constexpr float section_header_height = 48;
@@ -83,14 +84,13 @@ bool scope_targets(ui::Ui& ui, const Editor& editor);
 
 // The scope wrappers, one per kind: each lays out its editor's three
 // targets through scope_targets and runs the editor with them, reporting
-// its changed flag. The editors come with their own files; a kind whose
-// editor has not come yet runs an empty one.
+// its changed flag. The editors come with their own files.
 bool background_scope(App& app, ui::Ui& ui, bool has_split);
 bool slot_scope(ui::Ui& ui, const SlotPanelInputs& inputs);
 bool layer_scope(ui::Ui& ui, const LayerPanelInputs& inputs);
 bool border_scope(ui::Ui& ui, const BorderPanelInputs& inputs);
 bool lower_third_scope(ui::Ui& ui, const LowerThirdPanelInputs& inputs);
-bool drawing_page_scope(ui::Ui& ui);
+bool drawing_page_scope(ui::Ui& ui, const DrawingPageInputs& inputs);
 bool note_scope(ui::Ui& ui, const NotePanelInputs& inputs);
 
 // The selected element's editor, by kind: the background's with whether
