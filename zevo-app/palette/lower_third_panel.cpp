@@ -66,16 +66,24 @@ void card_pick(const LowerThirdPanelInputs& in, ui::Ui& ui) {
 }
 
 bool line_row(ui::Ui& ui, std::string_view label, std::string_view key, Rgb& colour, std::string& text) {
+    const auto swatch = [&](ui::Ui& row) {
+        return ui2_widgets::colour_row(row, std::tuple<std::string_view, std::string_view>{"palette-lt", key},
+                                       colour);
+    };
+    const auto field = [&](ui::Ui& row) {
+        return ui2_widgets::hinted_text_field(row, std::tuple<std::string_view, std::string_view>{"palette-lt-line", key},
+                                              text, ui2_widgets::field_setup::palette_lt_line())
+            .changed;
+    };
+    // The stacked form's colour row takes the whole width: the text goes
+    // on the row under it rather than being squeezed out of sight.
+    if (section_filter()) {
+        bool changed = field_row(ui, label, swatch);
+        return field_row(ui, {}, field) || changed;
+    }
     return field_row(ui, label, [&](ui::Ui& row) {
-        bool changed = ui2_widgets::colour_row(row, std::tuple<std::string_view, std::string_view>{"palette-lt", key},
-                                               colour);
-        ui2_widgets::TextFieldSetup setup;
-        setup.margins = ui2_widgets::FieldMargins{8, 5};
-        changed = ui2_widgets::hinted_text_field(
-                      row, std::tuple<std::string_view, std::string_view>{"palette-lt-line", key}, text, setup)
-                      .changed ||
-                  changed;
-        return changed;
+        bool changed = swatch(row);
+        return field(row) || changed;
     });
 }
 

@@ -204,7 +204,7 @@ void slot_captions(const SlotPanelInputs& in, ui::Ui& ui) {
     ui.push_id(std::tuple<std::string_view, std::size_t, std::string_view>{"palette-cap", in.box, side.word},
                [&](ui::Ui& scoped) {
                    bool changed = caption_row(in.app, side, scoped, i18n::key("Text"), [&](ui::Ui& row, Caption& c) {
-                       ui2_widgets::TextFieldSetup setup;
+                       const ui2_widgets::TextFieldSetup setup = ui2_widgets::field_setup::palette_cap_text();
                        return ui2_widgets::hinted_text_field(row, Salted{"palette-cap-text", side.box, side.word},
                                                              c.text, setup)
                            .changed;
