@@ -6,6 +6,7 @@
 #include "zevo-app/palette/room_rows.hpp"
 #include "zevo-app/palette/slot_panel.hpp"
 #include "zevo-app/palette/tests/editor_fixture.hpp"
+#include "zevo-app/ui2/a11y_labels.hpp"
 #include "zevo-core/config/sketchpad.hpp"
 #include "zevo-core/config/source_library.hpp"
 
@@ -90,6 +91,9 @@ public:
         SplitScreen split = SplitScreen::from_arrangement(0);
         split.slots[0].source_id = red;
         split.slots[1].source_id = red;
+        // A face no installed font has: the font row can only go back to
+        // the system default.
+        split.slots[1].above.style.font_path = "/fonts/Brand Sans.ttf";
         config.profiles[0].dual = split;
         config.profiles[1].dual = split;
     }
@@ -127,6 +131,13 @@ TEST_F(SlotPanelTest, EveryRowsEditIsOneStepOfThatBoxOrOfItsSource) {
          [](AppConfig& c) { box_of(c, 0).above.style.background_opacity = 0.35f; }},
         {"caption box switch, stacked", box(1), true, clicking("Box behind the text"),
          [](AppConfig& c) { box_of(c, 1).above.style.background = false; }},
+        {"caption font back to the system default", box(1), false, picking("Font", "(system default)"),
+         [](AppConfig& c) { box_of(c, 1).above.style.font_path.reset(); }},
+        {"caption colour beside its size", box(0), false,
+         colouring(ui2_widgets::colour_row_accessible_name({255, 255, 255}), 0, {22, 163, 74}),
+         [](AppConfig& c) { box_of(c, 0).above.style.color = {22, 163, 74}; }},
+        {"caption box colour, stacked", box(0), true, colouring("More colours…", 2, {37, 99, 235}),
+         [](AppConfig& c) { box_of(c, 0).above.style.background_color = {37, 99, 235}; }},
     };
     check_edits(edits);
 }
