@@ -8,12 +8,27 @@
 
 namespace zevo::publisher {
 
-void fill_opaque(RgbaImage& canvas, Rgb colour) {
+namespace {
+
+// Fills `count` pixels from `p` with one colour: whole words, which the
+// compiler stores a vector at a time.
+void fill_pixels(std::uint8_t* p, std::size_t count, Rgb colour) {
     const std::uint8_t px[4] = {colour.r, colour.g, colour.b, 255};
-    std::uint8_t* p = canvas.pixels.data();
-    const std::size_t count = canvas.pixels.size() / 4;
-    for (std::size_t i = 0; i < count; ++i, p += 4)
-        std::memcpy(p, px, 4);
+    std::uint32_t word;
+    std::memcpy(&word, px, 4);
+    std::uint32_t chunk[16];
+    std::fill(std::begin(chunk), std::end(chunk), word);
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16)
+        std::memcpy(p + i * 4, chunk, sizeof chunk);
+    if (i < count)
+        std::memcpy(p + i * 4, chunk, (count - i) * 4);
+}
+
+} // namespace
+
+void fill_opaque(RgbaImage& canvas, Rgb colour) {
+    fill_pixels(canvas.pixels.data(), canvas.pixels.size() / 4, colour);
 }
 
 void flip_horizontal(RgbaImage& picture) {
@@ -95,11 +110,10 @@ namespace {
 // Fills the canvas outside the rectangle [x0, x1) x [y0, y1) (within it).
 void fill_around(RgbaImage& canvas, Rgb colour, std::int64_t x0, std::int64_t y0, std::int64_t x1,
                  std::int64_t y1) {
-    const std::uint8_t px[4] = {colour.r, colour.g, colour.b, 255};
     auto fill_span = [&](std::int64_t row, std::int64_t begin, std::int64_t end) {
-        std::uint8_t* p = canvas.pixel(static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(row));
-        for (std::int64_t i = begin; i < end; ++i, p += 4)
-            std::memcpy(p, px, 4);
+        if (begin < end)
+            fill_pixels(canvas.pixel(static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(row)),
+                        static_cast<std::size_t>(end - begin), colour);
     };
     for (std::int64_t row = 0; row < canvas.height; ++row) {
         if (row < y0 || row >= y1) {

@@ -25,6 +25,9 @@ struct OutputFrame {
     // empty otherwise.
     std::span<const std::uint8_t> mirrored_i420;
     std::chrono::steady_clock::time_point at; // when the tick composed it
+    // `picture` itself, never written again while anyone holds it; null when
+    // the picture is not shared (an output that keeps it must copy it).
+    std::shared_ptr<const RgbaImage> shared_picture;
 };
 
 class FrameOutput {

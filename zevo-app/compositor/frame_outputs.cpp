@@ -26,6 +26,23 @@ std::shared_ptr<std::vector<std::uint8_t>> I420Pool::take(std::size_t size) {
     return made;
 }
 
+std::shared_ptr<RgbaImage> PicturePool::take(std::uint32_t width, std::uint32_t height) {
+    for (const auto& own : pictures_) {
+        // Only the pool holds it, and nobody can take it again; the fence
+        // orders the last reads of whoever let it go before the writing.
+        if (own.use_count() == 1) {
+            std::atomic_thread_fence(std::memory_order_acquire);
+            if (own->width != width || own->height != height)
+                *own = RgbaImage::make(width, height);
+            return own;
+        }
+    }
+    auto made = std::make_shared<RgbaImage>(RgbaImage::make(width, height));
+    if (pictures_.size() < kept_)
+        pictures_.push_back(made);
+    return made;
+}
+
 namespace {
 void reverse_rows(const std::uint8_t* in, std::uint8_t* out, std::size_t width, std::size_t height) {
     for (std::size_t y = 0; y < height; ++y)
@@ -69,24 +86,12 @@ void RecorderSlotOutput::take(const OutputFrame& frame) {
 }
 
 void PreviewOutput::take(const OutputFrame& frame) {
-    constexpr std::size_t kept = 3; // one in the slot, one just replaced, one a reader still holds
-    std::shared_ptr<RgbaImage> picture;
-    for (const auto& own : pictures_) {
-        // Only this output holds it: the slot let it go and so did every
-        // reader, and none can take it again. The fence orders their last
-        // reads before the writing below.
-        if (own.use_count() == 1) {
-            std::atomic_thread_fence(std::memory_order_acquire);
-            picture = own;
-            *picture = frame.picture;
-            break;
-        }
+    if (frame.shared_picture) {
+        slot_->publish(frame.shared_picture);
+        return;
     }
-    if (!picture) {
-        picture = std::make_shared<RgbaImage>(frame.picture);
-        if (pictures_.size() < kept)
-            pictures_.push_back(picture);
-    }
+    std::shared_ptr<RgbaImage> picture = pictures_.take(frame.picture.width, frame.picture.height);
+    *picture = frame.picture;
     slot_->publish(std::move(picture));
 }
 

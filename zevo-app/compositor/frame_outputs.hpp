@@ -32,6 +32,21 @@ private:
     std::vector<std::shared_ptr<std::vector<std::uint8_t>>> buffers_;
 };
 
+// The render thread's RGBA pictures, handed out again once nobody else
+// holds them: the tick composes into one, and the preview publishes that same
+// picture instead of a copy of it. Only the owner's thread calls it.
+class PicturePool {
+public:
+    explicit PicturePool(std::size_t kept) : kept_(kept) {}
+    // A picture of the size that nobody else holds; its pixels are stale.
+    std::shared_ptr<RgbaImage> take(std::uint32_t width, std::uint32_t height);
+    std::size_t pictures() const { return pictures_.size(); }
+
+private:
+    std::size_t kept_;
+    std::vector<std::shared_ptr<RgbaImage>> pictures_;
+};
+
 // Writes the I420 picture of the mirrored `picture` into `out` (i420_size
 // bytes), from its unmirrored I420 `i420`: each 2x2 chroma block of an even
 // width maps onto a whole block, so the planes are only reversed row by row.
@@ -59,16 +74,17 @@ private:
     std::shared_ptr<PublisherShared> shared_;
 };
 
-// The newest composed picture for the UI and the remote server. The pictures
-// it made are written again once neither the slot nor any reader holds them.
+// The newest composed picture for the UI and the remote server: the frame's
+// own shared picture when it has one, else a copy into a picture it made,
+// written again once neither the slot nor any reader holds it.
 class PreviewOutput final : public FrameOutput {
 public:
-    explicit PreviewOutput(std::shared_ptr<Latest<RgbaImage>> slot) : slot_(std::move(slot)) {}
+    explicit PreviewOutput(std::shared_ptr<Latest<RgbaImage>> slot) : slot_(std::move(slot)), pictures_(3) {}
     void take(const OutputFrame& frame) override;
 
 private:
     std::shared_ptr<Latest<RgbaImage>> slot_;
-    std::vector<std::shared_ptr<RgbaImage>> pictures_;
+    PicturePool pictures_; // one in the slot, one just replaced, one a reader still holds
 };
 
 } // namespace zevo::publisher

@@ -81,11 +81,15 @@ namespace {
 // Enough for the encoders' queues, the pictures they are encoding and the
 // one being written; beyond it a picture is made and let go.
 constexpr std::size_t kept_i420_pictures = 14;
+// The one being composed, a transition's output, the one in the preview slot,
+// the one it replaced and one a reader still holds.
+constexpr std::size_t kept_rgba_pictures = 5;
 } // namespace
 
 RenderLoop::RenderLoop(RenderContext context, RenderOptions options)
-    : context_(std::move(context)), options_(std::move(options)), i420_pool_(kept_i420_pictures) {
-    canvas_ = RgbaImage::make(frame_width, frame_height);
+    : context_(std::move(context)), options_(std::move(options)), pictures_(kept_rgba_pictures),
+      i420_pool_(kept_i420_pictures) {
+    canvas_ = pictures_.take(frame_width, frame_height);
     state_.camera = context_.camera;
     state_.shared = context_.shared;
     state_.locate_pointer = options_.locate_pointer;
@@ -95,7 +99,6 @@ RenderLoop::RenderLoop(RenderContext context, RenderOptions options)
         state_.camera_segmenter = start_helper<segment::SegmenterHandle>(
             [&] { return options_.start_segmenter(context_.camera); }, "starting the camera segmenter");
     profile_ = options_.profile.value_or(profile_requested());
-    spare_ = RgbaImage::make(frame_width, frame_height);
     if (!options_.to_i420)
         options_.to_i420 = [](const RgbaImage& frame, std::span<std::uint8_t> out) {
             watermark::rgba_to_i420(frame, out);
@@ -114,7 +117,6 @@ RenderLoop::RenderLoop(RenderContext context, RenderOptions options)
 RenderLoop::~RenderLoop() {
     // The pictures first, then the helpers: their threads see their stop
     // flags and end by themselves.
-    spare_ = {};
     held_.reset();
     outputs_.clear();
     i420_.reset();
@@ -138,8 +140,11 @@ void RenderLoop::tick() {
         held_.reset();
     hand_mask_settings(snapshot.get(), in);
 
+    // Every tick draws each pixel anew, so any picture nobody holds will do.
+    canvas_.reset();
+    canvas_ = pictures_.take(frame_width, frame_height);
     if (held_)
-        canvas_ = *held_;
+        *canvas_ = *held_;
     else
         compose(snapshot.get(), in);
 
@@ -152,13 +157,13 @@ void RenderLoop::tick() {
     std::span<const std::uint8_t> mirrored;
     if (mirror && context_.frame_file) {
         mirrored_i420_.resize(i420_->size());
-        mirror_i420(canvas_, *i420_, mirrored_i420_);
+        mirror_i420(*canvas_, *i420_, mirrored_i420_);
         mirrored = mirrored_i420_;
     }
     const auto converted = Clock::now();
 
     double write_ms = 0, preview_ms = 0;
-    const OutputFrame frame{canvas_, i420_, mirrored, drawn};
+    const OutputFrame frame{*canvas_, i420_, mirrored, drawn, canvas_};
     for (const auto& output : outputs_) {
         const auto from = Clock::now();
         output->take(frame);
@@ -191,24 +196,24 @@ void RenderLoop::hand_mask_settings(const SceneRuntime* snapshot, const TickInpu
 
 void RenderLoop::compose(const SceneRuntime* snapshot, const TickInputs& in) {
     if (!snapshot) {
-        fill_opaque(canvas_, Rgb{0, 0, 0});
+        fill_opaque(*canvas_, Rgb{0, 0, 0});
         return;
     }
     TickKind kind = TickKind::Scene;
     if (in.countdown_running) {
         kind = TickKind::Countdown;
-        compose_backdrop(canvas_, *snapshot, state_, true);
+        compose_backdrop(*canvas_, *snapshot, state_, true);
     } else if (in.blanked) {
         kind = TickKind::Blank;
-        compose_backdrop(canvas_, *snapshot, state_, false);
+        compose_backdrop(*canvas_, *snapshot, state_, false);
     } else {
-        compose_scene(canvas_, *snapshot, state_, in);
+        compose_scene(*canvas_, *snapshot, state_, in);
     }
     cue_scan(*snapshot);
     state_.resize.prune();
-    draw_overlays(canvas_, *snapshot, state_, kind, in);
+    draw_overlays(*canvas_, *snapshot, state_, kind, in);
     if (in.frozen)
-        held_ = canvas_;
+        held_ = *canvas_;
 }
 
 void RenderLoop::cue_scan(const SceneRuntime& snapshot) {
@@ -224,11 +229,11 @@ void RenderLoop::cue_scan(const SceneRuntime& snapshot) {
             needs_fingerprint = true;
     }
     if (needs_fingerprint && state_.tick % 6 == 0)
-        state_.last_fingerprint = lower_third::picture_hash(canvas_);
+        state_.last_fingerprint = lower_third::picture_hash(*canvas_);
     if (state_.ocr) {
         state_.ocr->set_enabled(needs_text);
         if (needs_text)
-            state_.ocr->submit_frame(canvas_);
+            state_.ocr->submit_frame(*canvas_);
     }
 }
 
@@ -291,8 +296,8 @@ void RenderLoop::draw_annotation_overlay(const SceneRuntime* snapshot, const Tic
     if (!snapshot || in.blanked || in.countdown_running || !in.annotation_overlay)
         return;
     const SharedImage page = snapshot->workers.web_frame(*in.annotation_overlay);
-    if (page && page->width == canvas_.width && page->height == canvas_.height)
-        overlay::blend_image(canvas_, *page, 0, 0, 1.0f);
+    if (page && page->width == canvas_->width && page->height == canvas_->height)
+        overlay::blend_image(*canvas_, *page, 0, 0, 1.0f);
 }
 
 void RenderLoop::blend_transition(const SceneRuntime* snapshot) {
@@ -312,17 +317,18 @@ void RenderLoop::blend_transition(const SceneRuntime* snapshot) {
     SharedImage logo;
     if (snapshot && is_stinger(pending.transition.kind) && pending.transition.stinger_logo_path)
         logo = snapshot->workers.image(*pending.transition.stinger_logo_path);
-    transition::render(pending.transition, pending.from, canvas_, std::max(progress, 0.0f), logo.get(),
-                       spare_);
-    std::swap(canvas_, spare_);
+    std::shared_ptr<RgbaImage> out = pictures_.take(canvas_->width, canvas_->height);
+    transition::render(pending.transition, pending.from, *canvas_, std::max(progress, 0.0f), logo.get(),
+                       *out);
+    canvas_ = std::move(out);
 }
 
 // Into a buffer of the pool that no output holds any more: a tick allocates
 // only while the outputs' queues are filling up.
 void RenderLoop::convert() {
     i420_.reset();
-    auto buffer = i420_pool_.take(watermark::i420_size(canvas_.width, canvas_.height));
-    options_.to_i420(canvas_, *buffer);
+    auto buffer = i420_pool_.take(watermark::i420_size(canvas_->width, canvas_->height));
+    options_.to_i420(*canvas_, *buffer);
     i420_ = std::move(buffer);
 }
 

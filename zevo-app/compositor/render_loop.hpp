@@ -78,7 +78,7 @@ public:
     // "crash" and the next one runs.
     void run();
 
-    const RgbaImage& canvas() const { return canvas_; }
+    const RgbaImage& canvas() const { return *canvas_; }
     bool holding() const { return held_.has_value(); }
     RenderState& state() { return state_; }
 
@@ -95,8 +95,10 @@ private:
     RenderContext context_;
     RenderOptions options_;
     RenderState state_;
-    RgbaImage canvas_;
-    RgbaImage spare_;
+    // The tick's picture, taken from the pool each tick and handed to the
+    // preview as it is: no tick copies the whole picture for it.
+    PicturePool pictures_;
+    std::shared_ptr<RgbaImage> canvas_;
     std::optional<RgbaImage> held_;
     // The tick's picture in I420, shared by every output; the frame file's
     // mirrored copy, kept between ticks.

@@ -102,7 +102,7 @@ TEST_F(RecordingSlot, StoppingWritesEveryQueuedPictureTimedWhenItWasComposed) {
         std::lock_guard lock(shared->recorder_lock);
         for (std::size_t n = 0; n < record::queued_pictures; ++n)
             ASSERT_TRUE(shared->recorder->write_video(
-                OutputFrame{*picture, i420, {}, composed + n * publisher::tick_period}));
+                OutputFrame{*picture, i420, {}, composed + n * publisher::tick_period, nullptr}));
     }
     EXPECT_TRUE(record::stop_for_publisher(*shared));
 
