@@ -10,6 +10,8 @@
 
 #include "zevo-core/overlay/blend_kernels.hpp"
 
+#include <cstring>
+
 HWY_BEFORE_NAMESPACE();
 namespace zevo::overlay::kernels {
 namespace HWY_NAMESPACE {
@@ -113,7 +115,17 @@ void MixRow(std::uint8_t* HWY_RESTRICT dst, const std::uint8_t* HWY_RESTRICT src
         const auto d = hn::LoadU(du, out);
         hn::StoreU(MixColours(d, s, keep, a), du, out);
     }
-    mix_row_plain(dst + i * 4, src + i * 4, n - i, weight);
+    // The last few pixels as one vector too, through copies padded to its
+    // width: each lane is mixed by itself, so the padding changes nothing.
+    if (i < n) {
+        const std::size_t rest = n - i;
+        HWY_ALIGN std::uint32_t d[hn::MaxLanes(du)] = {};
+        HWY_ALIGN std::uint32_t s[hn::MaxLanes(du)] = {};
+        std::memcpy(d, dst + i * 4, rest * 4);
+        std::memcpy(s, src + i * 4, rest * 4);
+        hn::Store(MixColours(hn::Load(du, d), hn::Load(du, s), keep, a), du, d);
+        std::memcpy(dst + i * 4, d, rest * 4);
+    }
 }
 
 void MixRowWeights(std::uint8_t* HWY_RESTRICT dst, const std::uint8_t* HWY_RESTRICT src, std::size_t n,
@@ -135,7 +147,20 @@ void MixRowWeights(std::uint8_t* HWY_RESTRICT dst, const std::uint8_t* HWY_RESTR
         const auto d = hn::LoadU(du, out);
         hn::StoreU(MixColours(d, s, keep, a), du, out);
     }
-    mix_row_weights_plain(dst + i * 4, src + i * 4, n - i, weights + i);
+    // The last few pixels as one vector too (see MixRow); padded weights of
+    // 0 mix nothing.
+    if (i < n) {
+        const std::size_t rest = n - i;
+        HWY_ALIGN std::uint32_t d[hn::MaxLanes(du)] = {};
+        HWY_ALIGN std::uint32_t s[hn::MaxLanes(du)] = {};
+        HWY_ALIGN float w[hn::MaxLanes(df)] = {};
+        std::memcpy(d, dst + i * 4, rest * 4);
+        std::memcpy(s, src + i * 4, rest * 4);
+        std::memcpy(w, weights + i, rest * sizeof(float));
+        const auto a = hn::Load(df, w);
+        hn::Store(MixColours(hn::Load(du, d), hn::Load(du, s), hn::Sub(one, a), a), du, d);
+        std::memcpy(dst + i * 4, d, rest * 4);
+    }
 }
 
 void FillRow(std::uint8_t* HWY_RESTRICT dst, std::size_t n, const std::uint8_t* HWY_RESTRICT colour,

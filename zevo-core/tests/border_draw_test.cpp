@@ -211,10 +211,21 @@ TEST(BorderDraw, SharedRowWeightsGiveTheBytesOfThePerPixelRule) {
         b.opacity = c.opacity;
         b.color = {30, 200, 90};
         const RgbaImage want = band_by_rule(canvas, b);
+        RgbaImage again = canvas;
         border::draw_border(canvas, b, nullptr);
         EXPECT_EQ(canvas.pixels, want.pixels)
             << c.w << "x" << c.h << " band " << c.thickness << " inset " << c.inset << " radius " << c.radius;
+        // The second frame of the same band takes the weights kept from the first.
+        border::draw_border(again, b, nullptr);
+        EXPECT_EQ(again.pixels, want.pixels) << c.w << "x" << c.h << " drawn again";
     }
+    // Back to the first case after the others: its weights are worked out anew.
+    RgbaImage canvas = RgbaImage::make(cases[0].w, cases[0].h);
+    BorderSettings b = red_band(cases[0].thickness, cases[0].radius);
+    b.color = {30, 200, 90};
+    const RgbaImage want = band_by_rule(canvas, b);
+    border::draw_border(canvas, b, nullptr);
+    EXPECT_EQ(canvas.pixels, want.pixels);
 }
 
 } // namespace
