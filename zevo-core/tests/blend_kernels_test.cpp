@@ -5,6 +5,7 @@
 
 #include "zevo-core/overlay/blend.hpp"
 #include "zevo-core/overlay/blend_kernels.hpp"
+#include "zevo-core/overlay/copy_kernels.hpp"
 #include "zevo-core/overlay/numeric.hpp"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,26 @@ TEST(MixRowWeightsKernel, MatchesThePlainLoop) {
             ov::kernels::mix_row_weights_plain(plain.data(), src.data(), width, weights.data());
             ov::kernels::mix_row_weights(fast.data(), src.data(), width, weights.data());
             EXPECT_EQ(fast, plain) << "width " << width;
+        }
+    });
+}
+
+// Lengths around the vector steps, from and to places off any alignment:
+// exactly the bytes asked for arrive, and nothing past them is written.
+TEST(CopyBytesKernel, CopiesExactlyTheBytesAskedFor) {
+    zevo::testing::on_every_target([&](std::int64_t) {
+        const std::vector<std::uint8_t> src = random_pixels(2000, 12);
+        for (const std::size_t n : {0u, 1u, 31u, 33u, 127u, 129u, 1000u, 1921u * 4 + 3}) {
+            for (const std::size_t from : {0u, 1u, 3u}) {
+                for (const std::size_t to : {0u, 2u}) {
+                    std::vector<std::uint8_t> want(n + 40, 7);
+                    std::vector<std::uint8_t> got = want;
+                    std::copy_n(src.begin() + static_cast<std::ptrdiff_t>(from), n,
+                                want.begin() + static_cast<std::ptrdiff_t>(to));
+                    ov::kernels::copy_bytes(got.data() + to, src.data() + from, n);
+                    EXPECT_EQ(got, want) << n << " bytes from " << from << " to " << to;
+                }
+            }
         }
     });
 }

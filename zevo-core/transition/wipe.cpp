@@ -1,9 +1,9 @@
+#include "zevo-core/overlay/copy_kernels.hpp"
 #include "zevo-core/transition/mix_kernels.hpp"
 #include "zevo-core/transition/rows.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace zevo::transition::detail {
@@ -25,9 +25,9 @@ void mix_rows(const Pictures& p, bool along_x, std::uint32_t first_row, std::uin
             std::uint8_t* out = p.out.pixel(0, y);
             const float k = weight(y);
             if (k <= 0.0f)
-                std::memcpy(out, from, row_bytes);
+                overlay::kernels::copy_bytes(out, from, row_bytes);
             else if (k >= 1.0f)
-                std::memcpy(out, to, row_bytes);
+                overlay::kernels::copy_bytes(out, to, row_bytes);
             else
                 kernels::mix_bytes(from, to, out, row_bytes, k);
         }
@@ -61,9 +61,9 @@ void mix_rows(const Pictures& p, bool along_x, std::uint32_t first_row, std::uin
             const std::size_t at = static_cast<std::size_t>(run.begin) * 4;
             const std::size_t bytes = static_cast<std::size_t>(run.end - run.begin) * 4;
             if (run.part == Part::From)
-                std::memcpy(out + at, from + at, bytes);
+                overlay::kernels::copy_bytes(out + at, from + at, bytes);
             else if (run.part == Part::To)
-                std::memcpy(out + at, to + at, bytes);
+                overlay::kernels::copy_bytes(out + at, to + at, bytes);
             else
                 kernels::mix_bytes_each(from + at, to + at, &weights[at], out + at, bytes);
         }
