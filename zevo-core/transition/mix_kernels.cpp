@@ -29,12 +29,28 @@ HWY_INLINE hn::Vec<DF> Mix(hn::Vec<DF> a, hn::Vec<DF> b, hn::Vec<DF> w) {
     return hn::Add(hn::Add(a, hn::Mul(hn::Sub(b, a), w)), hn::Set(df, 0.5f));
 }
 
+// The whole part of v, for v within 0..255.5 as every mix is. The portable
+// conversion also mends values beyond the 32-bit range, which cost four more
+// steps a vector here and never occur; on x86 the processor's own truncation
+// gives the same whole part directly.
+HWY_INLINE hn::Vec<DI> WholePart(hn::Vec<DF> v) {
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX3
+    return hn::Vec<DI>{_mm512_cvttps_epi32(v.raw)};
+#elif HWY_ARCH_X86 && HWY_TARGET == HWY_AVX2
+    return hn::Vec<DI>{_mm256_cvttps_epi32(v.raw)};
+#elif HWY_ARCH_X86 && (HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3)
+    return hn::Vec<DI>{_mm_cvttps_epi32(v.raw)};
+#else
+    return hn::ConvertTo(DI(), v);
+#endif
+}
+
 HWY_INLINE hn::Vec<DF> LoadBytes(const std::uint8_t* from) {
     return hn::ConvertTo(DF(), hn::PromoteTo(DI(), hn::LoadU(D8(), from)));
 }
 
 HWY_INLINE void StoreBytes(hn::Vec<DF> v, std::uint8_t* to) {
-    hn::StoreU(hn::DemoteTo(D8(), hn::ConvertTo(DI(), v)), D8(), to);
+    hn::StoreU(hn::DemoteTo(D8(), WholePart(v)), D8(), to);
 }
 
 // Writes the mixes of n bytes, mix(i) giving a vector of them from byte i:
@@ -47,7 +63,6 @@ HWY_INLINE std::size_t MixRun(std::size_t n, std::uint8_t* HWY_RESTRICT out, Mix
     const std::size_t lanes = hn::Lanes(df);
     std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
-    const DI di;
     const hn::Repartition<std::int16_t, DF> d16;
     const hn::Repartition<std::uint8_t, DF> d8;
     const hn::RebindToUnsigned<DI> du;
@@ -60,10 +75,9 @@ HWY_INLINE std::size_t MixRun(std::size_t n, std::uint8_t* HWY_RESTRICT out, Mix
     }
     const auto in_order = hn::SetTableIndices(du, order);
     for (; i + 4 * lanes <= n; i += 4 * lanes) {
-        const auto front =
-            hn::ReorderDemote2To(d16, hn::ConvertTo(di, mix(i)), hn::ConvertTo(di, mix(i + lanes)));
-        const auto back = hn::ReorderDemote2To(d16, hn::ConvertTo(di, mix(i + 2 * lanes)),
-                                               hn::ConvertTo(di, mix(i + 3 * lanes)));
+        const auto front = hn::ReorderDemote2To(d16, WholePart(mix(i)), WholePart(mix(i + lanes)));
+        const auto back =
+            hn::ReorderDemote2To(d16, WholePart(mix(i + 2 * lanes)), WholePart(mix(i + 3 * lanes)));
         const auto bytes = hn::ConcatEven(d8, hn::BitCast(d8, back), hn::BitCast(d8, front));
         hn::StoreU(hn::BitCast(d8, hn::TableLookupLanes(hn::BitCast(du, bytes), in_order)), d8, out + i);
     }
@@ -214,7 +228,7 @@ HWY_INLINE hn::Vec<DU> DownChannel(const ZoomRows& from, const ZoomRows& to, hn:
                                   hn::LoadU(df, to.lower.c[kChannel] + x), hn::Set(df, to.row_fraction));
     // Both samples lie within 0..255, as bytes do (each is a mix of bytes).
     const auto mixed = Mix(old_picture, new_picture, s);
-    return hn::ShiftLeft<kChannel * 8>(hn::BitCast(DU(), hn::ConvertTo(DI(), mixed)));
+    return hn::ShiftLeft<kChannel * 8>(hn::BitCast(DU(), WholePart(mixed)));
 }
 
 void ZoomDown(const ZoomRows& from, const ZoomRows& to, float s, std::uint8_t* HWY_RESTRICT out,
