@@ -1,8 +1,8 @@
-#include "zevo-core/overlay/copy_kernels.hpp"
 #include "zevo-core/transition/rows.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -53,7 +53,7 @@ void bars(const Pictures& p, const Transition& t, float s) {
         const std::uint8_t* source = which == old_picture   ? p.from.pixel(0, y)
                                      : which == new_picture ? p.to.pixel(0, y)
                                                             : painted.data();
-        overlay::kernels::copy_bytes(p.out.pixel(0, y) + at, source + at, bytes);
+        std::memcpy(p.out.pixel(0, y) + at, source + at, bytes);
     };
     if (t.direction == Direction::Up || t.direction == Direction::Down) {
         for (std::uint32_t y = 0; y < h; ++y) {
