@@ -66,6 +66,20 @@ function(zevo_template_heavy_sources)
     endif()
 endfunction()
 
+# The libraries' files spent two to three seconds each reading the standard
+# headers and fmt before their own code, more than many of them take to
+# compile. Each large library reads them from a precompiled header of its
+# own, built with its own flags (a precompiled header only serves compiles
+# with the same code-generation options). Project headers stay out: a
+# change to one would rebuild the whole library.
+function(zevo_library_pch target)
+    target_precompile_headers(${target} PRIVATE
+        <algorithm> <array> <atomic> <charconv> <chrono> <cmath> <condition_variable> <cstdint>
+        <cstdlib> <cstring> <expected> <filesystem> <fstream> <functional> <limits> <map> <memory>
+        <mutex> <optional> <set> <span> <sstream> <string> <string_view> <system_error> <thread>
+        <unordered_map> <utility> <variant> <vector> <fmt/format.h>)
+endfunction()
+
 # Most test code is glue around the libraries' calls: in the sanitized build
 # it is compiled unoptimised, which takes two thirds of the time, while the
 # libraries it calls keep their optimisation. Tests whose own code loops over
