@@ -11,6 +11,9 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace zevo::ui_shot_testing {
 namespace {
@@ -46,17 +49,27 @@ bool has_letter(std::string_view text) {
     return false;
 }
 
-class UiShotLanguages : public UiShot, public ::testing::WithParamInterface<const char*> {};
+// Each language's surfaces are shared out over this many tests, the n-th
+// surface of the list to part n modulo the count, so that the parts run
+// side by side rather than one language's forty program runs in a row;
+// every surface of the list, however many there are, falls in one part.
+constexpr int surface_parts = 4;
+
+class UiShotLanguages : public UiShot, public ::testing::WithParamInterface<std::tuple<const char*, int>> {};
 
 TEST_P(UiShotLanguages, EveryGallerySurfaceFindsItsTranslations) {
-    const std::string language = GetParam();
+    const std::string language = std::get<0>(GetParam());
+    const int part = std::get<1>(GetParam());
     const Outcome list = shot({"--list"});
     ASSERT_EQ(list.exit, 0) << list.output;
+    const std::vector<std::string> listed = gallery_surfaces(list.output);
+    ASSERT_GT(listed.size(), static_cast<std::size_t>(part)) << list.output;
     const auto names = fixture_names();
     const std::string misses = dir.file("misses.txt").string();
     ASSERT_EQ(setenv("ZEVO_UI_SHOT_MISSES", misses.c_str(), 1), 0);
     std::map<std::string, std::vector<std::string>> found; // miss → surfaces
-    for (const std::string& surface : gallery_surfaces(list.output)) {
+    for (std::size_t i = static_cast<std::size_t>(part); i < listed.size(); i += surface_parts) {
+        const std::string& surface = listed[i];
         std::filesystem::remove(misses);
         const Outcome out = shot({"--lang", language, surface});
         ASSERT_EQ(out.exit, 0) << surface << "\n" << out.output;
@@ -74,7 +87,14 @@ TEST_P(UiShotLanguages, EveryGallerySurfaceFindsItsTranslations) {
                       << (surfaces.size() > 1 ? ", …" : "") << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, UiShotLanguages, ::testing::Values("de", "fr", "ja", "ru"));
+INSTANTIATE_TEST_SUITE_P(Languages, UiShotLanguages,
+                         ::testing::Combine(::testing::Values("de", "fr", "ja", "ru"),
+                                            ::testing::Range(0, surface_parts)),
+                         [](const ::testing::TestParamInfo<UiShotLanguages::ParamType>& info) {
+                             return std::string(std::get<0>(info.param)) + "_part" +
+                                    std::to_string(std::get<1>(info.param) + 1) + "of" +
+                                    std::to_string(surface_parts);
+                         });
 
 TEST_F(UiShot, TheItalianSettingsWindowShowsNoEnglishKeyItTranslates) {
     const auto tables = i18n_tool::read_catalogue(ZEVO_CATALOGUE_DIR);
