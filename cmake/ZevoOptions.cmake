@@ -93,6 +93,15 @@ function(zevo_test_code_options target optimized)
     endif()
 endfunction()
 
+# zevo_test_runs(TEST PROGRAM): the tests of TEST start PROGRAM, one of
+# ours, which must be built before they run but not before they compile.
+# A target dependency would hold back every compile of TEST until PROGRAM
+# and all of its libraries are linked, at the end of the build; a file the
+# link depends on lets the test's own files compile meanwhile.
+function(zevo_test_runs test program)
+    set_property(TARGET ${test} APPEND PROPERTY LINK_DEPENDS "$<TARGET_FILE:${program}>")
+endfunction()
+
 # zevo_add_test(NAME SOURCES... LIBS ... [OWN_DISPLAY] [PROPERTIES ...]) builds
 # one GoogleTest executable and registers its tests with CTest; discovery
 # runs at test time so that a build never has to start a sanitized binary.
