@@ -54,10 +54,11 @@ if(ZEVO_SANITIZE)
     add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
-# The few files built on the networking library's templates (or, in a check
-# tool, on the JSON drivers') take minutes each to compile with the
-# sanitizers at -O1. They move bytes over sockets or read small files rather
-# than crunch numbers, so a sanitized build compiles them unoptimised.
+# The few files built on the networking library's templates or on the JSON
+# drivers (the settings codecs) take minutes each to compile with the
+# sanitizers at -O1. They move bytes over sockets or read and write small
+# files rather than crunch numbers, so a sanitized build compiles them
+# unoptimised.
 # Call it in the folder whose targets list the files. A precompiled header
 # built with optimisation does not serve an unoptimised compile, so these
 # files read their headers themselves.
