@@ -187,6 +187,12 @@ int main(int argc, char** argv) {
                          config->lower_thirds, RenderSettings::from(*config), nullptr);
 
     wait_for_first_pictures(*publisher, std::chrono::seconds(5));
+    // A tick already under way when the last first picture came in may have
+    // read its sources before it: that tick is not one of those counted.
+    const auto in_flight_limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const std::uint64_t in_flight = publisher->frames() + 1;
+    while (publisher->frames() < in_flight && std::chrono::steady_clock::now() < in_flight_limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     if (card)
         publisher->show_lower_third(*card);
     const std::uint64_t frames_before = publisher->frames();
