@@ -6,7 +6,7 @@
 #include "zevo-app/settings/settings_window.hpp"
 
 #include "zevo-app/app/app.hpp"
-#include "zevo-app/app/tests/app_fixture.hpp"
+#include "zevo-app/app/tests/clocked_app_fixture.hpp"
 #include "zevo-app/settings/capture_chord.hpp"
 #include "zevo-app/ui/contrast.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
@@ -39,23 +39,15 @@ constexpr std::string_view expert_note = "Live controls, Remote Control and the 
                                          "the main window. Help is in the top bar.";
 constexpr std::string_view field_label = "Search settings...";
 
-class SettingsWindow : public testing::AppFixture {
+class SettingsWindow : public testing::ClockedAppFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        ClockedAppFixture::SetUp();
         config.ui.mode = "expert";
-        config.ui.tour_done = true;
-    }
-    void TearDown() override {
-        if (app)
-            app->on_exit();
+        clock = App::Clock::time_point{} + std::chrono::hours(10);
     }
 
-    void start() {
-        AppParts parts = fake_parts();
-        parts.now = [this] { return clock; };
-        app = make_app(std::move(parts));
-    }
+    void start() { app = make_app(clocked_parts()); }
     void open(SettingsPage page = SettingsPage::Scene) {
         app->panels().settings_page = page;
         app->panels().settings_open = true;
@@ -128,9 +120,7 @@ protected:
     }
     void allow_saves() { std::filesystem::remove_all(dir.file("Zevox2/config.json")); }
 
-    App::Clock::time_point clock = App::Clock::time_point{} + std::chrono::hours(10);
     ui::testing::Harness h{{1280, 800}};
-    std::unique_ptr<App> app;
     int beneath_clicks = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "zevo-app/ui5/buttons.hpp"
 #include "zevo-app/ui5/tests/support.hpp"
 #include "zevo-app/window/pass.hpp"
+#include "zevo-app/window/tests/pass_fixture.hpp"
 #include "zevo-core/config/app_config.hpp"
 
 #include <gtest/gtest.h>
@@ -58,19 +59,10 @@ TEST(ConfirmAnswer, EnterBeatsEscapeWhichBeatsTheButtons) {
     }
 }
 
-class Confirm : public testing::AppFixture {
+class Confirm : public window_testing::PassFixture {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        config.ui.tour_done = true;
-    }
-    void TearDown() override {
-        if (app)
-            app->on_exit();
-    }
     void start() {
-        AppParts parts = fake_parts();
-        parts.now = [this] { return clock; };
+        AppParts parts = clocked_parts();
         parts.backend_registered = [] { return true; };
         parts.hotkey_bindings = [this](std::vector<HotkeyBinding>) { ++binding_lists; };
         parts.run_elevated = [this](std::string_view argument) -> Result<void> {
@@ -91,12 +83,6 @@ protected:
     void settle() {
         for (int i = 0; i < 15; ++i)
             dialog_pass();
-    }
-    // One whole pass of the main window.
-    void pass(std::chrono::milliseconds step = 16ms) {
-        clock += step;
-        h->advance(std::chrono::duration<double>(step).count());
-        h->frame([this](ui::Ui& ui) { update(*app, ui.ctx()); });
     }
     std::vector<std::string> buttons_right_to_left() const {
         std::vector<const ui::TreeNode*> found;
@@ -141,9 +127,6 @@ protected:
         ASSERT_TRUE(app->live()) << app->status();
     }
 
-    App::Clock::time_point clock = App::Clock::now();
-    std::unique_ptr<App> app;
-    std::unique_ptr<ui::testing::Harness> h;
     int binding_lists = 0;
     std::vector<std::string> elevated;
     std::optional<std::string> elevation_error;

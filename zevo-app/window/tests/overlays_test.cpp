@@ -20,6 +20,7 @@
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/window/covered.hpp"
 #include "zevo-app/window/pass.hpp"
+#include "zevo-app/window/tests/pass_fixture.hpp"
 #include "zevo-core/config/profile.hpp"
 #include "zevo-core/config/source_library.hpp"
 
@@ -48,11 +49,10 @@ const ui::Id palette_id = ui::Id::root("element-palette");
 const CanvasItem drawing_page{CanvasKind::Annotation, 0};
 const ui::Id inspector_id = ui::Id::root("inspector").with("annotate");
 
-class Overlays : public testing::AppFixture {
+class Overlays : public window_testing::PassFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        config.ui.tour_done = true;
+        PassFixture::SetUp();
         // The first-use tips only where a test asks for them.
         config.ui.coach_first_run_done = true;
         registered = true;
@@ -66,22 +66,17 @@ protected:
         config.sources.next_id = camera_id + 1;
     }
     void TearDown() override {
-        if (app)
-            app->on_exit();
+        PassFixture::TearDown();
         theme::IS_LIGHT.store(0);
     }
     AppParts parts() {
-        AppParts p = fake_parts();
-        p.now = [this] { return clock; };
+        AppParts p = clocked_parts();
         p.backend_registered = [this] { return registered; };
         p.backend_state = [this] { return backend_state; };
         return p;
     }
     void start() {
-        app = make_app(parts());
-        h = std::make_unique<ui::testing::Harness>(Vec2{1600, 1000});
-        h->window_state().inner_position = Vec2{0, 0};
-        h->window_state().outer_position = Vec2{0, 0};
+        start_with(parts());
         pass();
         pass();
     }
@@ -92,11 +87,6 @@ protected:
         app = App::make(parts());
         pass();
         pass();
-    }
-    void pass(std::chrono::milliseconds step = 16ms) {
-        clock += step;
-        h->advance(std::chrono::duration<double>(step).count());
-        h->frame([this](ui::Ui& ui) { update(*app, ui.ctx()); });
     }
     // The scene shows the library's camera, so the picture is complete.
     void with_camera() { config.profiles[0].source_id = camera_id; }
@@ -144,11 +134,8 @@ protected:
         pass();
     }
 
-    App::Clock::time_point clock = App::Clock::now();
     bool registered = true;
     backend::BackendState backend_state = backend::BackendState::Current;
-    std::unique_ptr<App> app;
-    std::unique_ptr<ui::testing::Harness> h;
 };
 
 TEST_F(Overlays, TheFiveAreDrawnInTheirOrder) {

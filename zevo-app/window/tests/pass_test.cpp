@@ -14,6 +14,7 @@
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/window/panels.hpp"
 #include "zevo-app/window/rail.hpp"
+#include "zevo-app/window/tests/pass_fixture.hpp"
 #include "zevo-app/window/toast.hpp"
 
 #include <gtest/gtest.h>
@@ -32,30 +33,11 @@ using namespace std::chrono_literals;
 using ui::Rect;
 using ui::Vec2;
 
-class Pass : public testing::AppFixture {
+class Pass : public window_testing::PassFixture {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        config.ui.tour_done = true;
-    }
     void TearDown() override {
-        if (app)
-            app->on_exit();
+        PassFixture::TearDown();
         theme::IS_LIGHT.store(0);
-    }
-    void start(Vec2 size = {1600, 1000}) {
-        AppParts parts = fake_parts();
-        parts.now = [this] { return clock; };
-        app = make_app(std::move(parts));
-        h = std::make_unique<ui::testing::Harness>(size);
-        h->window_state().inner_position = Vec2{0, 0};
-        h->window_state().outer_position = Vec2{0, 0};
-    }
-    // One pass; the App's clock moves with the harness's.
-    void pass(std::chrono::milliseconds step = 16ms) {
-        clock += step;
-        h->advance(std::chrono::duration<double>(step).count());
-        h->frame([this](ui::Ui& ui) { update(*app, ui.ctx()); });
     }
     std::optional<Rect> area(std::string_view name) const {
         const ui::Id id = ui::Id::root(name);
@@ -74,10 +56,6 @@ protected:
         const ScreenRect& r = app->editing().canvas_area_rect;
         return Rect{{r.x, r.y}, {r.x + r.w, r.y + r.h}};
     }
-
-    App::Clock::time_point clock = App::Clock::now();
-    std::unique_ptr<App> app;
-    std::unique_ptr<ui::testing::Harness> h;
 };
 
 TEST_F(Pass, ThePanelsTakeTheirRoomsAndFills) {

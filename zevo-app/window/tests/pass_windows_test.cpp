@@ -20,6 +20,7 @@
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/window/dialogs.hpp"
+#include "zevo-app/window/tests/pass_fixture.hpp"
 #include "zevo-app/window/update_prompt.hpp"
 #include "zevo-core/config/app_config.hpp"
 
@@ -43,32 +44,17 @@ using namespace std::chrono_literals;
 using ui::Key;
 using ui::Vec2;
 
-class PassWindows : public testing::AppFixture {
+class PassWindows : public window_testing::PassFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        config.ui.tour_done = true;
+        PassFixture::SetUp();
         config.ui.mode = "expert";
     }
     void TearDown() override {
-        if (app) {
+        if (app)
             app->update_state().installer = {};
-            app->on_exit();
-        }
+        PassFixture::TearDown();
         help_doc::take_failure();
-    }
-    void start(Vec2 size = {1600, 1000}) {
-        AppParts parts = fake_parts();
-        parts.now = [this] { return clock; };
-        app = make_app(std::move(parts));
-        h = std::make_unique<ui::testing::Harness>(size);
-        h->window_state().inner_position = Vec2{0, 0};
-        h->window_state().outer_position = Vec2{0, 0};
-    }
-    void pass(std::chrono::milliseconds step = 16ms) {
-        clock += step;
-        h->advance(std::chrono::duration<double>(step).count());
-        h->frame([this](ui::Ui& ui) { update(*app, ui.ctx()); });
     }
     void passes(int n) {
         for (int i = 0; i < n; ++i)
@@ -119,10 +105,6 @@ protected:
             ++n;
         return n;
     }
-
-    App::Clock::time_point clock = App::Clock::now();
-    std::unique_ptr<App> app;
-    std::unique_ptr<ui::testing::Harness> h;
 };
 
 // What is open before the presses, and what each press leaves open.
