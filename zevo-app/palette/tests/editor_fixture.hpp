@@ -1,27 +1,24 @@
 // An application object with one element's editor drawn every frame inside
-// the inspector's edit cycle (the element selected when shown), as three columns side by side or as the
-// stacked sections, and the hands that drive its rows: clicks, typed and
-// dragged numbers, combo picks and colour popups.
+// the inspector's edit cycle (the element selected when shown), as three
+// columns side by side or as the stacked sections, driven by the row hands.
 #pragma once
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/editing.hpp"
-#include "zevo-app/app/tests/app_fixture.hpp"
+#include "zevo-app/app/tests/clocked_app_fixture.hpp"
 #include "zevo-app/palette/edit_cycle.hpp"
 #include "zevo-app/palette/sections.hpp"
-#include "zevo-app/palette/tests/tap.hpp"
+#include "zevo-app/palette/tests/row_hands.hpp"
 #include "zevo-app/ui/ctx.hpp"
-#include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-core/config/app_config.hpp"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -43,21 +40,14 @@ inline std::string diff(const std::string& got, const std::string& want) {
 }
 
 // Public, so that a table's actions can drive it.
-class EditorFixture : public testing::AppFixture {
+class EditorFixture : public testing::ClockedAppFixture, public RowHands {
 public:
-    void SetUp() override {
-        AppFixture::SetUp();
-        config.ui.tour_done = true;
-    }
-    void TearDown() override {
-        if (app)
-            app->on_exit();
-    }
+    EditorFixture() : RowHands({1600, 1000}) {}
+    using ClockedAppFixture::app;
 
     // `adjust` may change the fakes before the App is made.
     void start(const std::function<void(AppParts&)>& adjust = {}) {
-        AppParts parts = fake_parts();
-        parts.now = [this] { return clock_now; };
+        AppParts parts = clocked_parts();
         parts.file_dialog = [this](const platform::FileDialogRequest& request) -> platform::FileDialogAnswer {
             dialogs.push_back(request.filter.name);
             return chosen;
@@ -67,8 +57,8 @@ public:
         app = make_app(std::move(parts));
     }
 
-    void frame() {
-        clock_now += std::chrono::seconds(5); // every edit its own step
+    void frame() override {
+        clock += std::chrono::seconds(5); // every edit its own step
         h.frame([this](ui::Ui& ui) {
             palette::edit_cycle(*app, item, [&] {
                 bool changed = false;
@@ -89,122 +79,10 @@ public:
             });
         });
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            frame();
-    }
     void show(CanvasItem shown, bool stack = false) {
         item = shown;
         stacked = stack;
         app->editing().selected = shown;
-        frames(2);
-    }
-
-    const ui::TreeNode* find(std::string_view label, std::optional<WidgetRole> role = std::nullopt) {
-        return h.find(label, role);
-    }
-    // The control named `label` (a row's control answers to the row's
-    // caption, which is a label node of the same name too).
-    const ui::TreeNode* control(std::string_view label) {
-        for (const ui::TreeNode& n : h.tree())
-            if (n.info && n.info->label == label && n.info->role != WidgetRole::Label &&
-                n.info->role != WidgetRole::Text)
-                return &n;
-        return nullptr;
-    }
-    void click(std::string_view label) {
-        const ui::TreeNode* node = control(label);
-        ASSERT_TRUE(node) << label;
-        h.click_at(node->rect.center());
-        frames(2);
-    }
-    // The `n`th node of `role` named `label`, in drawing order.
-    const ui::TreeNode* nth(std::string_view label, int n, WidgetRole role = WidgetRole::Button) {
-        for (const ui::TreeNode& node : h.tree())
-            if (node.info && node.info->label == label && node.info->role == role && n-- == 0)
-                return &node;
-        return nullptr;
-    }
-    // Clicks the field, selects all, types and ends with `end`.
-    void type_into(const ui::TreeNode* field, const std::string& text, Key end = Key::Enter) {
-        ASSERT_TRUE(field);
-        h.click_at(field->rect.center());
-        frame();
-        h.tap(Key::A, {.ctrl = true});
-        frame();
-        h.type(text);
-        frame();
-        h.tap(end);
-        frames(2);
-    }
-    // The typed box beside a slider or dragged number.
-    const ui::TreeNode* value_box(const ui::TreeNode* control) {
-        for (const ui::TreeNode& node : h.tree())
-            if (node.info && node.info->role == WidgetRole::TextField &&
-                node.rect.min.y < control->rect.max.y && node.rect.max.y > control->rect.min.y &&
-                node.rect.min.x >= control->rect.max.x - 1)
-                return &node;
-        return nullptr;
-    }
-    // Types into the `n`th slider named `row`: its box, or the number itself
-    // opened by a double click.
-    void type_number(std::string_view row, const std::string& text, int n = 0) {
-        const ui::TreeNode* control = nth(row, n, WidgetRole::Slider);
-        ASSERT_TRUE(control) << row;
-        if (const ui::TreeNode* box = value_box(control)) {
-            type_into(box, text);
-            return;
-        }
-        h.move_to(control->rect.center());
-        for (int i = 0; i < 2; ++i) {
-            frame();
-            h.press();
-            frame();
-            h.release();
-        }
-        frames(2);
-        h.tap(Key::A, {.ctrl = true});
-        frame();
-        h.type(text);
-        frame();
-        h.tap(Key::Enter);
-        frames(2);
-    }
-    // Drags a row's number sideways by `points`.
-    void drag_number(std::string_view row, float points) {
-        const ui::TreeNode* control = find(row, WidgetRole::Slider);
-        ASSERT_TRUE(control) << row;
-        const ui::Vec2 at = control->rect.center();
-        h.move_to(at);
-        frame();
-        h.press();
-        frame();
-        h.move_to(at + ui::Vec2{points, 0});
-        frame();
-        h.release();
-        frames(2);
-    }
-    void pick(std::string_view combo, const std::string& entry) {
-        const ui::TreeNode* node = find(combo, WidgetRole::ComboBox);
-        ASSERT_TRUE(node) << combo;
-        h.click_at(node->rect.center());
-        frames(2);
-        ASSERT_TRUE(tap(h, entry)) << entry;
-        frames(2);
-    }
-    // Opens a colour row's popup from `opener`, takes its swatch of
-    // `colour` and closes the popup with the opener again.
-    void pick_colour(const ui::TreeNode* opener, Rgb colour) {
-        ASSERT_TRUE(opener);
-        const ui::Vec2 at = opener->rect.center();
-        h.click_at(at);
-        frames(2);
-        const std::string swatch = fmt::format("rgb({}, {}, {})", colour.r, colour.g, colour.b);
-        const ui::TreeNode* cell = find(swatch, WidgetRole::Selectable);
-        ASSERT_TRUE(cell) << swatch;
-        h.click_at(cell->rect.center());
-        frames(2);
-        h.click_at(at);
         frames(2);
     }
 
@@ -239,6 +117,9 @@ public:
     static std::function<void(EditorFixture&)> typing(std::string_view row, std::string text, int n = 0) {
         return [row, text, n](EditorFixture& t) { t.type_number(row, text, n); };
     }
+    static std::function<void(EditorFixture&)> dragging(std::string_view row, float points) {
+        return [row, points](EditorFixture& t) { t.drag_number(row, points); };
+    }
     static std::function<void(EditorFixture&)> picking(std::string_view combo, std::string entry) {
         return [combo, entry](EditorFixture& t) { t.pick(combo, entry); };
     }
@@ -246,9 +127,6 @@ public:
         return [opener, n, colour](EditorFixture& t) { t.pick_colour(t.nth(opener, n), colour); };
     }
 
-    ui::testing::Harness h{{1600, 1000}};
-    std::unique_ptr<App> app;
-    std::chrono::steady_clock::time_point clock_now = std::chrono::steady_clock::now();
     CanvasItem item{};
     bool stacked = false;
     std::vector<std::string> dialogs;

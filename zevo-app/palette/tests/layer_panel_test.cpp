@@ -7,15 +7,11 @@
 // numbers and the salts of the three format fields.
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/editing.hpp"
-#include "zevo-app/app/tests/app_fixture.hpp"
 #include "zevo-app/canvas/tests/sample_layers.hpp"
 #include "zevo-app/net/weather.hpp"
 #include "zevo-app/palette/common_rows.hpp"
-#include "zevo-app/palette/edit_cycle.hpp"
 #include "zevo-app/palette/layer_panel.hpp"
-#include "zevo-app/palette/sections.hpp"
-#include "zevo-app/palette/tests/tap.hpp"
-#include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/palette/tests/editor_fixture.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui2/a11y_labels.hpp"
@@ -23,16 +19,12 @@
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/sketchpad.hpp"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <limits>
-#include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -41,8 +33,6 @@
 
 namespace zevo::palette {
 namespace layer_panel_tests {
-
-using namespace std::chrono_literals;
 
 using ui::Key;
 using ui::WidgetRole;
@@ -103,12 +93,15 @@ Layer& layer_of(AppConfig& settings, std::uint64_t id) {
     throw std::logic_error("no such layer");
 }
 
+CanvasItem layer_item(std::uint64_t id) {
+    return {CanvasKind::Layer, id};
+}
+
 // Public, so that the table's actions can drive it.
-class LayerPanelTest : public testing::AppFixture {
+class LayerPanelTest : public palette_testing::EditorFixture {
 public:
     void SetUp() override {
-        AppFixture::SetUp();
-        config.ui.tour_done = true;
+        EditorFixture::SetUp();
         config.sketchpad_base_url = std::string(pad_base);
         for (const auto& [id, name] :
              {std::pair<std::uint64_t, std::string>{desk_cam, "Desk cam"}, {screen, "Screen"}}) {
@@ -145,278 +138,88 @@ public:
         // from a stored face to the system default.
         kind_of<TextLayer>(config, title).style.font_path = "/fonts/Brand Sans.ttf";
     }
-    void TearDown() override {
-        if (app)
-            app->on_exit();
-    }
-
+    // The file dialog runs `during_dialog` before it answers.
     void start() {
-        AppParts parts = fake_parts();
-        parts.now = [this] { return clock_now; };
-        parts.file_dialog = [this](const platform::FileDialogRequest& request) -> platform::FileDialogAnswer {
-            dialogs.push_back(request.filter.name);
-            if (during_dialog)
-                during_dialog();
-            return chosen;
-        };
-        app = make_app(std::move(parts));
-    }
-
-    // One frame of the editor for `id` inside an edit cycle: the three
-    // columns side by side, or the sections stacked (each with its target
-    // live) when `stacked`.
-    void frame() {
-        clock_now += 5s; // every edit its own step
-        h.frame([this](ui::Ui& ui) {
-            const CanvasItem item{CanvasKind::Layer, shown};
-            app->editing().selected = item;
-            edit_cycle(*app, item, [&] {
-                bool changed = false;
-                if (!stacked) {
-                    ui.child_at(ui::Rect{{0, 0}, {1500, 900}}, ui::Layout::top_down(),
-                                [&](ui::Ui& room) { changed = kind_dispatch(*app, room, item); });
-                    return changed;
-                }
-                const Target targets[] = {Target::Basics, Target::MoreOptions, Target::PositionSize};
-                for (int i = 0; i < 3; ++i)
-                    ui.child_at(ui::Rect{{i * 420.0f, 0}, {i * 420.0f + 324, 900}}, ui::Layout::top_down(),
-                                [&](ui::Ui& section) {
-                                    const SectionFilterScope filter(targets[i]);
-                                    changed = kind_dispatch(*app, section, item) || changed;
-                                });
-                return changed;
-            });
+        EditorFixture::start([this](AppParts& parts) {
+            parts.file_dialog =
+                [this, ask = std::move(parts.file_dialog)](
+                    const platform::FileDialogRequest& request) -> platform::FileDialogAnswer {
+                platform::FileDialogAnswer answer = ask(request);
+                if (during_dialog)
+                    during_dialog();
+                return answer;
+            };
         });
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            frame();
-    }
-    void show(std::uint64_t id, bool stack = false) {
-        shown = id;
-        stacked = stack;
-        frames(2);
-    }
-    const ui::TreeNode* find(std::string_view label, std::optional<WidgetRole> role = std::nullopt) {
-        return h.find(label, role);
-    }
-    // Clicks the control named `label` (a row's control answers to the
-    // row's caption, which is a label node of the same name too).
-    const ui::TreeNode* control(std::string_view label) {
-        for (const ui::TreeNode& n : h.tree())
-            if (n.info && n.info->label == label && n.info->role != WidgetRole::Label &&
-                n.info->role != WidgetRole::Text)
-                return &n;
-        return nullptr;
-    }
+    void show(std::uint64_t id, bool stack = false) { EditorFixture::show(layer_item(id), stack); }
     int count(WidgetRole role) {
         int n = 0;
         for (const ui::TreeNode& node : h.tree())
             n += node.info && node.info->role == role ? 1 : 0;
         return n;
     }
-    void click(std::string_view label) {
-        const ui::TreeNode* node = control(label);
-        ASSERT_TRUE(node) << label;
-        h.click_at(node->rect.center());
-        frames(2);
-    }
-    // Clicks the field, selects all, types and ends with `end`.
-    void type_into(const ui::TreeNode* field, const std::string& text, Key end = Key::Enter) {
-        ASSERT_TRUE(field);
-        h.click_at(field->rect.center());
-        frame();
-        h.tap(Key::A, {.ctrl = true});
-        frame();
-        h.type(text);
-        frame();
-        h.tap(end);
-        frames(2);
-    }
-    // The typed box beside a row's slider or dragged number.
-    const ui::TreeNode* value_box(std::string_view row) {
-        const ui::TreeNode* control = find(row, WidgetRole::Slider);
-        if (!control)
-            return nullptr;
-        for (const ui::TreeNode& node : h.tree())
-            if (node.info && node.info->role == WidgetRole::TextField &&
-                node.rect.min.y < control->rect.max.y && node.rect.max.y > control->rect.min.y &&
-                node.rect.min.x >= control->rect.max.x - 1)
-                return &node;
-        return nullptr;
-    }
-    void type_number(std::string_view row, const std::string& text) {
-        const ui::TreeNode* control = find(row, WidgetRole::Slider);
-        ASSERT_TRUE(control) << row;
-        if (const ui::TreeNode* box = value_box(row)) {
-            type_into(box, text);
-            return;
-        }
-        // A dragged number opens its box on a double click.
-        h.move_to(control->rect.center());
-        for (int i = 0; i < 2; ++i) {
-            frame();
-            h.press();
-            frame();
-            h.release();
-        }
-        frames(2);
-        h.tap(Key::A, {.ctrl = true});
-        frame();
-        h.type(text);
-        frame();
-        h.tap(Key::Enter);
-        frames(2);
-    }
-    // Drags a row's number sideways by `points` (0.5 % a point).
-    void drag_number(std::string_view row, float points) {
-        const ui::TreeNode* control = find(row, WidgetRole::Slider);
-        ASSERT_TRUE(control) << row;
-        const ui::Vec2 at = control->rect.center();
-        h.move_to(at);
-        frame();
-        h.press();
-        frame();
-        h.move_to(at + ui::Vec2{points, 0});
-        frame();
-        h.release();
-        frames(2);
-    }
-    void pick(std::string_view combo, std::string_view entry) {
-        const ui::TreeNode* node = find(combo, WidgetRole::ComboBox);
-        ASSERT_TRUE(node) << combo;
-        h.click_at(node->rect.center());
-        frames(2);
-        ASSERT_TRUE(palette_testing::tap(h, entry)) << entry;
-        frames(2);
-    }
-
-    // The `n`th button named `label`, in the order the frame drew them.
-    const ui::TreeNode* nth(std::string_view label, int n) {
-        for (const ui::TreeNode& node : h.tree())
-            if (node.info && node.info->label == label && node.info->role == WidgetRole::Button && n-- == 0)
-                return &node;
-        return nullptr;
-    }
-    // Opens a colour row's popup from `opener`, takes the popup's swatch of
-    // `colour` and closes the popup with the opener again.
-    void pick_colour(const ui::TreeNode* opener, Rgb colour) {
-        ASSERT_TRUE(opener);
-        const ui::Vec2 at = opener->rect.center();
-        h.click_at(at);
-        frames(2);
-        const std::string swatch = fmt::format("rgb({}, {}, {})", colour.r, colour.g, colour.b);
-        const ui::TreeNode* cell = find(swatch, WidgetRole::Selectable);
-        ASSERT_TRUE(cell) << swatch;
-        h.click_at(cell->rect.center());
-        frames(2);
-        h.click_at(at);
-        frames(2);
-        ASSERT_FALSE(find(swatch, WidgetRole::Selectable)) << "the popup closes";
-    }
-
-    ui::testing::Harness h{{1600, 1000}};
-    std::unique_ptr<App> app;
-    std::chrono::steady_clock::time_point clock_now = std::chrono::steady_clock::now();
-    std::uint64_t shown = logo;
-    bool stacked = false;
-    std::vector<std::string> dialogs;
-    platform::FileDialogAnswer chosen = std::optional<std::string>{};
     std::function<void()> during_dialog;
 };
 
-// The first line where two settings texts part, for a failure's message.
-std::string diff(const std::string& got, const std::string& want) {
-    std::istringstream a(got), b(want);
-    std::string x, y;
-    while (std::getline(a, x) && std::getline(b, y))
-        if (x != y)
-            return "got  " + x + "\nwant " + y;
-    return {};
-}
-
 TEST_F(LayerPanelTest, EveryRowsEditIsOneStepThatUndoTakesBackWhole) {
-    struct Case {
-        std::string_view what;
-        std::uint64_t layer;
-        bool stacked;
-        std::function<void(LayerPanelTest&)> act;
-        // The settings the action should leave, from those before it.
-        std::function<void(AppConfig&)> edit;
-    };
-    const auto clicking = [](std::string_view label) {
-        return [label](LayerPanelTest& t) { t.click(label); };
-    };
-    const auto typing = [](std::string_view row, std::string text) {
-        return [row, text](LayerPanelTest& t) { t.type_number(row, text); };
-    };
-    const auto dragging = [](std::string_view row, float points) {
-        return [row, points](LayerPanelTest& t) { t.drag_number(row, points); };
-    };
-    const auto picking = [](std::string_view combo, std::string_view entry) {
-        return [combo, entry](LayerPanelTest& t) { t.pick(combo, entry); };
-    };
-    // Picks `colour` in the popup that the `n`th button named `opener` opens.
-    const auto colouring = [](std::string opener, int n, Rgb colour) {
-        return [opener, n, colour](LayerPanelTest& t) { t.pick_colour(t.nth(opener, n), colour); };
-    };
-    const Case cases[] = {
-        {"shown", logo, false, clicking("Shown"), [](AppConfig& c) { layer_of(c, logo).enabled = false; }},
-        {"fit", logo, false, clicking("Fit"),
+    const Edit cases[] = {
+        {"shown", layer_item(logo), false, clicking("Shown"),
+         [](AppConfig& c) { layer_of(c, logo).enabled = false; }},
+        {"fit", layer_item(logo), false, clicking("Fit"),
          [](AppConfig& c) { kind_of<ImageLayer>(c, logo).media.fit = Fit::Contain; }},
-        {"stretch", logo, true, clicking("Stretch"),
+        {"stretch", layer_item(logo), true, clicking("Stretch"),
          [](AppConfig& c) { kind_of<ImageLayer>(c, logo).media.fit = Fit::Stretch; }},
-        {"rect x", logo, false, dragging("X", 40),
+        {"rect x", layer_item(logo), false, dragging("X", 40),
          [](AppConfig& c) { kind_of<ImageLayer>(c, logo).media.rect->x = 0.3f; }},
-        {"crop left held at 90 %", logo, false, dragging("Crop L", 200),
+        {"crop left held at 90 %", layer_item(logo), false, dragging("Crop L", 200),
          [](AppConfig& c) { kind_of<ImageLayer>(c, logo).media.crop.left = 0.9f; }},
-        {"crop bottom, stacked", logo, true, dragging("B", 40),
+        {"crop bottom, stacked", layer_item(logo), true, dragging("B", 40),
          [](AppConfig& c) { kind_of<ImageLayer>(c, logo).media.crop.bottom = 0.2f; }},
-        {"opacity", logo, false, typing("Opacity", "40"),
+        {"opacity", layer_item(logo), false, typing("Opacity", "40"),
          [](AppConfig& c) { kind_of<ImageLayer>(c, logo).media.opacity = 0.4f; }},
-        {"flip row", logo, false, clicking("Upside down"),
+        {"flip row", layer_item(logo), false, clicking("Upside down"),
          [](AppConfig& c) { layer_of(c, logo).placement.flip_v = true; }},
-        {"mirror switch", logo, true, clicking("Mirror"),
+        {"mirror switch", layer_item(logo), true, clicking("Mirror"),
          [](AppConfig& c) { layer_of(c, logo).placement.flip_h = true; }},
-        {"rotate", logo, false, clicking("270°"),
+        {"rotate", layer_item(logo), false, clicking("270°"),
          [](AppConfig& c) { layer_of(c, logo).placement.rotate = 3; }},
-        {"anchor", plain, false, picking("Position", "Top Right"),
+        {"anchor", layer_item(plain), false, picking("Position", "Top Right"),
          [](AppConfig& c) { layer_of(c, plain).placement.anchor = Anchor::TopRight; }},
-        {"nudge x", plain, false, dragging("X", 50),
+        {"nudge x", layer_item(plain), false, dragging("X", 50),
          [](AppConfig& c) { layer_of(c, plain).placement.offset_x = 0.25f; }},
-        {"nudge y held at -50 %", plain, true, dragging("Y", -250),
+        {"nudge y held at -50 %", layer_item(plain), true, dragging("Y", -250),
          [](AppConfig& c) { layer_of(c, plain).placement.offset_y = -0.5f; }},
-        {"video background on", clip, false, clicking("Background"),
+        {"video background on", layer_item(clip), false, clicking("Background"),
          [](AppConfig& c) { kind_of<VideoLayer>(c, clip).blur.enabled = true; }},
-        {"align", title, false, clicking("Centre"),
+        {"align", layer_item(title), false, clicking("Centre"),
          [](AppConfig& c) { kind_of<TextLayer>(c, title).style.align = TextAlign::Centre; }},
-        {"line height", title, false, typing("Line height", "1.5"),
+        {"line height", layer_item(title), false, typing("Line height", "1.5"),
          [](AppConfig& c) { kind_of<TextLayer>(c, title).style.line_height = 1.5f; }},
-        {"text size", title, false, typing("Size", "64"),
+        {"text size", layer_item(title), false, typing("Size", "64"),
          [](AppConfig& c) { kind_of<TextLayer>(c, title).style.size_px = 64; }},
-        {"text box", title, false, clicking("Box"),
+        {"text box", layer_item(title), false, clicking("Box"),
          [](AppConfig& c) { kind_of<TextLayer>(c, title).style.background = true; }},
-        {"text box switch", title, true, clicking("Box behind the text"),
+        {"text box switch", layer_item(title), true, clicking("Box behind the text"),
          [](AppConfig& c) { kind_of<TextLayer>(c, title).style.background = true; }},
-        {"wall format", wall, false,
-         [](LayerPanelTest& t) { t.type_into(t.find("Format", WidgetRole::TextField), "%H:%M"); },
+        {"wall format", layer_item(wall), false,
+         [](EditorFixture& t) { t.type_into(t.find("Format", WidgetRole::TextField), "%H:%M"); },
          [](AppConfig& c) { kind_of<ClockLayer>(c, wall).format = "%H:%M"; }},
-        {"unit", weather, false, clicking("°F"),
+        {"unit", layer_item(weather), false, clicking("°F"),
          [](AppConfig& c) { kind_of<TemperatureLayer>(c, weather).unit = TemperatureUnit::Fahrenheit; }},
-        {"weather text style", weather, true, typing("Size", "100"),
+        {"weather text style", layer_item(weather), true, typing("Size", "100"),
          [](AppConfig& c) { kind_of<TemperatureLayer>(c, weather).style.size_px = 100; }},
-        {"shows", shows, false, picking("Shows", "Screen"),
+        {"shows", layer_item(shows), false, picking("Shows", "Screen"),
          [](AppConfig& c) { kind_of<SourceLayer>(c, shows).source_id = screen; }},
-        {"source opacity", shows, true, typing("Opacity", "1"),
+        {"source opacity", layer_item(shows), true, typing("Opacity", "1"),
          [](AppConfig& c) { kind_of<SourceLayer>(c, shows).media.opacity = 0.05f; }},
-        {"countdown format", timer, false,
-         [](LayerPanelTest& t) { t.type_into(t.find("Format", WidgetRole::TextField), "%h %m"); },
+        {"countdown format", layer_item(timer), false,
+         [](EditorFixture& t) { t.type_into(t.find("Format", WidgetRole::TextField), "%h %m"); },
          [](AppConfig& c) { kind_of<CountdownLayer>(c, timer).format = "%h %m"; }},
-        {"elapsed format", since, true,
-         [](LayerPanelTest& t) { t.type_into(t.find("Format", WidgetRole::TextField), "%T"); },
+        {"elapsed format", layer_item(since), true,
+         [](EditorFixture& t) { t.type_into(t.find("Format", WidgetRole::TextField), "%T"); },
          [](AppConfig& c) { kind_of<ElapsedLayer>(c, since).format = "%T"; }},
-        {"place", weather, false,
-         [](LayerPanelTest& t) {
+        {"place", layer_item(weather), false,
+         [](EditorFixture& t) {
              t.app->place_search().results = {{"Oslo", "", "Norway", 59.91, 10.75}};
              t.frames(2);
              t.click("Oslo, Norway");
@@ -427,16 +230,16 @@ TEST_F(LayerPanelTest, EveryRowsEditIsOneStepThatUndoTakesBackWhole) {
              w.longitude = 10.75;
              w.location_label = "Oslo, Norway";
          }},
-        {"quick position", logo, false, picking("Position", "Center"),
+        {"quick position", layer_item(logo), false, picking("Position", "Center"),
          [](AppConfig& c) {
              LayerRect& r = *kind_of<ImageLayer>(c, logo).media.rect;
              r.x = 0.3f;
              r.y = 0.35f;
          }},
-        {"video background mode", cutout, false, picking("Background", "Colour"),
+        {"video background mode", layer_item(cutout), false, picking("Background", "Colour"),
          [](AppConfig& c) { kind_of<VideoLayer>(c, cutout).blur.mode = BackgroundMode::Colour; }},
-        {"background picture", cutout, false,
-         [this](LayerPanelTest& t) {
+        {"background picture", layer_item(cutout), false,
+         [this](EditorFixture& t) {
              const std::string file = dir.file("backdrop.png").string();
              std::ofstream(file) << "png";
              t.chosen = std::optional<std::string>(file);
@@ -446,63 +249,51 @@ TEST_F(LayerPanelTest, EveryRowsEditIsOneStepThatUndoTakesBackWhole) {
          [this](AppConfig& c) {
              kind_of<VideoLayer>(c, cutout).blur.image_path = dir.file("backdrop.png").string();
          }},
-        {"time zone", wall, false,
-         [](LayerPanelTest& t) { t.pick("Timezone", ui2_widgets::time_zone_label("Europe/Paris")); },
+        {"time zone", layer_item(wall), false,
+         [](EditorFixture& t) { t.pick("Timezone", ui2_widgets::time_zone_label("Europe/Paris")); },
          [](AppConfig& c) { kind_of<ClockLayer>(c, wall).timezone = "Europe/Paris"; }},
-        {"font back to the system default", title, false, picking("Font", "(system default)"),
+        {"font back to the system default", layer_item(title), false, picking("Font", "(system default)"),
          [](AppConfig& c) { kind_of<TextLayer>(c, title).style.font_path.reset(); }},
-        {"text colour", title, false, colouring("Colour", 0, {220, 38, 38}),
+        {"text colour", layer_item(title), false, colouring("Colour", 0, {220, 38, 38}),
          [](AppConfig& c) {
              kind_of<TextLayer>(c, title).style.color = {220, 38, 38};
          }},
-        {"box colour", weather, false,
+        {"box colour", layer_item(weather), false,
          colouring(ui2_widgets::colour_row_accessible_name({0, 0, 0}), 0, {37, 99, 235}),
          [](AppConfig& c) {
              kind_of<TemperatureLayer>(c, weather).style.background_color = {37, 99, 235};
          }},
-        {"text colour, stacked", timer, true, colouring("More colours…", 0, {22, 163, 74}),
+        {"text colour, stacked", layer_item(timer), true, colouring("More colours…", 0, {22, 163, 74}),
          [](AppConfig& c) {
              kind_of<CountdownLayer>(c, timer).style.color = {22, 163, 74};
          }},
-        {"text colour's own swatch, stacked", since, true, clicking("#FF4D64"),
+        {"text colour's own swatch, stacked", layer_item(since), true, clicking("#FF4D64"),
          [](AppConfig& c) {
              kind_of<ElapsedLayer>(c, since).style.color = {255, 77, 100};
          }},
-        {"box colour, stacked", weather, true, colouring("More colours…", 1, {124, 58, 237}),
+        {"box colour, stacked", layer_item(weather), true, colouring("More colours…", 1, {124, 58, 237}),
          [](AppConfig& c) {
              kind_of<TemperatureLayer>(c, weather).style.background_color = {124, 58, 237};
          }},
-        {"video background colour", tinted, false,
+        {"video background colour", layer_item(tinted), false,
          colouring(ui2_widgets::colour_row_accessible_name({0, 177, 64}), 0, {234, 88, 12}),
          [](AppConfig& c) {
              kind_of<VideoLayer>(c, tinted).blur.colour = {234, 88, 12};
          }},
-        {"box opacity", weather, false, typing("Opacity", "35"),
+        {"box opacity", layer_item(weather), false, typing("Opacity", "35"),
          [](AppConfig& c) { kind_of<TemperatureLayer>(c, weather).style.background_opacity = 0.35f; }},
-        {"web address", page, false,
-         [](LayerPanelTest& t) {
+        {"web address", layer_item(page), false,
+         [](EditorFixture& t) {
              t.type_into(t.find("Address", WidgetRole::TextField), "https://new.example");
          },
          [](AppConfig& c) { kind_of<WebLayer>(c, page).url = "https://new.example"; }},
         // Last: Tab leaves the focus on the next control.
-        {"text", title, false,
-         [](LayerPanelTest& t) { t.type_into(t.find("Text", WidgetRole::TextField), "Hello", Key::Tab); },
+        {"text", layer_item(title), false,
+         [](EditorFixture& t) { t.type_into(t.find("Text", WidgetRole::TextField), "Hello", Key::Tab); },
          [](AppConfig& c) { kind_of<TextLayer>(c, title).text = "Hello"; }},
     };
     start();
-    for (const Case& c : cases) {
-        show(c.layer, c.stacked);
-        const AppConfig before = app->config();
-        const std::size_t steps = app->undo_count();
-        c.act(*this);
-        AppConfig want = before;
-        c.edit(want);
-        EXPECT_TRUE(app->config() == want) << c.what << "\n"
-                                           << diff(app->config().serialize(), want.serialize());
-        EXPECT_EQ(app->undo_count(), steps + 1) << c.what;
-        app->undo();
-        EXPECT_TRUE(app->config() == before) << c.what << ": undo gives the settings back";
-    }
+    check_edits(cases);
 }
 
 TEST_F(LayerPanelTest, EachKindAndFormShowsItsOwnRows) {

@@ -3,6 +3,7 @@
 // link, typed values held to the range, and texts that are no number.
 #include "zevo-app/palette/rect_rows.hpp"
 
+#include "zevo-app/palette/tests/row_hands.hpp"
 #include "zevo-app/ui/a11y.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
@@ -50,9 +51,10 @@ TEST(QuickPosition, AChoiceMovesAndKeepsTheSizeWithinTheLimits) {
     EXPECT_FLOAT_EQ(wide.x, -1.0f);
 }
 
-class RectRowsTest : public ::testing::Test {
+class RectRowsTest : public ::testing::Test, public palette_testing::RowHands {
 protected:
-    void frame() {
+    RectRowsTest() : RowHands({900, 400}) {}
+    void frame() override {
         h.frame([this](ui::Ui& ui) {
             ui.push_id(
                 std::string_view("layer-rect"),
@@ -64,49 +66,7 @@ protected:
                 });
         });
     }
-    // Drags the field sideways by `points` (0.5 % per point).
-    void drag(std::string_view label, float points) {
-        const ui::TreeNode* node = h.find(label, ui::WidgetRole::Slider);
-        ASSERT_TRUE(node) << label;
-        const ui::Vec2 at = node->rect.center();
-        h.move_to(at);
-        frame();
-        h.press();
-        frame();
-        h.move_to(at + ui::Vec2{points, 0});
-        frame();
-        h.release();
-        frame();
-    }
 
-    // Opens the field by a double click, clears it, types `text` and
-    // presses Enter.
-    void type_into(std::string_view label, std::string_view text) {
-        const ui::TreeNode* node = h.find(label, ui::WidgetRole::Slider);
-        ASSERT_TRUE(node) << label;
-        h.move_to(node->rect.center());
-        for (int i = 0; i < 2; ++i) {
-            frame();
-            h.press();
-            frame();
-            h.release();
-        }
-        frame();
-        frame();
-        h.tap(ui::Key::A, {.ctrl = true});
-        frame();
-        h.tap(ui::Key::Backspace);
-        frame();
-        if (!text.empty()) {
-            h.type(std::string(text));
-            frame();
-        }
-        h.tap(ui::Key::Enter);
-        frame();
-        frame();
-    }
-
-    ui::testing::Harness h{{900, 400}};
     LayerRect rect{0.1f, 0.1f, 0.5f, 0.25f};
     bool changed = false;
     bool any_change = false;
@@ -119,26 +79,26 @@ TEST_F(RectRowsTest, TheShapeLinkKeepsItsFloorAndTheRange) {
     EXPECT_EQ(h.find("W", ui::WidgetRole::Slider)->value, ui::A11yValue{50.0});
     ui2_widgets::store_size_link(h.ctx(), owner, {true, 0.5f});
 
-    drag("W", 60); // 50 % to 80 %
+    drag_number("W", 60); // 50 % to 80 %
     EXPECT_NEAR(rect.w, 0.8f, 1e-5);
     EXPECT_NEAR(rect.h, 0.4f, 1e-5) << "the link keeps the shape";
-    drag("H", -60); // 40 % to 10 %
+    drag_number("H", -60); // 40 % to 10 %
     EXPECT_NEAR(rect.h, 0.1f, 1e-5);
     EXPECT_NEAR(rect.w, 0.2f, 1e-5);
-    drag("W", -200); // held at 4 %
+    drag_number("W", -200); // held at 4 %
     EXPECT_NEAR(rect.w, 0.04f, 1e-5);
     EXPECT_NEAR(rect.h, 0.04f, 1e-5) << "never below 0.04, not 0.02";
 
     // X and Y never change the size.
-    drag("X", -80);
+    drag_number("X", -80);
     EXPECT_NEAR(rect.x, -0.3f, 1e-5);
     EXPECT_NEAR(rect.w, 0.04f, 1e-5);
     EXPECT_NEAR(rect.h, 0.04f, 1e-5);
     // W is held at 200 %; H follows at the linked shape's 0.5.
-    drag("W", 800);
+    drag_number("W", 800);
     EXPECT_NEAR(rect.w, 2.0f, 1e-5);
     EXPECT_NEAR(rect.h, 1.0f, 1e-5);
-    drag("X", -800);
+    drag_number("X", -800);
     EXPECT_NEAR(rect.x, -1.0f, 1e-5);
 }
 
@@ -169,7 +129,7 @@ TEST_F(RectRowsTest, ATypedValueIsHeldToTheRangeAndNoNumberChangesNothing) {
         rect = start;
         frame();
         any_change = false;
-        type_into(c.field, c.text);
+        type_number(c.field, std::string(c.text));
         const LayerRect want = c.want.value_or(start);
         const std::string what = std::string(c.field) + " \"" + std::string(c.text) + "\"";
         EXPECT_NEAR(rect.x, want.x, 1e-5) << what;
