@@ -110,6 +110,7 @@ void App::set_annotation_overlay(bool on) {
         save_config();
     s.config.annotate_on = on;
     s.config.ensure_sketchpad_room();
+    log::write("annotate", fmt::format("overlay {}", on ? "on" : "off"));
     publish_scene();
 }
 

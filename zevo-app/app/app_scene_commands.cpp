@@ -217,6 +217,7 @@ void App::show_lower_third(std::uint64_t id) {
     if (!card || !card->card.is_showable())
         return;
     s.publisher->show_lower_third(card->card);
+    log::write("lowerthird", fmt::format("showing card {}", id));
     s.status = i18n::tr_fill("Lower third: “{}”.", card->name);
 }
 

@@ -1,10 +1,11 @@
 // The drawing-page editor on an application object: the overlay switch
-// saves without an undo step, "Turn it on" restarts a server that runs
+// switches the overlay once and saves without an undo step, "Turn it on" restarts a server that runs
 // without a drawing token, Copy link fills the clipboard and the status
 // line, the name and the website switch are stored; and, without a
 // window, the link's host and the shown name.
 #include "zevo-app/palette/drawing_page_panel.hpp"
 #include "zevo-app/palette/tests/editor_fixture.hpp"
+#include "zevo-app/palette/tests/log_lines.hpp"
 #include "zevo-app/remote/server.hpp"
 
 #include <gtest/gtest.h>
@@ -42,10 +43,17 @@ TEST_F(DrawingPageTest, TheOverlaySwitchSavesWithoutAStep) {
     start();
     show(page);
     ASSERT_TRUE(find("The drawing page is served by the remote control server, which is not running."));
+    const palette_testing::LogLines overlay("annotate");
     click("On air");
     EXPECT_TRUE(app->config().annotate_on);
     EXPECT_TRUE(on_disk().annotate_on);
     EXPECT_EQ(app->undo_count(), 0u);
+    EXPECT_EQ(overlay.lines(), std::vector<std::string>{"overlay on"}) << "the overlay is switched once";
+    click("Overlay"); // "Off", the row's first segment, answers to the row's caption
+    EXPECT_FALSE(app->config().annotate_on);
+    EXPECT_FALSE(on_disk().annotate_on);
+    EXPECT_EQ(app->undo_count(), 0u);
+    EXPECT_EQ(overlay.lines(), (std::vector<std::string>{"overlay on", "overlay off"}));
     click("Clear ink");
     EXPECT_EQ(app->status(), "Ink cleared.");
     EXPECT_EQ(app->undo_count(), 0u);

@@ -1,9 +1,11 @@
 // The name-card editor on an application object: every row's edit is one
 // undo step of the scene's card; picking or making a card edits it in the
 // same frame; "New card" names its cards in turn; Preview plays the card
-// without a step; and, without a window, the timing's range.
+// once without a step; and, without a window, the timing's range.
+#include "zevo-app/compositor/publisher.hpp"
 #include "zevo-app/palette/lower_third_panel.hpp"
 #include "zevo-app/palette/tests/editor_fixture.hpp"
+#include "zevo-app/palette/tests/log_lines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -99,9 +101,12 @@ TEST_F(LowerThirdPanelTest, PreviewPlaysTheScenesCardWithoutAStep) {
     start();
     show(card);
     const std::size_t steps = app->undo_count();
+    const palette_testing::LogLines shown("lowerthird");
     click("Preview");
     EXPECT_EQ(app->status(), "Lower third: “Intro”.");
     EXPECT_EQ(app->undo_count(), steps);
+    EXPECT_EQ(shown.lines(), std::vector<std::string>{"showing card 1"}) << "played once";
+    EXPECT_TRUE(app->publisher().lower_third_showing());
 }
 
 } // namespace lower_third_panel_tests
