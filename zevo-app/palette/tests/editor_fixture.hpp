@@ -133,4 +133,55 @@ public:
     platform::FileDialogAnswer chosen = std::optional<std::string>{};
 };
 
+// Types into a number found by its place rather than by its name (a row's
+// second number, a row without a caption): its box, or the number itself
+// opened by a double click.
+inline void type_number_at(EditorFixture& t, const ui::TreeNode* control, const std::string& text) {
+    ASSERT_TRUE(control);
+    if (const ui::TreeNode* box = t.value_box(control)) {
+        t.type_into(box, text);
+        return;
+    }
+    t.h.move_to(control->rect.center());
+    for (int i = 0; i < 2; ++i) {
+        t.frame();
+        t.h.press();
+        t.frame();
+        t.h.release();
+    }
+    t.frames(2);
+    t.h.tap(Key::A, {.ctrl = true});
+    t.frame();
+    t.h.type(text);
+    t.frame();
+    t.h.tap(Key::Enter);
+    t.frames(2);
+}
+
+// The first number of the row that holds the control `label`, right of it.
+inline const ui::TreeNode* number_beside(EditorFixture& t, std::string_view label) {
+    const ui::TreeNode* at = t.control(label);
+    if (!at)
+        return nullptr;
+    for (const ui::TreeNode& node : t.h.tree())
+        if (node.info && node.info->role == WidgetRole::Slider && node.rect.min.y < at->rect.max.y &&
+            node.rect.max.y > at->rect.min.y && node.rect.min.x >= at->rect.max.x)
+            return &node;
+    return nullptr;
+}
+
+// The first number below the control `label` in its column.
+inline const ui::TreeNode* number_below(EditorFixture& t, std::string_view label) {
+    const ui::TreeNode* at = t.control(label);
+    if (!at)
+        return nullptr;
+    const ui::TreeNode* found = nullptr;
+    for (const ui::TreeNode& node : t.h.tree())
+        if (node.info && node.info->role == WidgetRole::Slider && node.rect.min.y >= at->rect.max.y - 1 &&
+            node.rect.min.x < at->rect.max.x && node.rect.max.x > at->rect.min.x &&
+            (!found || node.rect.min.y < found->rect.min.y))
+            found = &node;
+    return found;
+}
+
 } // namespace zevo::palette_testing

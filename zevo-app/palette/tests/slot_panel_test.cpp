@@ -102,6 +102,22 @@ public:
 
 TEST_F(SlotPanelTest, EveryRowsEditIsOneStepOfThatBoxOrOfItsSource) {
     start();
+    // Drags the number at the end of the row `row` sideways by `points`.
+    const auto dragging_beside = [](std::string_view row, float points) {
+        return [row, points](EditorFixture& t) {
+            const ui::TreeNode* number = palette_testing::number_beside(t, row);
+            ASSERT_TRUE(number) << "a number in the row " << row;
+            const ui::Vec2 at = number->rect.center();
+            t.h.move_to(at);
+            t.frame();
+            t.h.press();
+            t.frame();
+            t.h.move_to(at + ui::Vec2{points, 0});
+            t.frame();
+            t.h.release();
+            t.frames(2);
+        };
+    };
     const EditorFixture::Edit edits[] = {
         {"shows", box(0), false, [](EditorFixture& t) { t.pick("Shows", t.app->config().sources.sources[1].display_label()); }, [](AppConfig& c) { box_of(c, 0).source_id = blue; }},
         {"fit", box(0), false, clicking("Fit"), [](AppConfig& c) { box_of(c, 0).fit = Fit::Contain; }},
@@ -129,6 +145,11 @@ TEST_F(SlotPanelTest, EveryRowsEditIsOneStepOfThatBoxOrOfItsSource) {
          [](AppConfig& c) { box_of(c, 0).above.gap = 0.1f; }},
         {"caption opacity, stacked", box(0), true, typing("Opacity", "35"),
          [](AppConfig& c) { box_of(c, 0).above.style.background_opacity = 0.35f; }},
+        // In the row form the opacity is the number at the end of the "Box" row.
+        {"caption opacity", box(0), false, dragging_beside("Box", 20),
+         [](AppConfig& c) { box_of(c, 0).above.style.background_opacity = 0.7f; }},
+        {"caption opacity dragged below 0 % is none", box(1), false, dragging_beside("Box", -100),
+         [](AppConfig& c) { box_of(c, 1).above.style.background_opacity = 0.0f; }},
         {"caption box switch, stacked", box(1), true, clicking("Box behind the text"),
          [](AppConfig& c) { box_of(c, 1).above.style.background = false; }},
         {"caption font back to the system default", box(1), false, picking("Font", "(system default)"),

@@ -1,13 +1,16 @@
 // The rows of a library source under a Source layer's "Shows": every row's
 // edit is one undo step on the library entry, each kind shows its own rows,
 // the camera row hands the camera thread the index (again after Undo), a
-// drawing room shows no address, and the slide stepper stops at both ends.
+// drawing room shows no address, and the slide stepper stops at both ends,
+// also on a deck the output has loaded.
 #include "zevo-app/capture/camera.hpp"
 #include "zevo-app/capture/screen.hpp"
 #include "zevo-app/capture/window_capture.hpp"
+#include "zevo-app/compositor/publisher.hpp"
 #include "zevo-app/palette/source_pickers.hpp"
 #include "zevo-app/palette/tests/editor_fixture.hpp"
 #include "zevo-core/config/source_library.hpp"
+#include "zevo-core/tests/deck_builder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +230,65 @@ TEST_F(SourceRowsTest, TheBackgroundAndZoomRowsFollowTheirSwitchesInTheSameFrame
     for (const ui::TreeNode& node : h.tree())
         sliders += node.info && node.info->role == WidgetRole::Slider ? 1 : 0;
     EXPECT_EQ(sliders, before + 2) << "the blur strength and the zoom amount";
+}
+
+// The numbers under the two switches, the blur strength (0.1 to 1) and the
+// zoom amount (1 to 3 times): a typed value is one step, clamped to its range.
+TEST_F(SourceRowsTest, TheStrengthAndZoomNumbersAreOneStepEach) {
+    CameraSource treated;
+    treated.blur.enabled = true;
+    treated.smart_zoom = true;
+    config.sources.sources[cam - 1].source = treated;
+    start_with_lists();
+    // Each number is a row without a caption, under the switch it belongs to.
+    const auto typing_below = [](std::string_view over, std::string text) {
+        return [over, text](EditorFixture& t) {
+            const ui::TreeNode* number = palette_testing::number_below(t, over);
+            ASSERT_TRUE(number) << "a number below " << over;
+            palette_testing::type_number_at(t, number, text);
+        };
+    };
+    const EditorFixture::Edit edits[] = {
+        {"blur strength", layer_item(cam), false, typing_below("Background", "0.4"),
+         [](AppConfig& c) { source_of<CameraSource>(c, cam).blur.strength = 0.4f; }},
+        {"blur strength typed below its range, stacked", layer_item(cam), true, typing_below("Background", "0"),
+         [](AppConfig& c) { source_of<CameraSource>(c, cam).blur.strength = 0.1f; }},
+        {"zoom amount", layer_item(cam), false, typing_below("Smart zoom", "2.5"),
+         [](AppConfig& c) { source_of<CameraSource>(c, cam).smart_zoom_amount = 2.5f; }},
+        {"zoom amount typed past its range, stacked", layer_item(cam), true, typing_below("Smart zoom", "9"),
+         [](AppConfig& c) { source_of<CameraSource>(c, cam).smart_zoom_amount = 3.0f; }},
+    };
+    check_edits(edits);
+}
+
+// A deck whose runtime has loaded 10 slides, shown on its last one: the
+// stepper offers only "Previous slide", and a click on it goes back one.
+TEST_F(SourceRowsTest, ADeckOfTenOnItsLastSlideSwitchesNextSlideOff) {
+    const std::string slides = dir.file("ten.pptx").string();
+    test::Entries entries = {{"ppt/presentation.xml", test::presentation_xml("")}};
+    for (int i = 1; i <= 10; ++i)
+        entries.emplace_back(fmt::format("ppt/slides/slide{}.xml", i), test::slide_xml(""));
+    test::write_zip(slides, entries);
+    config.sources.sources[deck - 1].source = PowerPointSource{slides, 9};
+    start_with_lists();
+    ASSERT_EQ(app->publisher().scene_runtime()->workers.deck_slide_count(slides), 10u);
+    for (const bool stack : {false, true}) {
+        show(layer_item(deck), stack);
+        // "Previous slide", the row's first control, answers to the row's
+        // caption.
+        ASSERT_TRUE(find("Next slide", WidgetRole::Button) && find("Slide", WidgetRole::Button)) << stack;
+        EXPECT_FALSE(find("Next slide", WidgetRole::Button)->info->enabled) << stack;
+        EXPECT_TRUE(find("Slide", WidgetRole::Button)->info->enabled) << stack;
+        EXPECT_TRUE(find("10 / 10")) << stack;
+    }
+    const std::size_t steps = app->undo_count();
+    click("Next slide");
+    EXPECT_EQ(source_of<PowerPointSource>(app->config_mut(), deck).slide, 9u);
+    EXPECT_EQ(app->undo_count(), steps);
+    click("Slide");
+    EXPECT_EQ(source_of<PowerPointSource>(app->config_mut(), deck).slide, 8u);
+    EXPECT_EQ(app->undo_count(), steps + 1);
+    EXPECT_TRUE(find("Next slide")->info->enabled) << "slide 9 of 10 goes on";
 }
 
 // The stepper on its own: a deck of 10 on its last slide and one of a
