@@ -39,17 +39,19 @@ protected:
     // Now and then LeakSanitizer's tracer itself crashes while it stops the
     // threads at exit (the GL driver leaves a score of idle threads behind),
     // after the tool has done its work. That is the runtime failing, not the
-    // tool, so such a run is played once more on the folder as it stood before.
+    // tool, so such a run is played again on the folder as it stood before,
+    // up to three more times (on a loaded machine the crash can come twice).
     Outcome shot(std::vector<std::string> args) {
         namespace fs = std::filesystem;
         const fs::path before = dir.path().string() + ".before";
         const bool kept = copy_files(dir.path(), before);
         Outcome out = spawn(args);
-        if (kept && out.output.find("LeakSanitizer has encountered a fatal error") != std::string::npos) {
+        for (int again = 0; again < 3 && kept && tracer_crashed(out); ++again) {
             std::error_code ec;
             fs::remove_all(dir.path(), ec);
-            if (copy_files(before, dir.path()))
-                out = spawn(args);
+            if (!copy_files(before, dir.path()))
+                break;
+            out = spawn(args);
         }
         std::error_code ec;
         fs::remove_all(before, ec);
@@ -57,6 +59,10 @@ protected:
     }
 
 private:
+    static bool tracer_crashed(const Outcome& out) {
+        return out.output.find("LeakSanitizer has encountered a fatal error") != std::string::npos;
+    }
+
     // Copies the folders and plain files under `from` to a fresh `to`;
     // false when any of it could not be copied.
     static bool copy_files(const std::filesystem::path& from, const std::filesystem::path& to) {
