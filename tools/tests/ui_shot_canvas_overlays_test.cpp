@@ -52,18 +52,8 @@ TEST_F(UiShot, TheNoticeOverTheCanvasSaysThereIsNothingToShowAndOffersASource) {
     EXPECT_FALSE(nodes(t, "main", "Undo").empty()) << "the canvas toolbar under the pointer";
 }
 
-TEST_F(UiShot, ChooseASourceOpensAWindowOverTheMainOne) {
-    std::ofstream(dir.file("s.json")) << settings();
-    const Outcome out =
-        shot({"--settings", "s.json", "--size", "1600x1000", "--script",
-              script("wait 1\nclick Choose a source\nframes 3\n"), "--tree", "t.json", "app"});
-    ASSERT_EQ(out.exit, 0) << out.output;
-    const json::JsonValue t = tree("t.json");
-    // The first-use tip keeps away from the window the click opened.
-    EXPECT_TRUE(nodes(t, "main", "Got it").empty());
-}
-
-// The click opens the settings on the Scene page.
+// The click opens the settings on the Scene page, and the first-use tip
+// keeps away from that window.
 TEST_F(UiShot, ChooseASourceOpensTheSettingsOnTheScenePage) {
     std::ofstream(dir.file("s.json")) << settings();
     const Outcome out =
@@ -71,6 +61,7 @@ TEST_F(UiShot, ChooseASourceOpensTheSettingsOnTheScenePage) {
               script("wait 1\nclick Choose a source\nframes 3\n"), "--tree", "t.json", "app"});
     ASSERT_EQ(out.exit, 0) << out.output;
     const json::JsonValue t = tree("t.json");
+    EXPECT_TRUE(nodes(t, "main", "Got it").empty());
     const auto row = nodes(t, "main", "Scene, Source, layers, look");
     ASSERT_EQ(row.size(), 1u);
     EXPECT_EQ(row[0]["selected"], json::JsonValue(true));
