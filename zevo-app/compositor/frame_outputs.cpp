@@ -10,37 +10,43 @@
 
 namespace zevo::publisher {
 
-std::shared_ptr<std::vector<std::uint8_t>> I420Pool::take(std::size_t size) {
-    for (const auto& own : buffers_) {
+namespace {
+
+// A kept item only the pool holds, made fit by `refit`; else a new one from
+// `make`, kept while the pool has room.
+template <class T, class Refit, class Make>
+std::shared_ptr<T> take_free(std::vector<std::shared_ptr<T>>& kept, std::size_t room, Refit refit, Make make) {
+    for (const auto& own : kept) {
         // Only the pool holds it, and nobody can take it again; the fence
         // orders the last reads of whoever let it go before the writing.
         if (own.use_count() == 1) {
             std::atomic_thread_fence(std::memory_order_acquire);
-            own->resize(size);
+            refit(*own);
             return own;
         }
     }
-    auto made = std::make_shared<std::vector<std::uint8_t>>(size);
-    if (buffers_.size() < kept_)
-        buffers_.push_back(made);
+    auto made = std::make_shared<T>(make());
+    if (kept.size() < room)
+        kept.push_back(made);
     return made;
 }
 
+} // namespace
+
+std::shared_ptr<std::vector<std::uint8_t>> I420Pool::take(std::size_t size) {
+    return take_free(
+        buffers_, kept_, [size](std::vector<std::uint8_t>& own) { own.resize(size); },
+        [size] { return std::vector<std::uint8_t>(size); });
+}
+
 std::shared_ptr<RgbaImage> PicturePool::take(std::uint32_t width, std::uint32_t height) {
-    for (const auto& own : pictures_) {
-        // Only the pool holds it, and nobody can take it again; the fence
-        // orders the last reads of whoever let it go before the writing.
-        if (own.use_count() == 1) {
-            std::atomic_thread_fence(std::memory_order_acquire);
-            if (own->width != width || own->height != height)
-                *own = RgbaImage::make(width, height);
-            return own;
-        }
-    }
-    auto made = std::make_shared<RgbaImage>(RgbaImage::make(width, height));
-    if (pictures_.size() < kept_)
-        pictures_.push_back(made);
-    return made;
+    return take_free(
+        pictures_, kept_,
+        [width, height](RgbaImage& own) {
+            if (own.width != width || own.height != height)
+                own = RgbaImage::make(width, height);
+        },
+        [width, height] { return RgbaImage::make(width, height); });
 }
 
 namespace {
