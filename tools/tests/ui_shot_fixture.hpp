@@ -35,58 +35,7 @@ struct Outcome {
 class UiShot : public ::testing::Test {
 protected:
     // Runs the tool in the test's folder, on a settings folder of its own.
-    //
-    // Now and then LeakSanitizer's tracer itself crashes while it stops the
-    // threads at exit (the GL driver leaves a score of idle threads behind),
-    // after the tool has done its work. That is the runtime failing, not the
-    // tool, so such a run is played again on the folder as it stood before,
-    // up to three more times (on a loaded machine the crash can come twice).
     Outcome shot(std::vector<std::string> args) {
-        namespace fs = std::filesystem;
-        const fs::path before = dir.path().string() + ".before";
-        const bool kept = copy_files(dir.path(), before);
-        Outcome out = spawn(args);
-        for (int again = 0; again < 3 && kept && tracer_crashed(out); ++again) {
-            std::error_code ec;
-            fs::remove_all(dir.path(), ec);
-            if (!copy_files(before, dir.path()))
-                break;
-            out = spawn(args);
-        }
-        std::error_code ec;
-        fs::remove_all(before, ec);
-        return out;
-    }
-
-private:
-    static bool tracer_crashed(const Outcome& out) {
-        return out.output.find("LeakSanitizer has encountered a fatal error") != std::string::npos;
-    }
-
-    // Copies the folders and plain files under `from` to a fresh `to`;
-    // false when any of it could not be copied.
-    static bool copy_files(const std::filesystem::path& from, const std::filesystem::path& to) {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        fs::remove_all(to, ec);
-        if (!fs::create_directories(to, ec))
-            return false;
-        for (auto it = fs::recursive_directory_iterator(from, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            const fs::path target = to / fs::relative(it->path(), from, ec);
-            if (ec)
-                return false;
-            if (it->is_directory(ec))
-                fs::create_directories(target, ec);
-            else if (it->is_regular_file(ec))
-                fs::copy_file(it->path(), target, ec);
-            if (ec)
-                return false;
-        }
-        return !ec;
-    }
-
-    Outcome spawn(std::vector<std::string> args) {
         args.insert(args.begin(), ZEVO_UI_SHOT_TOOL);
         std::vector<char*> argv;
         for (std::string& a : args)
@@ -125,7 +74,6 @@ private:
         return out;
     }
 
-protected:
     std::string script(const std::string& text) {
         const auto path = dir.file("script.txt");
         std::ofstream(path) << text;

@@ -49,9 +49,8 @@ std::vector<std::string> Folders::environment(bool multi) const {
     env.push_back("TMPDIR=" + temp.string());
     env.push_back("XDG_PICTURES_DIR=" + (dir.path() / "Pictures").string());
     env.push_back("XDG_VIDEOS_DIR=" + (dir.path() / "Videos").string());
-    // The window draws in software: without the renderer's worker threads,
-    // which LeakSanitizer's tracer now and then crashes on while it stops
-    // the threads at exit, after the program has done its work.
+    // The window draws in software on one thread: the renderer's workers
+    // would only crowd the cores the program shares with other tests.
     env.emplace_back("LP_NUM_THREADS=0");
     if (multi)
         env.emplace_back("ZEVO_MULTI=1");
