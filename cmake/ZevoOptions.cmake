@@ -111,6 +111,13 @@ endfunction()
 # (testing/own-display), for tests that grab keys, type, paint or capture
 # the screen: they then need not run alone. OPTIMIZED: see
 # zevo_test_code_options.
+#
+# A test of more than one core (PROCESSORS) starts only while that many are
+# free at once. Once a run is under way every core that frees is taken at
+# once by a test of one core, so such tests would wait for the run's end
+# and make a long tail: they carry a COST above that of every test of one
+# core (the highest is 100), so that a run without the times of an earlier
+# one starts them first.
 function(zevo_add_test name)
     cmake_parse_arguments(ARG "OWN_DISPLAY;OPTIMIZED" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
