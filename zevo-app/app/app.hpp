@@ -40,6 +40,10 @@ struct OutputDevice;
 namespace capture {
 class CameraBackend;
 }
+namespace cdp {
+struct WebKey;
+class WebWorker;
+}
 namespace backend {
 enum class BackendState;
 }
@@ -75,6 +79,9 @@ struct AppParts {
     // The pickers' display and window lists; null: the system's.
     std::function<std::vector<screen::DisplayInfo>()> list_displays;
     std::function<std::vector<window_capture::WindowInfo>()> list_windows;
+    // The worker behind each web page the scenes show; null: a headless
+    // browser of the system's.
+    std::function<std::shared_ptr<cdp::WebWorker>(const cdp::WebKey&)> start_web_page;
     // Whether the camera backend is registered on this machine.
     std::function<bool()> backend_registered;
     // Creates the virtual camera under a name within a retry budget.

@@ -1,6 +1,7 @@
 #include "zevo-app/app/testing/fake_parts.hpp"
 
 #include "zevo-app/capture/camera.hpp"
+#include "zevo-app/capture/web.hpp"
 #include "zevo-app/compositor/virtual_camera.hpp"
 #include "zevo-platform/virtual_camera.hpp"
 
@@ -37,6 +38,8 @@ AppParts fake_parts(const std::filesystem::path& recording_folder) {
     p.set_mic_muted = [](bool) -> Result<void> { return {}; };
     p.recording_folder = [folder = recording_folder.string()] { return folder; };
     p.exit_watchdog = false;
+    // A page without a browser to show it: it tells so and starts nothing.
+    p.start_web_page = [](const cdp::WebKey& key) { return cdp::spawn_webview(key, {}); };
     p.remote_limits.loopback_only = true;
     // No real dialog ever blocks a test run: every one is cancelled.
     p.file_dialog = [](const platform::FileDialogRequest&) -> platform::FileDialogAnswer {
