@@ -1,13 +1,11 @@
 #include "zevo-app/capture/assets.hpp"
 
+#include "zevo-core/file_bytes.hpp"
 #include "zevo-core/overlay/system_font.hpp"
 #include "zevo-core/pictures.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace zevo::assets {
 
@@ -19,17 +17,10 @@ constexpr std::uintmax_t max_picture_file_bytes = 256u << 20;
 } // namespace
 
 SharedImage load_image(const std::string& path) {
-    std::error_code error;
-    auto size = std::filesystem::file_size(path, error);
-    if (error || size > max_picture_file_bytes)
+    const auto bytes = files::read_bytes(path, max_picture_file_bytes);
+    if (!bytes)
         return nullptr;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return nullptr;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        return nullptr;
-    auto picture = pictures::decode(bytes);
+    auto picture = pictures::decode(*bytes);
     if (!picture)
         return nullptr;
     return std::make_shared<const RgbaImage>(std::move(*picture));

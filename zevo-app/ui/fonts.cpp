@@ -1,14 +1,13 @@
 #include "zevo-app/ui/fonts.hpp"
 
 #include "zevo-app/ui/font_service.hpp"
+#include "zevo-core/file_bytes.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-platform/paths.hpp"
 
 #include <imgui.h>
 
 #include <cstdint>
-#include <fstream>
-#include <system_error>
 #include <utility>
 
 namespace zevo::ui {
@@ -92,20 +91,9 @@ FontLoader installed_fonts() {
 }
 
 std::optional<std::vector<unsigned char>> read_font_file(const std::filesystem::path& path) {
-    // A folder opens as a stream too, with no size to read.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
     // In one read: the CJK collection alone is some twenty megabytes.
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || static_cast<std::uintmax_t>(size) > max_font_bytes)
-        return std::nullopt;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    auto bytes = files::read_bytes(path, max_font_bytes);
+    if (!bytes || bytes->empty())
         return std::nullopt;
     return bytes;
 }

@@ -1,13 +1,14 @@
 #include "zevo-core/overlay/font.hpp"
 
+#include "zevo-core/file_bytes.hpp"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_ADVANCES_H
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <limits>
 #include <mutex>
 
 namespace zevo::overlay {
@@ -149,21 +150,10 @@ std::optional<GlyphOutline> Font::outline(std::uint16_t id) const {
 }
 
 FontHandle load_font_file(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    auto bytes = files::read_bytes(path, std::numeric_limits<std::uintmax_t>::max());
+    if (!bytes)
         return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return nullptr;
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-    if (in.bad())
-        return nullptr;
-    return Font::from_bytes(std::move(bytes));
+    return Font::from_bytes(std::move(*bytes));
 }
 
 } // namespace zevo::overlay
