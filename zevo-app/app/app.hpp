@@ -43,7 +43,7 @@ class CameraBackend;
 namespace cdp {
 struct WebKey;
 class WebWorker;
-}
+} // namespace cdp
 namespace backend {
 enum class BackendState;
 }

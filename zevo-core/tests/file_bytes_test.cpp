@@ -21,7 +21,7 @@ void write(const std::filesystem::path& path, const std::string& bytes) {
 
 TEST(FileBytes, AFileComesBackByteForByteUpToItsLimit) {
     TempDir dir;
-    const std::string bytes("\x00\xff\r\n\x1a" "font", 9);
+    const std::string bytes{'\0', '\xff', '\r', '\n', '\x1a', 'f', 'o', 'n', 't'};
     write(dir.file("a.bin"), bytes);
     const auto read = read_bytes(dir.file("a.bin"), bytes.size());
     ASSERT_TRUE(read);
