@@ -6,6 +6,7 @@
 #include "tools/zevo-ui-shot/shot_tree.hpp"
 
 #include "zevo-base/json/json.hpp"
+#include "zevo-core/config/app_config.hpp"
 
 #include <gtest/gtest.h>
 
@@ -195,12 +196,16 @@ TEST_F(ConfigFile, ThemeAndLanguageAreSetInTheCopyOrMakeANewFile) {
     EXPECT_EQ((*doc)["language"], json::JsonValue("ja"));
     EXPECT_EQ((*doc)["x"], json::JsonValue(3));
 
+    // Without a settings file: today's defaults with the choices, a document
+    // the program reads as it stands (not as an old one to migrate, which
+    // would lose the theme).
     std::filesystem::remove(config());
-    ASSERT_TRUE(prepare_config(config(), {.settings = {}, .theme = "dark", .language = {}}));
-    doc = json::value_from_str(read(config()));
-    ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->size(), 1u);
-    EXPECT_EQ((*doc)["ui"]["theme"], json::JsonValue("dark"));
+    ASSERT_TRUE(prepare_config(config(), {.settings = {}, .theme = "light", .language = "de"}));
+    const auto settings = AppConfig::from_json_str(read(config()));
+    ASSERT_TRUE(settings.has_value());
+    EXPECT_EQ(settings->version, AppConfig{}.version);
+    EXPECT_EQ(settings->ui.theme, "light");
+    EXPECT_EQ(settings->language, "de");
 }
 
 TEST_F(ConfigFile, AnUnreadableOrBrokenFileIsAnError) {

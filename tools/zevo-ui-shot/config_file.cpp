@@ -1,6 +1,7 @@
 #include "tools/zevo-ui-shot/config_file.hpp"
 
 #include "zevo-base/json/json.hpp"
+#include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/text_file.hpp"
 
 #include <system_error>
@@ -21,13 +22,17 @@ std::expected<void, std::string> prepare_config(const std::filesystem::path& con
         return {};
     }
     if (choices.theme || choices.language) {
-        json::JsonValue doc = json::JsonValue::object();
-        if (choices.settings) {
-            auto parsed = json::value_from_str(text);
-            if (!parsed || parsed->as_object() == nullptr)
-                return std::unexpected(choices.settings->string() + " holds no settings object");
-            doc = std::move(*parsed);
-        }
+        // Without a settings file the choices go into a whole document of
+        // today's defaults: a file of just those keys has no version, so the
+        // program would read it as the oldest format and its migration would
+        // drop the theme (and report an upgrade that never was).
+        if (!choices.settings)
+            text = AppConfig{}.serialize();
+        auto parsed = json::value_from_str(text);
+        if (!parsed || parsed->as_object() == nullptr)
+            return std::unexpected((choices.settings ? choices.settings->string() : "the default settings") +
+                                   " holds no settings object");
+        json::JsonValue doc = std::move(*parsed);
         if (choices.theme) {
             json::JsonValue ui = doc["ui"].as_object() != nullptr ? doc["ui"] : json::JsonValue::object();
             ui.set("theme", *choices.theme);

@@ -16,8 +16,8 @@ struct ConfigChoices {
 
 // Writes `config` (config.json of the settings folder): a copy of the
 // settings file, then the theme and language set in it; without a settings
-// file, a new file holding just those keys. With no choice at all an
-// existing file is left as it is. The error names an unreadable file.
+// file, today's default settings with those keys set. With no choice at all
+// an existing file is left as it is. The error names an unreadable file.
 std::expected<void, std::string> prepare_config(const std::filesystem::path& config,
                                                 const ConfigChoices& choices);
 
