@@ -226,13 +226,16 @@ std::vector<Problem> check_placeholders(std::span<const Table> tables) {
 std::vector<Problem> check_identical(std::span<const Table> tables, const Lists& lists) {
     std::vector<Problem> out;
     const auto keys = row_keys(tables);
+    std::set<std::string, std::less<>> translated; // rows with a cell other than their key
     for (const Table& t : tables)
         for (const TableRow& r : t.rows) {
             if (r.cells.size() != column_count)
                 continue;
             const bool same = std::all_of(r.cells.begin() + 1, r.cells.end(),
                                           [&](const std::string& c) { return c == r.key(); });
-            if (same && !find_entry(lists.identical, r.key()))
+            if (!same)
+                translated.insert(r.key());
+            else if (!find_entry(lists.identical, r.key()))
                 out.push_back({at(t.name, r.line),
                                shown(r.key()) +
                                    " reads the same in every language: translate it, or list it in " +
@@ -241,6 +244,9 @@ std::vector<Problem> check_identical(std::span<const Table> tables, const Lists&
     for (const ListEntry& e : lists.identical.entries)
         if (!keys.contains(e.text))
             out.push_back({at(lists.identical.name, e.line), shown(e.text) + " names no row"});
+        else if (translated.contains(e.text))
+            out.push_back({at(lists.identical.name, e.line),
+                           shown(e.text) + " is translated now: take it off the list"});
     return out;
 }
 

@@ -159,12 +159,14 @@ TEST(Checks, ARowTheSameInEveryLanguageIsListed) {
     const std::vector<Table> tables = {
         table("1-a.tsv", {same(2, "PowerPoint"), same(3, "720p, 30 fps"), nearly, row(5, "Scene")})};
     Lists lists;
-    lists.identical = list("same-in-every-language.tsv", {{"PowerPoint", "product name"}, {"Gone", "stale"}});
+    lists.identical = list("same-in-every-language.tsv",
+                           {{"PowerPoint", "product name"}, {"Gone", "stale"}, {"OK", "was the same once"}});
     EXPECT_EQ(lines(check_identical(tables, lists)),
               (std::vector<std::string>{
                   "1-a.tsv:3: \"720p, 30 fps\" reads the same in every language: translate it, or list it in "
                   "same-in-every-language.tsv with the reason",
                   "same-in-every-language.tsv:2: \"Gone\" names no row",
+                  "same-in-every-language.tsv:3: \"OK\" is translated now: take it off the list",
               }));
 }
 
