@@ -4,38 +4,32 @@
 #pragma once
 
 #include "zevo-app/app/app.hpp"
-#include "zevo-app/app/tests/app_fixture.hpp"
+#include "zevo-app/app/tests/clocked_app_fixture.hpp"
 #include "zevo-app/live/live_toolbar.hpp"
 #include "zevo-app/live/shortcuts.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/ui.hpp"
 
 #include <chrono>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zevo::testing {
 
-class RailFixture : public AppFixture {
+class RailFixture : public ClockedAppFixture {
 protected:
     static constexpr ui::Vec2 window{800, 900};
     static constexpr ui::Rect rail{{8, 8}, {84, 900}};
 
     void SetUp() override {
-        AppFixture::SetUp();
-        config.ui.tour_done = true;
-    }
-    void TearDown() override {
-        if (app)
-            app->on_exit();
+        ClockedAppFixture::SetUp();
+        clock = App::Clock::time_point{} + std::chrono::hours(10);
     }
 
     void start(bool expert) {
         config.ui.mode = expert ? "expert" : "starter";
-        AppParts parts = fake_parts();
-        parts.now = [this] { return clock; };
+        AppParts parts = clocked_parts();
         parts.open_with_shell = [this](std::string_view target) -> Result<void> {
             if (refuse_opening)
                 return fail("no browser");
@@ -74,8 +68,6 @@ protected:
     }
 
     ui::testing::Harness h{window};
-    App::Clock::time_point clock = App::Clock::time_point{} + std::chrono::hours(10);
-    std::unique_ptr<App> app;
     std::vector<std::string> opened;
     bool refuse_opening = false;
 };
