@@ -97,8 +97,9 @@ std::optional<std::string> AudioCapture::error_text() const {
     return shared_->error;
 }
 
-AudioMix::AudioMix(std::optional<AudioCapture> mic, std::optional<AudioCapture> desk)
-    : microphone(std::move(mic)), desktop(std::move(desk)) {}
+AudioMix::AudioMix(std::optional<AudioCapture> mic, std::optional<AudioCapture> desk, Clock::time_point at)
+    : microphone(std::move(mic)), desktop(std::move(desk)),
+      timeline({microphone.has_value(), desktop.has_value()}), started(at) {}
 
 std::optional<AudioMix> AudioMix::start(bool mic, bool desk) {
     if (!mic && !desk)
@@ -109,6 +110,21 @@ std::optional<AudioMix> AudioMix::start(bool mic, bool desk) {
     if (desk)
         d.emplace(record_audio::spawn_capture(AudioSource::Desktop));
     return AudioMix(std::move(m), std::move(d));
+}
+
+void AudioMix::drop(AudioSource source) {
+    (source == AudioSource::Microphone ? microphone : desktop).reset();
+    timeline.drop(static_cast<std::size_t>(source));
+}
+
+std::int64_t AudioMix::due_at(Clock::time_point now) const {
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - started).count();
+    return std::max<std::int64_t>(0, us) * record_audio::frames_per_second / 1'000'000;
+}
+
+AudioMix::Clock::time_point AudioMix::output_end() const {
+    using Frames = std::chrono::duration<std::int64_t, std::ratio<1, record_audio::frames_per_second>>;
+    return started + std::chrono::duration_cast<Clock::duration>(Frames(timeline.emitted()));
 }
 
 namespace record_audio {
@@ -132,52 +148,35 @@ void append_packet(std::vector<std::int16_t>& buffer, std::span<const std::int16
     }
 }
 
-void add_saturating(std::span<const std::int16_t> a, std::span<const std::int16_t> b,
-                    std::span<std::int16_t> out) {
-    // Plain element loop over 32-bit sums: the compiler vectorises it.
-    const std::size_t n = out.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        std::int32_t s = std::int32_t{a[i]} + std::int32_t{b[i]};
-        out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(s, -32768, 32767));
-    }
+namespace {
+void take_into(AudioMix& m, std::optional<AudioCapture>& capture, AudioSource source, std::int64_t due) {
+    if (!capture)
+        return;
+    const auto lane = static_cast<std::size_t>(source);
+    m.timeline.deliver(lane, capture->take_samples(), due);
+    if (capture->error_text())
+        m.timeline.drop(lane);
 }
 
-std::vector<std::int16_t> mix_pending(std::vector<std::int16_t>& mic, std::vector<std::int16_t>& desk) {
-    std::size_t n = std::min(mic.size(), desk.size());
-    const std::size_t longest = std::max(mic.size(), desk.size());
-    if (longest > n + drift_limit) {
-        mic.resize(longest, 0);
-        desk.resize(longest, 0);
-        n = longest;
-    }
-    if (n == 0)
-        return {};
-    std::vector<std::int16_t> out(n);
-    add_saturating(std::span(mic).first(n), std::span(desk).first(n), out);
-    mic.erase(mic.begin(), mic.begin() + static_cast<std::ptrdiff_t>(n));
-    desk.erase(desk.begin(), desk.begin() + static_cast<std::ptrdiff_t>(n));
-    return out;
+std::int64_t take_captured(AudioMix& m, std::chrono::steady_clock::time_point now) {
+    const std::int64_t due = m.due_at(now);
+    take_into(m, m.microphone, AudioSource::Microphone, due);
+    take_into(m, m.desktop, AudioSource::Desktop, due);
+    return due;
+}
+} // namespace
+
+std::vector<std::int16_t> mix(AudioMix& m, std::chrono::steady_clock::time_point now) {
+    return m.timeline.take(take_captured(m, now));
 }
 
 std::vector<std::int16_t> mix(AudioMix& m) {
-    auto take_into = [](std::optional<AudioCapture>& capture, std::vector<std::int16_t>& pending) {
-        if (!capture)
-            return;
-        auto got = capture->take_samples();
-        if (pending.empty())
-            pending = std::move(got);
-        else
-            pending.insert(pending.end(), got.begin(), got.end());
-    };
-    take_into(m.microphone, m.pending_microphone);
-    take_into(m.desktop, m.pending_desktop);
-    if (m.microphone && m.desktop)
-        return mix_pending(m.pending_microphone, m.pending_desktop);
-    if (m.microphone)
-        return std::exchange(m.pending_microphone, {});
-    if (m.desktop)
-        return std::exchange(m.pending_desktop, {});
-    return {};
+    return mix(m, std::chrono::steady_clock::now());
+}
+
+std::vector<std::int16_t> mix_to_end(AudioMix& m, std::chrono::steady_clock::time_point until) {
+    take_captured(m, std::chrono::steady_clock::now());
+    return m.timeline.take_all(m.due_at(until));
 }
 
 namespace {

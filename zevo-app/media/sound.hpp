@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "zevo-app/media/sound_timeline.hpp"
 #include "zevo-base/result.hpp"
 #include "zevo-platform/audio_device.hpp"
 
@@ -30,9 +32,6 @@ std::string_view display_name(AudioSource source);
 namespace record_audio {
 // 30 seconds of interleaved stereo samples.
 inline constexpr std::size_t buffer_limit = 2'880'000;
-// Half a second: how far one source may run ahead in a mix before the other
-// side is padded with silence.
-inline constexpr std::size_t drift_limit = 48'000;
 } // namespace record_audio
 
 struct AudioCaptureShared {
@@ -63,17 +62,29 @@ private:
     std::jthread thread_;
 };
 
-// The state of one mixed sound stream.
+// One sound stream of one or both sources, paced by the wall clock from
+// `started` on (see SoundTimeline): lane 0 of the time line is the
+// microphone, lane 1 the desktop.
 class AudioMix {
 public:
+    using Clock = std::chrono::steady_clock;
+
     // None when neither source is asked for.
     static std::optional<AudioMix> start(bool microphone, bool desktop);
-    AudioMix(std::optional<AudioCapture> microphone, std::optional<AudioCapture> desktop);
+    AudioMix(std::optional<AudioCapture> microphone, std::optional<AudioCapture> desktop,
+             Clock::time_point started = Clock::now());
 
-    std::vector<std::int16_t> pending_microphone;
-    std::vector<std::int16_t> pending_desktop;
+    // Stops the source's capture; the other source goes on alone.
+    void drop(AudioSource source);
+    // Frames of the time line that the wall clock has reached at `now`.
+    std::int64_t due_at(Clock::time_point now) const;
+    // The instant that the sound which has come out so far reaches.
+    Clock::time_point output_end() const;
+
     std::optional<AudioCapture> microphone;
     std::optional<AudioCapture> desktop;
+    record_audio::SoundTimeline timeline;
+    Clock::time_point started;
 };
 
 namespace record_audio {
@@ -85,18 +96,14 @@ AudioCapture spawn_capture(AudioSource source);
 void append_packet(std::vector<std::int16_t>& buffer, std::span<const std::int16_t> data, std::size_t frames,
                    bool silent);
 
-// Takes what both captures delivered and returns what can be mixed now.
+// Takes what the captures delivered and returns the sound that has become
+// due by `now` (see SoundTimeline); a capture that has failed holds nothing
+// back from then on.
+std::vector<std::int16_t> mix(AudioMix& mix, std::chrono::steady_clock::time_point now);
 std::vector<std::int16_t> mix(AudioMix& mix);
-
-// The two-source step of `mix` on the pending vectors: the common length
-// mixed with saturation, after padding the lagging side with zeros when the
-// other has run more than half a second ahead. The rest stays pending.
-std::vector<std::int16_t> mix_pending(std::vector<std::int16_t>& microphone,
-                                      std::vector<std::int16_t>& desktop);
-
-// `a[i] + b[i]` with saturation into `out`; the three have equal lengths.
-void add_saturating(std::span<const std::int16_t> a, std::span<const std::int16_t> b,
-                    std::span<std::int16_t> out);
+// The same without waiting for a source that is behind: everything up to
+// `until`, for the end of a recording.
+std::vector<std::int16_t> mix_to_end(AudioMix& mix, std::chrono::steady_clock::time_point until);
 
 // The default microphone's own mute switch: every program that records from
 // it hears silence while it is set.

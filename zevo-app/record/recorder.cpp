@@ -113,9 +113,10 @@ struct MixedSound {
     AudioMix mix;
 };
 
+// A track of one source alone, paced by the wall clock as a mix is.
 struct SourceTrack {
     AudioTrack track;
-    AudioCapture capture;
+    AudioMix sound;
 };
 
 struct SeparateSound {
@@ -142,6 +143,7 @@ struct Recorder::Impl {
     Clock::time_point start;
     std::uint64_t frames_written = 0;
     std::int64_t last_video_time = -1;
+    std::int64_t last_video_end = 0; // where the last picture's duration ends
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::filesystem::path path;
@@ -150,7 +152,6 @@ struct Recorder::Impl {
     std::vector<std::int64_t> last_dts;
     PacketPtr packet;
 
-    std::int64_t elapsed() const { return elapsed_at(Clock::now()); }
     std::int64_t elapsed_at(Clock::time_point at) const {
         return std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
                    at - start)
@@ -219,11 +220,13 @@ struct Recorder::Impl {
         return r;
     }
 
-    Result<void> write_audio(AudioTrack& track, std::span<const std::int16_t> samples) {
+    // `ends_at`: the instant the samples' last frame belongs to.
+    Result<void> write_audio(AudioTrack& track, std::span<const std::int16_t> samples,
+                             Clock::time_point ends_at) {
         if (samples.empty())
             return {};
         const std::uint64_t frames = samples.size() / 2;
-        track.clock.advance(elapsed(), frames);
+        track.clock.advance(elapsed_at(ends_at), frames);
         auto aac = encode::encode_audio(track.encoder, samples);
         if (!aac)
             return fail(aac.error());
@@ -238,17 +241,20 @@ struct Recorder::Impl {
         return {};
     }
 
-    Result<void> pump_audio() {
-        if (auto* m = std::get_if<MixedSound>(&sound)) {
-            auto samples = record_audio::mix(m->mix);
-            return write_audio(m->track, samples);
-        }
+    // `end`: the recording ends there, so no source is waited for.
+    Result<void> pump_track(AudioTrack& track, AudioMix& mix, std::optional<Clock::time_point> end) {
+        auto samples = end ? record_audio::mix_to_end(mix, *end) : record_audio::mix(mix);
+        return write_audio(track, samples, mix.output_end());
+    }
+
+    Result<void> pump_audio(std::optional<Clock::time_point> end = std::nullopt) {
+        if (auto* m = std::get_if<MixedSound>(&sound))
+            return pump_track(m->track, m->mix, end);
         if (auto* s = std::get_if<SeparateSound>(&sound)) {
             for (auto* t : {&s->microphone, &s->desktop}) {
                 if (!*t)
                     continue;
-                auto samples = (*t)->capture.take_samples();
-                if (auto w = write_audio((*t)->track, samples); !w)
+                if (auto w = pump_track((*t)->track, (*t)->sound, end); !w)
                     return w;
             }
         }
@@ -290,10 +296,8 @@ struct Recorder::Impl {
                 return;
             }
             SeparateSound sep;
-            sep.microphone.emplace(
-                SourceTrack{std::move(*mic), record_audio::spawn_capture(AudioSource::Microphone)});
-            sep.desktop.emplace(
-                SourceTrack{std::move(*desk), record_audio::spawn_capture(AudioSource::Desktop)});
+            sep.microphone.emplace(SourceTrack{std::move(*mic), std::move(*AudioMix::start(true, false))});
+            sep.desktop.emplace(SourceTrack{std::move(*desk), std::move(*AudioMix::start(false, true))});
             sound = std::move(sep);
             return;
         }
@@ -383,20 +387,27 @@ std::optional<std::string> Recorder::take_audio_error() {
     if (s.startup_sound_error)
         return std::exchange(s.startup_sound_error, std::nullopt);
     if (auto* m = std::get_if<MixedSound>(&s.sound)) {
-        std::optional<std::string> text;
-        if (m->mix.microphone)
-            text = m->mix.microphone->error_text();
-        if (!text && m->mix.desktop)
-            text = m->mix.desktop->error_text();
-        if (text)
-            s.sound = std::monostate{};
-        return text;
+        // The failed source leaves the mix; the other one goes on in the
+        // same track.
+        for (auto source : {AudioSource::Microphone, AudioSource::Desktop}) {
+            auto& capture = source == AudioSource::Microphone ? m->mix.microphone : m->mix.desktop;
+            if (!capture)
+                continue;
+            if (auto text = capture->error_text()) {
+                m->mix.drop(source);
+                if (!m->mix.microphone && !m->mix.desktop)
+                    s.sound = std::monostate{};
+                return text;
+            }
+        }
+        return std::nullopt;
     }
     if (auto* sep = std::get_if<SeparateSound>(&s.sound)) {
         for (auto* t : {&sep->microphone, &sep->desktop}) {
             if (!*t)
                 continue;
-            if (auto text = (*t)->capture.error_text()) {
+            const auto& capture = (*t)->sound.microphone ? (*t)->sound.microphone : (*t)->sound.desktop;
+            if (auto text = capture->error_text()) {
                 t->reset();
                 return text;
             }
@@ -442,6 +453,7 @@ Result<void> Recorder::write_i420(std::span<const std::uint8_t> picture, Clock::
             return w;
     }
     s.last_video_time = time.time;
+    s.last_video_end = time.time + time.duration;
     ++s.frames_written;
     return {};
 }
@@ -450,7 +462,11 @@ void Recorder::finish() {
     if (!impl_)
         return;
     auto& s = *impl_;
-    (void)s.pump_audio();
+    // The sound ends with the last picture: a source that is behind is not
+    // waited for, and what came after that picture is not kept.
+    (void)s.pump_audio(s.start +
+                       std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>(s.last_video_end)));
     if (s.header_written) {
         av_write_trailer(s.oc.get());
         s.oc.reset();

@@ -48,14 +48,15 @@ SampleTime video_sample_time(std::int64_t elapsed, std::int64_t last_time);
 } // namespace record
 
 // Where one sound track stands: anchored at its first chunk, then advanced by
-// its sample count at exactly 48,000 frames a second.
+// its sample count at exactly 48,000 frames a second. That the count follows
+// the wall clock is the sound's own business: its mix is paced by it.
 struct TrackClock {
     bool started = false;
     std::int64_t base_time = 0;       // 100-ns units
     std::uint64_t frames_written = 0; // stereo frames
 
-    // Times a chunk of `frames` written `elapsed` (100 ns) after the start;
-    // the first chunk of a track ends at the moment it is written.
+    // Times a chunk of `frames` whose last frame belongs `elapsed` (100 ns)
+    // after the start; the first chunk of a track ends there.
     record::SampleTime advance(std::int64_t elapsed, std::uint64_t frames);
 };
 

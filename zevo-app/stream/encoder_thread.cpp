@@ -161,7 +161,10 @@ void encoder_thread(std::stop_token stop, ChannelReceiver<StreamFrame> frames,
             continue;
         }
         if (!audio_base) {
-            std::int64_t base = ms_since(shared->started, Clock::now()) -
+            // The batch ends where the mix's time line has come to, which
+            // may be a little before now while a source is waited for.
+            const auto ends_at = mix ? mix->output_end() : Clock::now();
+            std::int64_t base = ms_since(shared->started, ends_at) -
                                 static_cast<std::int64_t>(batch.size() / 2 * 1000 / 48'000);
             audio_base = std::max<std::int64_t>(0, base);
         }

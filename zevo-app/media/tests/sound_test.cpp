@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <numeric>
 #include <thread>
 
@@ -101,38 +102,164 @@ TEST(AudioMixArithmetic, SaturatingSums) {
     }
 }
 
-TEST(AudioMixArithmetic, CommonLengthIsMixedAndTheRestStaysPending) {
-    Samples mic = {100, 200, 300, 400, 500, 600};
-    Samples desk = {1, 2, 3, 4};
-    auto out = record_audio::mix_pending(mic, desk);
-    EXPECT_EQ(out, (Samples{101, 202, 303, 404}));
-    EXPECT_EQ(mic, (Samples{500, 600}));
-    EXPECT_TRUE(desk.empty());
-    // Nothing in common yet: nothing comes out and nothing is lost.
-    EXPECT_TRUE(record_audio::mix_pending(mic, desk).empty());
-    EXPECT_EQ(mic, (Samples{500, 600}));
+// Frame f of the microphone's own sound, in both channels: a value that tells
+// where on the time line it belongs.
+std::int16_t mark(std::int64_t f) {
+    return static_cast<std::int16_t>(1 + f % 30'000);
 }
 
-TEST(AudioMixArithmetic, DriftRule) {
-    struct Case {
-        std::size_t ahead;     // how far the microphone runs ahead of the desktop
-        std::size_t mixed;     // samples that come out
-        std::size_t left_over; // microphone samples still pending
-    };
-    for (auto c : {Case{48'000, 10, 48'000}, Case{48'001, 48'011, 0}, Case{100'000, 100'010, 0}}) {
-        Samples mic(10 + c.ahead, 5);
-        Samples desk(10, 1);
-        auto out = record_audio::mix_pending(mic, desk);
-        ASSERT_EQ(out.size(), c.mixed) << c.ahead;
-        EXPECT_EQ(mic.size(), c.left_over) << c.ahead;
-        EXPECT_TRUE(desk.empty());
-        EXPECT_EQ(out.front(), 6);
-        // Past the desktop's samples the microphone is mixed with zeros.
-        EXPECT_EQ(out.back(), c.left_over ? 6 : 5);
+// How many frames a source has delivered by step s of 10 ms (480 frames).
+using Delivered = std::function<std::int64_t(std::int64_t step)>;
+
+struct TimelineRun {
+    Samples out;                  // everything that came out, to the end
+    std::int64_t end_due = 0;     // the frame the clock reached
+    std::int64_t most_behind = 0; // the furthest the output lagged the clock
+    std::int64_t ahead = 0;       // the furthest the output ran ahead of the clock
+    std::size_t most_pending = 0; // the microphone's largest backlog, in frames
+};
+
+// Runs a mix of the microphone (marked samples) and the desktop (zeros, so
+// that the output shows the microphone's placement) for `steps` steps of 10
+// ms, taking what is due after each step and everything at the end.
+TimelineRun run_timeline(std::int64_t steps, const Delivered& mic, const Delivered& desk) {
+    record_audio::SoundTimeline line({true, true});
+    TimelineRun run;
+    std::int64_t mic_sent = 0, desk_sent = 0;
+    for (std::int64_t step = 0; step <= steps; ++step) {
+        const std::int64_t due = step * 480;
+        if (const std::int64_t n = mic(step) - mic_sent; n > 0) {
+            Samples part(static_cast<std::size_t>(n) * 2);
+            std::int16_t* to = part.data();
+            for (std::int64_t f = mic_sent; f < mic_sent + n; ++f, to += 2)
+                to[0] = to[1] = mark(f);
+            line.deliver(0, part, due);
+            mic_sent += n;
+        }
+        if (const std::int64_t n = desk(step) - desk_sent; n > 0) {
+            line.deliver(1, Samples(static_cast<std::size_t>(n) * 2, 0), due);
+            desk_sent += n;
+        }
+        auto got = line.take(due);
+        run.out.insert(run.out.end(), got.begin(), got.end());
+        run.most_behind = std::max(run.most_behind, due - line.emitted());
+        run.ahead = std::max(run.ahead, line.emitted() - due);
+        run.most_pending = std::max(run.most_pending, line.lane(0).pending.size() / 2);
+        run.end_due = due;
     }
-    // The desktop running ahead is padded the same way.
-    Samples mic, desk(48'002, 3);
-    EXPECT_EQ(record_audio::mix_pending(mic, desk).size(), 48'002u);
+    auto rest = line.take_all(run.end_due);
+    run.out.insert(run.out.end(), rest.begin(), rest.end());
+    return run;
+}
+
+// Over frames [from, to) of the output: the frames that are silent, the
+// longest silent run, and the frames whose microphone sound sits elsewhere
+// than the first one's does (where a source's sound starts on the time line
+// is a guess: its packets say when they arrived, not when they were heard).
+struct Placement {
+    std::int64_t silent = 0;
+    std::int64_t longest_silence = 0;
+    std::int64_t misplaced = 0;
+};
+Placement placement(const Samples& out, std::int64_t from, std::int64_t to) {
+    Placement p;
+    std::optional<std::int64_t> shift;
+    std::int64_t run = 0;
+    to = std::min(to, static_cast<std::int64_t>(out.size() / 2));
+    for (std::int64_t f = from; f < to; ++f) {
+        const std::int16_t v = out[static_cast<std::size_t>(f) * 2];
+        if (v == 0) {
+            ++p.silent;
+            p.longest_silence = std::max(p.longest_silence, ++run);
+            continue;
+        }
+        run = 0;
+        if (!shift)
+            shift = f - (v - 1);
+        if (v != mark(f - *shift) || out[static_cast<std::size_t>(f) * 2 + 1] != v)
+            ++p.misplaced;
+    }
+    return p;
+}
+
+Delivered steady() {
+    return [](std::int64_t step) { return step * 480; };
+}
+Delivered in_packets(std::int64_t frames) {
+    return [frames](std::int64_t step) { return step * 480 / frames * frames; };
+}
+
+TEST(SoundTimeline, TheOutputFollowsTheClockAndKeepsEverySampleInPlace) {
+    struct Case {
+        const char* name;
+        Delivered mic, desk;
+        std::int64_t silent_at_most; // frames of the microphone's own time that come out silent
+        std::int64_t behind_at_most; // how far the output may lag the clock
+    };
+    const std::int64_t hold = record_audio::hold_frames;
+    const Case cases[] = {
+        {"packets of other sizes", in_packets(1'024), in_packets(441), 0, 1'024 + 480},
+        // A fixed-latency source such as a 44.1 kHz sine source hands over
+        // two seconds at a time, at the start of each.
+        {"two-second blocks that come early", [](std::int64_t step) { return (step / 200 + 1) * 96'000; },
+         steady(), 0, 480},
+        {"the desktop delivers nothing", steady(), [](std::int64_t) { return 0; }, 0, hold + 480},
+        // Nothing for a second, then all of that second at once: what had
+        // gone out as silence stays silent, the rest keeps its place.
+        {"a second's stall",
+         [](std::int64_t step) { return step >= 100 && step < 200 ? 99 * 480 : step * 480; }, steady(),
+         100 * 480 - hold + 480, hold + 480},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TimelineRun run = run_timeline(600, c.mic, c.desk);
+        EXPECT_EQ(static_cast<std::int64_t>(run.out.size() / 2), run.end_due);
+        EXPECT_EQ(run.ahead, 0);
+        EXPECT_LE(run.most_behind, c.behind_at_most);
+        // From the microphone's first packet on; at the very end a source
+        // that is behind is not waited for.
+        const Placement p = placement(run.out, 1'024, run.end_due - hold);
+        EXPECT_EQ(p.misplaced, 0);
+        EXPECT_LE(p.silent, c.silent_at_most);
+    }
+}
+
+TEST(SoundTimeline, AClockThatDriftsFromTheWallClockNeverChangesTheLength) {
+    // Five per cent, far more than real devices drift, over 25 seconds: the
+    // slow source is waited for until it is half a second behind, then the
+    // few frames each of its packets is short come out as silence; the fast
+    // one loses its oldest frames once it is a second ahead.
+    const std::int64_t hold = record_audio::hold_frames;
+    for (double rate : {0.95, 1.05}) {
+        SCOPED_TRACE(rate);
+        const TimelineRun run = run_timeline(
+            2'500, [rate](std::int64_t step) { return static_cast<std::int64_t>(step * 480 * rate); },
+            steady());
+        EXPECT_EQ(static_cast<std::int64_t>(run.out.size() / 2), run.end_due);
+        EXPECT_LE(run.most_behind, hold + 480);
+        EXPECT_LE(run.most_pending, static_cast<std::size_t>(2 * hold + 960));
+        const Placement p = placement(run.out, 1'024, run.end_due - hold);
+        EXPECT_LE(p.longest_silence, 30);
+        EXPECT_LE(p.silent, rate < 1 ? static_cast<std::int64_t>((1 - rate) * run.end_due) : 0);
+    }
+}
+
+TEST(SoundTimeline, ADroppedSourceHoldsNothingBackAndTheOtherIsMixedWithSaturation) {
+    record_audio::SoundTimeline line({true, true});
+    line.deliver(0, Samples(960 * 2, 30'000), 960);
+    line.deliver(1, Samples(480 * 2, 10'000), 480);
+    // The desktop has delivered half as far: only the stretch that both
+    // have delivered comes out.
+    EXPECT_EQ(line.take(960), Samples(480 * 2, 32'767));
+    // The desktop fails: the microphone's rest comes out at once.
+    line.drop(1);
+    EXPECT_EQ(line.take(960), Samples(480 * 2, 30'000));
+    // The microphone, live and behind by less than its hold, is waited for;
+    // once it is dropped too, the output keeps up with the clock in silence.
+    EXPECT_TRUE(line.take(1'440).empty());
+    line.drop(0);
+    EXPECT_EQ(line.take(1'440), Samples(480 * 2, 0));
+    EXPECT_EQ(line.emitted(), 1'440);
 }
 
 TEST(CaptureBuffer, SilentPacketsAppendZerosAndTheNewestThirtySecondsStay) {
@@ -207,10 +334,12 @@ TEST(AudioMixOfCaptures, OneSourceComesOutUnchanged) {
         std::optional<AudioCapture> mic, desk;
         (source == AudioSource::Microphone ? mic : desk).emplace(std::move(c));
         AudioMix mix(std::move(mic), std::move(desk));
+        // Silence from the start of the mix until the first packet came.
         Samples got;
-        for (int i = 0; i < 500 && got.size() < 10; ++i) {
+        for (int i = 0; i < 200 && (got.empty() || got.back() != 1003); ++i) {
             auto part = record_audio::mix(mix);
             got.insert(got.end(), part.begin(), part.end());
+            got.erase(got.begin(), std::find_if(got.begin(), got.end(), [](auto v) { return v != 0; }));
             std::this_thread::sleep_for(2ms);
         }
         Samples want = ramp(6, -3);
@@ -220,66 +349,21 @@ TEST(AudioMixOfCaptures, OneSourceComesOutUnchanged) {
     }
 }
 
-TEST(AudioMixOfCaptures, AnIdleDesktopHoldsTheMicrophoneBackUntilHalfASecondIsReady) {
-    // The microphone delivers 0.3 s at a time when the test lets it; the
-    // desktop delivers nothing (as a failed or idle source does).
-    auto allowed = std::make_shared<std::atomic<int>>(0);
-    class Gated final : public platform::AudioInput {
-    public:
-        explicit Gated(std::shared_ptr<std::atomic<int>> a) : allowed_(std::move(a)) {}
-        platform::AudioResult<platform::CapturedPacket> read(std::span<std::int16_t> buffer) override {
-            if (left_ == 0 && delivered_ < allowed_->load()) {
-                ++delivered_;
-                left_ = 14'400; // frames
-            }
-            if (left_ == 0) {
-                std::this_thread::sleep_for(1ms);
-                return platform::CapturedPacket{};
-            }
-            const std::size_t frames = std::min(left_, buffer.size() / 2);
-            std::fill_n(buffer.begin(), frames * 2, std::int16_t{100});
-            left_ -= frames;
-            return platform::CapturedPacket{frames, false};
-        }
-
-    private:
-        std::shared_ptr<std::atomic<int>> allowed_;
-        int delivered_ = 0;
-        std::size_t left_ = 0;
-    };
-    AudioMix mix(AudioCapture(AudioSource::Microphone,
-                              [allowed]() -> platform::AudioResult<std::unique_ptr<platform::AudioInput>> {
-                                  return std::make_unique<Gated>(allowed);
-                              }),
+TEST(AudioMixOfCaptures, AFailedSourceHoldsNothingBack) {
+    // The microphone delivers 40 ms in one packet; the desktop cannot open.
+    // What the microphone has comes out as soon as it is due, not after the
+    // half second that a silent source is waited for.
+    AudioMix mix(scripted(AudioSource::Microphone, {{Samples(3'840, 100)}}),
                  failing(AudioSource::Desktop, platform::AudioFailure::NoDevice, "gone"));
-    // Calls the mix until `pending` microphone samples wait or something
-    // comes out.
-    auto mix_until = [&](std::size_t pending) {
-        for (int i = 0; i < 2000; ++i) {
-            auto out = record_audio::mix(mix);
-            if (!out.empty() || mix.pending_microphone.size() >= pending)
-                return out;
-            std::this_thread::sleep_for(1ms);
-        }
-        return Samples{};
-    };
-
-    allowed->store(1);
-    EXPECT_TRUE(mix_until(28'800).empty()); // 0.3 s ahead: held back
-    EXPECT_EQ(mix.pending_microphone.size(), 28'800u);
-    allowed->store(2);
-    // More than half a second ahead: what waits comes out, over zeros.
-    auto out = mix_until(SIZE_MAX);
-    EXPECT_GT(out.size(), record_audio::drift_limit);
-    EXPECT_EQ(out, Samples(out.size(), 100));
-    EXPECT_TRUE(mix.pending_desktop.empty());
-    // Whatever arrived after that call waits again; nothing is lost.
-    auto rest = mix_until(57'600 - out.size());
-    EXPECT_TRUE(rest.empty());
-    EXPECT_EQ(out.size() + mix.pending_microphone.size(), 57'600u);
-    mix.pending_microphone.clear();
-    allowed->store(3);
-    EXPECT_TRUE(mix_until(28'800).empty());
+    ASSERT_TRUE(wait_error(*mix.desktop));
+    Samples got;
+    for (int i = 0; i < 500 && got.empty(); ++i) {
+        got = record_audio::mix(mix, mix.started + 40ms);
+        if (got.empty())
+            std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(got, Samples(3'840, 100));
+    EXPECT_EQ(mix.output_end(), mix.started + 40ms);
 }
 
 TEST(AudioMixStart, NothingChosenMeansNoMix) {
