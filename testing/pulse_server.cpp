@@ -1,12 +1,15 @@
 #include "testing/pulse_server.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <numbers>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -83,7 +86,73 @@ void PulseServer::stop_playing(int pid) {
     std::erase(players_, pid);
 }
 
+bool PulseServer::pactl(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{"pactl", "--server=" + server()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const int pid = spawn_child(argv, {});
+    if (pid <= 0)
+        return false;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool PulseServer::use_sine_microphone(int hz, int rate) {
+    return pactl({"load-module", "module-sine-source", "source_name=zevo_sine_mic",
+                  "rate=" + std::to_string(rate), "frequency=" + std::to_string(hz)}) &&
+           pactl({"set-default-source", "zevo_sine_mic"});
+}
+
+bool PulseServer::suspend_output(bool suspended) {
+    return pactl({"suspend-sink", output_sink, suspended ? "1" : "0"});
+}
+
+namespace {
+void put_u32(std::ofstream& out, std::uint32_t v) {
+    const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+    out.write(b, 4);
+}
+void put_u16(std::ofstream& out, std::uint16_t v) {
+    const char b[2] = {char(v & 0xFF), char(v >> 8)};
+    out.write(b, 2);
+}
+
+// The tone as 16-bit stereo PCM at 48 kHz, written here: the ffmpeg program
+// takes a good part of a second just to start.
+bool write_wav_tone(const std::filesystem::path& file, int hz, double seconds) {
+    const auto frames = static_cast<std::uint32_t>(seconds * 48'000);
+    std::ofstream out(file, std::ios::binary);
+    out.write("RIFF", 4);
+    put_u32(out, 36 + frames * 4);
+    out.write("WAVEfmt ", 8);
+    put_u32(out, 16);
+    put_u16(out, 1); // PCM
+    put_u16(out, 2);
+    put_u32(out, 48'000);
+    put_u32(out, 192'000);
+    put_u16(out, 4);
+    put_u16(out, 16);
+    out.write("data", 4);
+    put_u32(out, frames * 4);
+    std::vector<char> data(std::size_t{frames} * 4);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        // An eighth of full scale, as ffmpeg's sine source makes it.
+        const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(
+            std::lround(4096.0 * std::sin(2 * std::numbers::pi * hz * i / 48'000.0))));
+        for (int c = 0; c < 2; ++c) {
+            data[4 * i + 2 * c] = char(v & 0xFF);
+            data[4 * i + 2 * c + 1] = char(v >> 8);
+        }
+    }
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    return bool(out);
+}
+} // namespace
+
 bool make_tone(const std::filesystem::path& file, int hz, double seconds) {
+    if (file.extension() == ".wav")
+        return write_wav_tone(file, hz, seconds);
     run_capture(
         {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
          "sine=frequency=" + std::to_string(hz) + ":sample_rate=48000:duration=" + std::to_string(seconds),
@@ -97,7 +166,8 @@ std::vector<short> decode_track(const std::filesystem::path& file, int track) {
         run_capture({"ffmpeg", "-v", "error", "-i", file.string(), "-map", "0:a:" + std::to_string(track),
                      "-f", "s16le", "-ac", "2", "-ar", "48000", "-"});
     std::vector<short> out(bytes.size() / 2);
-    std::memcpy(out.data(), bytes.data(), out.size() * 2);
+    if (!out.empty()) // an empty vector's data may be null, which memcpy must not get
+        std::memcpy(out.data(), bytes.data(), out.size() * 2);
     return out;
 }
 

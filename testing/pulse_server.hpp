@@ -34,6 +34,15 @@ public:
     int play(const std::filesystem::path& file, const std::string& sink = output_sink);
     void stop_playing(int pid);
 
+    // Runs pactl against this server; true when it succeeded.
+    bool pactl(const std::vector<std::string>& args) const;
+    // Makes a sine source of `hz` at `rate` frames a second the default
+    // microphone. Its latency is fixed: it hands over two seconds of sound
+    // at a time, at the start of each.
+    bool use_sine_microphone(int hz, int rate);
+    // A suspended output plays nothing and its monitor delivers nothing.
+    bool suspend_output(bool suspended);
+
 private:
     std::filesystem::path dir_;
     std::optional<std::string> old_server_;
