@@ -60,12 +60,12 @@ inline PacketTimes all_packet_times(const std::filesystem::path& file) {
 }
 
 // How long pictures at these times last: from the first to the last, and
-// the last one as long as the mean gap.
+// the last one for a frame time at the studio's 30 a second, as the files
+// give it.
 inline double video_length(const std::vector<double>& times) {
-    if (times.size() < 2)
+    if (times.empty())
         return 0.0;
-    const double span = times.back() - times.front();
-    return span + span / static_cast<double>(times.size() - 1);
+    return times.back() - times.front() + 1.0 / 30.0;
 }
 
 // Pictures a second of the first video stream, from its first picture to

@@ -166,8 +166,10 @@ std::int64_t take_captured(AudioMix& m, std::chrono::steady_clock::time_point no
 }
 } // namespace
 
-std::vector<std::int16_t> mix(AudioMix& m, std::chrono::steady_clock::time_point now) {
-    return m.timeline.take(take_captured(m, now));
+std::vector<std::int16_t> mix(AudioMix& m, std::chrono::steady_clock::time_point now,
+                              std::optional<std::chrono::steady_clock::time_point> until) {
+    const std::int64_t due = take_captured(m, now);
+    return m.timeline.take(until ? std::min(due, m.due_at(*until)) : due);
 }
 
 std::vector<std::int16_t> mix(AudioMix& m) {

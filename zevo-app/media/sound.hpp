@@ -96,10 +96,11 @@ AudioCapture spawn_capture(AudioSource source);
 void append_packet(std::vector<std::int16_t>& buffer, std::span<const std::int16_t> data, std::size_t frames,
                    bool silent);
 
-// Takes what the captures delivered and returns the sound that has become
-// due by `now` (see SoundTimeline); a capture that has failed holds nothing
-// back from then on.
-std::vector<std::int16_t> mix(AudioMix& mix, std::chrono::steady_clock::time_point now);
+// Takes what the captures delivered by `now` and returns the sound that has
+// become due by then (see SoundTimeline), or only up to `until` when that is
+// earlier; a capture that has failed holds nothing back from then on.
+std::vector<std::int16_t> mix(AudioMix& mix, std::chrono::steady_clock::time_point now,
+                              std::optional<std::chrono::steady_clock::time_point> until = std::nullopt);
 std::vector<std::int16_t> mix(AudioMix& mix);
 // The same without waiting for a source that is behind: everything up to
 // `until`, for the end of a recording.

@@ -26,7 +26,9 @@ namespace record {
 
 namespace {
 constexpr std::int64_t ticks_per_second = 10'000'000; // 100-ns units
-constexpr std::int64_t first_frame_duration = 333'333;
+// One picture at 30 a second: the first picture's duration, and how long a
+// player shows the last one.
+constexpr std::int64_t frame_time = 333'333;
 } // namespace
 
 std::filesystem::path new_recording_path_in(const std::filesystem::path& folder) {
@@ -48,7 +50,7 @@ SampleTime video_sample_time(std::int64_t elapsed, std::int64_t last_time) {
     std::int64_t t = elapsed;
     if (t <= last_time)
         t = last_time + 1;
-    std::int64_t duration = last_time < 0 ? first_frame_duration : std::max<std::int64_t>(1, t - last_time);
+    std::int64_t duration = last_time < 0 ? frame_time : std::max<std::int64_t>(1, t - last_time);
     return {t, duration};
 }
 
@@ -143,7 +145,7 @@ struct Recorder::Impl {
     Clock::time_point start;
     std::uint64_t frames_written = 0;
     std::int64_t last_video_time = -1;
-    std::int64_t last_video_end = 0; // where the last picture's duration ends
+    std::int64_t last_video_end = 0; // the last picture's time and a frame time
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::filesystem::path path;
@@ -241,20 +243,35 @@ struct Recorder::Impl {
         return {};
     }
 
-    // `end`: the recording ends there, so no source is waited for.
-    Result<void> pump_track(AudioTrack& track, AudioMix& mix, std::optional<Clock::time_point> end) {
-        auto samples = end ? record_audio::mix_to_end(mix, *end) : record_audio::mix(mix);
+    // The sound up to `until`, the time of the picture that follows it; at
+    // the `end` of the recording no source is waited for.
+    Result<void> pump_track(AudioTrack& track, AudioMix& mix, Clock::time_point until, bool end) {
+        auto samples =
+            end ? record_audio::mix_to_end(mix, until) : record_audio::mix(mix, Clock::now(), until);
         return write_audio(track, samples, mix.output_end());
     }
 
-    Result<void> pump_audio(std::optional<Clock::time_point> end = std::nullopt) {
+    // The sound before the first picture is not kept, not even what a
+    // source is still to deliver: the recording starts with its first
+    // picture, sound and pictures alike.
+    void drop_audio_until(Clock::time_point until) {
+        auto drop = [&](AudioMix& mix) { (void)record_audio::mix_to_end(mix, until); };
         if (auto* m = std::get_if<MixedSound>(&sound))
-            return pump_track(m->track, m->mix, end);
+            drop(m->mix);
+        if (auto* s = std::get_if<SeparateSound>(&sound))
+            for (auto* t : {&s->microphone, &s->desktop})
+                if (*t)
+                    drop((*t)->sound);
+    }
+
+    Result<void> pump_audio(Clock::time_point until, bool end = false) {
+        if (auto* m = std::get_if<MixedSound>(&sound))
+            return pump_track(m->track, m->mix, until, end);
         if (auto* s = std::get_if<SeparateSound>(&sound)) {
             for (auto* t : {&s->microphone, &s->desktop}) {
                 if (!*t)
                     continue;
-                if (auto w = pump_track((*t)->track, (*t)->sound, end); !w)
+                if (auto w = pump_track((*t)->track, (*t)->sound, until, end); !w)
                     return w;
             }
         }
@@ -419,7 +436,7 @@ std::optional<std::string> Recorder::take_audio_error() {
 Result<void> Recorder::write_video(const RgbaImage& frame) {
     auto& s = *impl_;
     if (frame.width != s.width || frame.height != s.height) {
-        if (auto a = s.pump_audio(); !a)
+        if (auto a = s.pump_audio(Clock::now()); !a)
             return a;
         return {};
     }
@@ -428,9 +445,14 @@ Result<void> Recorder::write_video(const RgbaImage& frame) {
 
 Result<void> Recorder::write_i420(std::span<const std::uint8_t> picture, Clock::time_point at) {
     auto& s = *impl_;
-    if (auto a = s.pump_audio(); !a)
+    const bool sized = picture.size() == watermark::i420_size(s.width, s.height);
+    if (sized && s.last_video_time < 0)
+        s.drop_audio_until(at);
+    // The sound goes as far as this picture's time: a picture that waited
+    // for the encoder does not let the sound run ahead of the pictures.
+    if (auto a = s.pump_audio(at); !a)
         return a;
-    if (picture.size() != watermark::i420_size(s.width, s.height))
+    if (!sized)
         return {};
     const auto time = record::video_sample_time(s.elapsed_at(at), s.last_video_time);
     auto pictures = encode::encode_video(*s.video, picture, time.time);
@@ -453,7 +475,7 @@ Result<void> Recorder::write_i420(std::span<const std::uint8_t> picture, Clock::
             return w;
     }
     s.last_video_time = time.time;
-    s.last_video_end = time.time + time.duration;
+    s.last_video_end = time.time + record::frame_time;
     ++s.frames_written;
     return {};
 }
@@ -464,9 +486,10 @@ void Recorder::finish() {
     auto& s = *impl_;
     // The sound ends with the last picture: a source that is behind is not
     // waited for, and what came after that picture is not kept.
-    (void)s.pump_audio(s.start +
-                       std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>(s.last_video_end)));
+    (void)s.pump_audio(
+        s.start + std::chrono::duration_cast<Clock::duration>(
+                      std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>(s.last_video_end)),
+        true);
     if (s.header_written) {
         av_write_trailer(s.oc.get());
         s.oc.reset();

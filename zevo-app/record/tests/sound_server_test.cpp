@@ -278,19 +278,23 @@ RgbaImage small_frame() {
 }
 
 // Writes pictures to a small recording as a loaded render thread delivers
-// them: 15 a second, none for 0.6 s after the first second, each timed by
-// when it comes. `beside` runs every 30th of a second. Returns the seconds
-// recorded and the sound failures that the recording reported meanwhile.
+// them: the first 0.3 s after the start, then 15 a second, none for 0.6 s
+// after the first second, each timed by when it comes. `beside` runs every
+// 30th of a second. Returns the seconds from the first picture to the end and
+// the sound failures that the recording reported meanwhile.
 std::pair<double, std::vector<std::string>> record_late_pictures(Recorder& r, Clock::duration length,
                                                                  const std::function<void()>& beside = {}) {
     const auto frame = small_frame();
     std::vector<std::string> errors;
     const auto start = Clock::now();
+    std::optional<Clock::time_point> first;
     for (int n = 0; Clock::now() - start < length; ++n) {
         if (beside)
             beside();
         const auto at = Clock::now() - start;
-        if (n % 2 == 0 && !(at > 1s && at < 1600ms)) {
+        if (n % 2 == 0 && at > 300ms && !(at > 1s && at < 1600ms)) {
+            if (!first)
+                first = Clock::now();
             auto w = r.write_video(frame);
             EXPECT_TRUE(w) << w.error();
             if (!w)
@@ -300,7 +304,7 @@ std::pair<double, std::vector<std::string>> record_late_pictures(Recorder& r, Cl
             errors.push_back(std::move(*e));
         std::this_thread::sleep_until(start + (n + 1) * 33333us);
     }
-    return {std::chrono::duration<double>(Clock::now() - start).count(), errors};
+    return {std::chrono::duration<double>(Clock::now() - first.value_or(start)).count(), errors};
 }
 
 // The desktop's null sink sleeps up to two seconds before it notices a new
@@ -362,7 +366,7 @@ TEST_F(SoundServer, AMicrophoneAndTheDesktopAtOtherRatesAreRecordedAndStreamedWh
     }
 
     // Pictures 15 a second with a gap are timed by when they came, not by
-    // their count.
+    // their count; the sound starts with the first of them, which came late.
     expect_whole_sound(path, {440, 1'000}, 0, took);
     expect_whole_sound(nginx.recording("sound"), {440, 1'000}, 0.15);
 }
