@@ -1,16 +1,13 @@
 // Sound against a real PulseAudio daemon of the test's own: paplay plays a
 // 440 Hz tone into what the microphone hears and a 1 kHz tone as desktop sound;
 // some tests make a 44.1 kHz sine source the microphone instead. Recordings
-// and streams (through nginx) are checked with ffprobe and by decoding their
-// tracks.
+// are checked with ffprobe and by decoding their tracks.
 #include "testing/pulse_server.hpp"
-#include "testing/rtmp_server.hpp"
 #include "testing/scoped_env.hpp"
-#include "testing/sound_checks.hpp"
+#include "testing/sound_expectations.hpp"
 #include "zevo-app/media/music.hpp"
 #include "zevo-app/media/sound.hpp"
 #include "zevo-app/record/recorder.hpp"
-#include "zevo-app/stream/session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -231,44 +228,6 @@ TEST_F(SoundServer, SeparateTracksWithOneSourceGiveOneTrack) {
     EXPECT_EQ(count(probe(path), "codec_name=aac"), 1u);
 }
 
-// What a presenter hears back: sound and pictures start together and the
-// sound lasts as long as the pictures, within 0.1 s; each tone is heard once
-// its source has handed over its first block (within its two seconds) and
-// from then on throughout; and there is no silence longer than 50 ms while
-// sound is heard. A source that hands over two seconds at a time may not have
-// handed over the last of its sound by the stop, which is then waited for no
-// longer than half a second: the last 0.6 s are not listened to. A stream's
-// edges may be `edge` seconds further off: it sends no sound before its
-// first key frame, whose picture may have waited for the encoder, and at the
-// stop neither the pictures still waiting for the encoder nor the sound not
-// yet captured. With `recorded`, the pictures last as long as that, within
-// 0.15 s: each is timed by when it came.
-void expect_whole_sound(const std::filesystem::path& file, std::initializer_list<int> tones, double edge = 0,
-                        std::optional<double> recorded = std::nullopt) {
-    SCOPED_TRACE(file.filename().string());
-    const auto times = testing::all_packet_times(file);
-    const double pictures = testing::video_length(times.video);
-    if (recorded)
-        EXPECT_NEAR(pictures, *recorded, 0.15);
-    const auto sound = testing::decode_track(file, 0);
-    const double heard = testing::sound_seconds(sound);
-    ASSERT_GT(pictures, 2.0);
-    ASSERT_FALSE(times.sound.empty());
-    EXPECT_NEAR(times.sound.front(), times.video.front(), 0.1 + edge);
-    EXPECT_NEAR(heard, pictures, 0.1 + edge);
-    const double listened = heard - 0.6;
-    double first = listened;
-    for (int hz : tones) {
-        const auto starts = testing::tone_starts_at(sound, hz, 1'000.0);
-        ASSERT_TRUE(starts) << hz << " Hz never heard";
-        EXPECT_LE(*starts, 2.1) << hz << " Hz";
-        EXPECT_EQ(testing::tone_missing_at(sound, hz, 1'000.0, *starts, listened), std::nullopt)
-            << hz << " Hz";
-        first = std::min(first, *starts);
-    }
-    EXPECT_LE(testing::longest_silence(sound, std::max(first, 0.05), listened), 0.05);
-}
-
 RgbaImage small_frame() {
     RgbaImage img;
     img.width = 320;
@@ -316,59 +275,24 @@ AudioCapture listening_desktop() {
     return c;
 }
 
-void wait_ended(const std::shared_ptr<StreamShared>& shared) {
-    for (int i = 0; i < 100; ++i) {
-        {
-            std::lock_guard lock(shared->destinations.mutex);
-            if (std::ranges::all_of(shared->destinations.list,
-                                    [](const auto& d) { return is_ended(d.state); }))
-                return;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-}
-
 // A fixed-latency microphone (a 44.1 kHz sine source handing over two
-// seconds at a time) beside a 48 kHz desktop playing another pitch, recorded
-// and streamed at once. Five seconds hold three of the microphone's blocks:
-// the mix that padded by sample counts broke the sound at each of them and
-// made it half as long again.
-TEST_F(SoundServer, AMicrophoneAndTheDesktopAtOtherRatesAreRecordedAndStreamedWhole) {
+// seconds at a time) beside a 48 kHz desktop playing another pitch. Five
+// seconds hold three of the microphone's blocks: the mix that padded by
+// sample counts broke the sound at each of them and made it half as long
+// again. The stream tests do the same through nginx.
+TEST_F(SoundServer, AMicrophoneAndTheDesktopAtOtherRatesAreRecordedWhole) {
     ASSERT_TRUE(pulse.use_sine_microphone(440, 44'100));
     pulse.play(dir.file("desk.wav"));
-    testing::RtmpServer nginx;
-    ASSERT_TRUE(nginx.start()) << "nginx did not start";
-    auto session = stream::start({{"Custom RTMP", nginx.url(), "sound"}}, StreamQuality::Hd720, true, true);
-    ASSERT_TRUE(session) << session.error();
-    const std::vector<std::uint8_t> picture(stream::frame_bytes, 128);
-    // The stream goes out from its first key frame after it went live.
-    const auto waited = Clock::now();
-    while (session->shared()->bytes_sent.load() == 0 && Clock::now() - waited < 10s) {
-        session->push_frame(picture);
-        std::this_thread::sleep_for(33ms);
-    }
-    ASSERT_GT(session->shared()->bytes_sent.load(), 0u);
-
+    auto desktop = listening_desktop();
     const auto path = dir.file("both.mp4");
     auto r = Recorder::start(path, 320, 180, {.microphone = true, .desktop = true, .separate_tracks = false});
     ASSERT_TRUE(r) << r.error();
-    const auto [took, errors] = record_late_pictures(*r, 5s, [&] { session->push_frame(picture); });
-    // The stream's sound goes on while no pictures come: it stops first.
-    auto shared = session->shared();
-    session->stop();
+    const auto [took, errors] = record_late_pictures(*r, 5s);
     { auto done = std::move(*r); }
-    wait_ended(shared);
-    std::this_thread::sleep_for(300ms); // nginx closes its file
     EXPECT_TRUE(errors.empty()) << errors.front();
-    {
-        std::lock_guard lock(shared->last_error.mutex);
-        EXPECT_FALSE(shared->last_error.value) << *shared->last_error.value;
-    }
-
     // Pictures 15 a second with a gap are timed by when they came, not by
     // their count; the sound starts with the first of them, which came late.
-    expect_whole_sound(path, {440, 1'000}, 0, took);
-    expect_whole_sound(nginx.recording("sound"), {440, 1'000}, 0.15);
+    testing::expect_whole_sound(path, {440, 1'000}, 0, took);
 }
 
 TEST_F(SoundServer, WhileTheDesktopDeliversNothingTheMicrophoneComesOutWholeAndAsLongAsThePictures) {
@@ -384,7 +308,7 @@ TEST_F(SoundServer, WhileTheDesktopDeliversNothingTheMicrophoneComesOutWholeAndA
     const auto [took, errors] = record_late_pictures(*r, 3s);
     { auto done = std::move(*r); }
     EXPECT_TRUE(errors.empty()) << errors.front();
-    expect_whole_sound(path, {440});
+    testing::expect_whole_sound(path, {440});
 }
 
 TEST_F(SoundServer, AMicrophoneThatFailsLeavesTheDesktopInTheRecording) {
@@ -399,7 +323,7 @@ TEST_F(SoundServer, AMicrophoneThatFailsLeavesTheDesktopInTheRecording) {
     { auto done = std::move(*r); }
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].starts_with("no microphone: ")) << errors[0];
-    expect_whole_sound(path, {1'000});
+    testing::expect_whole_sound(path, {1'000});
 }
 
 TEST_F(SoundServer, ListsTheOutputsAndRefusesANameInOtherLetterCase) {
