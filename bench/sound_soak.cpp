@@ -5,9 +5,10 @@
 // the recorder's queue, as the render thread hands them over, for 60 seconds
 // (or the seconds given as the first argument), then prints how long the
 // pictures and the sound last, the longest silence, and where each tone is
-// missing. Exit status 0 when the sound is within 0.1 s of the pictures and
-// no silence is longer than 50 ms. Run by hand (build/release/bench/sound_soak);
-// needs pulseaudio, paplay and the ffmpeg programs.
+// missing. With "quiet" as the second argument nothing plays on the desktop,
+// so that the longest silence is the microphone's. Exit status 0 when the
+// sound is within 0.1 s of the pictures and no silence is longer than 50 ms. Run by hand
+// (build/release/bench/sound_soak); needs pulseaudio, paplay and the ffmpeg programs.
 #include "testing/media_probe.hpp"
 #include "testing/pulse_server.hpp"
 #include "testing/sound_checks.hpp"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 
 #include <stdlib.h>
@@ -46,8 +48,9 @@ double seconds_missing(const std::vector<short>& sound, double hz, double from, 
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
-    if (seconds < 3) {
-        std::fprintf(stderr, "usage: sound_soak [seconds, at least 3]\n");
+    const bool quiet = argc > 2 && std::string_view(argv[2]) == "quiet";
+    if (seconds < 3 || (argc > 2 && !quiet) || argc > 3) {
+        std::fprintf(stderr, "usage: sound_soak [seconds, at least 3] [quiet]\n");
         return 2;
     }
     char folder_template[] = "/tmp/zevo-sound-soak-XXXXXX";
@@ -62,7 +65,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no tone file\n");
         return 2;
     }
-    pulse.play(tone);
+    if (!quiet)
+        pulse.play(tone);
 
     const auto path = folder / "soak.mp4";
     auto recorder = Recorder::start(path, 1920, 1080, {.microphone = true, .desktop = true});
@@ -100,7 +104,8 @@ int main(int argc, char** argv) {
     const double heard = testing::sound_seconds(sound);
     const auto mic_from = testing::tone_starts_at(sound, 440, 1'000.0);
     const auto desk_from = testing::tone_starts_at(sound, 1'000, 1'000.0);
-    const double both_from = std::max(mic_from.value_or(heard), desk_from.value_or(heard));
+    const double both_from =
+        quiet ? mic_from.value_or(heard) : std::max(mic_from.value_or(heard), desk_from.value_or(heard));
     const double silence = testing::longest_silence(sound, 0.05);
     const double silence_both = testing::longest_silence(sound, both_from);
     std::printf("recorded           %.3f s (%zu pictures written, %llu dropped by the queue)\n", took,
@@ -112,9 +117,13 @@ int main(int argc, char** argv) {
                 times.video.empty() ? -1.0 : times.video.front());
     std::printf("microphone heard   from %.1f s, missing %.1f s after that\n", mic_from.value_or(-1),
                 mic_from ? seconds_missing(sound, 440, *mic_from, heard - 0.6) : heard);
-    std::printf("desktop heard      from %.1f s, missing %.1f s after that\n", desk_from.value_or(-1),
-                desk_from ? seconds_missing(sound, 1'000, *desk_from, heard - 0.6) : heard);
-    std::printf("longest silence    %.3f s (%.3f s while both play)\n", silence, silence_both);
+    if (quiet)
+        std::printf("desktop            plays nothing\n");
+    else
+        std::printf("desktop heard      from %.1f s, missing %.1f s after that\n", desk_from.value_or(-1),
+                    desk_from ? seconds_missing(sound, 1'000, *desk_from, heard - 0.6) : heard);
+    std::printf("longest silence    %.3f s (%.3f s while %s)\n", silence, silence_both,
+                quiet ? "the microphone plays" : "both play");
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     const bool pass = std::abs(heard - pictures) <= 0.1 && silence <= 0.05;
