@@ -60,6 +60,15 @@ void wait_flowing(AudioCapture& c) {
         std::this_thread::sleep_for(10ms);
 }
 
+// A null sink sleeps up to two seconds before it notices a new listener; one
+// that already listens keeps it awake, so that the source is heard from the
+// start of a recording.
+AudioCapture listening(AudioSource source) {
+    auto c = record_audio::spawn_capture(source);
+    wait_flowing(c);
+    return c;
+}
+
 // Root mean square of each tenth of a second.
 std::vector<double> tenths(const std::vector<std::int16_t>& s) {
     std::vector<double> out;
@@ -168,6 +177,8 @@ TEST_F(SoundServer, MuteSilencesTheDefaultMicrophone) {
 TEST_F(SoundServer, RecordsOneMixedTrack) {
     int player = pulse.play(dir.file("desk.wav"));
     int mic_player = play_mic();
+    auto microphone = listening(AudioSource::Microphone);
+    auto desktop = listening(AudioSource::Desktop);
     auto path = dir.file("mixed.mp4");
     auto r =
         Recorder::start(path, 1920, 1080, {.microphone = true, .desktop = true, .separate_tracks = false});
@@ -197,11 +208,15 @@ TEST_F(SoundServer, RecordsOneMixedTrack) {
 }
 
 TEST_F(SoundServer, RecordsTheMicrophoneAndTheDesktopOnSeparateTracks) {
+    // Each track runs from the first picture on, silent where its source
+    // had nothing yet: the microphone's null sink is kept awake, so that it
+    // is heard from the start.
+    int mic_player = play_mic();
+    auto microphone = listening(AudioSource::Microphone);
     auto path = dir.file("separate.mp4");
     auto r =
         Recorder::start(path, 1920, 1080, {.microphone = true, .desktop = true, .separate_tracks = true});
     ASSERT_TRUE(r) << r.error();
-    int mic_player = play_mic();
     double took = record_for(*r, 3s);
     EXPECT_FALSE(r->take_audio_error());
     { auto done = std::move(*r); }
@@ -266,15 +281,6 @@ std::pair<double, std::vector<std::string>> record_late_pictures(Recorder& r, Cl
     return {std::chrono::duration<double>(Clock::now() - first.value_or(start)).count(), errors};
 }
 
-// The desktop's null sink sleeps up to two seconds before it notices a new
-// listener; one that already listens keeps it awake, so that the desktop is
-// heard from the start.
-AudioCapture listening_desktop() {
-    auto c = record_audio::spawn_capture(AudioSource::Desktop);
-    wait_flowing(c);
-    return c;
-}
-
 // A fixed-latency microphone (a 44.1 kHz sine source handing over two
 // seconds at a time) beside a 48 kHz desktop playing another pitch. Five
 // seconds hold three of the microphone's blocks: the mix that padded by
@@ -283,7 +289,7 @@ AudioCapture listening_desktop() {
 TEST_F(SoundServer, AMicrophoneAndTheDesktopAtOtherRatesAreRecordedWhole) {
     ASSERT_TRUE(pulse.use_sine_microphone(440, 44'100));
     pulse.play(dir.file("desk.wav"));
-    auto desktop = listening_desktop();
+    auto desktop = listening(AudioSource::Desktop);
     const auto path = dir.file("both.mp4");
     auto r = Recorder::start(path, 320, 180, {.microphone = true, .desktop = true, .separate_tracks = false});
     ASSERT_TRUE(r) << r.error();
@@ -315,7 +321,7 @@ TEST_F(SoundServer, AMicrophoneThatFailsLeavesTheDesktopInTheRecording) {
     testing::ScopedEnv env;
     env.set("PULSE_SOURCE", "zevo_no_such_microphone"); // the default microphone cannot be opened
     pulse.play(dir.file("desk.wav"));
-    auto desktop = listening_desktop();
+    auto desktop = listening(AudioSource::Desktop);
     const auto path = dir.file("desk.mp4");
     auto r = Recorder::start(path, 320, 180, {.microphone = true, .desktop = true, .separate_tracks = false});
     ASSERT_TRUE(r) << r.error();
