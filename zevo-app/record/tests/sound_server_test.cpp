@@ -90,19 +90,28 @@ RgbaImage grey_frame() {
     return img;
 }
 
+// How long a recording of pictures handed over from `first` to `last` lasts:
+// the last one shows for a frame time.
+double seconds_shown(Clock::time_point first, Clock::time_point last) {
+    return std::chrono::duration<double>(last - first).count() + 1.0 / 30.0;
+}
+
 // Writes frames at 30 a second (or as fast as they go) for `length`; returns
-// the seconds it took.
+// the seconds they show. A large picture may take long to encode on a loaded
+// machine; the recording ends with the last one, not with its encoding.
 double record_for(Recorder& r, Clock::duration length) {
     const auto frame = grey_frame();
     const auto start = Clock::now();
+    auto last = start;
     for (int n = 0; Clock::now() - start < length; ++n) {
+        last = Clock::now();
         auto w = r.write_video(frame);
         EXPECT_TRUE(w) << w.error();
         if (!w)
             break;
         std::this_thread::sleep_until(start + (n + 1) * 33333us);
     }
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return seconds_shown(start, last);
 }
 
 std::string probe(const std::filesystem::path& file) {
@@ -254,21 +263,23 @@ RgbaImage small_frame() {
 // Writes pictures to a small recording as a loaded render thread delivers
 // them: the first 0.3 s after the start, then 15 a second, none for 0.6 s
 // after the first second, each timed by when it comes. `beside` runs every
-// 30th of a second. Returns the seconds from the first picture to the end and
-// the sound failures that the recording reported meanwhile.
+// 30th of a second. Returns the seconds the pictures show and the sound
+// failures that the recording reported meanwhile.
 std::pair<double, std::vector<std::string>> record_late_pictures(Recorder& r, Clock::duration length,
                                                                  const std::function<void()>& beside = {}) {
     const auto frame = small_frame();
     std::vector<std::string> errors;
     const auto start = Clock::now();
     std::optional<Clock::time_point> first;
+    auto last = start;
     for (int n = 0; Clock::now() - start < length; ++n) {
         if (beside)
             beside();
         const auto at = Clock::now() - start;
         if (n % 2 == 0 && at > 300ms && !(at > 1s && at < 1600ms)) {
+            last = Clock::now();
             if (!first)
-                first = Clock::now();
+                first = last;
             auto w = r.write_video(frame);
             EXPECT_TRUE(w) << w.error();
             if (!w)
@@ -278,7 +289,7 @@ std::pair<double, std::vector<std::string>> record_late_pictures(Recorder& r, Cl
             errors.push_back(std::move(*e));
         std::this_thread::sleep_until(start + (n + 1) * 33333us);
     }
-    return {std::chrono::duration<double>(Clock::now() - first.value_or(start)).count(), errors};
+    return {seconds_shown(first.value_or(start), last), errors};
 }
 
 // A fixed-latency microphone (a 44.1 kHz sine source handing over two
