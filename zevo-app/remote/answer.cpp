@@ -92,6 +92,8 @@ Answer answer_request(std::string_view request_line, const std::optional<std::st
     const RequestTarget target = split_request_line(request_line);
     if (target.path == "/")
         return response("200 OK", "text/html; charset=utf-8", phone_page_html());
+    // Only the peer's own wrong tokens lock it out: a right token from an
+    // address that is not locked out is always answered.
     if (peer && state.wrong_tokens.locked_out(*peer, Clock::now()))
         return locked_out_answer();
     const std::optional<std::string> token = query_param(target.query, "t");
@@ -100,8 +102,8 @@ Answer answer_request(std::string_view request_line, const std::optional<std::st
                   (target.method == "GET" && drawing_route(target.path) && !state.drawing_token.empty() &&
                    tokens_equal(*token, state.drawing_token)));
     if (!accepted) {
-        // With no place left to count this address's guesses it is answered
-        // as a locked-out one.
+        // The guesses of addresses that find no place in the table are
+        // limited all together.
         if (peer && !state.wrong_tokens.note_wrong(*peer, Clock::now()))
             return locked_out_answer();
         return response("403 Forbidden", "application/json", R"({"error":"bad token"})");

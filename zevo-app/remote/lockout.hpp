@@ -1,5 +1,7 @@
 // The wrong-token lock-out: ten wrong tokens from one address within a
-// minute of the first lock that address out until the minute is over.
+// minute of the first lock that address out until the minute is over. Only
+// the guessing address is locked out: a right token from any other address
+// is always answered, however full the table is.
 #pragma once
 
 #include <chrono>
@@ -26,14 +28,17 @@ public:
     // locked-out entry stays until its lock-out ends, so flooding from many
     // addresses cannot wipe the count of the one that is guessing.
     static constexpr std::size_t capacity = 1024;
+    // Wrong tokens a second, all together, from addresses that find no place
+    // because every place is held by a locked-out address; past them such a
+    // guess is answered as a locked-out one.
+    static constexpr std::uint32_t unplaced_per_second = 10;
 
-    // Whether the peer is locked out now; drops its entry once its window
-    // is over. An address without an entry counts as locked out while every
-    // place is held by a locked-out address: there is no room to count its
-    // guesses.
+    // Whether the peer's own address is locked out now; drops its entry once
+    // its window is over. An address without an entry is never locked out.
     bool locked_out(const std::string& peer, Clock::time_point now);
-    // Counts a wrong token; false when the peer could not be given an entry
-    // (every place is held by a locked-out address).
+    // Counts a wrong token. False when the peer has no entry and could not be
+    // given one, and the wrong tokens of such addresses have used up this
+    // second's share.
     bool note_wrong(const std::string& peer, Clock::time_point now);
     void note_good(const std::string& peer);
 
@@ -41,14 +46,18 @@ public:
     bool contains(const std::string& peer) const;
 
 private:
-    // Drops the entries whose window is over; whether a place is free or
-    // held by an address that is not locked out.
-    bool has_room(Clock::time_point now);
-    // Frees a place for a new address; false when none can be freed.
+    // Frees a place for a new address; false when every place is held by a
+    // locked-out address.
     bool make_room(Clock::time_point now);
 
     mutable std::mutex mutex_;
     std::unordered_map<std::string, WrongTokenEntry> entries_;
+    // While the table is full of locked-out addresses, no place frees up
+    // before this: the earliest of their windows ends.
+    Clock::time_point full_until_{};
+    // The wrong tokens of addresses without a place, counted a second at a time.
+    Clock::time_point unplaced_since_{};
+    std::uint32_t unplaced_count_ = 0;
 };
 
 } // namespace zevo::remote

@@ -131,7 +131,7 @@ TEST(RemoteLockout, AFloodOfNewAddressesCannotPushOutALockedOutOne) {
     EXPECT_FALSE(log.locked_out("guesser", t0 + std::chrono::seconds(60)));
 }
 
-TEST(RemoteLockout, ATableOfLockedOutAddressesTakesNoNewOne) {
+TEST(RemoteLockout, ATableOfLockedOutAddressesLimitsNewGuessersAllTogether) {
     const auto t0 = Clock::now();
     WrongTokenLog log;
     for (std::size_t i = 0; i + 1 < WrongTokenLog::capacity; ++i)
@@ -144,41 +144,64 @@ TEST(RemoteLockout, ATableOfLockedOutAddressesTakesNoNewOne) {
     ASSERT_TRUE(log.note_wrong("new", t0 + std::chrono::seconds(6)));
     EXPECT_FALSE(log.contains("open"));
     EXPECT_EQ(log.size(), WrongTokenLog::capacity);
-    // Once that one is locked out as well, a new address has no place: it
-    // counts as locked out and gets no entry.
     for (int k = 0; k < 9; ++k)
         log.note_wrong("new", t0 + std::chrono::seconds(7));
-    EXPECT_TRUE(log.locked_out("another", t0 + std::chrono::seconds(8)));
-    EXPECT_FALSE(log.note_wrong("another", t0 + std::chrono::seconds(8)));
-    EXPECT_FALSE(log.contains("another"));
+    // Now every place is locked out. A new address is not locked out itself;
+    // its wrong tokens, with those of every other address without a place,
+    // get ten a second, and none of them takes a place.
+    const auto t8 = t0 + std::chrono::seconds(8);
+    EXPECT_FALSE(log.locked_out("another", t8));
+    for (std::uint32_t k = 0; k < WrongTokenLog::unplaced_per_second; ++k)
+        EXPECT_TRUE(log.note_wrong(k % 2 ? "another" : "third", t8 + std::chrono::milliseconds(k))) << k;
+    EXPECT_FALSE(log.note_wrong("fourth", t8 + std::chrono::milliseconds(500)));
+    EXPECT_FALSE(log.note_wrong("another", t8 + std::chrono::milliseconds(999)));
+    EXPECT_FALSE(log.locked_out("another", t8 + std::chrono::milliseconds(999)));
+    EXPECT_TRUE(log.note_wrong("another", t8 + std::chrono::seconds(1)));
+    for (const char* peer : {"another", "third", "fourth"})
+        EXPECT_FALSE(log.contains(peer)) << peer;
     EXPECT_EQ(log.size(), WrongTokenLog::capacity);
     // When the first lock-outs end, their places are free again.
-    EXPECT_FALSE(log.locked_out("another", t0 + std::chrono::seconds(60)));
     EXPECT_TRUE(log.note_wrong("another", t0 + std::chrono::seconds(60)));
+    EXPECT_TRUE(log.contains("another"));
     EXPECT_TRUE(log.locked_out("new", t0 + std::chrono::seconds(60)));
     EXPECT_EQ(log.size(), 2u);
 }
 
-TEST(RemoteLockout, NoPlaceLeftIsAnsweredLikeALockOut) {
+TEST(RemoteLockout, AFullTableRefusesNoRightToken) {
     RemoteState state;
     state.session_token = "righttoken";
     state.preview = std::make_shared<const Latest<RgbaImage>>();
-    const auto now = Clock::now();
+    auto status_of = [&](const std::string& line, const std::string& peer) {
+        const Answer a = answer_request(line, peer, state);
+        return a.bytes ? a.bytes->substr(0, a.bytes->find("\r\n")) : std::string();
+    };
+    const std::string right = "GET /api/state?t=righttoken HTTP/1.1\r\n";
+    const std::string wrong = "GET /api/state?t=wrong HTTP/1.1\r\n";
+    // 1,024 addresses with ten wrong tokens each fill the table.
+    auto address = [](std::size_t i) {
+        return "10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256);
+    };
     for (std::size_t i = 0; i < WrongTokenLog::capacity; ++i)
         for (int k = 0; k < 10; ++k)
-            state.wrong_tokens.note_wrong("10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256),
-                                          now);
-    const std::string newcomer = "10.9.9.9";
-    for (const char* line : {"GET /api/state?t=righttoken HTTP/1.1\r\n",
-                             "GET /api/state?t=wrong HTTP/1.1\r\n", "GET /api/state HTTP/1.1\r\n"}) {
-        const Answer a = answer_request(line, newcomer, state);
-        ASSERT_TRUE(a.bytes);
-        EXPECT_TRUE(a.bytes->starts_with("HTTP/1.1 429 Too Many Requests\r\n")) << line;
-        EXPECT_TRUE(a.bytes->ends_with(R"({"error":"too many wrong tokens; wait a minute"})")) << line;
-    }
-    EXPECT_FALSE(state.wrong_tokens.contains(newcomer));
-    // The phone page needs no token and stays open.
-    EXPECT_TRUE(answer_request("GET / HTTP/1.1\r\n", newcomer, state).bytes->starts_with("HTTP/1.1 200 OK"));
+            ASSERT_EQ(status_of(wrong, address(i)), "HTTP/1.1 403 Forbidden") << i;
+    ASSERT_EQ(state.wrong_tokens.size(), WrongTokenLog::capacity);
+    // The phone, the plugin on this machine and the phone page are answered;
+    // the guessers stay locked out, even with the right token.
+    EXPECT_EQ(status_of(right, "10.9.9.9"), "HTTP/1.1 200 OK");
+    EXPECT_EQ(status_of(right, "127.0.0.1"), "HTTP/1.1 200 OK");
+    EXPECT_EQ(status_of("GET / HTTP/1.1\r\n", "10.9.9.8"), "HTTP/1.1 200 OK");
+    EXPECT_EQ(status_of(right, address(0)), "HTTP/1.1 429 Too Many Requests");
+    EXPECT_EQ(status_of(right, address(1023)), "HTTP/1.1 429 Too Many Requests");
+    // A flood of wrong tokens from new addresses is limited as a whole and
+    // leaves the table as it was; a right token still gets through.
+    int limited = 0;
+    for (int i = 0; i < 2000; ++i)
+        limited += status_of(wrong, "10.8." + std::to_string(i / 256) + "." + std::to_string(i % 256)) ==
+                   "HTTP/1.1 429 Too Many Requests";
+    EXPECT_GT(limited, 1000);
+    EXPECT_EQ(status_of(right, "10.7.7.7"), "HTTP/1.1 200 OK");
+    EXPECT_EQ(state.wrong_tokens.size(), WrongTokenLog::capacity);
+    EXPECT_FALSE(state.wrong_tokens.contains("10.8.0.1"));
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <random>
@@ -131,6 +133,36 @@ TEST_F(RemoteServerTest, AFloodFromOtherAddressesLeavesTheGuesserLockedOut) {
     }
     EXPECT_TRUE(raw_exchange(port, right, true, 5s, "127.0.0.2").starts_with("HTTP/1.1 429 "));
     EXPECT_TRUE(raw_exchange(port, right, true, 5s, "127.0.0.3").starts_with("HTTP/1.1 200 OK\r\n"));
+}
+
+TEST_F(RemoteServerTest, AFullLockOutTableLocksOutOnlyTheGuessers) {
+    const std::string wrong = "GET /api/state?t=nope HTTP/1.1\r\n\r\n";
+    const std::string right = "GET /api/state?" + t() + " HTTP/1.1\r\n\r\n";
+    auto guesser = [](int i) {
+        return "127.1." + std::to_string(i / 250) + "." + std::to_string(1 + i % 250);
+    };
+    // 1,024 addresses send ten wrong tokens each, eight at a time.
+    std::atomic<int> refused = 0;
+    {
+        std::vector<std::jthread> threads;
+        for (int c = 0; c < 8; ++c)
+            threads.emplace_back([&, c] {
+                for (int i = c; i < 1024; i += 8)
+                    for (int k = 0; k < 10; ++k)
+                        refused +=
+                            raw_exchange(port, wrong, true, 5s, guesser(i)).starts_with("HTTP/1.1 403 ");
+            });
+    }
+    ASSERT_EQ(refused.load(), 10'240);
+    // The right token from a new address and from this machine is answered
+    // at once; a guesser stays locked out.
+    for (const std::string from : {"127.0.0.3", "127.0.0.1", "127.2.0.1"}) {
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_TRUE(raw_exchange(port, right, true, 5s, from).starts_with("HTTP/1.1 200 OK\r\n")) << from;
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s) << from;
+    }
+    EXPECT_TRUE(raw_exchange(port, right, true, 5s, guesser(0)).starts_with("HTTP/1.1 429 "));
+    EXPECT_TRUE(raw_exchange(port, right, true, 5s, guesser(1023)).starts_with("HTTP/1.1 429 "));
 }
 
 TEST_F(RemoteServerTest, RightTokenClearsTheCount) {
