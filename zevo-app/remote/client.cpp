@@ -2,6 +2,7 @@
 
 #include "zevo-app/remote/answer.hpp"
 #include "zevo-app/remote/http.hpp"
+#include "zevo-app/remote/picture_answers.hpp"
 #include "zevo-app/remote/state.hpp"
 #include "zevo-core/utf8.hpp"
 
@@ -25,6 +26,8 @@ constexpr std::size_t body_read_before_answer = 4096;
 // The drain ends when the peer has been quiet this long.
 constexpr std::chrono::milliseconds drain_quiet{250};
 
+} // namespace
+
 std::optional<std::string> peer_address(int fd) {
     sockaddr_storage peer{};
     socklen_t length = sizeof peer;
@@ -44,6 +47,8 @@ std::optional<std::string> peer_address(int fd) {
     }
     return std::string(text);
 }
+
+namespace {
 
 // recv without waiting: the byte count, 0 at the end of the stream, -1 when
 // nothing is there yet and -2 on an error.
@@ -65,16 +70,25 @@ Fd::~Fd() {
         ::close(fd_);
 }
 
-Client::Client(Fd fd, const ServerLimits& limits, Clock::time_point now)
-    : fd_(std::move(fd)), limits_(limits), peer_(peer_address(fd_.get())),
+Client::Client(Fd fd, std::optional<std::string> peer, const ServerLimits& limits, Clock::time_point now)
+    : fd_(std::move(fd)), limits_(limits), peer_(std::move(peer)), since_(now),
       head_by_(now + std::min(limits.head_time, limits.read_time)), read_by_(now + limits.read_time) {}
 
+void Client::refuse(Clock::time_point now) {
+    static const auto busy = std::make_shared<const std::string>(busy_answer());
+    refused_ = true;
+    start_writing(busy, true, now);
+}
+
 short Client::events() const {
+    if (phase_ == Phase::Picture && peer_done_)
+        return 0;
     return phase_ == Phase::Writing ? POLLOUT : POLLIN;
 }
 
 Client::Clock::time_point Client::deadline() const {
     switch (phase_) {
+    case Phase::Picture:
     case Phase::Writing:
         return written_by_;
     case Phase::Draining:
@@ -92,6 +106,10 @@ bool Client::step(RemoteState& state, Clock::time_point now) {
     case Phase::Headers:
     case Phase::Body:
         if (!read(state, now))
+            return false;
+        break;
+    case Phase::Picture:
+        if (!await_picture(state, now))
             return false;
         break;
     case Phase::Writing:
@@ -210,10 +228,40 @@ void Client::headers_done(RemoteState& state, Clock::time_point now) {
 
 void Client::answer(RemoteState& state, Clock::time_point now) {
     Answer a = answer_request(request_line_, peer_, state);
-    out_ = std::move(a.bytes);
-    if (!out_)
-        out_ = std::make_shared<const std::string>();
-    drain_after_ = a.drain;
+    if (a.wait_past) {
+        pictures_made_ = *a.wait_past;
+        written_by_ = now + limits_.read_time;
+        phase_ = Phase::Picture;
+        return;
+    }
+    start_writing(std::move(a.bytes), a.drain, now);
+}
+
+bool Client::await_picture(RemoteState& state, Clock::time_point now) {
+    if (state.pictures)
+        if (auto bytes = state.pictures->newer_than(pictures_made_)) {
+            start_writing(std::move(bytes), true, now);
+            return true;
+        }
+    if (now >= written_by_)
+        return false;
+    // What the peer sends meanwhile is dropped; a reset ends the wait.
+    std::array<char, 1024> sink;
+    while (!peer_done_) {
+        const ssize_t n = receive(fd_.get(), sink.data(), sink.size());
+        if (n == -1)
+            break;
+        if (n == -2)
+            return false;
+        peer_done_ = n == 0;
+    }
+    return true;
+}
+
+void Client::start_writing(std::shared_ptr<const std::string> bytes, bool drain_after,
+                           Clock::time_point now) {
+    out_ = bytes ? std::move(bytes) : std::make_shared<const std::string>();
+    drain_after_ = drain_after;
     sent_ = 0;
     written_by_ = now + limits_.read_time;
     phase_ = Phase::Writing;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,11 @@ class Fd {
 public:
     explicit Fd(int fd = -1) : fd_(fd) {}
     Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Fd& operator=(Fd&&) = delete;
+    // Closes the descriptor held before.
+    Fd& operator=(Fd&& other) noexcept {
+        Fd old(std::exchange(fd_, std::exchange(other.fd_, -1)));
+        return *this;
+    }
     ~Fd();
     int get() const { return fd_; }
 
@@ -30,18 +35,30 @@ private:
     int fd_;
 };
 
+// The address of the socket's peer; none when the system cannot tell it.
+std::optional<std::string> peer_address(int fd);
+
 class Client {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // `fd` is an accepted, non-blocking socket.
-    Client(Fd fd, const ServerLimits& limits, Clock::time_point now);
+    // `fd` is an accepted, non-blocking socket from `peer`.
+    Client(Fd fd, std::optional<std::string> peer, const ServerLimits& limits, Clock::time_point now);
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
     int fd() const { return fd_.get(); }
     // The peer's address; none when the system could not tell it.
     const std::optional<std::string>& peer() const { return peer_; }
+    // Still waiting for the request line and headers.
+    bool awaiting_head() const { return phase_ == Phase::RequestLine || phase_ == Phase::Headers; }
+    // Answers "try again later" instead of reading the request, and then
+    // holds no place of the server's.
+    void refuse(Clock::time_point now);
+    bool refused() const { return refused_; }
+    Clock::time_point since() const { return since_; }
+    // Waiting for the live picture to be encoded.
+    bool awaiting_picture() const { return phase_ == Phase::Picture; }
     // What poll is to wait for (POLLIN or POLLOUT), and when to step anyway.
     short events() const;
     Clock::time_point deadline() const;
@@ -51,7 +68,7 @@ public:
     bool step(RemoteState& state, Clock::time_point now);
 
 private:
-    enum class Phase { RequestLine, Headers, Body, Writing, Draining, Over };
+    enum class Phase { RequestLine, Headers, Body, Picture, Writing, Draining, Over };
 
     bool read(RemoteState& state, Clock::time_point now);
     void take(std::string_view bytes, RemoteState& state, Clock::time_point now);
@@ -59,13 +76,18 @@ private:
     void line_done(RemoteState& state, Clock::time_point now);
     void headers_done(RemoteState& state, Clock::time_point now);
     void answer(RemoteState& state, Clock::time_point now);
+    bool await_picture(RemoteState& state, Clock::time_point now);
     bool write(Clock::time_point now);
     bool drain(Clock::time_point now);
+
+    void start_writing(std::shared_ptr<const std::string> bytes, bool drain_after, Clock::time_point now);
 
     Fd fd_;
     const ServerLimits& limits_;
     std::optional<std::string> peer_;
+    Clock::time_point since_;
     Phase phase_ = Phase::RequestLine;
+    bool refused_ = false;
     // The request line and headers must have come by the first, the read
     // part of the body by the second.
     Clock::time_point head_by_;
@@ -75,6 +97,10 @@ private:
     std::size_t header_lines_ = 0;
     std::size_t body_length_ = 0;
     std::size_t body_left_ = 0; // of the part that is read before the answer
+    // While the picture is encoded: the answers made before the request, and
+    // whether the peer has ended its side (it is then no longer read).
+    std::uint64_t pictures_made_ = 0;
+    bool peer_done_ = false;
     std::shared_ptr<const std::string> out_;
     std::size_t sent_ = 0;
     bool drain_after_ = true;

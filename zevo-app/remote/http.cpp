@@ -37,7 +37,8 @@ std::optional<std::string> query_param(std::string_view query, std::string_view 
     }
 }
 
-std::string response_head(std::string_view status, std::string_view content_type, std::size_t body_length) {
+std::string response_head(std::string_view status, std::string_view content_type, std::size_t body_length,
+                          std::string_view extra_lines) {
     return fmt::format("HTTP/1.1 {}\r\n"
                        "Content-Type: {}\r\n"
                        "Content-Length: {}\r\n"
@@ -47,9 +48,10 @@ std::string response_head(std::string_view status, std::string_view content_type
                        "Content-Security-Policy: default-src 'self'; script-src 'self' 'unsafe-inline'; "
                        "style-src 'self' 'unsafe-inline'; img-src 'self' data:; connect-src 'self'; "
                        "frame-src https:; frame-ancestors 'none'; form-action 'self'\r\n"
+                       "{}"
                        "Connection: close\r\n"
                        "\r\n",
-                       status, content_type, body_length);
+                       status, content_type, body_length, extra_lines);
 }
 
 RequestTarget split_request_line(std::string_view line) {

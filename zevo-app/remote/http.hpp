@@ -14,8 +14,10 @@ namespace zevo::remote {
 // bytes are read as UTF-8 with invalid sequences replaced.
 std::optional<std::string> query_param(std::string_view query, std::string_view key);
 
-// The head of an answer, ended by the empty line.
-std::string response_head(std::string_view status, std::string_view content_type, std::size_t body_length);
+// The head of an answer, ended by the empty line; `extra_lines` (each ended
+// by CR LF) go in before the closing line.
+std::string response_head(std::string_view status, std::string_view content_type, std::size_t body_length,
+                          std::string_view extra_lines = {});
 
 // The parts of a request line that matter: method, path and query.
 struct RequestTarget {

@@ -30,12 +30,18 @@ struct ServerLimits {
     std::chrono::milliseconds head_time{3'000};
     // ...and the whole request (with the read part of the body) within this.
     std::chrono::milliseconds read_time{10'000};
-    // Connections served at once; more wait in the system's queue of the
-    // listening socket until a place is free. A connection past its
-    // address's own bound is closed unanswered at once and takes no place,
-    // so one address cannot hold more than its share.
+    // Connections served at once. More are taken and wait, unread, for a
+    // place; a free place goes to a waiting connection of the address that
+    // holds the fewest places, and while none is free an address holding
+    // two places more than a waiting one gives up its oldest connection
+    // still waiting for its request. Answered connections finishing their
+    // answers hold places, but only connections still waiting for their
+    // request count towards an address's own bound. A connection past that
+    // bound, or with no room left to wait, is answered 503 with a
+    // Retry-After and takes no place.
     unsigned max_connections = 32;
     unsigned max_per_address = 8;
+    unsigned max_waiting = 256;
     // Longest request or header line, and most header lines.
     std::size_t max_line = 8192;
     std::size_t max_header_lines = 100;

@@ -16,13 +16,7 @@
 
 namespace zevo::remote {
 
-// The answer for /frame.jpg of the newest picture, made when a client first
-// asks for that picture. Held by the picture's identity (a weak pointer keeps
-// the identity without keeping the pixels).
-struct LiveFrameAnswer {
-    std::weak_ptr<const RgbaImage> picture;
-    std::shared_ptr<const std::string> answer;
-};
+class PictureAnswers;
 
 struct RemoteState {
     std::string session_token;
@@ -36,7 +30,9 @@ struct RemoteState {
     Locked<std::string> annotate_url;
     Locked<std::string> sketchpad_url;
     WrongTokenLog wrong_tokens;
-    Locked<LiveFrameAnswer> live_frame;
+    // The serving thread's encoder of /frame.jpg answers while it serves;
+    // only that thread uses it. Without one, a request encodes its own.
+    PictureAnswers* pictures = nullptr;
 
     void note_client(const std::optional<std::string>& peer, bool counted);
 };

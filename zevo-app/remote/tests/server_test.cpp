@@ -353,31 +353,50 @@ TEST_F(RemoteServerTest, SlowAndManyClientsAreBounded) {
     EXPECT_EQ(curl(port, "/api/state?" + t()).status, 200);
 }
 
-// How many of `fds` the server has closed, waiting until `want` of them are
-// or `wait` has passed.
-std::size_t count_closed(const std::vector<int>& fds, std::size_t want, std::chrono::milliseconds wait) {
-    std::vector<bool> closed(fds.size(), false);
-    std::size_t count = 0;
+// A picture of noise: its JPEG is larger than the buffers on the way.
+std::shared_ptr<const RgbaImage> noise_picture() {
+    RgbaImage noise = RgbaImage::make(1920, 1080);
+    std::mt19937 random(7);
+    for (auto& byte : noise.pixels)
+        byte = static_cast<std::uint8_t>(random());
+    return std::make_shared<const RgbaImage>(std::move(noise));
+}
+
+// What each of `fds` has been sent within `wait` (until the server closes it).
+std::vector<std::string> answers_of(const std::vector<int>& fds, std::chrono::milliseconds wait) {
+    std::vector<std::string> got(fds.size());
+    std::vector<bool> open(fds.size(), true);
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (true) {
+    while (std::find(open.begin(), open.end(), true) != open.end()) {
         std::vector<pollfd> waits;
+        std::vector<std::size_t> which;
         for (std::size_t i = 0; i < fds.size(); ++i)
-            if (!closed[i])
+            if (open[i]) {
                 waits.push_back({fds[i], POLLIN, 0});
+                which.push_back(i);
+            }
         const auto left =
             std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        if (::poll(waits.data(), waits.size(),
-                   count >= want ? 0 : static_cast<int>(std::max<long>(left, 0))) <= 0)
-            return count;
-        for (const pollfd& p : waits) {
-            std::array<char, 256> buffer{};
-            if (p.revents != 0 && ::recv(p.fd, buffer.data(), buffer.size(), MSG_DONTWAIT) <= 0) {
-                closed[static_cast<std::size_t>(std::find(fds.begin(), fds.end(), p.fd) - fds.begin())] =
-                    true;
-                ++count;
-            }
+        if (left <= 0 || ::poll(waits.data(), waits.size(), static_cast<int>(left)) <= 0)
+            break;
+        for (std::size_t k = 0; k < waits.size(); ++k) {
+            if (waits[k].revents == 0)
+                continue;
+            std::array<char, 4096> buffer{};
+            const ssize_t n = ::recv(waits[k].fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (n > 0)
+                got[which[k]].append(buffer.data(), static_cast<std::size_t>(n));
+            else
+                open[which[k]] = false;
         }
     }
+    return got;
+}
+
+bool told_to_retry(const std::string& answer) {
+    return answer.starts_with("HTTP/1.1 503 Service Unavailable\r\n") &&
+           answer.find("\r\nRetry-After: 1\r\n") != std::string::npos &&
+           answer.ends_with(R"({"error":"too many connections; try again in a second"})");
 }
 
 TEST_F(RemoteServerTest, SlowClientsOfOneAddressLeaveTheOthersServed) {
@@ -393,8 +412,10 @@ TEST_F(RemoteServerTest, SlowClientsOfOneAddressLeaveTheOthersServed) {
         (void)::send(fd, half.data(), half.size(), MSG_NOSIGNAL);
         slow.push_back(fd);
     }
-    // Past the address's eighth the connections are closed at once.
-    EXPECT_EQ(count_closed(slow, 32, 5s), 32u);
+    // Past the address's eighth the connections are told to try again.
+    const auto first = answers_of(slow, 3s);
+    EXPECT_EQ(std::count_if(first.begin(), first.end(), told_to_retry), 32);
+    EXPECT_EQ(std::count(first.begin(), first.end(), ""), 8);
 
     // Meanwhile every request from another address is answered.
     const std::string request = "GET /api/state?" + t() + " HTTP/1.1\r\n\r\n";
@@ -403,9 +424,88 @@ TEST_F(RemoteServerTest, SlowClientsOfOneAddressLeaveTheOthersServed) {
         answered += raw_exchange(port, request, true).starts_with("HTTP/1.1 200 OK\r\n");
     EXPECT_EQ(answered, 50);
     // The eight are still held, and their address gets no ninth place.
-    EXPECT_EQ(count_closed(slow, 32, 0ms), 32u);
-    EXPECT_EQ(raw_exchange(port, request, true, 5s, "127.0.0.2"), "");
+    std::vector<int> held;
+    for (std::size_t i = 0; i < slow.size(); ++i)
+        if (first[i].empty())
+            held.push_back(slow[i]);
+    const auto later = answers_of(held, 200ms);
+    EXPECT_EQ(std::count(later.begin(), later.end(), ""), 8);
+    EXPECT_TRUE(told_to_retry(raw_exchange(port, request, true, 5s, "127.0.0.2")));
     for (const int fd : slow)
+        ::close(fd);
+}
+
+TEST_F(RemoteServerTest, SlowClientsFromManyAddressesLeaveAPlaceForEachOther) {
+    ServerLimits limits;
+    limits.head_time = 20s;
+    start(limits);
+    const std::string half = "GET /api/state?" + t() + " HTTP/1.1\r\nHost: x\r\n";
+    const std::string request = "GET /api/state?" + t() + " HTTP/1.1\r\n\r\n";
+    // More addresses than there are places, so that each holds at most one
+    // or two: 200 slow connections from 25 addresses, then 320 from 40.
+    for (const int addresses : {25, 40}) {
+        SCOPED_TRACE(addresses);
+        std::vector<int> slow;
+        for (int i = 0; i < addresses * 8; ++i) {
+            const std::string from =
+                "127.0." + std::to_string(addresses) + "." + std::to_string(1 + i % addresses);
+            const int fd = remote::testing::connect_loopback(port, from);
+            ASSERT_GE(fd, 0);
+            (void)::send(fd, half.data(), half.size(), MSG_NOSIGNAL);
+            slow.push_back(fd);
+        }
+        std::this_thread::sleep_for(200ms); // all taken
+        // A valid client from an address of its own is served within about a
+        // second, each time.
+        for (int k = 0; k < 4; ++k) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const std::string a = raw_exchange(port, request, true, 5s, "127.0.9." + std::to_string(1 + k));
+            EXPECT_TRUE(a.starts_with("HTTP/1.1 200 OK\r\n")) << k << ": " << a.substr(0, 40);
+            EXPECT_LT(std::chrono::steady_clock::now() - t0, 2500ms) << k;
+        }
+        // A slow connection that lost its place or found no room was told
+        // to try again, never closed without a word.
+        for (const std::string& a : answers_of(slow, 300ms))
+            EXPECT_TRUE(a.empty() || told_to_retry(a)) << a.substr(0, 40);
+        for (const int fd : slow)
+            ::close(fd);
+        std::this_thread::sleep_for(300ms);
+    }
+}
+
+TEST_F(RemoteServerTest, AnAddressIsBoundOnlyByConnectionsAwaitingTheirRequest) {
+    // Eight clients of one address fetch a large picture slowly: answered,
+    // they count no more towards their address's bound.
+    preview->publish(noise_picture());
+    const std::string picture = "GET /frame.jpg?" + t() + " HTTP/1.1\r\n\r\n";
+    std::vector<int> fetching;
+    for (int i = 0; i < 8; ++i) {
+        const int fd = connect_narrow(port);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::send(fd, picture.data(), picture.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(picture.size()));
+        fetching.push_back(fd);
+    }
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(curl(port, "/api/state?" + t()).status, 200);
+
+    // Many requests in parallel from one address: each gets an answer, and
+    // nearly all of them the state.
+    std::atomic<int> ok = 0, retry = 0, other = 0;
+    {
+        std::vector<std::jthread> threads;
+        for (int c = 0; c < 12; ++c)
+            threads.emplace_back([&] {
+                for (int n = 0; n < 10; ++n) {
+                    const std::string a = raw_exchange(port, "GET /api/state?" + t() + " HTTP/1.1\r\n\r\n",
+                                                       true, 5s, "127.0.0.7");
+                    (a.starts_with("HTTP/1.1 200 OK\r\n") ? ok : told_to_retry(a) ? retry : other) += 1;
+                }
+            });
+    }
+    EXPECT_EQ(other.load(), 0);
+    EXPECT_GE(ok.load(), 60) << retry.load() << " told to try again";
+    for (const int fd : fetching)
         ::close(fd);
 }
 
@@ -472,15 +572,6 @@ TEST_F(RemoteServerTest, AConnectionPastTheWholeLimitWaitsForAPlace) {
     ::close(waiting);
 }
 
-// A picture of noise: its JPEG is larger than the buffers on the way.
-std::shared_ptr<const RgbaImage> noise_picture() {
-    RgbaImage noise = RgbaImage::make(1920, 1080);
-    std::mt19937 random(7);
-    for (auto& byte : noise.pixels)
-        byte = static_cast<std::uint8_t>(random());
-    return std::make_shared<const RgbaImage>(std::move(noise));
-}
-
 TEST_F(RemoteServerTest, ALargeAnswerWaitsForASlowReaderWhileOthersAreServed) {
     preview->publish(noise_picture());
     const int slow = connect_narrow(port);
@@ -540,7 +631,8 @@ TEST_F(RemoteServerTest, DestroyingItWithConnectionsOpenReturnsAtOnceAndLeavesNo
     ASSERT_EQ(::send(not_reading, picture.data(), picture.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(picture.size()));
     std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(zevo::testing::thread_count(), before + 1); // connections are served by the one thread
+    // Connections are served by the one thread; the picture is encoded on one more.
+    EXPECT_EQ(zevo::testing::thread_count(), before + 2);
 
     const auto t0 = std::chrono::steady_clock::now();
     server.reset();
