@@ -2,7 +2,11 @@
 // costs in CPU per second of stream.
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -104,6 +108,77 @@ void BM_SessionCpuPerStreamSecond(benchmark::State& state) {
     session->stop();
 }
 BENCHMARK(BM_SessionCpuPerStreamSecond)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A destination that takes the connection and never reads nor answers: the
+// system completes the connection, nobody accepts it.
+class StalledPeer {
+public:
+    StalledPeer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof at;
+        if (::bind(fd_, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0 && ::listen(fd_, 8) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &length) == 0)
+            port_ = ntohs(at.sin_port);
+    }
+    ~StalledPeer() { ::close(fd_); }
+    std::string url() const { return "rtmp://127.0.0.1:" + std::to_string(port_) + "/live"; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// A 1080p session fed at 30 fps to nginx and, beside it, to a destination
+// that never answers: the picture rate nginx recorded, the frames the
+// encoder dropped and the CPU time per second of stream. Its second argument
+// 0 leaves the stalled destination out, for comparison.
+void BM_StreamBesideAStalledDestination(benchmark::State& state) {
+    zevo::testing::RtmpServer server;
+    if (!server.start()) {
+        state.SkipWithError("nginx did not start");
+        return;
+    }
+    StalledPeer stalled;
+    std::vector<StreamTarget> targets{{"YouTube", server.url(), "working"}};
+    if (state.range(0) != 0)
+        targets.push_back({"Custom RTMP", stalled.url(), "stuck"});
+    auto session = stream::start(targets, StreamQuality::Hd1080, false, false);
+    if (!session) {
+        state.SkipWithError(session.error().c_str());
+        return;
+    }
+    auto frames = moving_frames(1920, 1080, 30);
+    double cpu = 0, seconds = 0;
+    const auto start = std::chrono::steady_clock::now();
+    int n = 0;
+    for (auto _ : state) {
+        const double before = cpu_seconds();
+        const auto from = std::chrono::steady_clock::now();
+        for (int i = 0; i < 150; ++i, ++n) {
+            std::this_thread::sleep_until(start + n * std::chrono::microseconds(33'333));
+            session->push_frame(frames[static_cast<std::size_t>(n % 30)]);
+        }
+        cpu += cpu_seconds() - before;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    }
+    auto shared = session->shared();
+    session->stop();
+    std::this_thread::sleep_for(1s); // nginx closes the recording
+    const std::vector<double> times = zevo::testing::video_packet_times(server.recording("working"));
+    const double span = times.size() > 1 ? times.back() - times.front() : 0.0;
+    state.counters["flv_fps"] = span > 0 ? static_cast<double>(times.size() - 1) / span : 0.0;
+    state.counters["frames_dropped"] = static_cast<double>(shared->frames_dropped.load());
+    state.counters["cpu_s_per_stream_s"] = seconds > 0 ? cpu / seconds : 0.0;
+}
+BENCHMARK(BM_StreamBesideAStalledDestination)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The real render thread composing a flat-colour scene while a 1080p session
 // publishes to nginx on loopback: the picture rate of the recorded FLV (from

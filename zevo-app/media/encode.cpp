@@ -1,5 +1,6 @@
 #include "zevo-app/media/encode.hpp"
 
+#include <cstring>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -44,6 +45,12 @@ struct PacketFree {
 struct SwrFree {
     void operator()(SwrContext* s) const { swr_free(&s); }
 };
+struct PoolFree {
+    void operator()(AVBufferPool* p) const { av_buffer_pool_uninit(&p); }
+};
+struct BufferFree {
+    void operator()(AVBufferRef* b) const { av_buffer_unref(&b); }
+};
 
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
@@ -56,6 +63,10 @@ struct H264Encoder::Impl {
     FramePtr frame;
     PacketPtr packet;
     std::int64_t frame_duration = 0;
+    // Where pictures the caller only lends are copied: each buffer comes
+    // back to the pool when the encoder lets it go, so no picture costs
+    // fresh memory.
+    std::unique_ptr<AVBufferPool, PoolFree> pool;
 };
 
 struct AacEncoder::Impl {
@@ -140,54 +151,101 @@ Result<H264Encoder> h264_encoder_new(std::uint32_t width, std::uint32_t height, 
     return H264Encoder(std::move(impl));
 }
 
-Result<std::vector<EncodedPicture>> encode_video(H264Encoder& encoder, std::span<const std::uint8_t> picture,
-                                                 std::int64_t time) {
-    auto& e = encoder.impl();
+namespace {
+
+using BufferPtr = std::unique_ptr<AVBufferRef, BufferFree>;
+using SharedPicture = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+std::size_t picture_bytes(const AVCodecContext* c) {
+    const auto w = static_cast<std::size_t>(c->width);
+    const auto h = static_cast<std::size_t>(c->height);
+    return w * h + 2 * ((w / 2) * (h / 2));
+}
+
+constexpr const char* short_picture =
+    "encode: the picture is smaller than an I420 picture of the stream's size";
+
+// Sends the picture in `buffer` (whose bytes start at `base`) to the
+// encoder, which takes its own reference to the buffer instead of a copy,
+// and takes what comes out.
+Result<std::vector<EncodedPicture>> send_picture(H264Encoder::Impl& e, BufferPtr buffer,
+                                                 const std::uint8_t* base, std::int64_t time) {
     AVCodecContext* c = e.ctx.get();
     const auto w = static_cast<std::size_t>(c->width);
     const auto h = static_cast<std::size_t>(c->height);
-    if (picture.size() < w * h * 3 / 2)
-        return fail("encode: the picture is smaller than an I420 picture of the stream's size");
     AVFrame* f = e.frame.get();
     av_frame_unref(f);
     f->format = AV_PIX_FMT_YUV420P;
     f->width = c->width;
     f->height = c->height;
-    // The frame only borrows the caller's bytes; the encoder copies what it keeps.
-    auto* base = const_cast<std::uint8_t*>(picture.data());
-    f->data[0] = base;
-    f->data[1] = base + w * h;
-    f->data[2] = base + w * h + (w / 2) * (h / 2);
+    f->buf[0] = buffer.release();
+    auto* bytes = const_cast<std::uint8_t*>(base);
+    f->data[0] = bytes;
+    f->data[1] = bytes + w * h;
+    f->data[2] = bytes + w * h + (w / 2) * (h / 2);
     f->linesize[0] = c->width;
     f->linesize[1] = c->width / 2;
     f->linesize[2] = c->width / 2;
     f->pts = time;
     f->pkt_duration = e.frame_duration;
     std::vector<EncodedPicture> out;
+    auto collect = [&](const AVPacket& p) {
+        out.push_back({{p.data, p.data + p.size}, p.pts == AV_NOPTS_VALUE ? 0 : p.pts});
+    };
     int r = avcodec_send_frame(c, f);
-    f->data[0] = f->data[1] = f->data[2] = nullptr;
     if (r == AVERROR(EAGAIN)) {
-        if (auto d = drain(c, e.packet.get(), "encoder output",
-                           [&](const AVPacket& p) {
-                               out.push_back({{p.data, p.data + p.size}, p.pts});
-                           });
-            !d)
+        if (auto d = drain(c, e.packet.get(), "encoder output", collect); !d) {
+            av_frame_unref(f);
             return fail(d.error());
-        f->data[0] = base;
-        f->data[1] = base + w * h;
-        f->data[2] = base + w * h + (w / 2) * (h / 2);
+        }
         r = avcodec_send_frame(c, f);
-        f->data[0] = f->data[1] = f->data[2] = nullptr;
     }
+    av_frame_unref(f); // the encoder holds its own reference for as long as it needs the picture
     if (r < 0)
         return fail(failure("encode", r));
-    if (auto d = drain(c, e.packet.get(), "encoder output",
-                       [&](const AVPacket& p) {
-                           out.push_back({{p.data, p.data + p.size}, p.pts == AV_NOPTS_VALUE ? 0 : p.pts});
-                       });
-        !d)
+    if (auto d = drain(c, e.packet.get(), "encoder output", collect); !d)
         return fail(d.error());
     return out;
+}
+
+void release_shared(void* opaque, std::uint8_t*) {
+    delete static_cast<SharedPicture*>(opaque);
+}
+
+} // namespace
+
+Result<std::vector<EncodedPicture>> encode_video(H264Encoder& encoder, std::span<const std::uint8_t> picture,
+                                                 std::int64_t time) {
+    auto& e = encoder.impl();
+    const std::size_t size = picture_bytes(e.ctx.get());
+    if (picture.size() < size)
+        return fail(short_picture);
+    if (!e.pool)
+        e.pool.reset(av_buffer_pool_init(size, nullptr));
+    BufferPtr buffer(e.pool ? av_buffer_pool_get(e.pool.get()) : nullptr);
+    if (!buffer)
+        return fail(failure("encode", AVERROR(ENOMEM)));
+    std::memcpy(buffer->data, picture.data(), size);
+    const std::uint8_t* base = buffer->data;
+    return send_picture(e, std::move(buffer), base, time);
+}
+
+Result<std::vector<EncodedPicture>> encode_video(H264Encoder& encoder, SharedPicture picture,
+                                                 std::int64_t time) {
+    auto& e = encoder.impl();
+    if (!picture || picture->size() < picture_bytes(e.ctx.get()))
+        return fail(short_picture);
+    const std::uint8_t* base = picture->data();
+    const std::size_t size = picture->size();
+    // The buffer keeps the picture alive; the encoder never writes to it.
+    auto* held = new SharedPicture(std::move(picture));
+    BufferPtr buffer(av_buffer_create(const_cast<std::uint8_t*>(base), size, release_shared, held,
+                                      AV_BUFFER_FLAG_READONLY));
+    if (!buffer) {
+        delete held;
+        return fail(failure("encode", AVERROR(ENOMEM)));
+    }
+    return send_picture(e, std::move(buffer), base, time);
 }
 
 Result<AacEncoder> aac_encoder_new() {

@@ -53,7 +53,14 @@ Result<H264Encoder> h264_encoder_new(std::uint32_t width, std::uint32_t height, 
 Result<AacEncoder> aac_encoder_new();
 
 // `picture` is one I420 picture of the encoder's size; `time` in 100-ns units.
+// The bytes are copied into a buffer of the encoder's own, reused once the
+// encoder lets it go.
 Result<std::vector<EncodedPicture>> encode_video(H264Encoder& encoder, std::span<const std::uint8_t> picture,
+                                                 std::int64_t time);
+// The same without a copy: the encoder holds the picture for as long as it
+// reads it, so its bytes must not change while anyone holds it.
+Result<std::vector<EncodedPicture>> encode_video(H264Encoder& encoder,
+                                                 std::shared_ptr<const std::vector<std::uint8_t>> picture,
                                                  std::int64_t time);
 // Interleaved stereo samples, any count; frames come out per 1,024 samples.
 Result<std::vector<std::vector<std::uint8_t>>> encode_audio(AacEncoder& encoder,

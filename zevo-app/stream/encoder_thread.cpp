@@ -1,6 +1,7 @@
 // The stream's encoder thread: each composed frame and the sound encoded once,
 // cut into FLV packets and offered to every destination.
 #include <algorithm>
+#include <atomic>
 
 #include <fmt/format.h>
 
@@ -23,31 +24,46 @@ struct SwsFree {
     void operator()(SwsContext* c) const { sws_freeContext(c); }
 };
 
-// Scales a 1920x1080 I420 picture down to 1280x720, plane by plane.
+// Scales a 1920x1080 I420 picture down to 1280x720, plane by plane, into a
+// buffer of its own that the encoder then holds without a copy; a buffer is
+// written again once the encoder has let it go.
 class Downscaler {
 public:
-    std::span<const std::uint8_t> scale(std::span<const std::uint8_t> in) {
-        out_.resize(1280 * 720 * 3 / 2);
+    std::shared_ptr<const std::vector<std::uint8_t>> scale(std::span<const std::uint8_t> in) {
+        std::shared_ptr<std::vector<std::uint8_t>> out = free_buffer();
+        out->resize(1280 * 720 * 3 / 2);
         if (!ctx_)
             ctx_.reset(sws_getContext(1920, 1080, AV_PIX_FMT_YUV420P, 1280, 720, AV_PIX_FMT_YUV420P,
                                       SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!ctx_) {
-            std::fill(out_.begin(), out_.end(), 128);
-            return out_;
+            std::fill(out->begin(), out->end(), 128);
+            return out;
         }
         const std::uint8_t* src[3] = {in.data(), in.data() + 1920 * 1080,
                                       in.data() + 1920 * 1080 + 960 * 540};
         int src_stride[3] = {1920, 960, 960};
-        std::uint8_t* dst[3] = {out_.data(), out_.data() + 1280 * 720, out_.data() + 1280 * 720 + 640 * 360};
+        std::uint8_t* dst[3] = {out->data(), out->data() + 1280 * 720, out->data() + 1280 * 720 + 640 * 360};
         int dst_stride[3] = {1280, 640, 640};
         if (sws_scale(ctx_.get(), src, src_stride, 0, 1080, dst, dst_stride) <= 0)
-            std::fill(out_.begin(), out_.end(), 128);
-        return out_;
+            std::fill(out->begin(), out->end(), 128);
+        return out;
     }
 
 private:
+    std::shared_ptr<std::vector<std::uint8_t>> free_buffer() {
+        for (const auto& b : buffers_)
+            // Only this pool holds it; the fence orders the encoder's last
+            // reads before the writing that follows.
+            if (b.use_count() == 1) {
+                std::atomic_thread_fence(std::memory_order_acquire);
+                return b;
+            }
+        buffers_.push_back(std::make_shared<std::vector<std::uint8_t>>());
+        return buffers_.back();
+    }
+
     std::unique_ptr<SwsContext, SwsFree> ctx_;
-    std::vector<std::uint8_t> out_;
+    std::vector<std::shared_ptr<std::vector<std::uint8_t>>> buffers_;
 };
 
 void set_last_error(StreamShared& shared, std::string text) {
@@ -113,10 +129,11 @@ void encoder_thread(std::stop_token stop, ChannelReceiver<StreamFrame> frames,
             if (last_video_ms && ms <= *last_video_ms)
                 ms = *last_video_ms + 1;
             last_video_ms = ms;
-            std::span<const std::uint8_t> picture = *frame->picture;
+            // The picture goes to the encoder as it is, shared, not copied.
+            std::shared_ptr<const std::vector<std::uint8_t>> picture = std::move(frame->picture);
             if (!hd1080)
-                picture = downscaler.scale(picture);
-            auto pictures = encode::encode_video(*video, picture, ms * 10'000);
+                picture = downscaler.scale(*picture);
+            auto pictures = encode::encode_video(*video, std::move(picture), ms * 10'000);
             if (!pictures) {
                 log_stopped(*shared, pictures.error());
                 break;

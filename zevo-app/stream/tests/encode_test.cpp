@@ -46,8 +46,24 @@ TEST(H264Encoder, RefusesAShortPicture) {
     auto enc = encode::h264_encoder_new(320, 180, 500'000, 30);
     ASSERT_TRUE(enc);
     std::vector<std::uint8_t> shortp(100);
-    auto out = encode::encode_video(*enc, shortp, 0);
-    EXPECT_FALSE(out);
+    EXPECT_FALSE(encode::encode_video(*enc, shortp, 0));
+    EXPECT_FALSE(encode::encode_video(*enc, std::make_shared<const std::vector<std::uint8_t>>(shortp), 0));
+    EXPECT_FALSE(encode::encode_video(*enc, std::shared_ptr<const std::vector<std::uint8_t>>(), 0));
+}
+
+TEST(H264Encoder, ASharedPictureIsLentAndLetGoWhenTheCallReturns) {
+    auto enc = encode::h264_encoder_new(320, 180, 500'000, 30);
+    ASSERT_TRUE(enc);
+    int produced = 0;
+    for (int i = 0; i < 10; ++i) {
+        auto shared = std::make_shared<const std::vector<std::uint8_t>>(picture(320, 180, i));
+        auto out = encode::encode_video(*enc, shared, i * 333'333LL);
+        ASSERT_TRUE(out) << out.error();
+        produced += static_cast<int>(out->size());
+        // Nothing holds it any more: its buffer may be written again.
+        EXPECT_EQ(shared.use_count(), 1) << i;
+    }
+    EXPECT_EQ(produced, 10);
 }
 
 TEST(AacEncoder, BuffersToFramesOf1024Samples) {

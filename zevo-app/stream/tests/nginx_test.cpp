@@ -10,8 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <mutex>
 #include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace zevo {
 namespace {
@@ -132,6 +138,64 @@ TEST_F(NginxStream, TwoDestinationsRecordH264MainAndAacAndASecondPublisherIsRefu
     EXPECT_NE(log.find("stream: Custom RTMP: refused: "), std::string::npos) << log;
     EXPECT_EQ(log.find("alpha-secret"), std::string::npos) << log;
     EXPECT_EQ(log.find("gamma-secret"), std::string::npos) << log;
+}
+
+// A destination that takes the connection and then never reads nor answers:
+// the system completes the connection, nobody ever accepts it.
+class StalledPeer {
+public:
+    StalledPeer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof at;
+        if (::bind(fd_, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0 && ::listen(fd_, 8) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &length) == 0)
+            port_ = ntohs(at.sin_port);
+    }
+    ~StalledPeer() { ::close(fd_); }
+    std::string url() const { return "rtmp://127.0.0.1:" + std::to_string(port_) + "/live"; }
+    bool listening() const { return port_ != 0; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(NginxStream, AStalledDestinationNeitherSlowsTheOtherNorStaysConnecting) {
+    StalledPeer stalled;
+    ASSERT_TRUE(stalled.listening());
+    auto session =
+        stream::start({{"YouTube", server.url(), "working"}, {"Custom RTMP", stalled.url(), "stuck"}},
+                      StreamQuality::Hd1080, false, false);
+    ASSERT_TRUE(session) << session.error();
+    auto row = [&](std::size_t i) { return session->destinations().at(i).state; };
+    push_frames(*session, 8s, [&] { return std::holds_alternative<destination::Live>(row(0)); });
+    ASSERT_TRUE(std::holds_alternative<destination::Live>(row(0))) << display_text(row(0));
+    // The stalled one fails once the wait for its answer has timed out.
+    push_frames(*session, 14s, [&] { return std::holds_alternative<destination::Retrying>(row(1)); });
+    const auto stuck = row(1);
+    ASSERT_TRUE(std::holds_alternative<destination::Retrying>(stuck)) << display_text(stuck);
+    EXPECT_TRUE(display_text(stuck).starts_with("Reconnecting: ")) << display_text(stuck);
+    push_frames(*session, 2s, [] { return false; });
+    EXPECT_TRUE(std::holds_alternative<destination::Live>(row(0))) << display_text(row(0));
+    const auto dropped = session->shared()->frames_dropped.load();
+    auto shared = session->shared();
+    session->stop();
+    wait_stopped(shared);
+    std::this_thread::sleep_for(300ms);
+
+    const double rate = testing::pictures_per_second(server.recording("working"));
+    std::cout << "the working destination got " << rate << " pictures a second, " << dropped
+              << " frames dropped\n";
+    // A machine running more threads than it has cores loses frames to its
+    // scheduler, stalled destination or not; a stalled destination that
+    // slowed the encoder would cost about half of them.
+    double load = 0;
+    const bool crowded = ::getloadavg(&load, 1) == 1 && load > std::thread::hardware_concurrency();
+    EXPECT_GE(rate, crowded ? 24.0 : 29.0) << dropped << " frames dropped, load " << load;
+    EXPECT_LE(rate, 31.5);
 }
 
 TEST_F(NginxStream, Hd720IsScaledAndReconnectsAfterTheServerRestarts) {
