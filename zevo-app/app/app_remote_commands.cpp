@@ -8,6 +8,7 @@
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/shell/new_file.hpp"
 #include "zevo-app/shell/openers.hpp"
+#include "zevo-app/stream/session.hpp"
 #include "zevo-core/config/sketchpad.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/pictures.hpp"
@@ -123,6 +124,23 @@ bool same_layer_name(std::string_view a, std::string_view b) {
         auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
         return lower(x) == lower(y);
     });
+}
+
+// The rows of the streaming window for the remote: a destination that failed
+// and is trying again shows as "retrying" with the reason.
+std::vector<RemoteStreamDestination> remote_destinations(const std::vector<DestinationStatus>& rows) {
+    static constexpr const char* states[] = {"connecting", "live", "retrying", "refused", "stopped"};
+    static_assert(std::size(states) == std::variant_size_v<DestinationState>);
+    std::vector<RemoteStreamDestination> out;
+    for (const DestinationStatus& row : rows) {
+        RemoteStreamDestination d{row.name, states[row.state.index()], std::nullopt};
+        if (const auto* r = std::get_if<destination::Retrying>(&row.state))
+            d.error = r->text;
+        else if (const auto* f = std::get_if<destination::Refused>(&row.state))
+            d.error = f->text;
+        out.push_back(std::move(d));
+    }
+    return out;
 }
 
 } // namespace
@@ -288,6 +306,8 @@ RemoteSnapshot app_commands::snapshot(App& app, App::State& s) {
     out.streaming = stream_ui::is_streaming(app);
     if (auto elapsed = stream_ui::streaming_elapsed(app))
         out.stream_secs = static_cast<std::uint64_t>(elapsed->count());
+    if (auto rows = stream_ui::stream_destinations(app))
+        out.stream_destinations = remote_destinations(*rows);
     const std::string active = SceneSets::active_name(config);
     for (const std::string& name : SceneSets::ordered_names(config))
         out.sets.push_back(RemoteSetEntry{name, SceneSets::scene_names_of(config, name), name == active});

@@ -9,16 +9,21 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 namespace zevo {
 
 class App;
+struct DestinationStatus;
 
 namespace stream_ui {
 
 bool is_streaming(App& app);
 // Whole seconds since the running session started; none without one.
 std::optional<std::chrono::seconds> streaming_elapsed(App& app);
+// The running session's destinations and their states, in order; none
+// without a session.
+std::optional<std::vector<DestinationStatus>> stream_destinations(App& app);
 
 // Stops a running stream, else starts one with the enabled destinations. A
 // start that fails leaves its reason in the streaming window and opens it.

@@ -59,6 +59,15 @@ std::optional<std::chrono::seconds> streaming_elapsed(App& app) {
     });
 }
 
+std::optional<std::vector<DestinationStatus>> stream_destinations(App& app) {
+    return slot(app).with(
+        [](std::optional<StreamSession>& session) -> std::optional<std::vector<DestinationStatus>> {
+            if (!session || !session->shared())
+                return std::nullopt;
+            return session->destinations();
+        });
+}
+
 void toggle_streaming(App& app) {
     if (is_streaming(app)) {
         stop_streaming(app);

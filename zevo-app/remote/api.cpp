@@ -38,6 +38,11 @@ template <>
 inline constexpr auto description<RemoteLayerEntry> = record(
     "RemoteLayerEntry", required("name", &RemoteLayerEntry::name), required("on", &RemoteLayerEntry::on));
 template <>
+inline constexpr auto description<RemoteStreamDestination> =
+    record("RemoteStreamDestination", required("name", &RemoteStreamDestination::name),
+           required("state", &RemoteStreamDestination::state),
+           optional("error", &RemoteStreamDestination::error));
+template <>
 inline constexpr auto description<RemoteSnapshot> = record(
     "RemoteSnapshot", required("scenes", &RemoteSnapshot::scenes), required("live", &RemoteSnapshot::live),
     with_codec<WholeFps>(required("fps", &RemoteSnapshot::fps)), required("frozen", &RemoteSnapshot::frozen),
@@ -48,7 +53,8 @@ inline constexpr auto description<RemoteSnapshot> = record(
     required("annotate", &RemoteSnapshot::annotate), required("flip", &RemoteSnapshot::flip),
     required("streaming", &RemoteSnapshot::streaming), required("streamSecs", &RemoteSnapshot::stream_secs),
     required("sets", &RemoteSnapshot::sets), required("preview", &RemoteSnapshot::preview),
-    required("layers", &RemoteSnapshot::layers));
+    required("layers", &RemoteSnapshot::layers),
+    required("streamDestinations", &RemoteSnapshot::stream_destinations));
 
 } // namespace json
 

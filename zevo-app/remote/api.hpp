@@ -30,6 +30,15 @@ struct RemoteLayerEntry {
     bool on = false;
 };
 
+// One destination of the running stream.
+struct RemoteStreamDestination {
+    std::string name;
+    // "connecting", "live", "retrying" (it failed; another attempt follows),
+    // "refused" or "stopped".
+    std::string state;
+    std::optional<std::string> error; // why it is retrying or was refused
+};
+
 // Fields in the order of the state document.
 struct RemoteSnapshot {
     std::vector<RemoteSceneEntry> scenes;
@@ -51,6 +60,8 @@ struct RemoteSnapshot {
     std::vector<RemoteSetEntry> sets;
     bool preview = false;
     std::vector<RemoteLayerEntry> layers;
+    // Every destination of the running stream, in order; empty without one.
+    std::vector<RemoteStreamDestination> stream_destinations;
 };
 
 namespace remote_command {

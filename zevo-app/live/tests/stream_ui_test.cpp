@@ -10,6 +10,7 @@
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/capture/camera.hpp"
 #include "zevo-app/compositor/virtual_camera.hpp"
+#include "zevo-app/remote/api.hpp"
 #include "zevo-app/stream/session.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/log.hpp"
@@ -168,6 +169,12 @@ TEST_F(StreamUiTest, StreamsToEnabledDestinationsUntilToggledOff) {
     EXPECT_TRUE(on_air.streaming);
     EXPECT_GE(on_air.stream_secs, 1u);
     EXPECT_LE(on_air.stream_secs, 60u);
+    ASSERT_EQ(on_air.stream_destinations.size(), 2u);
+    for (const RemoteStreamDestination& d : on_air.stream_destinations) {
+        EXPECT_EQ(d.state, "live") << d.name;
+        EXPECT_FALSE(d.error) << d.name;
+    }
+    EXPECT_EQ(on_air.stream_destinations.at(1).name, "Custom RTMP");
     EXPECT_FALSE(app->stream_window_open());
 
     // The remote's command stops it.
@@ -179,6 +186,7 @@ TEST_F(StreamUiTest, StreamsToEnabledDestinationsUntilToggledOff) {
     const RemoteSnapshot off_air = app->remote_snapshot();
     EXPECT_FALSE(off_air.streaming);
     EXPECT_EQ(off_air.stream_secs, 0u);
+    EXPECT_TRUE(off_air.stream_destinations.empty());
 
     // The server recorded under the trimmed keys.
     EXPECT_TRUE(std::filesystem::exists(server.recording("alpha-key")));
@@ -234,10 +242,21 @@ TEST_F(StreamUiTest, AServerThatGoesAwayLeavesTheStreamRetrying) {
 
     server.kill();
     ASSERT_TRUE(pass_until(*app, 20s, [&] { return all_in_state(*app, retrying_state); }));
-    // A destination that is trying again has not ended.
+    // A destination that is trying again has not ended; the remote shows it
+    // failing, with the reason.
     EXPECT_FALSE(pass_until(*app, 1s, [&] { return !stream_ui::is_streaming(*app); }));
     EXPECT_FALSE(app->stream_error());
     EXPECT_FALSE(app->stream_window_open());
+    const RemoteSnapshot failing = app->remote_snapshot();
+    ASSERT_EQ(failing.stream_destinations.size(), 1u);
+    const RemoteStreamDestination& row = failing.stream_destinations.front();
+    EXPECT_EQ(row.state, "retrying");
+    ASSERT_TRUE(row.error);
+    EXPECT_EQ(display_text(statuses(*app).at(0).state), "Reconnecting: " + *row.error);
+    EXPECT_NE(remote::state_json(failing).find(
+                  R"("streamDestinations":[{"name":"Custom RTMP","state":"retrying","error":")"),
+              std::string::npos)
+        << remote::state_json(failing);
 
     stream_ui::toggle_streaming(*app);
     EXPECT_FALSE(stream_ui::is_streaming(*app));

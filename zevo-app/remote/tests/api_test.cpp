@@ -14,7 +14,7 @@ TEST(RemoteState, EmptyDocument) {
               R"({"scenes":[],"live":false,"fps":0,"frozen":false,"blanked":false,"muted":false,)"
               R"("counting":false,"countdown":0,"recording":false,"record":0,"liveSecs":0,"scene":0,)"
               R"("annotate":false,"flip":false,"streaming":false,"streamSecs":0,"sets":[],"preview":false,)"
-              R"("layers":[]})");
+              R"("layers":[],"streamDestinations":[]})");
 }
 
 TEST(RemoteState, FilledDocumentIsValidJsonInOrder) {
@@ -27,6 +27,9 @@ TEST(RemoteState, FilledDocumentIsValidJsonInOrder) {
     s.scene = 1;
     s.sets = {{"Main", {"A", "B"}, true}};
     s.layers = {{"Logo", true}};
+    s.streaming = true;
+    s.stream_destinations = {{"YouTube", "live", std::nullopt},
+                             {"Custom RTMP", "retrying", "the upload stalled"}};
     const std::string doc = state_json(s);
     EXPECT_NE(doc.find(R"({"name":"Say \"hi\" \\ \t)"
                        "\xc3\xa9"
@@ -37,6 +40,9 @@ TEST(RemoteState, FilledDocumentIsValidJsonInOrder) {
     EXPECT_NE(doc.find(R"("fps":30,)"), std::string::npos);
     EXPECT_NE(doc.find(R"("sets":[{"name":"Main","active":true,"scenes":["A","B"]}])"), std::string::npos);
     EXPECT_NE(doc.find(R"("layers":[{"name":"Logo","on":true}])"), std::string::npos);
+    EXPECT_TRUE(doc.ends_with(R"("streamDestinations":[{"name":"YouTube","state":"live","error":null},)"
+                              R"({"name":"Custom RTMP","state":"retrying","error":"the upload stalled"}]})"))
+        << doc;
     auto parsed = json::value_from_str(doc);
     ASSERT_TRUE(parsed.has_value());
 }

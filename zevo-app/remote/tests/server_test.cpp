@@ -83,7 +83,7 @@ TEST_F(RemoteServerTest, EmptyStateWithTheHeadLines) {
     const std::string body =
         R"({"scenes":[],"live":false,"fps":0,"frozen":false,"blanked":false,"muted":false,"counting":false,)"
         R"("countdown":0,"recording":false,"record":0,"liveSecs":0,"scene":0,"annotate":false,"flip":false,)"
-        R"("streaming":false,"streamSecs":0,"sets":[],"preview":false,"layers":[]})";
+        R"("streaming":false,"streamSecs":0,"sets":[],"preview":false,"layers":[],"streamDestinations":[]})";
     EXPECT_EQ(a.body, body);
     EXPECT_EQ(a.head, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
                           std::to_string(body.size()) +
