@@ -1,8 +1,9 @@
 // The remote server under many phones: 200 clients, each on a loopback
-// address of its own, ask for the state and the live picture in turn every
-// 100 ms while the render side publishes a new 1920x1080 picture 30 times a
-// second. Bounded by time and by request count; reports the 99th percentile
-// of each route and the number of failed requests.
+// address of its own (127.0.0.2 to 127.0.0.201), ask for the state and the
+// live picture in turn, each the next as soon as it has its answer, for 60
+// seconds (ZEVO_BENCH_SECONDS sets another length), while the render side
+// publishes a new 1920x1080 picture 30 times a second. Reports requests a
+// second, failed requests, and the 50th and 99th percentile of each route.
 #include <benchmark/benchmark.h>
 
 #include "bench/loopback_peer.hpp"
@@ -22,9 +23,12 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr int clients = 200;
-constexpr int requests_per_client = 60;
-constexpr auto pace = 100ms;
-constexpr auto longest_run = 15s;
+
+std::chrono::seconds run_length() {
+    const char* set = std::getenv("ZEVO_BENCH_SECONDS");
+    const int seconds = set ? std::atoi(set) : 0;
+    return std::chrono::seconds(seconds > 0 ? seconds : 60);
+}
 
 // A picture with some detail, so that its JPEG has a realistic size.
 std::shared_ptr<const RgbaImage> picture(int shift) {
@@ -49,7 +53,7 @@ double percentile_ms(std::vector<double>& ms, double q) {
 
 struct ClientResult {
     std::vector<double> state_ms, frame_ms;
-    int errors = 0;
+    int state_errors = 0, frame_errors = 0;
 };
 
 void BM_RemoteServerUnderLoad(benchmark::State& state) {
@@ -83,16 +87,15 @@ void BM_RemoteServerUnderLoad(benchmark::State& state) {
             }
         });
         std::vector<ClientResult> results(clients);
-        const auto end = Clock::now() + longest_run;
+        const auto began = Clock::now();
+        const auto end = began + run_length();
         {
             std::vector<std::jthread> threads;
             for (int c = 0; c < clients; ++c)
                 threads.emplace_back([&, c] {
-                    const std::string from = "127.0.2." + std::to_string(1 + c);
+                    const std::string from = "127.0.0." + std::to_string(2 + c);
                     ClientResult& r = results[static_cast<std::size_t>(c)];
-                    auto next = Clock::now() + pace * c / clients; // spread the start
-                    for (int n = 0; n < requests_per_client && Clock::now() < end; ++n) {
-                        std::this_thread::sleep_until(next);
+                    for (int n = 0; Clock::now() < end; ++n) {
                         const bool frame = (n + c) % 2 == 1;
                         const auto t0 = Clock::now();
                         const std::string a = bench::exchange(
@@ -100,21 +103,25 @@ void BM_RemoteServerUnderLoad(benchmark::State& state) {
                         const double ms =
                             std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
                         (frame ? r.frame_ms : r.state_ms).push_back(ms);
-                        r.errors += !bench::complete_answer(a, "200");
-                        next = t0 + pace;
+                        (frame ? r.frame_errors : r.state_errors) += !bench::complete_answer(a, "200");
                     }
                 });
         }
+        const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
         running = false;
         std::vector<double> state_ms, frame_ms;
-        int errors = 0;
+        int state_errors = 0, frame_errors = 0;
         for (ClientResult& r : results) {
             state_ms.insert(state_ms.end(), r.state_ms.begin(), r.state_ms.end());
             frame_ms.insert(frame_ms.end(), r.frame_ms.begin(), r.frame_ms.end());
-            errors += r.errors;
+            state_errors += r.state_errors;
+            frame_errors += r.frame_errors;
         }
-        state.counters["requests"] = static_cast<double>(state_ms.size() + frame_ms.size());
-        state.counters["errors"] = errors;
+        state.counters["requests_per_s"] = static_cast<double>(state_ms.size() + frame_ms.size()) / seconds;
+        state.counters["state_per_s"] = static_cast<double>(state_ms.size()) / seconds;
+        state.counters["frame_per_s"] = static_cast<double>(frame_ms.size()) / seconds;
+        state.counters["state_errors"] = state_errors;
+        state.counters["frame_errors"] = frame_errors;
         state.counters["state_p50_ms"] = percentile_ms(state_ms, 0.50);
         state.counters["state_p99_ms"] = percentile_ms(state_ms, 0.99);
         state.counters["frame_p50_ms"] = percentile_ms(frame_ms, 0.50);
