@@ -37,18 +37,19 @@ int poll_timeout(Clock::time_point now, Clock::time_point next) {
     return static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
 }
 
+// An address as a key: its text, or empty when the system could not tell it.
+std::string key_of(const Peer& peer) {
+    return peer.value_or(std::string());
+}
+
 // A taken connection without a place yet: nothing of it is read, whatever
 // it sends waits in the system's buffer.
 struct Waiting {
     Fd fd;
     Peer peer;
+    std::string key; // the address as a key of the tallies
     Clock::time_point since;
 };
-
-// An address as a key: its text, or empty when the system could not tell it.
-std::string key_of(const Peer& peer) {
-    return peer.value_or(std::string());
-}
 
 // How many of each address's connections are counted.
 class Tally {
@@ -60,6 +61,8 @@ public:
             counts_.erase(it);
     }
     unsigned of(const std::string& key) const {
+        if (counts_.empty())
+            return 0;
         auto it = counts_.find(key);
         return it == counts_.end() ? 0 : it->second;
     }
@@ -100,7 +103,8 @@ public:
             refuse(std::move(fd), std::move(peer), now);
             return;
         }
-        waiting_.push_back({std::move(fd), std::move(peer), now});
+        std::string key = key_of(peer);
+        waiting_.push_back({std::move(fd), std::move(peer), std::move(key), now});
     }
 
     // Hands free places to waiting connections, fairest first, and takes
@@ -118,7 +122,7 @@ public:
         Tally heads = placed_heads();
         while (!waiting_.empty()) {
             const auto next = fairest_waiting(heads);
-            const std::string key = key_of(next->peer);
+            const std::string key = next->key;
             if (places_held() >= limits_.max_connections && !free_a_place_for(key, heads, now))
                 break;
             Waiting w = std::move(*next);
@@ -200,10 +204,9 @@ private:
         auto best = waiting_.end();
         std::pair<unsigned, Clock::time_point> best_key{};
         for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
-            const std::string key = key_of(it->peer);
-            const auto turn = last_turn_.find(key);
+            const auto turn = last_turn_.find(it->key);
             const std::pair<unsigned, Clock::time_point> mine{
-                heads.of(key), turn == last_turn_.end() ? Clock::time_point::min() : turn->second};
+                heads.of(it->key), turn == last_turn_.end() ? Clock::time_point::min() : turn->second};
             if (best == waiting_.end() || mine < best_key) {
                 best = it;
                 best_key = mine;
@@ -247,12 +250,12 @@ private:
     bool make_waiting_room(const Peer& peer, Clock::time_point now) {
         Tally waiting;
         for (const Waiting& w : waiting_)
-            waiting.add(key_of(w.peer));
+            waiting.add(w.key);
         const auto [most, count] = waiting.most();
         if (count < waiting.of(key_of(peer)) + 2)
             return false;
         auto newest = std::find_if(waiting_.rbegin(), waiting_.rend(),
-                                   [&most = most](const Waiting& w) { return key_of(w.peer) == most; });
+                                   [&most = most](const Waiting& w) { return w.key == most; });
         Waiting w = std::move(*newest);
         waiting_.erase(std::next(newest).base());
         refuse(std::move(w.fd), std::move(w.peer), now);
