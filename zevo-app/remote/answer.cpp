@@ -5,7 +5,6 @@
 #include "zevo-app/remote/http.hpp"
 #include "zevo-app/remote/link.hpp"
 #include "zevo-app/remote/pages.hpp"
-#include "zevo-app/remote/picture_answers.hpp"
 #include "zevo-app/remote/state.hpp"
 
 #include <fmt/format.h>
@@ -26,7 +25,7 @@ std::shared_ptr<const std::string> response_bytes(std::string_view status, std::
 }
 
 Answer response(std::string_view status, std::string_view type, std::string_view body) {
-    return {response_bytes(status, type, body), true, std::nullopt};
+    return {response_bytes(status, type, body), true};
 }
 
 Answer locked_out_answer() {
@@ -50,19 +49,29 @@ Answer answer_do(RemoteState& state, std::string_view query) {
     return response("200 OK", "application/json", R"({"ok":true})");
 }
 
-// The picture is encoded once, by the first request that sees it, on the
-// encoding thread; every later request for it gets the same bytes until the
-// next picture comes.
+bool same_picture(const std::weak_ptr<const RgbaImage>& held,
+                  const std::shared_ptr<const RgbaImage>& picture) {
+    return !held.owner_before(picture) && !picture.owner_before(held);
+}
+
+// The picture is encoded once, by the first request that sees it; every
+// later request for it gets the same bytes until the next picture comes.
 Answer answer_frame(RemoteState& state) {
     const std::shared_ptr<const RgbaImage> picture = state.preview->read();
     if (!picture)
         return response("503 Service Unavailable", "text/plain", "no frame yet");
-    if (!state.pictures)
-        return {picture_answer(*picture), true, std::nullopt};
-    std::uint64_t made = 0;
-    if (auto bytes = state.pictures->answer_for(picture, made))
-        return {std::move(bytes), true, std::nullopt};
-    return {nullptr, true, made};
+    auto made = state.live_frame.with([&](const LiveFrameAnswer& live) {
+        return same_picture(live.picture, picture) ? live.answer : nullptr;
+    });
+    if (!made) {
+        auto jpeg = encode_jpeg(*picture);
+        made =
+            jpeg ? response_bytes("200 OK", "image/jpeg",
+                                  std::string_view(reinterpret_cast<const char*>(jpeg->data()), jpeg->size()))
+                 : response_bytes("500 Internal Server Error", "text/plain", "encode failed");
+        state.live_frame.set({picture, made});
+    }
+    return {std::move(made), true};
 }
 
 Answer answer_sketchpad(RemoteState& state) {
@@ -73,7 +82,7 @@ Answer answer_sketchpad(RemoteState& state) {
         return response("502 Bad Gateway", "text/plain", "the sketchpad address is not https");
     return {std::make_shared<const std::string>(fmt::format(
                 "HTTP/1.1 302 Found\r\nLocation: {}\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", url)),
-            false, std::nullopt};
+            false};
 }
 
 } // namespace

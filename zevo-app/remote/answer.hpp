@@ -2,7 +2,6 @@
 // token checks and the lock-out, then the routes.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,9 +18,6 @@ struct Answer {
     // Every answer but the redirect is followed by a drain of what the peer
     // still sends, so that closing does not reset the connection under it.
     bool drain = true;
-    // No bytes yet: the live picture is being encoded, and the answer is the
-    // first one PictureAnswers makes past this many.
-    std::optional<std::uint64_t> wait_past;
 };
 
 // The answer to a connection the server has no place for now: 503 with a

@@ -2,7 +2,6 @@
 
 #include "zevo-app/remote/answer.hpp"
 #include "zevo-app/remote/http.hpp"
-#include "zevo-app/remote/picture_answers.hpp"
 #include "zevo-app/remote/state.hpp"
 #include "zevo-core/utf8.hpp"
 
@@ -81,14 +80,11 @@ void Client::refuse(Clock::time_point now) {
 }
 
 short Client::events() const {
-    if (phase_ == Phase::Picture && peer_done_)
-        return 0;
     return phase_ == Phase::Writing ? POLLOUT : POLLIN;
 }
 
 Client::Clock::time_point Client::deadline() const {
     switch (phase_) {
-    case Phase::Picture:
     case Phase::Writing:
         return written_by_;
     case Phase::Draining:
@@ -106,10 +102,6 @@ bool Client::step(RemoteState& state, Clock::time_point now) {
     case Phase::Headers:
     case Phase::Body:
         if (!read(state, now))
-            return false;
-        break;
-    case Phase::Picture:
-        if (!await_picture(state, now))
             return false;
         break;
     case Phase::Writing:
@@ -228,34 +220,7 @@ void Client::headers_done(RemoteState& state, Clock::time_point now) {
 
 void Client::answer(RemoteState& state, Clock::time_point now) {
     Answer a = answer_request(request_line_, peer_, state);
-    if (a.wait_past) {
-        pictures_made_ = *a.wait_past;
-        written_by_ = now + limits_.read_time;
-        phase_ = Phase::Picture;
-        return;
-    }
     start_writing(std::move(a.bytes), a.drain, now);
-}
-
-bool Client::await_picture(RemoteState& state, Clock::time_point now) {
-    if (state.pictures)
-        if (auto bytes = state.pictures->newer_than(pictures_made_)) {
-            start_writing(std::move(bytes), true, now);
-            return true;
-        }
-    if (now >= written_by_)
-        return false;
-    // What the peer sends meanwhile is dropped; a reset ends the wait.
-    std::array<char, 1024> sink;
-    while (!peer_done_) {
-        const ssize_t n = receive(fd_.get(), sink.data(), sink.size());
-        if (n == -1)
-            break;
-        if (n == -2)
-            return false;
-        peer_done_ = n == 0;
-    }
-    return true;
 }
 
 void Client::start_writing(std::shared_ptr<const std::string> bytes, bool drain_after,

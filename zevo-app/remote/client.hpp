@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,8 +56,6 @@ public:
     void refuse(Clock::time_point now);
     bool refused() const { return refused_; }
     Clock::time_point since() const { return since_; }
-    // Waiting for the live picture to be encoded.
-    bool awaiting_picture() const { return phase_ == Phase::Picture; }
     // What poll is to wait for (POLLIN or POLLOUT), and when to step anyway.
     short events() const;
     Clock::time_point deadline() const;
@@ -68,7 +65,7 @@ public:
     bool step(RemoteState& state, Clock::time_point now);
 
 private:
-    enum class Phase { RequestLine, Headers, Body, Picture, Writing, Draining, Over };
+    enum class Phase { RequestLine, Headers, Body, Writing, Draining, Over };
 
     bool read(RemoteState& state, Clock::time_point now);
     void take(std::string_view bytes, RemoteState& state, Clock::time_point now);
@@ -76,7 +73,6 @@ private:
     void line_done(RemoteState& state, Clock::time_point now);
     void headers_done(RemoteState& state, Clock::time_point now);
     void answer(RemoteState& state, Clock::time_point now);
-    bool await_picture(RemoteState& state, Clock::time_point now);
     bool write(Clock::time_point now);
     bool drain(Clock::time_point now);
 
@@ -97,10 +93,6 @@ private:
     std::size_t header_lines_ = 0;
     std::size_t body_length_ = 0;
     std::size_t body_left_ = 0; // of the part that is read before the answer
-    // While the picture is encoded: the answers made before the request, and
-    // whether the peer has ended its side (it is then no longer read).
-    std::uint64_t pictures_made_ = 0;
-    bool peer_done_ = false;
     std::shared_ptr<const std::string> out_;
     std::size_t sent_ = 0;
     bool drain_after_ = true;

@@ -1,6 +1,5 @@
 #include "zevo-app/remote/server_loop.hpp"
 
-#include "zevo-app/remote/picture_answers.hpp"
 #include "zevo-app/remote/state.hpp"
 
 #include <algorithm>
@@ -304,12 +303,6 @@ void serve(std::stop_token stop, Fd listener, Fd wake, RemoteState& state) {
         const std::uint64_t one = 1;
         (void)::write(fd, &one, sizeof one);
     });
-    PictureAnswers pictures;
-    state.pictures = &pictures;
-    struct Unset {
-        RemoteState& state;
-        ~Unset() { state.pictures = nullptr; }
-    } unset{state};
     Connections connections(state);
     auto& clients = connections.clients();
     Clock::time_point rest_until{}; // the listener waits until then
@@ -324,7 +317,6 @@ void serve(std::stop_token stop, Fd listener, Fd wake, RemoteState& state) {
         waits.push_back({wake.get(), POLLIN, 0});
         // A negative descriptor is left out of the wait.
         waits.push_back({resting ? -1 : listener.get(), POLLIN, 0});
-        waits.push_back({pictures.ready_fd(), POLLIN, 0});
         for (const auto& client : clients) {
             waits.push_back({client->fd(), client->events(), 0});
             next = std::min(next, client->deadline());
@@ -334,17 +326,12 @@ void serve(std::stop_token stop, Fd listener, Fd wake, RemoteState& state) {
         if (stop.stop_requested())
             break;
         now = Clock::now();
-        // A new picture answer is handed to every client waiting for one.
-        const bool picture_made = waits[2].revents != 0;
-        if (picture_made)
-            pictures.consume();
         // Only the clients that were waited for: the ones taken below come after them.
-        constexpr std::size_t first_client = 3;
+        constexpr std::size_t first_client = 2;
         const std::size_t stepped = waits.size() - first_client;
         std::size_t kept = 0;
         for (std::size_t i = 0; i < stepped; ++i) {
-            const bool due = waits[i + first_client].revents != 0 || now >= clients[i]->deadline() ||
-                             (picture_made && clients[i]->awaiting_picture());
+            const bool due = waits[i + first_client].revents != 0 || now >= clients[i]->deadline();
             if (!due || clients[i]->step(state, now))
                 clients[kept++] = std::move(clients[i]);
         }

@@ -16,7 +16,13 @@
 
 namespace zevo::remote {
 
-class PictureAnswers;
+// The answer for /frame.jpg of the newest picture, made when a client first
+// asks for that picture. Held by the picture's identity (a weak pointer keeps
+// the identity without keeping the pixels).
+struct LiveFrameAnswer {
+    std::weak_ptr<const RgbaImage> picture;
+    std::shared_ptr<const std::string> answer;
+};
 
 struct RemoteState {
     std::string session_token;
@@ -30,9 +36,7 @@ struct RemoteState {
     Locked<std::string> annotate_url;
     Locked<std::string> sketchpad_url;
     WrongTokenLog wrong_tokens;
-    // The serving thread's encoder of /frame.jpg answers while it serves;
-    // only that thread uses it. Without one, a request encodes its own.
-    PictureAnswers* pictures = nullptr;
+    Locked<LiveFrameAnswer> live_frame;
 
     void note_client(const std::optional<std::string>& peer, bool counted);
 };

@@ -1,13 +1,10 @@
 #include "zevo-app/remote/pages.hpp"
 
 #include "zevo-app/remote/answer.hpp"
-#include "zevo-app/remote/picture_answers.hpp"
 #include "zevo-app/remote/state.hpp"
 
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
-
-#include <poll.h>
 
 namespace zevo::remote {
 namespace {
@@ -99,75 +96,35 @@ TEST(RemotePages, JpegOfFullPictureWithoutAlpha) {
     EXPECT_FALSE(encode_jpeg(RgbaImage{10, 10, {}}));
 }
 
-// The answer for the picture, waiting for the encoding thread when it is
-// not made yet; `waited` tells whether it had to.
-std::shared_ptr<const std::string>
-picture_answer_of(PictureAnswers& pictures, const std::shared_ptr<const RgbaImage>& picture, bool& waited) {
-    std::uint64_t made = 0;
-    waited = false;
-    if (auto bytes = pictures.answer_for(picture, made))
-        return bytes;
-    waited = true;
-    pollfd ready{pictures.ready_fd(), POLLIN, 0};
-    if (::poll(&ready, 1, 5000) != 1)
-        return nullptr;
-    pictures.consume();
-    return pictures.newer_than(made);
-}
-
-TEST(RemotePages, TheLivePictureIsEncodedOncePerPictureOnItsOwnThread) {
-    PictureAnswers pictures;
-    auto first = std::make_shared<const RgbaImage>(RgbaImage::make(64, 36));
-    bool waited = false;
-    const auto a = picture_answer_of(pictures, first, waited);
-    ASSERT_TRUE(a);
-    EXPECT_TRUE(waited);
-    EXPECT_TRUE(a->starts_with("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n"));
-    // Every client gets the very same bytes until the next picture, at once.
-    EXPECT_EQ(picture_answer_of(pictures, first, waited), a);
-    EXPECT_FALSE(waited);
-    EXPECT_FALSE(pictures.newer_than(1));
-
-    RgbaImage red = RgbaImage::make(64, 36);
-    for (std::size_t i = 0; i < red.pixels.size(); i += 4)
-        red.pixels[i] = 255;
-    const auto second = std::make_shared<const RgbaImage>(std::move(red));
-    const auto c = picture_answer_of(pictures, second, waited);
-    ASSERT_TRUE(c);
-    EXPECT_TRUE(waited);
-    EXPECT_NE(*c, *a);
-    // The answer kept for a picture does not keep the picture itself.
-    EXPECT_EQ(first.use_count(), 1);
-    // The same picture published again is still the one encoded.
-    const auto d = picture_answer_of(pictures, first, waited);
-    ASSERT_TRUE(d);
-    EXPECT_EQ(*d, *a);
-}
-
-TEST(RemotePages, AFrameRequestWaitsForTheEncodingThread) {
+TEST(RemotePages, TheLivePictureIsEncodedOncePerPicture) {
     RemoteState state;
     state.session_token = "righttoken";
     auto preview = std::make_shared<Latest<RgbaImage>>();
     state.preview = preview;
     const std::string request = "GET /frame.jpg?t=righttoken HTTP/1.1\r\n";
-    // Before the first picture: no frame yet, from either way of answering.
-    PictureAnswers pictures;
-    for (PictureAnswers* with : {static_cast<PictureAnswers*>(nullptr), &pictures}) {
-        state.pictures = with;
-        const Answer none = answer_request(request, "10.0.0.1", state);
-        ASSERT_TRUE(none.bytes);
-        EXPECT_TRUE(none.bytes->starts_with("HTTP/1.1 503 Service Unavailable\r\n"));
-    }
-    preview->publish(std::make_shared<const RgbaImage>(RgbaImage::make(64, 36)));
-    // Served by a loop, the request waits for the answer made on the thread.
-    const Answer waiting = answer_request(request, "10.0.0.1", state);
-    EXPECT_FALSE(waiting.bytes);
-    EXPECT_EQ(waiting.wait_past, 0u);
-    // Without one, the request makes its own.
-    state.pictures = nullptr;
-    const Answer own = answer_request(request, "10.0.0.1", state);
-    ASSERT_TRUE(own.bytes);
-    EXPECT_TRUE(own.bytes->starts_with("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n"));
+    auto first = std::make_shared<const RgbaImage>(RgbaImage::make(64, 36));
+    preview->publish(first);
+    const Answer a = answer_request(request, "10.0.0.1", state);
+    const Answer b = answer_request(request, "10.0.0.2", state);
+    ASSERT_TRUE(a.bytes);
+    EXPECT_TRUE(a.bytes->starts_with("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n"));
+    // Every client gets the very same bytes until the next picture.
+    EXPECT_EQ(a.bytes, b.bytes);
+
+    RgbaImage red = RgbaImage::make(64, 36);
+    for (std::size_t i = 0; i < red.pixels.size(); i += 4)
+        red.pixels[i] = 255;
+    preview->publish(std::make_shared<const RgbaImage>(std::move(red)));
+    // The answer kept for a picture does not keep the picture itself.
+    EXPECT_EQ(first.use_count(), 1);
+    const Answer c = answer_request(request, "10.0.0.1", state);
+    EXPECT_NE(c.bytes, a.bytes);
+    EXPECT_NE(*c.bytes, *a.bytes);
+    EXPECT_EQ(answer_request(request, "10.0.0.3", state).bytes, c.bytes);
+    // The same picture published again is still the one encoded.
+    preview->publish(first);
+    const Answer d = answer_request(request, "10.0.0.1", state);
+    EXPECT_EQ(*d.bytes, *a.bytes);
 }
 
 } // namespace

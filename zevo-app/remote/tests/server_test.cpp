@@ -631,8 +631,7 @@ TEST_F(RemoteServerTest, DestroyingItWithConnectionsOpenReturnsAtOnceAndLeavesNo
     ASSERT_EQ(::send(not_reading, picture.data(), picture.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(picture.size()));
     std::this_thread::sleep_for(500ms);
-    // Connections are served by the one thread; the picture is encoded on one more.
-    EXPECT_EQ(zevo::testing::thread_count(), before + 2);
+    EXPECT_EQ(zevo::testing::thread_count(), before + 1); // connections are served by the one thread
 
     const auto t0 = std::chrono::steady_clock::now();
     server.reset();
