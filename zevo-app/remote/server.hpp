@@ -30,15 +30,18 @@ struct ServerLimits {
     std::chrono::milliseconds head_time{3'000};
     // ...and the whole request (with the read part of the body) within this.
     std::chrono::milliseconds read_time{10'000};
-    // Connections served at once. More are taken and wait, unread, for a
-    // place; a free place goes to a waiting connection of the address that
-    // holds the fewest places, and while none is free an address holding
-    // two places more than a waiting one gives up its oldest connection
-    // still waiting for its request. Answered connections finishing their
-    // answers hold places, but only connections still waiting for their
-    // request count towards an address's own bound. A connection past that
-    // bound, or with no room left to wait, is answered 503 with a
-    // Retry-After and takes no place.
+    // Connections served at once. More wait in the system's queue of the
+    // listening socket while the places are held by clients that ask at
+    // once; once a place is held without a request, they are taken and wait,
+    // unread, for a place (at most max_waiting). A free place goes to a
+    // waiting connection of the address that holds the fewest places; while
+    // none is free, an address holding two places more than a waiting one,
+    // or a connection that has held its place a second without asking,
+    // gives one up. Answered connections finishing their answers hold
+    // places, but only connections still waiting for their request count
+    // towards an address's own bound. A connection past that bound, or with
+    // no room left to wait, is answered 503 with a Retry-After and takes no
+    // place.
     unsigned max_connections = 32;
     unsigned max_per_address = 8;
     unsigned max_waiting = 256;

@@ -30,6 +30,11 @@ constexpr auto rest_when_out_of_descriptors = 50ms;
 // without sending its request gives it up to an address holding fewer. A
 // client that means to ask sends its request at once.
 constexpr auto head_share = 1s;
+// While every place is held by clients that are quick to ask, new
+// connections wait in the listening socket's queue, which keeps them in
+// order at no cost to this thread; once a place has been held this long
+// without a request they are taken, so that the places can be shared.
+constexpr auto slow_after = 100ms;
 
 int poll_timeout(Clock::time_point now, Clock::time_point next) {
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
@@ -94,8 +99,9 @@ public:
             return;
         }
         if (waiting_.empty() && places_held() < limits_.max_connections) {
+            // Just connected: its request comes with the next wait.
             last_turn_[key_of(peer)] = now;
-            place(std::move(fd), std::move(peer), now);
+            clients_.push_back(std::make_unique<Client>(std::move(fd), std::move(peer), limits_, now));
             return;
         }
         if (waiting_.size() >= limits_.max_waiting && !make_waiting_room(peer, now)) {
@@ -132,6 +138,23 @@ public:
                 heads.add(key);
         }
         forget_old_turns(now);
+    }
+
+    // Whether new connections are to be taken from the listening socket now,
+    // and when not, when to look again (none: once a place is free).
+    bool taking(Clock::time_point now) const {
+        if (!waiting_.empty() || places_held() < limits_.max_connections)
+            return true;
+        return std::any_of(clients_.begin(), clients_.end(), [&](const auto& c) {
+            return !c->refused() && c->awaiting_head() && now - c->since() >= slow_after;
+        });
+    }
+    std::optional<Clock::time_point> next_look(Clock::time_point now) const {
+        std::optional<Clock::time_point> next;
+        for (const auto& c : clients_)
+            if (!c->refused() && c->awaiting_head() && c->since() + slow_after > now)
+                next = std::min(next.value_or(Clock::time_point::max()), c->since() + slow_after);
+        return next;
     }
 
     // When the places are to be shared out again without anything
@@ -172,8 +195,8 @@ private:
         return n;
     }
 
-    // Steps a new client at once, so that a request already there is
-    // answered now; null when it is already over.
+    // Steps a client that waited at once, so that the request already there
+    // is answered now; null when it is already over.
     Client* keep_stepped(std::unique_ptr<Client> client, Clock::time_point now) {
         if (!client->step(state_, now))
             return nullptr;
@@ -313,10 +336,14 @@ void serve(std::stop_token stop, Fd listener, Fd wake, RemoteState& state) {
         Clock::time_point next = resting ? rest_until : now + 60s;
         if (auto turn = connections.next_turn(now))
             next = std::min(next, *turn);
+        const bool taking = !resting && connections.taking(now);
+        if (!resting && !taking)
+            if (auto look = connections.next_look(now))
+                next = std::min(next, *look);
         waits.clear();
         waits.push_back({wake.get(), POLLIN, 0});
         // A negative descriptor is left out of the wait.
-        waits.push_back({resting ? -1 : listener.get(), POLLIN, 0});
+        waits.push_back({taking ? listener.get() : -1, POLLIN, 0});
         for (const auto& client : clients) {
             waits.push_back({client->fd(), client->events(), 0});
             next = std::min(next, client->deadline());
@@ -337,8 +364,9 @@ void serve(std::stop_token stop, Fd listener, Fd wake, RemoteState& state) {
         }
         clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(kept),
                       clients.begin() + static_cast<std::ptrdiff_t>(stepped));
-        // A listener left out of the wait is tried once its rest is over.
-        if (now >= rest_until && (waits[1].revents != 0 || waits[1].fd < 0))
+        // A listener left out of the wait is tried once its rest is over and
+        // it is to be taken from again.
+        if (now >= rest_until && (waits[1].revents != 0 || (waits[1].fd < 0 && connections.taking(now))))
             accept_waiting(listener.get(), connections, rest_until, now);
         connections.share(now);
     }
