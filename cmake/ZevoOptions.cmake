@@ -145,7 +145,10 @@ function(zevo_add_test name)
         set_target_properties(${name} PROPERTIES
             CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/testing/own-display")
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    # Listing the tests starts the sanitized program (and, for OWN_DISPLAY,
+    # a display): on a loaded machine that took longer than the default
+    # five seconds, and a listing that times out ends the whole run.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
         WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests"
         PROPERTIES ${ARG_PROPERTIES})
 endfunction()

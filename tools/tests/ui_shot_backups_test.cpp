@@ -52,11 +52,9 @@ TEST_F(UiShot, BackupsImportAppendsTheFilesTwoScenesAndSaysSo) {
 TEST_F(UiShot, BackupsAndGuideCardsAreDrawnInBothThemes) {
     std::ofstream(dir.file("settings.json")) << expert_settings;
     for (const char* theme : {"dark", "light"}) {
-        const std::string png = std::string("backups-") + theme + ".png";
-        const Outcome out = shot({"--settings", "settings.json", "--theme", theme, "--script",
-                                  script("click Backups\nclick Guide & support\nframes 2\n"), "--png", png,
-                                  "card:general"});
+        const Outcome out =
+            shot({"--settings", "settings.json", "--theme", theme, "--script",
+                  script("click Backups\nclick Guide & support\nframes 2\n"), "card:general"});
         ASSERT_EQ(out.exit, 0) << theme << ": " << out.output;
-        EXPECT_TRUE(std::filesystem::exists(dir.file(png))) << theme;
     }
 }

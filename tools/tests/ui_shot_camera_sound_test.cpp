@@ -41,13 +41,12 @@ TEST_F(UiShot, CameraSoundPageWithBothCardsOpenInEachTheme) {
                                 "drag 1175 200 1175 700\nframes 3\nclick Background web pages\nframes 2\n"
                                 "drag 1175 200 1175 900\nframes 3\n";
     for (const char* theme : {"dark", "light"}) {
-        const std::string png = std::string("camera-sound-") + theme + ".png";
         const Outcome out = shot({"--theme", theme, "--settings", "expert.json", "--script", script(opening),
-                                  "--tree", "page.json", "--png", png, "window:settings"});
+                                  "--tree", "page.json", "window:settings"});
         ASSERT_EQ(out.exit, 0) << out.output;
-        EXPECT_TRUE(std::filesystem::exists(dir.file(png))) << theme;
         const zevo::json::JsonValue t = tree("page.json");
-        EXPECT_FALSE(nodes(t, "main", "0 headless browser(s) running right now.").empty()) << read_file(dir.file("page.json"));
+        EXPECT_FALSE(nodes(t, "main", "0 headless browser(s) running right now.").empty())
+            << read_file(dir.file("page.json"));
         EXPECT_FALSE(nodes(t, "main", "Track who is cut out, frame to frame").empty()) << theme;
     }
 }

@@ -70,11 +70,9 @@ TEST_F(UiShot, ChooseASourceOpensTheSettingsOnTheScenePage) {
 TEST_F(UiShot, TheCanvasOverlaysAreDrawnInBothThemes) {
     std::ofstream(dir.file("s.json")) << settings();
     for (const char* theme : {"dark", "light"}) {
-        const std::string png = std::string("overlays-") + theme + ".png";
         const Outcome out = shot({"--settings", "s.json", "--size", "1600x1000", "--theme", theme, "--script",
-                                  script("wait 1\nmove 800 600\nframes 3\n"), "--png", png, "app"});
-        ASSERT_EQ(out.exit, 0) << png << ": " << out.output;
-        EXPECT_TRUE(std::filesystem::exists(dir.file(png))) << png;
+                                  script("wait 1\nmove 800 600\nframes 3\n"), "app"});
+        ASSERT_EQ(out.exit, 0) << theme << ": " << out.output;
     }
 }
 

@@ -58,10 +58,8 @@ TEST_F(UiShot, EveryDialogDrawsInBothThemes) {
           "dialog:quit", "dialog:update-ready", "dialog:update-required", "dialog:update-progress"})
         for (const char* theme : {"dark", "light"}) {
             SCOPED_TRACE(std::string(surface) + " " + theme);
-            const std::string png = std::string(surface).substr(7) + "-" + theme + ".png";
-            const Outcome out = shot({"--theme", theme, "--png", png, surface});
+            const Outcome out = shot({"--theme", theme, surface});
             ASSERT_EQ(out.exit, 0) << out.output;
-            EXPECT_TRUE(std::filesystem::exists(dir.file(png)));
         }
 }
 

@@ -1,8 +1,15 @@
 // zevo-ui-shot run as outside checks run it: in the test's folder, on a
-// settings folder of its own, with its tree read back.
+// settings folder of its own, with its tree read back. `shot` runs the
+// tool's whole run in this process on headless windows, for the checks that
+// read the tree, the events and the settings file; `tool` starts the tool
+// itself on the display, for the checks of its pictures and of the program
+// under X.
 #pragma once
 
 #include "testing/files.hpp"
+#include "testing/scoped_env.hpp"
+#include "tools/zevo-ui-shot/headless_windows.hpp"
+#include "tools/zevo-ui-shot/shot.hpp"
 
 #include "zevo-base/json/json.hpp"
 
@@ -16,6 +23,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +43,32 @@ struct Outcome {
 
 class UiShot : public ::testing::Test {
 protected:
-    // Runs the tool in the test's folder, on a settings folder of its own.
-    Outcome shot(std::vector<std::string> args) {
+    // The tool's run in this process, headless: in the test's folder, on a
+    // settings folder of its own; what it prints is the outcome's output.
+    // It draws nothing, so --png writes no picture.
+    Outcome shot(const std::vector<std::string>& args) {
+        testing::ScopedEnv env;
+        env.set("APPDATA", dir.file("appdata").string());
+        env.set("ZEVO_FRAME_PATH", dir.file("frame.bin").string());
+        env.set("ZEVO_MULTI", "1");
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path());
+        std::ostringstream said;
+        std::streambuf* out = std::cout.rdbuf(said.rdbuf());
+        std::streambuf* err = std::cerr.rdbuf(said.rdbuf());
+        const std::vector<std::string_view> views(args.begin(), args.end());
+        Outcome outcome;
+        outcome.exit = ui_shot::shot_main(views, ui_shot::open_headless_windows);
+        std::cout.rdbuf(out);
+        std::cerr.rdbuf(err);
+        std::filesystem::current_path(before);
+        outcome.output = said.str();
+        return outcome;
+    }
+
+    // Runs the tool itself in the test's folder, on a settings folder of its
+    // own, drawing on the display.
+    Outcome tool(std::vector<std::string> args) {
         args.insert(args.begin(), ZEVO_UI_SHOT_TOOL);
         std::vector<char*> argv;
         for (std::string& a : args)

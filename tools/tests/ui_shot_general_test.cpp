@@ -50,10 +50,8 @@ TEST_F(UiShot, GeneralPagePickingDeutschSavesTheCodeAndClosesTheList) {
 TEST_F(UiShot, GeneralPageIsDrawnInBothThemes) {
     std::ofstream(dir.file("english.json")) << english;
     for (const char* theme : {"dark", "light"}) {
-        const std::string png = std::string("general-") + theme + ".png";
         Outcome out = shot({"--settings", "english.json", "--theme", theme, "--script",
-                            script(std::string(to_general)), "--png", png, "window:settings"});
+                            script(std::string(to_general)), "window:settings"});
         ASSERT_EQ(out.exit, 0) << theme << ": " << out.output;
-        EXPECT_TRUE(std::filesystem::exists(dir.file(png))) << theme;
     }
 }

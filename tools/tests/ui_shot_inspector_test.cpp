@@ -85,8 +85,9 @@ TEST_F(UiShot, FitOnTheFirstBoxOfASplitScreenChangesThatBoxAlone) {
     "profiles": [{"name": "Talk", "dual": {"slots": [
         {"source_id": 1, "rect": {"x": 0.0, "y": 0.0, "w": 0.5, "h": 1.0}},
         {"source_id": 2, "rect": {"x": 0.5, "y": 0.0, "w": 0.5, "h": 1.0}}]}}]})";
-    const Outcome out = shot({"--settings", "boxes.json", "--script",
-                              script("wait 1\nclick Red\nframes 2\nclick Fit\nframes 2\n"), "panel:inspector"});
+    const Outcome out =
+        shot({"--settings", "boxes.json", "--script",
+              script("wait 1\nclick Red\nframes 2\nclick Fit\nframes 2\n"), "panel:inspector"});
     ASSERT_EQ(out.exit, 0) << out.output;
 
     const std::string text = read_file(dir.file("appdata") / "Zevox2" / "config.json");

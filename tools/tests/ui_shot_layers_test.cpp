@@ -47,7 +47,7 @@ TEST_F(UiShot, TheVisibilityBoxHidesThatLayerAlone) {
     const Outcome out =
         shot({"--settings", "layers.json", "--script",
               script("frames 2\nclick Show or hide this layer without deleting it C\nframes 2\n"), "--tree",
-              "t.json", "--png", "layers.png", "panel:layers"});
+              "t.json", "panel:layers"});
     ASSERT_EQ(out.exit, 0) << out.output;
 
     const json::JsonValue layers = saved_layers(dir);
@@ -64,7 +64,7 @@ TEST_F(UiShot, TheVisibilityBoxHidesThatLayerAlone) {
 }
 
 TEST_F(UiShot, TheBorderCardListsItsSwitchAndReset) {
-    const Outcome out = shot({"--tree", "t.json", "--png", "border.png", "panel:border-card"});
+    const Outcome out = shot({"--tree", "t.json", "panel:border-card"});
     ASSERT_EQ(out.exit, 0) << out.output;
     const json::JsonValue t = tree("t.json");
     const auto frame = nodes(t, "main", "Frame the whole picture");

@@ -45,20 +45,16 @@ TEST_F(UiShot, TheMainWindowIsDrawnInBothThemesAndWithTheCompactRail) {
     std::ofstream(dir.file("s.json")) << two_scenes;
     double full = 0;
     for (const char* theme : {"dark", "light"}) {
-        const std::string png = std::string("main-") + theme + ".png";
-        const Outcome out = shot({"--settings", "s.json", "--size", "1600x1000", "--theme", theme, "--png",
-                                  png, "--tree", "full.json", "app"});
-        ASSERT_EQ(out.exit, 0) << png << ": " << out.output;
-        EXPECT_TRUE(std::filesystem::exists(dir.file(png))) << png;
+        const Outcome out = shot(
+            {"--settings", "s.json", "--size", "1600x1000", "--theme", theme, "--tree", "full.json", "app"});
+        ASSERT_EQ(out.exit, 0) << theme << ": " << out.output;
         full = flip_height(tree("full.json"));
     }
     // Without snapping the window keeps 880: the rail is compact.
     testing::ScopedEnv env;
     env.set("ZEVO_NO_SNAP", "1");
-    const Outcome out = shot({"--settings", "s.json", "--size", "1600x880", "--png", "main-compact.png",
-                              "--tree", "compact.json", "app"});
+    const Outcome out = shot({"--settings", "s.json", "--size", "1600x880", "--tree", "compact.json", "app"});
     ASSERT_EQ(out.exit, 0) << out.output;
-    EXPECT_TRUE(std::filesystem::exists(dir.file("main-compact.png")));
     const double compact = flip_height(tree("compact.json"));
     EXPECT_GT(compact, 0);
     EXPECT_LT(compact, full);

@@ -30,7 +30,8 @@ std::string two_scenes(std::string_view ui) {
   "switcher_show_monitor": true,
   "profiles": [{"name": "Intro"}, {"name": "Talk"}],
   "active_profile": 0,
-  "ui": )") + std::string(ui) + "}";
+  "ui": )") +
+           std::string(ui) + "}";
 }
 
 // The window of the tree with that title.
@@ -43,7 +44,7 @@ std::optional<json::JsonValue> window_titled(const json::JsonValue& t, std::stri
 
 TEST_F(UiShot, TheMonitorPopsOutOfTheSwitcherIntoItsOwnWindow) {
     std::ofstream(dir.file("s.json")) << two_scenes(R"({"mode": "expert", "tour_done": true})");
-    const Outcome out = shot({"--settings", "s.json", "--script", script("click-id monitor-pop-out\n"),
+    const Outcome out = tool({"--settings", "s.json", "--script", script("click-id monitor-pop-out\n"),
                               "--tree", "tree.json", "--png", "out.png", "window:outputs"});
     ASSERT_EQ(out.exit, 0) << out.output;
     const json::JsonValue t = tree();
@@ -62,21 +63,19 @@ TEST_F(UiShot, TheMonitorPopsOutOfTheSwitcherIntoItsOwnWindow) {
 }
 
 TEST_F(UiShot, TheOutputWindowsWithThePreviewAreDrawnInBothThemes) {
-    std::ofstream(dir.file("s.json")) << two_scenes(R"({"mode": "expert", "tour_done": true, "preview_open": true})");
+    std::ofstream(dir.file("s.json"))
+        << two_scenes(R"({"mode": "expert", "tour_done": true, "preview_open": true})");
     for (const std::string theme : {"dark", "light"}) {
-        const std::string png = "out-" + theme + ".png";
-        const Outcome out = shot({"--settings", "s.json", "--theme", theme, "--script",
-                                  script("click-id monitor-pop-out\n"), "--tree", "tree.json", "--png", png,
-                                  "window:outputs"});
+        const Outcome out =
+            shot({"--settings", "s.json", "--theme", theme, "--script", script("click-id monitor-pop-out\n"),
+                  "--tree", "tree.json", "window:outputs"});
         ASSERT_EQ(out.exit, 0) << theme << ": " << out.output;
         const std::optional<json::JsonValue> preview = window_titled(tree(), "Zevo Studio Preview");
         ASSERT_TRUE(preview) << theme;
         EXPECT_EQ((*preview)["w"].as_f64(), 480.0) << theme;
         EXPECT_EQ((*preview)["h"].as_f64(), 270.0) << theme;
-        for (const char* window : {"", "-switcher", "-monitor", "-preview", "-interact"}) {
-            const std::string picture = "out-" + theme + window + ".png";
-            EXPECT_TRUE(std::filesystem::exists(dir.file(picture))) << picture;
-        }
+        for (const char* title : {"Switcher", "Zevox Monitor", "Interact \u2014 https://example.com/sign-in"})
+            EXPECT_TRUE(window_titled(tree(), title)) << theme << ": " << title;
     }
 }
 

@@ -27,7 +27,7 @@ TEST_F(UiShot, TheStageDrawsANoteOnItsBackgroundInBothThemes) {
     // right shows the background alone.
     for (const char* theme : {"dark", "light"}) {
         const std::string png = std::string(theme) + ".png";
-        const Outcome out = shot({"--theme", theme, "--size", "1280x720", "--settings", "note.json",
+        const Outcome out = tool({"--theme", theme, "--size", "1280x720", "--settings", "note.json",
                                   "--script", script("wait 1\n"), "--png", png, "panel:stage"});
         ASSERT_EQ(out.exit, 0) << theme << ": " << out.output;
         const std::string bytes = read_file(dir.file(png));

@@ -50,11 +50,9 @@ TEST_F(UiShot, EachEscapeClosesOnlyTheTopmostWindow) {
 TEST_F(UiShot, LoadFromTemplateIsDrawnInBothThemes) {
     std::ofstream(dir.file("s.json")) << expert;
     for (const char* theme : {"dark", "light"}) {
-        const std::string png = std::string("template-") + theme + ".png";
-        const Outcome out = shot(
-            {"--settings", "s.json", "--theme", theme, "--png", png, "--tree", "t.json", "window:template"});
-        ASSERT_EQ(out.exit, 0) << png << ": " << out.output;
-        EXPECT_TRUE(std::filesystem::exists(dir.file(png))) << png;
+        const Outcome out =
+            shot({"--settings", "s.json", "--theme", theme, "--tree", "t.json", "window:template"});
+        ASSERT_EQ(out.exit, 0) << theme << ": " << out.output;
         const json::JsonValue t = tree("t.json");
         EXPECT_FALSE(nodes(t, "main", "Load from template").empty());
         EXPECT_TRUE(has_id_ending(t, "template-close"));

@@ -56,11 +56,9 @@ TEST_F(UiShot, TheRailIsDrawnInBothModesCompactAndNotInBothThemes) {
         // The surface's rail is compact in a window under 900 points high.
         for (const auto& [size, height] : {std::pair{"420x800", "compact"}, std::pair{"420x960", "full"}})
             for (const char* theme : {"dark", "light"}) {
-                const std::string png = std::string(mode) + "-" + height + "-" + theme + ".png";
-                const Outcome out = shot({"--settings", file, "--size", size, "--theme", theme, "--png", png,
-                                          "panel:rail"});
-                ASSERT_EQ(out.exit, 0) << png << ": " << out.output;
-                EXPECT_TRUE(std::filesystem::exists(dir.file(png))) << png;
+                const Outcome out =
+                    shot({"--settings", file, "--size", size, "--theme", theme, "panel:rail"});
+                ASSERT_EQ(out.exit, 0) << mode << " " << height << " " << theme << ": " << out.output;
             }
     }
 }

@@ -31,7 +31,7 @@ TEST_F(UiShot, AChosenSetIsSavedAsTheLiveSetWithTheOtherParked) {
     const Outcome out =
         shot({"--settings", "sets.json", "--script",
               script("frames 2\nclick Scene set: My scenes\nframes 2\nclick Work\nframes 2\n"), "--tree",
-              "t.json", "--png", "sets.png", "panel:sets-menu"});
+              "t.json", "panel:sets-menu"});
     ASSERT_EQ(out.exit, 0) << out.output;
 
     const auto saved = json::value_from_str(read_file(dir.file("appdata") / "Zevox2" / "config.json"));
@@ -53,7 +53,6 @@ TEST_F(UiShot, AChosenSetIsSavedAsTheLiveSetWithTheOtherParked) {
         buttons += n["role"] == json::JsonValue("button") ? 1 : 0;
     EXPECT_EQ(buttons, 1u) << "the button names the new set: " << read_file(dir.file("t.json"));
     EXPECT_TRUE(nodes(t, "main", "Manage sets…").empty()) << "the drop-down closed";
-    EXPECT_TRUE(std::filesystem::exists(dir.file("sets.png")));
 }
 
 } // namespace ui_shot_sets_menu_tests

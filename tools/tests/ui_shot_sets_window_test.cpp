@@ -31,9 +31,8 @@ constexpr std::string_view three_sets = R"({
 
 TEST_F(UiShot, AClickOnASetsNameMakesItTheLiveSetAndTheWindowStays) {
     std::ofstream(dir.file("sets.json")) << three_sets;
-    const Outcome out =
-        shot({"--settings", "sets.json", "--script", script("frames 2\nclick Work\nframes 2\n"), "--tree",
-              "t.json", "--png", "sets.png", "window:sets"});
+    const Outcome out = shot({"--settings", "sets.json", "--script",
+                              script("frames 2\nclick Work\nframes 2\n"), "--tree", "t.json", "window:sets"});
     ASSERT_EQ(out.exit, 0) << out.output;
 
     const auto saved = json::value_from_str(read_file(dir.file("appdata") / "Zevox2" / "config.json"));
@@ -52,7 +51,6 @@ TEST_F(UiShot, AClickOnASetsNameMakesItTheLiveSetAndTheWindowStays) {
             close = n["role"] == json::JsonValue("button");
     EXPECT_TRUE(close) << "the window is still open: " << read_file(dir.file("t.json"));
     EXPECT_FALSE(nodes(t, "main", "In use · 2 scenes").empty()) << "Work's row shows it in use";
-    EXPECT_TRUE(std::filesystem::exists(dir.file("sets.png")));
 }
 
 } // namespace ui_shot_sets_window_tests

@@ -20,7 +20,7 @@ namespace ui_shot_settings_tests {
 
 constexpr std::array<const char*, 2> themes = {"dark", "light"};
 
-// The sidebar's rows in Expert mode, and the file name of each page's picture.
+// The sidebar's rows in Expert mode, and the name each page's files go by.
 struct Category {
     const char* row;
     const char* picture;
@@ -113,7 +113,7 @@ TEST_F(UiShot, SettingsSearchListsTheBestMatchesAndAChosenOneGoesToItsPage) {
     EXPECT_EQ(std::vector<std::string>(first, first + 3), results);
 
     out = shot({"--settings", "expert.json", "--script", script(search + "click Lower thirds\n"), "--tree",
-                "chosen.json", "--png", "chosen.png", "window:settings"});
+                "chosen.json", "window:settings"});
     ASSERT_EQ(out.exit, 0) << out.output;
     const zevo::json::JsonValue t = tree("chosen.json");
     const std::vector<zevo::json::JsonValue> row = nodes(t, "main", "Name cards, People and card style");
@@ -121,7 +121,6 @@ TEST_F(UiShot, SettingsSearchListsTheBestMatchesAndAChosenOneGoesToItsPage) {
     EXPECT_EQ(row.front()["selected"], zevo::json::JsonValue(true));
     EXPECT_FALSE(nodes(t, "main", "Look under \u201cYour lower thirds\u201d").empty());
     EXPECT_TRUE(nodes(t, "main", "Lower thirds").empty()) << "the query was emptied";
-    EXPECT_TRUE(std::filesystem::exists(dir.file("chosen.png")));
 }
 
 TEST_F(UiShot, SettingsHaloSwitchAndResetWriteTheActiveScenesHalo) {
@@ -165,18 +164,14 @@ TEST_F(UiShot, SettingsBlankScreenMuteSwitchWritesTheActiveScene) {
     const std::filesystem::path saved = dir.file("appdata") / "Zevox2" / "config.json";
     // Both cards open, at the page's top and at its end, in both themes.
     for (const char* theme : themes) {
-        const std::string top = std::string("break-top-") + theme + ".png";
         Outcome out = shot({"--settings", "expert.json", "--theme", theme, "--script", script(open_both),
-                            "--png", top, "window:settings"});
+                            "window:settings"});
         ASSERT_EQ(out.exit, 0) << theme << ": " << out.output;
-        EXPECT_TRUE(std::filesystem::exists(dir.file(top))) << theme;
 
         std::filesystem::remove_all(dir.file("appdata"));
-        const std::string end = std::string("break-end-") + theme + ".png";
         out = shot({"--settings", "expert.json", "--theme", theme, "--script", script(open_both + mute),
-                    "--png", end, "window:settings"});
+                    "window:settings"});
         ASSERT_EQ(out.exit, 0) << theme << ": " << out.output;
-        EXPECT_TRUE(std::filesystem::exists(dir.file(end))) << theme;
         const auto settings = zevo::json::value_from_str(read_file(saved));
         ASSERT_TRUE(settings) << read_file(saved);
         const zevo::json::JsonValue& scene = (*(*settings)["profiles"].as_array())[0];
@@ -188,17 +183,15 @@ TEST_F(UiShot, SettingsEveryCategoryIsDrawnInBothThemes) {
     std::ofstream(dir.file("expert.json")) << expert_settings;
     for (const char* theme : themes)
         for (const Category& category : categories) {
-            const std::string png = std::string(category.picture) + "-" + theme + ".png";
             const std::string tree_file = std::string(category.picture) + "-" + theme + ".json";
             const Outcome out = shot({"--settings", "expert.json", "--theme", theme, "--script",
                                       script("click " + std::string(category.row) + "\nframes 2\n"), "--tree",
-                                      tree_file, "--png", png, "window:settings"});
-            ASSERT_EQ(out.exit, 0) << png << ": " << out.output;
-            EXPECT_TRUE(std::filesystem::exists(dir.file(png))) << png;
+                                      tree_file, "window:settings"});
+            ASSERT_EQ(out.exit, 0) << tree_file << ": " << out.output;
             const zevo::json::JsonValue t = tree(tree_file);
             const std::vector<zevo::json::JsonValue> row = nodes(t, "main", category.row);
-            ASSERT_EQ(row.size(), 1u) << png;
-            EXPECT_EQ(row.front()["selected"], zevo::json::JsonValue(true)) << png;
+            ASSERT_EQ(row.size(), 1u) << tree_file;
+            EXPECT_EQ(row.front()["selected"], zevo::json::JsonValue(true)) << tree_file;
         }
     // A category the sidebar gains is drawn here too: the table is the
     // sidebar's rows, in its order.
@@ -227,8 +220,7 @@ TEST_F(UiShot, SettingsResetAllPutsEveryGlobalKeyBackAndDropsTheScenesOwnKeys) {
     const std::string reset =
         "click Shortcuts, Keys for every action\nframes 2\ndrag 1175 200 1175 700\nframes 3\n"
         "click Reset all to defaults\nframes 2\n";
-    const Outcome out = shot({"--settings", "keys.json", "--script", script(reset), "--png",
-                              "shortcuts-reset.png", "window:settings"});
+    const Outcome out = shot({"--settings", "keys.json", "--script", script(reset), "window:settings"});
     ASSERT_EQ(out.exit, 0) << out.output;
     const std::filesystem::path saved = dir.file("appdata") / "Zevox2" / "config.json";
     const auto settings = zevo::json::value_from_str(read_file(saved));
@@ -244,12 +236,10 @@ TEST_F(UiShot, SettingsResetAllPutsEveryGlobalKeyBackAndDropsTheScenesOwnKeys) {
 TEST_F(UiShot, SetShortcutWindowIsDrawnInBothThemesAndItsCancelEndsTheCapture) {
     std::ofstream(dir.file("expert.json")) << expert_settings;
     for (const char* theme : themes) {
-        const std::string png = std::string("rebind-") + theme + ".png";
         const std::string tree_file = std::string("rebind-") + theme + ".json";
-        const Outcome out = shot({"--settings", "expert.json", "--theme", theme, "--tree", tree_file, "--png",
-                                  png, "window:rebind"});
+        const Outcome out =
+            shot({"--settings", "expert.json", "--theme", theme, "--tree", tree_file, "window:rebind"});
         ASSERT_EQ(out.exit, 0) << theme << ": " << out.output;
-        EXPECT_TRUE(std::filesystem::exists(dir.file(png))) << theme;
         const zevo::json::JsonValue t = tree(tree_file);
         EXPECT_FALSE(nodes(t, "main", "Cancel").empty()) << read_file(dir.file(tree_file));
     }

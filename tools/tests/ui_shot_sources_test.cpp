@@ -44,7 +44,7 @@ TEST_F(UiShot, ShowThisMakesTheActiveSceneShowTheEntry) {
     std::ofstream(dir.file("two.json")) << two_sources;
     const Outcome out =
         shot({"--settings", "two.json", "--script", script("frames 2\nclick Show this\nframes 2\n"), "--tree",
-              "t.json", "--png", "s.png", "panel:sources"});
+              "t.json", "panel:sources"});
     ASSERT_EQ(out.exit, 0) << out.output;
 
     const auto saved = json::value_from_str(read_file(dir.file("appdata") / "Zevox2" / "config.json"));

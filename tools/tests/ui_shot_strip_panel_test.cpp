@@ -25,7 +25,7 @@ TEST_F(UiShot, DuplicateSceneFromTheMenuAddsTheNumberedCopyLastAndActive) {
     const Outcome out =
         shot({"--settings", "four.json", "--script",
               script("frames 2\nright-click Blue, shortcut 2\nclick Duplicate scene\nframes 2\n"), "--tree",
-              "t.json", "--png", "strip.png", "panel:strip"});
+              "t.json", "panel:strip"});
     ASSERT_EQ(out.exit, 0) << out.output;
 
     const auto saved = json::value_from_str(read_file(dir.file("appdata") / "Zevox2" / "config.json"));
@@ -39,7 +39,6 @@ TEST_F(UiShot, DuplicateSceneFromTheMenuAddsTheNumberedCopyLastAndActive) {
     const json::JsonValue t = tree("t.json");
     EXPECT_EQ(nodes(t, "main", "Blue 2, current, shortcut 5").size(), 1u) << read_file(dir.file("t.json"));
     EXPECT_TRUE(nodes(t, "main", "Duplicate scene").empty()) << "the menu closed";
-    EXPECT_TRUE(std::filesystem::exists(dir.file("strip.png")));
 }
 
 } // namespace ui_shot_strip_panel_tests

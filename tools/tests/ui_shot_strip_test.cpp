@@ -11,19 +11,18 @@ using namespace ui_shot_testing;
 
 TEST_F(UiShot, ATransitionPickedFromTheSceneMenuIsAskedForAndClosesTheMenu) {
     const Outcome out =
-        shot({"--script", script("right-click Scene 3, shortcut 3\nclick Transition\nclick Wipe\n"), "--png",
-              "strip.png", "--tree", "tree.json", "panel:strip-items"});
+        shot({"--script", script("right-click Scene 3, shortcut 3\nclick Transition\nclick Wipe\n"), "--tree",
+              "tree.json", "panel:strip-items"});
     ASSERT_EQ(out.exit, 0) << out.output;
     const json::JsonValue t = tree();
     EXPECT_FALSE(nodes(t, "main", "transition 2 Wipe").empty()) << read_file(dir.file("tree.json"));
     for (const char* row : {"Scene settings…", "Transition", "Colour", "Delete scene…", "Wipe", "Cross fade"})
         EXPECT_TRUE(nodes(t, "main", row).empty()) << row << " is still shown";
-    EXPECT_TRUE(std::filesystem::exists(dir.file("strip.png")));
 }
 
 TEST_F(UiShot, TheGalleryButtonsShowPillsLiveWithTheCurrentSceneOnAir) {
-    const Outcome out = shot({"--theme", "light", "--script", script("click Pills\nclick Go live\n"), "--png",
-                              "pills.png", "--tree", "tree.json", "panel:strip-items"});
+    const Outcome out = shot({"--theme", "light", "--script", script("click Pills\nclick Go live\n"),
+                              "--tree", "tree.json", "panel:strip-items"});
     ASSERT_EQ(out.exit, 0) << out.output;
     const json::JsonValue t = tree();
     const auto current = nodes(t, "main", "Scene 1, on air, shortcut 1");

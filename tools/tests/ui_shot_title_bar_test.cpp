@@ -26,7 +26,7 @@ TEST_F(UiShot, PreviewIsSavedOpenAndShownSelected) {
     std::ofstream(dir.file("bar.json")) << preview_closed;
     const Outcome out = shot({"--settings", "bar.json", "--script",
                               script("frames 2\nclick Preview\nframes 2\nclick Maximize\nframes 2\n"),
-                              "--tree", "t.json", "--png", "bar.png", "panel:title-bar"});
+                              "--tree", "t.json", "panel:title-bar"});
     ASSERT_EQ(out.exit, 0) << out.output;
 
     const auto saved = json::value_from_str(read_file(dir.file("appdata") / "Zevox2" / "config.json"));
@@ -42,7 +42,6 @@ TEST_F(UiShot, PreviewIsSavedOpenAndShownSelected) {
     EXPECT_EQ(preview.front()["selected"], json::JsonValue(true));
     EXPECT_FALSE(nodes(t, "main", "Restore").empty()) << "the stand-in window is maximised";
     EXPECT_FALSE(nodes(t, "main", "Asked of the window: maximise").empty());
-    EXPECT_TRUE(std::filesystem::exists(dir.file("bar.png")));
 }
 
 } // namespace ui_shot_title_bar_tests

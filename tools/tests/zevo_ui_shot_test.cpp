@@ -12,7 +12,7 @@ namespace {
 using namespace ui_shot_testing;
 
 TEST_F(UiShot, PopOutAndPopupShowInTheTreeAndThePictures) {
-    const Outcome out = shot({"--script", script("click Pop out\nclick Open popup\n"), "--png", "out.png",
+    const Outcome out = tool({"--script", script("click Pop out\nclick Open popup\n"), "--png", "out.png",
                               "--tree", "tree.json", "kit:ui"});
     ASSERT_EQ(out.exit, 0) << out.output;
     const json::JsonValue t = tree();
@@ -99,7 +99,7 @@ TEST_F(UiShot, AFileDialogTakesTheNextAnsweredPath) {
 
 TEST_F(UiShot, TheUi5GalleryTakesAPillClick) {
     const Outcome out =
-        shot({"--script", script("click Medium\n"), "--png", "ui5.png", "--tree", "tree.json", "kit:ui5"});
+        tool({"--script", script("click Medium\n"), "--png", "ui5.png", "--tree", "tree.json", "kit:ui5"});
     ASSERT_EQ(out.exit, 0) << out.output;
     const json::JsonValue t = tree();
     const auto medium = nodes(t, "main", "Medium");
@@ -216,20 +216,20 @@ TEST_F(UiShot, TheSecondUi5SheetsFrameSendsAClickTypingAndAKeyInOrder) {
 }
 
 TEST_F(UiShot, BadRunsExitWithTheirCodes) {
-    Outcome out = shot({"--script", script("frames 1\nclick No such thing\n"), "kit:ui"});
+    Outcome out = tool({"--script", script("frames 1\nclick No such thing\n"), "kit:ui"});
     EXPECT_EQ(out.exit, 3);
     EXPECT_NE(out.output.find("line 2"), std::string::npos) << out.output;
     EXPECT_NE(out.output.find("candidates:"), std::string::npos) << out.output;
     EXPECT_NE(out.output.find("button \"Open popup\""), std::string::npos) << out.output;
 
-    out = shot({"panel:nowhere"});
+    out = tool({"panel:nowhere"});
     EXPECT_EQ(out.exit, 2) << out.output;
-    out = shot({"--theme", "purple", "kit:ui"});
+    out = tool({"--theme", "purple", "kit:ui"});
     EXPECT_EQ(out.exit, 2) << out.output;
-    out = shot({"--script", dir.file("missing.txt").string(), "kit:ui"});
+    out = tool({"--script", dir.file("missing.txt").string(), "kit:ui"});
     EXPECT_EQ(out.exit, 2) << out.output;
 
-    out = shot({"--list"});
+    out = tool({"--list"});
     EXPECT_EQ(out.exit, 0);
     EXPECT_NE(out.output.find("app\n"), std::string::npos) << out.output;
     EXPECT_NE(out.output.find("kit:ui\n"), std::string::npos) << out.output;
@@ -241,13 +241,13 @@ TEST_F(UiShot, BadRunsExitWithTheirCodes) {
 TEST_F(UiShot, TheProgramRunsOnASettingsFileAndSavesIt) {
     // The settings as the program writes them: what a second run leaves
     // (a first run writes its defaults, which the next load tidies).
-    ASSERT_EQ(shot({"--script", script("frames 2\n"), "app"}).exit, 0);
-    ASSERT_EQ(shot({"--script", script("frames 2\n"), "app"}).exit, 0);
+    ASSERT_EQ(tool({"--script", script("frames 2\n"), "app"}).exit, 0);
+    ASSERT_EQ(tool({"--script", script("frames 2\n"), "app"}).exit, 0);
     const std::filesystem::path config = dir.file("appdata") / "Zevox2" / "config.json";
     std::filesystem::copy_file(config, dir.file("s.json"));
     std::filesystem::remove_all(dir.file("appdata"));
 
-    const Outcome out = shot({"--settings", "s.json", "--theme", "light", "--script", script("frames 5\n"),
+    const Outcome out = tool({"--settings", "s.json", "--theme", "light", "--script", script("frames 5\n"),
                               "--png", "a.png", "--tree", "a.json", "app"});
     ASSERT_EQ(out.exit, 0) << out.output;
     const json::JsonValue t = tree("a.json");

@@ -73,9 +73,9 @@ ui::Vec2 visible_centre(const ShotNode& node, const ui::Ctx& window) {
     return shown.is_positive() ? shown.center() : rect.center();
 }
 
-std::vector<std::string> window_ids(const ui::Host& host) {
+std::vector<std::string> window_ids(const Windows& windows) {
     std::vector<std::string> ids{""};
-    for (std::string& id : host.viewport_ids())
+    for (std::string& id : windows.viewport_ids())
         ids.push_back(std::move(id));
     return ids;
 }
@@ -86,9 +86,8 @@ std::string window_name(std::string_view viewport_id) {
     return viewport_id.empty() ? "main" : std::string(viewport_id);
 }
 
-Runner::Runner(ui::Host& host, Session& session) : host_(host), session_(session) {
-    host_.ctx().set_collect_tree(true);
-    host_.set_keep_pixels(true);
+Runner::Runner(Windows& windows, Session& session) : windows_(windows), session_(session) {
+    windows_.ctx().set_collect_tree(true);
     // Two frames before the first action: areas are hovered from their
     // second frame on.
     pass();
@@ -96,15 +95,15 @@ Runner::Runner(ui::Host& host, Session& session) : host_(host), session_(session
 }
 
 void Runner::pass() {
-    host_.poll();
-    host_.pass([this](ui::Ctx& ctx) { session_.frame(ctx); });
+    windows_.poll();
+    windows_.pass([this](ui::Ctx& ctx) { session_.frame(ctx); });
     collect_events();
 }
 
 void Runner::collect_events() {
-    const std::uint64_t frame = host_.ctx().frame_nr();
-    for (const std::string& id : window_ids(host_)) {
-        const ui::Ctx* ctx = host_.window_ctx(id);
+    const std::uint64_t frame = windows_.ctx().frame_nr();
+    for (const std::string& id : window_ids(windows_)) {
+        const ui::Ctx* ctx = windows_.window_ctx(id);
         if (ctx == nullptr)
             continue;
         auto seen = std::find_if(seen_.begin(), seen_.end(), [&](const auto& s) { return s.first == id; });
@@ -131,10 +130,10 @@ void Runner::collect_events() {
 }
 
 ui::Ctx& Runner::target() {
-    if (ui::Ctx* ctx = host_.window_ctx(target_))
+    if (ui::Ctx* ctx = windows_.window_ctx(target_))
         return *ctx;
     target_.clear();
-    return host_.ctx();
+    return windows_.ctx();
 }
 
 void Runner::push(ui::InputEvent event) {
@@ -143,7 +142,7 @@ void Runner::push(ui::InputEvent event) {
 
 void Runner::clicks(ui::Vec2 at, ui::PointerButton button, int count) {
     // The input clock steps evenly, so that a double click always counts.
-    host_.set_fixed_step(click_step);
+    windows_.set_fixed_step(click_step);
     push(ui::InputEvent::moved(at));
     pass();
     for (int i = 0; i < count; ++i) {
@@ -152,7 +151,7 @@ void Runner::clicks(ui::Vec2 at, ui::PointerButton button, int count) {
         push(ui::InputEvent::button_event(button, false, at));
         pass();
     }
-    host_.set_fixed_step(std::nullopt);
+    windows_.set_fixed_step(std::nullopt);
 }
 
 std::expected<void, std::string> Runner::act(const Action& action) {
@@ -238,8 +237,8 @@ bool Runner::settle() {
     while (true) {
         pass();
         bool busy = ui::FontService::process().needs_rebuild();
-        for (const std::string& id : window_ids(host_))
-            if (const ui::Ctx* ctx = host_.window_ctx(id))
+        for (const std::string& id : window_ids(windows_))
+            if (const ui::Ctx* ctx = windows_.window_ctx(id))
                 busy = busy || ctx->animating();
         if (!busy)
             return true;
@@ -250,8 +249,8 @@ bool Runner::settle() {
 
 std::vector<ShotNode> Runner::nodes() const {
     std::vector<ShotNode> out;
-    for (const std::string& id : window_ids(host_)) {
-        const ui::Ctx* ctx = host_.window_ctx(id);
+    for (const std::string& id : window_ids(windows_)) {
+        const ui::Ctx* ctx = windows_.window_ctx(id);
         if (ctx == nullptr)
             continue;
         for (const ui::TreeNode* n : in_paint_order(*ctx)) {
@@ -274,15 +273,15 @@ std::vector<ShotNode> Runner::nodes() const {
 
 ShotTree Runner::tree() const {
     ShotTree t;
-    t.frame = host_.ctx().frame_nr();
-    for (const std::string& id : window_ids(host_)) {
-        const ui::Ctx* ctx = host_.window_ctx(id);
+    t.frame = windows_.ctx().frame_nr();
+    for (const std::string& id : window_ids(windows_)) {
+        const ui::Ctx* ctx = windows_.window_ctx(id);
         if (ctx == nullptr)
             continue;
         const ui::WindowState& state = ctx->window().state();
         ShotWindow w;
         w.id = window_name(id);
-        w.title = host_.title(id);
+        w.title = windows_.title(id);
         const ui::Vec2 at = state.inner_position.value_or(ui::Vec2{});
         w.x = at.x;
         w.y = at.y;

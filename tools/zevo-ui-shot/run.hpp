@@ -1,4 +1,4 @@
-// One scripted run of a surface on the window host: the script's actions as
+// One scripted run of a surface on its windows: the script's actions as
 // input events of the target window, then frames until nothing animates,
 // and what the last frame shows.
 #pragma once
@@ -6,6 +6,7 @@
 #include "tools/zevo-ui-shot/script.hpp"
 #include "tools/zevo-ui-shot/shot_tree.hpp"
 #include "tools/zevo-ui-shot/surface.hpp"
+#include "tools/zevo-ui-shot/windows.hpp"
 
 #include <expected>
 #include <string>
@@ -20,7 +21,7 @@ struct FailedLine {
 
 class Runner {
 public:
-    Runner(ui::Host& host, Session& session);
+    Runner(Windows& windows, Session& session);
 
     // Runs the script; the first line that fails stops it.
     std::expected<void, FailedLine> play(const std::vector<ScriptLine>& script);
@@ -39,7 +40,7 @@ private:
     std::vector<ShotNode> nodes() const;
     void collect_events();
 
-    ui::Host& host_;
+    Windows& windows_;
     Session& session_;
     std::string target_; // viewport id; empty: the main window
     std::vector<ShotEvent> events_;

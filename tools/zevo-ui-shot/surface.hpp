@@ -47,7 +47,7 @@ struct Surface {
     // through its config.json before it starts.
     bool uses_settings = false;
     ui::MainWindowSetup (*window)() = nullptr;
-    std::unique_ptr<Session> (*start)(ui::Host& host, const Look& look) = nullptr;
+    std::unique_ptr<Session> (*start)(ui::Ctx& ctx, const Look& look) = nullptr;
 };
 
 // Every surface, in the order --list prints them.

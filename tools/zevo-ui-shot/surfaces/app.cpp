@@ -20,7 +20,7 @@ AppParts parts() {
 
 class ProgramSession final : public Session {
 public:
-    explicit ProgramSession(ui::Host& host) : app_(app::create_app(host.ctx(), parts())) {}
+    explicit ProgramSession(ui::Ctx& ctx) : app_(app::create_app(ctx, parts())) {}
     void frame(ui::Ctx& ctx) override { app::app_frame(*app_, ctx); }
     void finish() override { app_->on_exit(); }
 
@@ -35,8 +35,8 @@ const Surface app_surface{
     .default_size = {1600, 1000},
     .uses_settings = true,
     .window = [] { return app::main_window_setup(); },
-    .start = [](ui::Host& host, const Look&) -> std::unique_ptr<Session> {
-        return std::make_unique<ProgramSession>(host);
+    .start = [](ui::Ctx& ctx, const Look&) -> std::unique_ptr<Session> {
+        return std::make_unique<ProgramSession>(ctx);
     },
 };
 

@@ -97,11 +97,11 @@ const Surface card_general_surface{
     .default_size = {900, 1000},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
         auto opened = std::make_shared<std::string>();
         auto app =
-            gallery_app(host.ctx(), look, [opened](AppParts& parts) { record_openings(parts, opened); });
-        return std::make_unique<GeneralCardsSession>(std::move(app), host.ctx(), opened,
+            gallery_app(ctx, look, [opened](AppParts& parts) { record_openings(parts, opened); });
+        return std::make_unique<GeneralCardsSession>(std::move(app), ctx, opened,
                                                      look.theme == "light" ? 1 : 0);
     },
 };

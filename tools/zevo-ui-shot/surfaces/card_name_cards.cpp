@@ -46,8 +46,8 @@ const Surface card_name_cards_surface{
     .default_size = {900, 1000},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        return std::make_unique<NameCardsSession>(gallery_app(host.ctx(), look),
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        return std::make_unique<NameCardsSession>(gallery_app(ctx, look),
                                                   look.theme == "light" ? 1 : 0);
     },
 };

@@ -44,8 +44,8 @@ private:
     ConfirmKind kind_;
 };
 
-template <ConfirmKind kind> std::unique_ptr<Session> start(ui::Host& host, const Look& look) {
-    return std::make_unique<ConfirmSession>(gallery_app(host.ctx(), look), look.theme == "light" ? 1 : 0,
+template <ConfirmKind kind> std::unique_ptr<Session> start(ui::Ctx& ctx, const Look& look) {
+    return std::make_unique<ConfirmSession>(gallery_app(ctx, look), look.theme == "light" ? 1 : 0,
                                             kind);
 }
 

@@ -75,8 +75,8 @@ UpdateLook in_progress() {
     return look;
 }
 
-template <UpdateLook (*make)()> std::unique_ptr<Session> start(ui::Host& host, const Look& look) {
-    return std::make_unique<UpdateSession>(gallery_app(host.ctx(), look), look.theme == "light" ? 1 : 0,
+template <UpdateLook (*make)()> std::unique_ptr<Session> start(ui::Ctx& ctx, const Look& look) {
+    return std::make_unique<UpdateSession>(gallery_app(ctx, look), look.theme == "light" ? 1 : 0,
                                            make());
 }
 

@@ -41,8 +41,8 @@ const Surface field_timezone_surface{
     .default_size = {640, 480},
     .uses_settings = false,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        prepare_gallery(host.ctx(), look);
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        prepare_gallery(ctx, look);
         return std::make_unique<TimezoneSession>(look.theme == "light" ? 1 : 0);
     },
 };

@@ -80,8 +80,8 @@ const Surface kit_ui_surface{
     .default_size = {1280, 800},
     .uses_settings = false,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        prepare_gallery(host.ctx(), look);
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        prepare_gallery(ctx, look);
         return std::make_unique<KitSession>(look.theme == "light" ? 1 : 0);
     },
 };

@@ -35,8 +35,8 @@ const Surface kit_ui2_surface{
     .default_size = {1600, 1000},
     .uses_settings = false,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        prepare_gallery(host.ctx(), look);
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        prepare_gallery(ctx, look);
         ui2_widgets::gallery::set_chord_decision(shortcuts::capture_chord);
         return std::make_unique<Ui2Session>(look.theme == "light" ? 1 : 0);
     },

@@ -34,8 +34,8 @@ const Surface kit_ui5_surface{
     .default_size = {1920, 1080},
     .uses_settings = false,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        prepare_gallery(host.ctx(), look);
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        prepare_gallery(ctx, look);
         return std::make_unique<Ui5Session>(look.theme == "light" ? 1 : 0);
     },
 };

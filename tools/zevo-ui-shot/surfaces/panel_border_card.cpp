@@ -51,8 +51,8 @@ const Surface panel_border_card_surface{
     .default_size = {900, 500},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        return std::make_unique<BorderSession>(gallery_app(host.ctx(), look));
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        return std::make_unique<BorderSession>(gallery_app(ctx, look));
     },
 };
 

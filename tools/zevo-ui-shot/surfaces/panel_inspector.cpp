@@ -109,8 +109,8 @@ const Surface panel_inspector_surface{
     .default_size = {1440, 800},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        return std::make_unique<InspectorSession>(gallery_app(host.ctx(), look),
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        return std::make_unique<InspectorSession>(gallery_app(ctx, look),
                                                   look.theme == "light" ? 1 : 0);
     },
 };

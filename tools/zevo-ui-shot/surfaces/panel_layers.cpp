@@ -51,8 +51,8 @@ const Surface panel_layers_surface{
     .default_size = {1000, 800},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        return std::make_unique<LayersSession>(gallery_app(host.ctx(), look));
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        return std::make_unique<LayersSession>(gallery_app(ctx, look));
     },
 };
 

@@ -59,8 +59,8 @@ const Surface panel_palette_surface{
     .default_size = {1280, 720},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        return std::make_unique<PaletteSession>(gallery_app(host.ctx(), look), look.theme == "light" ? 1 : 0);
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        return std::make_unique<PaletteSession>(gallery_app(ctx, look), look.theme == "light" ? 1 : 0);
     },
 };
 

@@ -55,8 +55,8 @@ const Surface panel_presets_surface{
     .default_size = {900, 760},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        return std::make_unique<PresetsSession>(gallery_app(host.ctx(), look), look.theme == "light" ? 1 : 0);
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        return std::make_unique<PresetsSession>(gallery_app(ctx, look), look.theme == "light" ? 1 : 0);
     },
 };
 

@@ -63,8 +63,8 @@ const Surface panel_rail_surface{
     .default_size = {420, 960},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        return std::make_unique<RailSession>(gallery_app(host.ctx(), look), look.theme == "light" ? 1 : 0);
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        return std::make_unique<RailSession>(gallery_app(ctx, look), look.theme == "light" ? 1 : 0);
     },
 };
 

@@ -74,8 +74,8 @@ const Surface panel_remote_page_surface{
     .default_size = {1000, 700},
     .uses_settings = false,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        prepare_gallery(host.ctx(), look);
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        prepare_gallery(ctx, look);
         return std::make_unique<RemotePageSession>(look.theme == "light" ? 1 : 0);
     },
 };

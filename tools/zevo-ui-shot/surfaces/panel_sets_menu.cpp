@@ -67,8 +67,8 @@ const Surface panel_sets_menu_surface{
     .default_size = {900, 520},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        return std::make_unique<SetsMenuSession>(gallery_app(host.ctx(), look),
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        return std::make_unique<SetsMenuSession>(gallery_app(ctx, look),
                                                  look.theme == "light" ? 1 : 0);
     },
 };

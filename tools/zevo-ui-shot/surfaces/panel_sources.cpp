@@ -70,8 +70,8 @@ const Surface panel_sources_surface{
     .default_size = {1280, 800},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        std::unique_ptr<App> app = gallery_app(host.ctx(), look, [](AppParts& parts) {
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        std::unique_ptr<App> app = gallery_app(ctx, look, [](AppParts& parts) {
             parts.list_displays = gallery_displays;
             parts.list_windows = gallery_windows;
         });

@@ -62,8 +62,8 @@ const Surface panel_strip_surface{
     .default_size = {1600, 1000},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        return std::make_unique<StripSession>(gallery_app(host.ctx(), look), look.theme == "light" ? 1 : 0);
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        return std::make_unique<StripSession>(gallery_app(ctx, look), look.theme == "light" ? 1 : 0);
     },
 };
 

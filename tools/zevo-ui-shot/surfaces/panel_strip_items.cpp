@@ -161,8 +161,8 @@ const Surface panel_strip_items_surface{
     .default_size = {1600, 900},
     .uses_settings = false,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        prepare_gallery(host.ctx(), look);
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        prepare_gallery(ctx, look);
         return std::make_unique<StripItemsSession>(look.theme == "light" ? 1 : 0);
     },
 };

@@ -164,10 +164,10 @@ const Surface panel_title_bar_surface{
     .default_size = {1280, 420},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
         auto opened = std::make_shared<std::string>();
         return std::make_unique<TitleBarSession>(
-            gallery_app(host.ctx(), look, [&](AppParts& parts) { record_openings(parts, opened); }),
+            gallery_app(ctx, look, [&](AppParts& parts) { record_openings(parts, opened); }),
             look.theme == "light" ? 1 : 0, opened);
     },
 };

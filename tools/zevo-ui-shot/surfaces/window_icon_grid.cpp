@@ -45,8 +45,8 @@ const Surface window_icon_grid_surface{
     .default_size = {1280, 960},
     .uses_settings = false,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        prepare_gallery(host.ctx(), look);
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        prepare_gallery(ctx, look);
         return std::make_unique<IconGridSession>(look.theme == "light" ? 1 : 0);
     },
 };

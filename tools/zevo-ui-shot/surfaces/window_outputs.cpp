@@ -117,8 +117,8 @@ const Surface window_outputs_surface{
     .default_size = {640, 360},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        return std::make_unique<OutputsSession>(gallery_app(host.ctx(), look), look.theme == "light" ? 1 : 0);
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        return std::make_unique<OutputsSession>(gallery_app(ctx, look), look.theme == "light" ? 1 : 0);
     },
 };
 

@@ -44,8 +44,8 @@ const Surface window_rebind_surface{
     .default_size = {1280, 800},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        auto app = gallery_app(host.ctx(), look, [](AppParts& parts) {
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        auto app = gallery_app(ctx, look, [](AppParts& parts) {
             parts.hotkey_bindings = [](std::vector<HotkeyBinding>) {};
         });
         return std::make_unique<RebindSession>(std::move(app), look.theme == "light" ? 1 : 0);

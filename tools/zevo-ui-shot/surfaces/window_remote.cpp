@@ -48,10 +48,10 @@ const Surface window_remote_surface{
     .default_size = {1280, 900},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
         auto opened = std::make_shared<std::string>();
         auto app =
-            gallery_app(host.ctx(), look, [opened](AppParts& parts) { record_openings(parts, opened); });
+            gallery_app(ctx, look, [opened](AppParts& parts) { record_openings(parts, opened); });
         return std::make_unique<RemoteSession>(std::move(app), opened, look.theme == "light" ? 1 : 0);
     },
 };

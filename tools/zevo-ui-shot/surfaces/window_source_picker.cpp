@@ -42,8 +42,8 @@ const Surface window_source_picker_surface{
     .default_size = {1280, 800},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        return std::make_unique<SourcePickerSession>(gallery_app(host.ctx(), look),
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        return std::make_unique<SourcePickerSession>(gallery_app(ctx, look),
                                                      look.theme == "light" ? 1 : 0);
     },
 };

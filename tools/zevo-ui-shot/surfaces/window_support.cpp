@@ -45,8 +45,8 @@ const Surface window_support_surface{
     .default_size = {1280, 800},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        return std::make_unique<SupportSession>(gallery_app(host.ctx(), look), host.ctx(),
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        return std::make_unique<SupportSession>(gallery_app(ctx, look), ctx,
                                                 look.theme == "light" ? 1 : 0);
     },
 };

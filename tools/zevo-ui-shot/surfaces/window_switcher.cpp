@@ -90,8 +90,8 @@ const Surface window_switcher_surface{
     .default_size = {900, 700},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        return std::make_unique<SwitcherSession>(gallery_app(host.ctx(), look),
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        return std::make_unique<SwitcherSession>(gallery_app(ctx, look),
                                                  look.theme == "light" ? 1 : 0);
     },
 };

@@ -37,8 +37,8 @@ const Surface window_template_surface{
     .default_size = {1280, 800},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        return std::make_unique<TemplateSession>(gallery_app(host.ctx(), look),
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        return std::make_unique<TemplateSession>(gallery_app(ctx, look),
                                                  look.theme == "light" ? 1 : 0);
     },
 };

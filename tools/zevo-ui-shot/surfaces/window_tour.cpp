@@ -41,8 +41,8 @@ const Surface window_tour_surface{
     .default_size = {1280, 860},
     .uses_settings = true,
     .window = gallery_window,
-    .start = [](ui::Host& host, const Look& look) -> std::unique_ptr<Session> {
-        return std::make_unique<TourSession>(gallery_app(host.ctx(), look), look.theme == "light" ? 1 : 0);
+    .start = [](ui::Ctx& ctx, const Look& look) -> std::unique_ptr<Session> {
+        return std::make_unique<TourSession>(gallery_app(ctx, look), look.theme == "light" ? 1 : 0);
     },
 };
 

@@ -299,6 +299,15 @@ void Harness::frame(const Body& body) {
 }
 
 void Harness::frame() {
+    const Body body = last_body_ ? last_body_ : [](Ui&) {};
+    run([&](Ctx& ctx) { central_panel(ctx, "harness", {}, body); });
+}
+
+void Harness::pass(const std::function<void(Ctx&)>& frame) {
+    run(frame);
+}
+
+void Harness::run(const std::function<void(Ctx&)>& frame) {
     ImGui::SetCurrentContext(context_);
     // Between frames, as the program's loop does: glyphs, sizes and the
     // density met in the last frame are baked now.
@@ -307,8 +316,7 @@ void Harness::frame() {
     ctx_->begin_frame({window_.inner_size, step_});
     popouts_->begin_pass(step_);
     step_ = 1.0 / 60.0;
-    const Body body = last_body_ ? last_body_ : [](Ui&) {};
-    central_panel(*ctx_, "harness", {}, body);
+    frame(*ctx_);
     ctx_->end_frame();
     ImGui::Render();
     requests_ = ctx_->window().take_requests();

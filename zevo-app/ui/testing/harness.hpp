@@ -163,6 +163,9 @@ public:
     void frame(const Body& body);
     // Runs the last body again.
     void frame();
+    // Runs one frame of `frame` on the context itself, with no panel of the
+    // harness's own, as the window host runs the program's frames.
+    void pass(const std::function<void(Ctx&)>& frame);
     void advance(double seconds);
 
     // Pointer input for the next frame.
@@ -210,6 +213,8 @@ public:
     struct Popouts;
 
 private:
+    void run(const std::function<void(Ctx&)>& frame);
+
     ImGuiContext* context_;
     std::unique_ptr<Ctx> ctx_;
     FakeTextures textures_;
