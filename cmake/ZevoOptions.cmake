@@ -73,13 +73,33 @@ endfunction()
 # compile. Each large library reads them from a precompiled header of its
 # own, built with its own flags (a precompiled header only serves compiles
 # with the same code-generation options). Project headers stay out: a
-# change to one would rebuild the whole library.
+# change to one would rebuild the whole library. They still took about half
+# of each file's compile, read again for every file of a library that
+# includes the same ones: the files are compiled six to a unit. The
+# interface's libraries (FILE_BY_FILE) keep one file to a compile: their
+# files name their layout constants and helpers alike (button_height,
+# colour, window_id) in unnamed namespaces, which would clash in a unit.
 function(zevo_library_pch target)
+    cmake_parse_arguments(ARG "FILE_BY_FILE" "" "" ${ARGN})
+    if(NOT ARG_FILE_BY_FILE)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+        # In a unit a file's unnamed helpers come from an included file,
+        # which the compiler would warn about as if it were a header.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
     target_precompile_headers(${target} PRIVATE
         <algorithm> <array> <atomic> <charconv> <chrono> <cmath> <condition_variable> <cstdint>
         <cstdlib> <cstring> <expected> <filesystem> <fstream> <functional> <limits> <map> <memory>
         <mutex> <optional> <set> <span> <sstream> <string> <string_view> <system_error> <thread>
         <unordered_map> <utility> <variant> <vector> <fmt/format.h>)
+endfunction()
+
+# zevo_unity_alone(TARGET FILES...): files of TARGET's sources (relative to
+# the calling folder) compiled alone, out of the library's units: the X11
+# headers define Bool, Status, None and others as macros, which would break
+# every file after them in a unit.
+function(zevo_unity_alone target)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # Most test code is glue around the libraries' calls: in the sanitized build
@@ -88,9 +108,17 @@ endfunction()
 # pictures or samples (OPTIMIZED) keep the build's optimisation: unoptimised,
 # they ran up to three times longer. Each kind has a precompiled header built
 # with its flags (testing/CMakeLists.txt).
+#
+# The undefined-behaviour checks stay on the libraries, the tools and the
+# programs the tests run, and off the tests' own code: at -O0 they doubled
+# the compile time of every test file, which was half the build. The
+# address checks stay on everywhere.
 function(zevo_test_code_options target optimized)
     if(ZEVO_SANITIZE AND NOT optimized)
         target_compile_options(${target} PRIVATE -O0)
+    endif()
+    if(ZEVO_SANITIZE)
+        target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
     endif()
 endfunction()
 
@@ -103,14 +131,26 @@ function(zevo_test_runs test program)
     set_property(TARGET ${test} APPEND PROPERTY LINK_DEPENDS "$<TARGET_FILE:${program}>")
 endfunction()
 
-# zevo_add_test(NAME SOURCES... LIBS ... [OWN_DISPLAY] [PROPERTIES ...]) builds
-# one GoogleTest executable and registers its tests with CTest; discovery
-# runs at test time so that a build never has to start a sanitized binary.
-# The sources reuse the tests' precompiled header (testing/CMakeLists.txt).
-# OWN_DISPLAY starts each test on a virtual X display of its own
-# (testing/own-display), for tests that grab keys, type, paint or capture
-# the screen: they then need not run alone. OPTIMIZED: see
-# zevo_test_code_options.
+# zevo_add_test(NAME SOURCES... LIBS ... [OWN_DISPLAY] [OPTIMIZED]
+# [TESTS_PER_PROCESS N | PROCESSES N] [PROPERTIES ...]) builds one GoogleTest executable
+# and registers its tests with CTest. The sources reuse the tests'
+# precompiled header (testing/CMakeLists.txt). OWN_DISPLAY starts each
+# process on a virtual X display of its own (testing/own-display), for tests
+# that grab keys, type, paint or capture the screen: they then need not run
+# alone. OPTIMIZED: see zevo_test_code_options.
+#
+# The tests of one executable run a few to a process, not one each: a
+# sanitized program of the app's size spends more than a second of the
+# processor on starting and ending (its globals registered, the leak check's
+# scan of its memory), which was more than many of its tests cost. CTest runs
+# the executable once per share (NAME/KofN) and GoogleTest's sharding gives
+# each share every N-th test; N is the count of tests in the sources divided
+# by TESTS_PER_PROCESS (8 unless given), or PROCESSES where the sources'
+# count is no guide (a test for each of a list of values). One test runs alone with
+# GTEST_FILTER=Suite.Name in the environment, which GoogleTest reads. The
+# TIMEOUT given is a test's; a share gets it for each of its tests, at most
+# twenty minutes. No listing of the tests is needed, so neither the build
+# nor the run starts a program to list them.
 #
 # A test of more than one core (PROCESSORS) starts only while that many are
 # free at once. Once a run is under way every core that frees is taken at
@@ -119,7 +159,7 @@ endfunction()
 # core (the highest is 100), so that a run without the times of an earlier
 # one starts them first.
 function(zevo_add_test name)
-    cmake_parse_arguments(ARG "OWN_DISPLAY;OPTIMIZED" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_DISPLAY;OPTIMIZED" "TESTS_PER_PROCESS;PROCESSES" "SOURCES;LIBS;PROPERTIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE zevo_options ${ARG_LIBS} GTest::gtest_main GTest::gmock)
     # `if (c) EXPECT_EQ(...);` is safe (the test macros guard their own else)
@@ -141,14 +181,72 @@ function(zevo_add_test name)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     if(ARG_OWN_DISPLAY)
-        # gtest_discover_tests starts the tests through the target's emulator.
+        # add_test starts the executable through the target's emulator.
         set_target_properties(${name} PROPERTIES
             CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/testing/own-display")
     endif()
-    # Listing the tests starts the sanitized program (and, for OWN_DISPLAY,
-    # a display): on a loaded machine that took longer than the default
-    # five seconds, and a listing that times out ends the whole run.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-        WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tests"
-        PROPERTIES ${ARG_PROPERTIES})
+
+    if(NOT ARG_TESTS_PER_PROCESS)
+        set(ARG_TESTS_PER_PROCESS 8)
+    endif()
+    set_target_properties(${name} PROPERTIES
+        ZEVO_TESTS_PER_PROCESS "${ARG_TESTS_PER_PROCESS}"
+        ZEVO_TEST_PROCESSES "${ARG_PROCESSES}"
+        ZEVO_TEST_PROPERTIES "${ARG_PROPERTIES}")
+    # Registered once the folder is read, so that the count includes the
+    # test files its later target_sources calls add.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL zevo_register_test_shares [[${name}]])")
+endfunction()
+
+# The CTest entries of test executable NAME: one per share of its tests.
+function(zevo_register_test_shares name)
+    get_target_property(per_process ${name} ZEVO_TESTS_PER_PROCESS)
+    get_target_property(shares ${name} ZEVO_TEST_PROCESSES)
+    get_target_property(properties ${name} ZEVO_TEST_PROPERTIES)
+    get_target_property(sources ${name} SOURCES)
+    get_target_property(source_dir ${name} SOURCE_DIR)
+    if(NOT properties)
+        set(properties "")
+    endif()
+    set(count 0)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "^\\$<" OR NOT source MATCHES "\\.cpp$")
+            continue()
+        endif()
+        get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+        file(STRINGS "${path}" found REGEX "^ *(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+        list(LENGTH found n)
+        math(EXPR count "${count} + ${n}")
+    endforeach()
+    if(NOT shares)
+        math(EXPR shares "(${count} + ${per_process} - 1) / ${per_process}")
+    endif()
+    if(shares LESS 1)
+        set(shares 1)
+    endif()
+    set(timeout 120)
+    list(FIND properties TIMEOUT at)
+    if(at GREATER -1)
+        math(EXPR value_at "${at} + 1")
+        list(GET properties ${value_at} timeout)
+        list(REMOVE_AT properties ${value_at} ${at})
+    endif()
+    math(EXPR per_share "(${count} + ${shares} - 1) / ${shares}")
+    if(per_share LESS 2)
+        set(per_share 2)
+    endif()
+    math(EXPR timeout "${timeout} * ${per_share}")
+    if(timeout GREATER 1200)
+        set(timeout 1200)
+    endif()
+    math(EXPR last "${shares} - 1")
+    foreach(index RANGE ${last})
+        math(EXPR number "${index} + 1")
+        set(test "${name}/${number}of${shares}")
+        add_test(NAME "${test}" COMMAND ${name}
+            WORKING_DIRECTORY "${source_dir}/tests")
+        set_tests_properties("${test}" PROPERTIES TIMEOUT ${timeout}
+            ENVIRONMENT_MODIFICATION "GTEST_TOTAL_SHARDS=set:${shares};GTEST_SHARD_INDEX=set:${index}"
+            ${properties})
+    endforeach()
 endfunction()

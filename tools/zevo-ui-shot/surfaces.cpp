@@ -98,7 +98,10 @@ const Surface* find_surface(std::string_view name) {
 }
 
 void prepare_gallery(ui::Ctx& ctx, const Look& look) {
-    ui::FontService::process().install(ui::build_definitions(ui::installed_fonts()));
+    // Read once a process: the checks run many surfaces in one, and the CJK
+    // collection alone is some twenty megabytes.
+    static const ui::FontDefinitions program_fonts = ui::build_definitions(ui::installed_fonts());
+    ui::FontService::process().install(program_fonts);
     theme::install_style(ctx, theme::DARK);
     theme::apply(ctx, look.theme == "light" ? 1 : 0);
     if (look.language)

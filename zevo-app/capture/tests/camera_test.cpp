@@ -291,7 +291,7 @@ TEST(CameraWorker, SelectingAnotherCameraOpensItBeforeClosingTheOld) {
 }
 
 TEST(CameraWorker, StopGivesUpOnACameraStuckInAFetch) {
-    const std::size_t before = testing::thread_count();
+    const std::size_t before = testing::settled_thread_count();
     RecordedCamera slow = named("Slow", "slow");
     slow.frames = {yuyv_frame(16, 128, 128)};
     slow.fetch_delay = 800ms;
@@ -316,7 +316,7 @@ TEST(CameraWorker, StopGivesUpOnACameraStuckInAFetch) {
 // Dropping the worker waits at most its bound for a camera that hangs, and the
 // reaper at exit at most its own; the thread then ends with its fetch.
 TEST(CameraWorker, DroppingItWhileTheCameraHangsIsBoundedAndLeavesNoThreadOnceItReturns) {
-    const std::size_t before = testing::thread_count();
+    const std::size_t before = testing::settled_thread_count();
     RecordedCamera stuck = named("Stuck", "stuck");
     stuck.frames = {yuyv_frame(16, 128, 128)};
     stuck.fetch_delay = 4000ms;

@@ -32,7 +32,7 @@ void counting_body(const std::shared_ptr<WorkerSlots>& slots) {
 }
 
 TEST(PictureWorker, RunsItsBodyOnANamedThreadAndStopsItWhenItGoes) {
-    const std::size_t before = testing::thread_count();
+    const std::size_t before = testing::settled_thread_count();
     std::shared_ptr<WorkerSlots> kept;
     {
         PictureWorker worker("picture-test", counting_body);
@@ -51,7 +51,7 @@ TEST(PictureWorker, RunsItsBodyOnANamedThreadAndStopsItWhenItGoes) {
 }
 
 TEST(PictureWorker, DroppingItWhileTheBodyIsBusyIsBoundedByOnePass) {
-    const std::size_t before = testing::thread_count();
+    const std::size_t before = testing::settled_thread_count();
     auto worker = std::make_unique<PictureWorker>("picture-test", counting_body);
     ASSERT_TRUE(test::wait_until([&] { return worker->latest() != nullptr; }));
     const auto start = std::chrono::steady_clock::now();

@@ -55,6 +55,8 @@ protected:
         ASSERT_NE(display_, nullptr);
     }
     void TearDown() override {
+        if (!display_)
+            return;
         for (Window w : windows_)
             XDestroyWindow(display_, w);
         XCloseDisplay(display_);

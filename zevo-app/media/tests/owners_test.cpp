@@ -102,7 +102,7 @@ TEST(SoundOwners, DroppingTheOwnerWhileItsThreadIsBusyIsPromptAndLeavesNoThread)
     };
     for (const auto& owner : owners) {
         SCOPED_TRACE(owner.name);
-        const std::size_t before = testing::thread_count();
+        const std::size_t before = testing::settled_thread_count();
         auto started = owner.start(dir);
         ASSERT_TRUE(started);
         std::this_thread::sleep_for(100ms);

@@ -27,6 +27,7 @@ using namespace std::chrono_literals;
 namespace update = zevo::update;
 namespace support = zevo::support;
 namespace weather = zevo::weather;
+using zevo::testing::settled_thread_count;
 using zevo::testing::thread_count;
 using Clock = std::chrono::steady_clock;
 
@@ -117,7 +118,7 @@ TEST(NetworkOwners, DroppingTheOwnerWhileItsRequestHangsEndsTheThreadWithinItsBo
     };
     for (const auto& owner : owners) {
         SCOPED_TRACE(owner.name);
-        const std::size_t before = thread_count();
+        const std::size_t before = settled_thread_count();
         SilentPeer peer;
         auto started = owner.start(peer);
         ASSERT_TRUE(peer.called(3s)) << "the thread reached the peer";

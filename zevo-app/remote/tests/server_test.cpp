@@ -613,7 +613,7 @@ TEST_F(RemoteServerTest, ALargeAnswerWaitsForASlowReaderWhileOthersAreServed) {
 TEST_F(RemoteServerTest, DestroyingItWithConnectionsOpenReturnsAtOnceAndLeavesNoThread) {
     server.reset();
     std::this_thread::sleep_for(100ms); // the fixture's server thread is let go
-    const std::size_t before = zevo::testing::thread_count();
+    const std::size_t before = zevo::testing::settled_thread_count();
     start({}); // seconds for a request
     EXPECT_EQ(zevo::testing::thread_count(), before + 1);
     preview->publish(noise_picture());

@@ -68,8 +68,9 @@ bool within(std::chrono::milliseconds limit, const std::function<bool()>& done) 
 // Children that end are collected (no zombie stays), and the reaper's thread
 // ends with the last of them.
 TEST(ChildReaper, CollectsEndedChildrenAndItsThreadEndsWithTheLast) {
-    using zevo::testing::thread_count;
-    const std::size_t before = thread_count();
+    using zevo::testing::settled_thread_count;
+using zevo::testing::thread_count;
+    const std::size_t before = settled_thread_count();
     zevo::app_paths::ChildReaper reaper;
     std::vector<int> pids;
     for (const char* seconds : {"0", "0.2"}) {
@@ -94,8 +95,9 @@ TEST(ChildReaper, CollectsEndedChildrenAndItsThreadEndsWithTheLast) {
 // Dropping the reaper while a child still runs stops its thread at once and
 // leaves the child to be collected by whoever outlives it.
 TEST(ChildReaper, DroppingItWhileAChildRunsReturnsAtOnceAndLeavesNoThread) {
-    using zevo::testing::thread_count;
-    const std::size_t before = thread_count();
+    using zevo::testing::settled_thread_count;
+using zevo::testing::thread_count;
+    const std::size_t before = settled_thread_count();
     const int pid = zevo::testing::spawn_child({"sleep", "30"});
     ASSERT_GT(pid, 0);
     auto reaper = std::make_unique<zevo::app_paths::ChildReaper>();

@@ -18,6 +18,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using zevo::testing::settled_thread_count;
 using zevo::testing::thread_count;
 using zevo::threads::Reaper;
 using zevo::threads::spawn_named;
@@ -39,7 +40,7 @@ std::string thread_name() {
 }
 
 TEST(Threads, SpawnedThreadsCarryTheirNameAndStopWithTheirOwner) {
-    const std::size_t before = thread_count();
+    const std::size_t before = settled_thread_count();
     std::promise<std::string> name;
     std::atomic<bool> stopped = false;
     {
@@ -58,7 +59,7 @@ TEST(Threads, SpawnedThreadsCarryTheirNameAndStopWithTheirOwner) {
 }
 
 TEST(Reaper, JoinsAThreadThatEndsWhenAskedAndLeavesNoThread) {
-    const std::size_t before = thread_count();
+    const std::size_t before = settled_thread_count();
     const auto start = Clock::now();
     {
         Reaper reaper(2s);
@@ -85,7 +86,7 @@ TEST(Reaper, GivesUpOnAStuckThreadAfterItsBoundAndLogsIt) {
     env.set("APPDATA", dir.path().string());
     zevo::log::log_file_path();
 
-    const std::size_t before = thread_count();
+    const std::size_t before = settled_thread_count();
     auto release = std::make_shared<std::binary_semaphore>(0);
     std::shared_future<void> joined;
     const auto start = Clock::now();
@@ -112,7 +113,7 @@ TEST(Reaper, GivesUpOnAStuckThreadAfterItsBoundAndLogsIt) {
 }
 
 TEST(Reaper, JoinsWhatEndedBeforeItWent) {
-    const std::size_t before = thread_count();
+    const std::size_t before = settled_thread_count();
     {
         Reaper reaper(1s);
         for (int i = 0; i < 4; ++i)

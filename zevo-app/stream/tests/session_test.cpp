@@ -187,7 +187,7 @@ TEST(StreamSessionTest, DestroyingItWhileTheServerNeverAnswersReturnsSoonAndLeav
     // its own beside the first thread (the thread sanitizer does) has then
     // done so before the count.
     std::jthread([] {}).join();
-    const std::size_t before = zevo::testing::thread_count();
+    const std::size_t before = zevo::testing::settled_thread_count();
     std::optional<StreamSession> session;
     {
         auto s = stream::start({{"Custom RTMP", server.url(), "key"}}, StreamQuality::Hd720, false, false);
