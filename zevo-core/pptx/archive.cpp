@@ -23,7 +23,7 @@ void Archive::Closer::operator()(zip* archive) const {
     zip_discard(archive);
 }
 
-std::expected<Archive, Archive::OpenError> Archive::open(const std::string& path) {
+std::expected<Archive, Archive::OpenError> Archive::open(const std::string& path, std::stop_token stop) {
     // Opening the file ourselves first tells "cannot open" apart from
     // "not an archive" with the system's own wording.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -35,7 +35,7 @@ std::expected<Archive, Archive::OpenError> Archive::open(const std::string& path
         ::close(fd);
         return std::unexpected(OpenError{{}, true});
     }
-    return Archive(archive);
+    return Archive(archive, std::move(stop));
 }
 
 std::size_t Archive::entry_count() const {
@@ -54,6 +54,8 @@ std::optional<std::string> Archive::openable_entry_name(std::size_t index) const
 }
 
 std::optional<std::vector<std::uint8_t>> Archive::read(const std::string& name) {
+    if (stop_.stop_requested())
+        return std::nullopt;
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat(zip_.get(), name.c_str(), 0, &stat) != 0)
@@ -70,14 +72,19 @@ std::optional<std::vector<std::uint8_t>> Archive::read(const std::string& name) 
     };
     if ((stat.valid & ZIP_STAT_SIZE) && stat.size > budget)
         return over_cap();
+    // An entry that inflates to more than it states is cut where it passes
+    // its statement, so that what the caps allowed is all that is inflated.
+    if (stat.valid & ZIP_STAT_SIZE)
+        budget = stat.size;
 
-    // The stated size is only a hint: read in chunks and stop at the cap
-    // whatever the header claims.
+    // Read in chunks and stop at the cap whatever the data holds.
     std::vector<std::uint8_t> bytes;
     if (stat.valid & ZIP_STAT_SIZE)
         bytes.reserve(static_cast<std::size_t>(stat.size));
     std::uint8_t chunk[64 * 1024];
     for (;;) {
+        if (stop_.stop_requested())
+            return std::nullopt;
         zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
         if (got < 0)
             return std::nullopt;
@@ -89,6 +96,20 @@ std::optional<std::vector<std::uint8_t>> Archive::read(const std::string& name) 
     }
     bytes_read_ += bytes.size();
     return bytes;
+}
+
+std::optional<std::string> Archive::first_over_cap(std::span<const std::string> names) const {
+    std::uint64_t total = bytes_read_;
+    for (const std::string& name : names) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat(zip_.get(), name.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            continue;
+        if (stat.size > max_entry_bytes || stat.size > max_archive_bytes - total)
+            return name;
+        total += stat.size;
+    }
+    return std::nullopt;
 }
 
 bool is_valid_utf8(const std::string& text) {

@@ -10,6 +10,8 @@
 #include <expected>
 #include <memory>
 #include <optional>
+#include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -30,13 +32,22 @@ public:
         std::string system_text;
         bool not_zip = false;
     };
-    static std::expected<Archive, OpenError> open(const std::string& path);
+    // A stop request makes every later read fail, and ends one under way
+    // between two chunks.
+    static std::expected<Archive, OpenError> open(const std::string& path, std::stop_token stop = {});
 
     std::size_t entry_count() const;
     // The entry's name when the ZIP reader can open it, else none.
     std::optional<std::string> openable_entry_name(std::size_t index) const;
-    // The entry's bytes; none when missing, unreadable or over a cap.
+    // The entry's bytes; none when missing, unreadable or over a cap. An
+    // entry is never inflated past the size the archive states for it.
     std::optional<std::vector<std::uint8_t>> read(const std::string& name);
+
+    // The first of `names` that reading them all in this order would leave
+    // unread for passing a cap, judged by the sizes the archive states,
+    // without inflating anything; none when all of them fit. Missing entries
+    // count as empty.
+    std::optional<std::string> first_over_cap(std::span<const std::string> names) const;
 
     // The first entry that was left unread because it passed a cap.
     const std::optional<std::string>& oversized_entry() const { return oversized_; }
@@ -45,9 +56,10 @@ private:
     struct Closer {
         void operator()(zip* archive) const;
     };
-    explicit Archive(zip* archive) : zip_(archive) {}
+    Archive(zip* archive, std::stop_token stop) : zip_(archive), stop_(std::move(stop)) {}
 
     std::unique_ptr<zip, Closer> zip_;
+    std::stop_token stop_;
     std::uint64_t bytes_read_ = 0;
     std::optional<std::string> oversized_;
 };

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <variant>
 #include <vector>
@@ -82,10 +83,12 @@ inline constexpr std::int64_t emu_per_inch = 914400;
 inline constexpr std::int64_t default_width_emu = 12192000;
 inline constexpr std::int64_t default_height_emu = 6858000;
 
-// Reads the whole deck, pictures included, in one pass. Fails with a sentence
-// for the user: the file cannot be opened, is no ZIP archive, holds no slide,
-// or holds sizes that no real slide has.
-Result<Deck> open(const std::string& path);
+// Reads the whole deck, pictures included. Fails with a sentence for the
+// user: the file cannot be opened, is no ZIP archive, holds no slide, holds
+// sizes that no real slide has, or parts past the archive's caps, which are
+// found from the sizes the archive states before any of them is inflated. A
+// stop request ends the reading early with the error "stopped".
+Result<Deck> open(const std::string& path, std::stop_token stop = {});
 
 } // namespace pptx
 } // namespace zevo

@@ -73,29 +73,53 @@ std::vector<std::string> slide_entries(const Archive& archive) {
     return names;
 }
 
-RelationshipMap read_relationships(Archive& archive, const std::string& slide_name) {
-    auto slash = slide_name.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : slide_name.substr(0, slash);
-    std::string file = slash == std::string::npos ? slide_name : slide_name.substr(slash + 1);
-    auto text = read_entry_text(archive, folder + "/_rels/" + file + ".rels");
-    return text ? parse_relationships(*text) : RelationshipMap{};
-}
-
 std::string oversized_error(const std::string& entry) {
     return "a part inside that file is too large to read (" + entry + ")";
 }
 
+std::string relationships_name(const std::string& slide_name) {
+    auto slash = slide_name.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : slide_name.substr(0, slash);
+    std::string file = slash == std::string::npos ? slide_name : slide_name.substr(slash + 1);
+    return folder + "/_rels/" + file + ".rels";
+}
+
+RelationshipMap read_relationships(Archive& archive, const std::string& slide_name) {
+    auto text = read_entry_text(archive, relationships_name(slide_name));
+    return text ? parse_relationships(*text) : RelationshipMap{};
+}
+
+// Fills the picture items of one slide with their bytes; a picture whose
+// entry cannot be read is left out.
+void read_pictures(Archive& archive, ParsedSlide& parsed) {
+    std::vector<bool> unread(parsed.slide.items.size(), false);
+    for (const auto& [index, entry] : parsed.pictures)
+        if (auto bytes = read_entry_bytes(archive, entry))
+            std::get<Picture>(parsed.slide.items[index]).bytes = std::move(*bytes);
+        else
+            unread[index] = true;
+    std::vector<SlideItem> kept;
+    kept.reserve(parsed.slide.items.size());
+    for (std::size_t i = 0; i < parsed.slide.items.size(); ++i)
+        if (!unread[i])
+            kept.push_back(std::move(parsed.slide.items[i]));
+    parsed.slide.items = std::move(kept);
+}
+
 } // namespace
 
-Result<Deck> open(const std::string& path) {
-    auto archive = Archive::open(path);
+Result<Deck> open(const std::string& path, std::stop_token stop) {
+    auto archive = Archive::open(path, stop);
     if (!archive) {
         if (archive.error().not_zip)
             return fail("that doesn't look like a .pptx file (it isn't a zip archive)");
         return fail("couldn't open the file: " + archive.error().system_text);
     }
+    const auto stopped = [&] { return stop.stop_requested(); };
 
     SlideSize size = read_slide_size(*archive);
+    if (stopped())
+        return fail("stopped");
     if (archive->oversized_entry())
         return fail(oversized_error(*archive->oversized_entry()));
     if (auto problem = slide_size_problem(size.width, size.height))
@@ -105,18 +129,48 @@ Result<Deck> open(const std::string& path) {
     if (names.empty())
         return fail("no slides found inside that file");
 
-    Deck deck;
-    deck.width_emu = size.width;
-    deck.height_emu = size.height;
+    // The caps are checked on the sizes the archive states before a part is
+    // inflated: first for every slide part, then for every picture they show.
+    std::vector<std::string> slide_parts;
+    for (const std::string& name : names) {
+        slide_parts.push_back(relationships_name(name));
+        slide_parts.push_back(name);
+    }
+    if (auto over = archive->first_over_cap(slide_parts))
+        return fail(oversized_error(*over));
+
+    std::vector<ParsedSlide> parsed;
+    parsed.reserve(names.size());
     for (const std::string& name : names) {
         RelationshipMap relationships = read_relationships(*archive, name);
         std::string xml = read_entry_text(*archive, name).value_or(std::string());
-        Slide slide = parse_slide_xml(xml, relationships, *archive, size.width, size.height);
+        if (stopped())
+            return fail("stopped");
         if (archive->oversized_entry())
             return fail(oversized_error(*archive->oversized_entry()));
-        if (auto problem = slide_items_problem(slide, size.width, size.height, deck.slides.size() + 1))
+        parsed.push_back(parse_slide_xml(xml, relationships, size.width, size.height));
+    }
+
+    std::vector<std::string> picture_parts;
+    for (const ParsedSlide& slide : parsed)
+        for (const auto& picture : slide.pictures)
+            picture_parts.push_back(picture.second);
+    if (auto over = archive->first_over_cap(picture_parts))
+        return fail(oversized_error(*over));
+
+    Deck deck;
+    deck.width_emu = size.width;
+    deck.height_emu = size.height;
+    deck.slides.reserve(parsed.size());
+    for (ParsedSlide& slide : parsed) {
+        read_pictures(*archive, slide);
+        if (stopped())
+            return fail("stopped");
+        if (archive->oversized_entry())
+            return fail(oversized_error(*archive->oversized_entry()));
+        if (auto problem = slide_items_problem(slide.slide, size.width, size.height, deck.slides.size() + 1))
             return fail(*problem);
-        deck.slides.push_back(std::move(slide));
+        deck.slides.push_back(std::move(slide.slide));
     }
     return deck;
 }

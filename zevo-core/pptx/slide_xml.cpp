@@ -26,8 +26,8 @@ enum class AlphaTarget { None, Fill, Text };
 // Everything the walk of one slide remembers between two events.
 class SlideWalk {
 public:
-    SlideWalk(const RelationshipMap& relationships, Archive& archive, std::int64_t width, std::int64_t height)
-        : relationships_(relationships), archive_(archive), width_(width), height_(height) {}
+    SlideWalk(const RelationshipMap& relationships, std::int64_t width, std::int64_t height)
+        : relationships_(relationships), width_(width), height_(height) {}
 
     void start(const XmlWalk& xml);
     void end(std::string_view name);
@@ -35,7 +35,7 @@ public:
         if (in_text_)
             pending_text_ += text;
     }
-    Slide finish() { return Slide{std::move(items_), background_}; }
+    ParsedSlide finish() { return ParsedSlide{Slide{std::move(items_), background_}, std::move(pictures_)}; }
 
 private:
     void flush_paragraph();
@@ -51,11 +51,11 @@ private:
     }
 
     const RelationshipMap& relationships_;
-    Archive& archive_;
     std::int64_t width_;
     std::int64_t height_;
 
     std::vector<SlideItem> items_;
+    std::vector<std::pair<std::size_t, std::string>> pictures_;
     std::optional<Rgb> background_;
     bool in_background_ = false;
     bool in_shape_properties_ = false;
@@ -246,8 +246,8 @@ void SlideWalk::end_picture() {
     if (in_picture_ && extent_valid_ && picture_reference_) {
         auto target = relationships_.find(*picture_reference_);
         if (target != relationships_.end()) {
-            if (auto bytes = read_entry_bytes(archive_, target->second))
-                items_.push_back(Picture{rotation_, x_, y_, cx_, cy_, std::move(*bytes)});
+            pictures_.emplace_back(items_.size(), target->second);
+            items_.push_back(Picture{rotation_, x_, y_, cx_, cy_, {}});
         }
     }
     in_picture_ = false;
@@ -291,9 +291,9 @@ RelationshipMap parse_relationships(std::string_view rels_xml) {
     return map;
 }
 
-Slide parse_slide_xml(std::string_view xml_text, const RelationshipMap& relationships, Archive& archive,
-                      std::int64_t width_emu, std::int64_t height_emu) {
-    SlideWalk walk(relationships, archive, width_emu, height_emu);
+ParsedSlide parse_slide_xml(std::string_view xml_text, const RelationshipMap& relationships,
+                            std::int64_t width_emu, std::int64_t height_emu) {
+    SlideWalk walk(relationships, width_emu, height_emu);
     XmlWalk xml(xml_text);
     for (;;) {
         switch (xml.next()) {

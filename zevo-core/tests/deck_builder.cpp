@@ -5,6 +5,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -160,6 +162,55 @@ std::string flat_png_bytes(std::uint32_t width, std::uint32_t height, int bits_p
     put_chunk(out, "IDAT", compressed);
     put_chunk(out, "IEND", {});
     return out;
+}
+
+std::string png_header_bytes(std::uint32_t width, std::uint32_t height) {
+    std::string header;
+    put_u32(header, width);
+    put_u32(header, height);
+    header += {8, 6, 0, 0, 0}; // 8-bit RGBA, deflate, no interlace
+    std::string out = "\x89PNG\r\n\x1a\n";
+    put_chunk(out, "IHDR", header);
+    put_chunk(out, "IEND", {});
+    return out;
+}
+
+namespace {
+
+std::uint16_t get_u16le(const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      (static_cast<unsigned char>(bytes[at + 1]) << 8));
+}
+
+void put_u32le(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+void state_sizes(const std::filesystem::path& path, const std::vector<std::string>& names,
+                 std::uint32_t size) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    struct Header {
+        std::string signature;
+        std::size_t size_at, name_length_at, name_at;
+    };
+    const Header headers[] = {{"PK\x03\x04", 22, 26, 30}, {"PK\x01\x02", 24, 28, 46}};
+    for (const Header& header : headers) {
+        for (std::size_t at = bytes.find(header.signature); at != std::string::npos;
+             at = bytes.find(header.signature, at + 4)) {
+            if (at + header.name_at > bytes.size())
+                break;
+            const std::string name =
+                bytes.substr(at + header.name_at, get_u16le(bytes, at + header.name_length_at));
+            if (std::find(names.begin(), names.end(), name) != names.end())
+                put_u32le(bytes, at + header.size_at, size);
+        }
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 } // namespace zevo::test

@@ -35,6 +35,14 @@ std::string jpeg_bytes(const RgbaImage& picture);
 // A PNG file of one opaque colour at 8 or 16 bits per channel, written row by
 // row so that pictures of many megapixels stay cheap to make.
 std::string flat_png_bytes(std::uint32_t width, std::uint32_t height, int bits_per_channel);
+// The start of a PNG file that states `width` x `height` pixels and holds no
+// picture data: what a decoder reads before it decides to decode.
+std::string png_header_bytes(std::uint32_t width, std::uint32_t height);
+// Rewrites the unpacked size that the archive at `path` states for each of
+// `names` (in the entry's local and central headers) and leaves the data as
+// it is: an archive that claims what it does not hold.
+void state_sizes(const std::filesystem::path& path, const std::vector<std::string>& names,
+                 std::uint32_t size);
 RgbaImage solid(std::uint32_t width, std::uint32_t height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                 std::uint8_t a = 255);
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stop_token>
+#include <string>
+#include <vector>
 
 using namespace zevo;
 using zevo::test::Entries;
@@ -176,6 +179,71 @@ TEST_F(DeckFile, EntryWhoseHeaderUnderstatesItsSizeIsCutAtTheCap) {
     auto deck = pptx::open(path.string());
     ASSERT_FALSE(deck);
     EXPECT_EQ(deck.error(), "a part inside that file is too large to read (ppt/slides/slide1.xml)");
+}
+
+// Archives that state parts of 100 MB each and hold a few bytes: only the
+// stated sizes can refuse them, so a refusal shows that the caps were
+// checked before anything was inflated.
+TEST_F(DeckFile, PartsPastTheCapsAreRefusedFromTheirStatedSizesBeforeAnyIsInflated) {
+    const std::string picture_item =
+        R"(<p:pic><p:blipFill><a:blip r:embed="rId1"/></p:blipFill>)"
+        R"(<p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="100" cy="100"/></a:xfrm></p:spPr></p:pic>)";
+    const std::string tiny_png = test::png_bytes(test::solid(2, 2, 9, 9, 9));
+    constexpr std::uint32_t hundred_mb = 100u << 20;
+    struct Case {
+        const char* name;
+        int slides;
+        bool pictures;
+        std::vector<std::string> stated; // parts that claim 100 MB
+        std::uint32_t size;
+        std::string error;
+    };
+    std::vector<std::string> twenty_pictures, twelve_slides;
+    for (int i = 1; i <= 20; ++i)
+        twenty_pictures.push_back("ppt/media/p" + std::to_string(i) + ".png");
+    for (int i = 1; i <= 12; ++i)
+        twelve_slides.push_back("ppt/slides/slide" + std::to_string(i) + ".xml");
+    const Case cases[] = {
+        {"20 pictures of 100 MB", 20, true, twenty_pictures, hundred_mb,
+         "a part inside that file is too large to read (ppt/media/p11.png)"},
+        {"12 slides of 100 MB", 12, false, twelve_slides, hundred_mb,
+         "a part inside that file is too large to read (ppt/slides/slide11.xml)"},
+        {"one picture of 200 MB",
+         1,
+         true,
+         {"ppt/media/p1.png"},
+         2 * hundred_mb,
+         "a part inside that file is too large to read (ppt/media/p1.png)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entries entries = {{"ppt/presentation.xml", test::presentation_xml(sld_16x9)}};
+        for (int i = 1; i <= c.slides; ++i) {
+            const std::string n = std::to_string(i);
+            entries.emplace_back("ppt/slides/slide" + n + ".xml",
+                                 test::slide_xml(c.pictures ? picture_item : ""));
+            if (!c.pictures)
+                continue;
+            entries.emplace_back("ppt/slides/_rels/slide" + n + ".xml.rels",
+                                 test::relationships_xml({{"rId1", "../media/p" + n + ".png"}}));
+            entries.emplace_back("ppt/media/p" + n + ".png", tiny_png);
+        }
+        const auto path = dir.file("claims.pptx");
+        test::write_zip(path, entries);
+        ASSERT_TRUE(pptx::open(path.string())) << "as written, the deck opens";
+        test::state_sizes(path, c.stated, c.size);
+        auto deck = pptx::open(path.string());
+        ASSERT_FALSE(deck);
+        EXPECT_EQ(deck.error(), c.error);
+    }
+
+    // Asked to stop, the opening ends without reading on.
+    std::stop_source stop;
+    stop.request_stop();
+    test::write_zip(dir.file("deck.pptx"), {{"ppt/slides/slide1.xml", labelled_slide("one")}});
+    auto stopped = pptx::open(dir.file("deck.pptx").string(), stop.get_token());
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.error(), "stopped");
 }
 
 TEST_F(DeckFile, DamagedArchivesFailOrDegradeWithoutCrashing) {
