@@ -118,8 +118,8 @@ SceneRuntime everything_scene(bool split) {
     scene.profile = Profile::make("Everything");
     const auto still = scene.sources.add(ImageSource{std::string("still.png")}, "Still");
     const auto green = scene.sources.add(Rgb{40, 200, 80}, "Green");
-    scene.workers.images.emplace("still.png", still_picture(1280, 720));
-    scene.workers.images.emplace("badge.png", still_picture(128, 128));
+    scene.workers.images.emplace("still.png", screen::picture_read(still_picture(1280, 720)));
+    scene.workers.images.emplace("badge.png", screen::picture_read(still_picture(128, 128)));
     scene.profile.source_id = still;
 
     MediaStyle badge;

@@ -19,9 +19,31 @@ std::optional<Format> sniff_format(std::span<const std::uint8_t> bytes) {
     return std::nullopt;
 }
 
+namespace {
+
+std::uint32_t big_endian_u32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+} // namespace
+
 std::optional<StoredSize> stored_size(std::span<const std::uint8_t> bytes) {
-    if (!sniff_format(bytes) || bytes.size() > static_cast<std::size_t>(INT_MAX))
+    const auto format = sniff_format(bytes);
+    if (!format || bytes.size() > static_cast<std::size_t>(INT_MAX))
         return std::nullopt;
+    // A PNG file states its size in its first chunk. It is read from there,
+    // since the decoder's own look refuses the sizes it would not decode and
+    // so cannot tell how large they are.
+    if (*format == Format::Png) {
+        static constexpr std::uint8_t ihdr[] = {'I', 'H', 'D', 'R'};
+        if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, ihdr, sizeof ihdr) != 0)
+            return std::nullopt;
+        const std::uint32_t width = big_endian_u32(bytes.data() + 16);
+        const std::uint32_t height = big_endian_u32(bytes.data() + 20);
+        if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX)
+            return std::nullopt;
+        return StoredSize{width, height};
+    }
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) ||
         width <= 0 || height <= 0)

@@ -119,9 +119,11 @@ Result<FrameTarget> frame_target() {
 }
 
 // Whether every running worker of the scene has shown a first picture or
-// given up with an error, and every deck has drawn the slides asked of it.
-// Pictures are ready once the set is built.
+// given up with an error, every picture file is read, and every deck has
+// drawn the slides asked of it.
 bool first_pictures_in(const screen::SourceWorkers& workers) {
+    if (!workers.wait_for_files(std::chrono::milliseconds(0)))
+        return false;
     for (const auto& [key, capture] : workers.screens)
         if (!capture->slots->latest.read() && !capture->slots->error.read())
             return false;
@@ -135,8 +137,11 @@ bool first_pictures_in(const screen::SourceWorkers& workers) {
         if (!page->latest() && page->state().status != cdp::status_no_browser)
             return false;
     for (const auto& [path, deck] : workers.decks) {
-        const auto* worker = std::get_if<std::shared_ptr<const capture::SlideWorker>>(&deck);
-        if (worker && *worker && !(*worker)->wait_until_drawn(std::chrono::milliseconds(0)))
+        const auto worker = deck->with_value([](const screen::ShownDeck* shown) {
+            const auto* worker = std::get_if<std::shared_ptr<const capture::SlideWorker>>(shown);
+            return worker ? *worker : nullptr;
+        });
+        if (worker && !worker->wait_until_drawn(std::chrono::milliseconds(0)))
             return false;
     }
     return true;

@@ -4,32 +4,48 @@
 #include "zevo-core/overlay/system_font.hpp"
 #include "zevo-core/pictures.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 namespace zevo::assets {
 
-namespace {
-
-// No picture file we can show is anywhere near this large.
-constexpr std::uintmax_t max_picture_file_bytes = 256u << 20;
-
-} // namespace
-
-SharedImage load_image(const std::string& path) {
+Result<SharedImage> open_picture(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return nullptr;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
+        return nullptr;
+    if (size > max_picture_file_bytes)
+        return fail(fmt::format("the file is larger than {} MB", max_picture_file_bytes >> 20));
     const auto bytes = files::read_bytes(path, max_picture_file_bytes);
     if (!bytes)
         return nullptr;
+    // The header tells the size; a picture past the limit is never decoded.
+    if (const auto stated = pictures::stored_size(*bytes);
+        stated && std::uint64_t{stated->width} * stated->height > pictures::max_pixels)
+        return fail(
+            fmt::format("the picture is {} x {} pixels, more than the {} megapixels a picture may have",
+                        stated->width, stated->height, pictures::max_pixels >> 20));
     auto picture = pictures::decode(*bytes);
     if (!picture)
         return nullptr;
     return std::make_shared<const RgbaImage>(std::move(*picture));
 }
 
+SharedImage load_image(const std::string& path) {
+    return open_picture(path).value_or(nullptr);
+}
+
 namespace {
 
-DeckEntry deck_with_font(const std::string& path, std::optional<std::span<const std::string>> font_files) {
-    auto deck = pptx::open(path);
+DeckEntry deck_with_font(const std::string& path, std::optional<std::span<const std::string>> font_files,
+                         std::stop_token stop) {
+    auto deck = pptx::open(path, stop);
     if (!deck)
         return deck.error();
     overlay::FontHandle font =
@@ -41,12 +57,12 @@ DeckEntry deck_with_font(const std::string& path, std::optional<std::span<const 
 
 } // namespace
 
-DeckEntry load_deck(const std::string& path) {
-    return deck_with_font(path, std::nullopt);
+DeckEntry load_deck(const std::string& path, std::stop_token stop) {
+    return deck_with_font(path, std::nullopt, std::move(stop));
 }
 
 DeckEntry load_deck(const std::string& path, std::span<const std::string> font_files) {
-    return deck_with_font(path, font_files);
+    return deck_with_font(path, font_files, {});
 }
 
 void composite_over(RgbaImage& canvas, const RgbaImage& picture, std::int64_t x, std::int64_t y) {

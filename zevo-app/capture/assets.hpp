@@ -3,6 +3,7 @@
 // draws its slides on each deck's own worker (`capture::SlideWorker`).
 #pragma once
 
+#include "zevo-base/result.hpp"
 #include "zevo-core/image.hpp"
 #include "zevo-core/overlay/font.hpp"
 #include "zevo-core/pptx/deck.hpp"
@@ -86,15 +87,24 @@ namespace assets {
 
 inline constexpr std::uint32_t slide_picture_width = 1920;
 
+// Largest picture file read, in bytes.
+inline constexpr std::uintmax_t max_picture_file_bytes = 256u << 20;
+
 // The picture file at its own size (PNG, JPEG or BMP, told by content); null
-// for a file that is missing, unreadable, of another format or damaged.
+// for a file that is missing, unreadable, of another format or damaged. A
+// file too large to be read or a picture with too many pixels is refused
+// with the reason, found from the file's size and its header before any of
+// it is decoded.
+Result<SharedImage> open_picture(const std::string& path);
+// The same, with a refused file giving null too.
 SharedImage load_image(const std::string& path);
 
 inline constexpr const char* no_font_error = "no usable font found on this machine";
 
 // The deck with the first system font that loads as its fallback font, or
-// the error text of the deck or of the missing font.
-DeckEntry load_deck(const std::string& path);
+// the error text of the deck or of the missing font. A stop request ends
+// the opening early.
+DeckEntry load_deck(const std::string& path, std::stop_token stop = {});
 // The same with the fallback font taken from `font_files` instead.
 DeckEntry load_deck(const std::string& path, std::span<const std::string> font_files);
 

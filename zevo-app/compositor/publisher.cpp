@@ -60,8 +60,16 @@ std::unique_ptr<Publisher> Publisher::start(std::shared_ptr<CameraFrameSlot> cam
     return out;
 }
 
-// The thread member's own destructor requests the stop and joins.
-Publisher::~Publisher() = default;
+Publisher::~Publisher() {
+    // The render thread ends first. Then the scene goes, which asks the
+    // files still being read to stop, before the loader waits for its threads.
+    thread_ = std::jthread();
+    if (!shared_)
+        return;
+    SharedScene scene;
+    std::lock_guard lock(shared_->scene_lock);
+    scene = std::exchange(shared_->scene, nullptr);
+}
 
 void Publisher::set_scene(Profile profile, SourceLibrary sources, LowerThirdLibrary lower_thirds,
                           RenderSettings settings, bool with_transition) {
@@ -73,16 +81,19 @@ void Publisher::set_scene(Profile profile, SourceLibrary sources, LowerThirdLibr
         overlay_pages = shared_->overlay_pages;
     }
 
-    SharedScene old;
+    // Only this thread hands scenes over, so the snapshot on air stays the
+    // one the new set is built from; the render thread never waits for the
+    // build, which takes the lock only to swap the snapshots.
+    SharedScene old = shared_->current_scene();
+    const screen::SourceWorkers no_workers;
+    screen::SourceWorkers workers =
+        screen::build_source_workers(old ? old->workers : no_workers, profile, sources, overlay_pages,
+                                     settings.web_view_cache, settings.mask(), starters_);
+    auto next = std::make_shared<const SceneRuntime>(SceneRuntime{
+        std::move(profile), std::move(lower_thirds), std::move(sources), std::move(workers), settings});
     {
         std::lock_guard lock(shared_->scene_lock);
-        const screen::SourceWorkers no_workers;
-        const screen::SourceWorkers& previous = shared_->scene ? shared_->scene->workers : no_workers;
-        screen::SourceWorkers workers = screen::build_source_workers(
-            previous, profile, sources, overlay_pages, settings.web_view_cache, settings.mask(), starters_);
-        auto next = std::make_shared<const SceneRuntime>(SceneRuntime{
-            std::move(profile), std::move(lower_thirds), std::move(sources), std::move(workers), settings});
-        old = std::exchange(shared_->scene, std::move(next));
+        shared_->scene = std::move(next);
         shared_->mirror.store(settings.mirror ? mirror_mirrored : mirror_plain);
         shared_->reset_caches.store(true);
     }

@@ -53,14 +53,16 @@ public:
           std::shared_ptr<const weather::WeatherState> weather, PublisherParts parts);
 
     // Requests the render thread's stop and waits for it: the pause between
-    // ticks ends at once, a tick under way is finished first.
+    // ticks ends at once, a tick under way is finished first. Files still
+    // being read are asked to stop.
     ~Publisher();
     Publisher(const Publisher&) = delete;
     Publisher& operator=(const Publisher&) = delete;
 
     // Hands a scene over with the render settings it is drawn with, with
     // its transition or by the rules for edits. The render thread uses all
-    // of it from its next tick on.
+    // of it from its next tick on; pictures and decks that the scene on air
+    // did not show yet appear once their files are read.
     void set_scene(Profile profile, SourceLibrary sources, LowerThirdLibrary lower_thirds,
                    RenderSettings settings, bool with_transition);
 

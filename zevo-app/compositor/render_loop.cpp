@@ -93,6 +93,10 @@ RenderLoop::RenderLoop(RenderContext context, RenderOptions options)
     state_.camera = context_.camera;
     state_.shared = context_.shared;
     state_.locate_pointer = options_.locate_pointer;
+    // A picture larger than the frame that comes on air (a photo just read,
+    // a scene just switched to) is scaled for the first time off this
+    // thread, so that the frames keep coming meanwhile.
+    state_.resize.scale_first_in_background(std::uint64_t{frame_width} * frame_height);
     if (options_.start_ocr)
         state_.ocr = start_helper<ocr::OcrWorker>(options_.start_ocr, "starting the text recogniser");
     if (options_.start_segmenter)

@@ -103,8 +103,9 @@ WorkerStarters WorkerStarters::real() {
         return std::shared_ptr<segment::SegmenterHandle>(segment::spawn_video_segmenter(std::move(player)));
     };
     start.web = [](const cdp::WebKey& key) { return cdp::spawn_webview(key); };
-    start.image = [](const std::string& path) { return assets::load_image(path); };
-    start.deck = [](const std::string& path) { return assets::load_deck(path); };
+    start.image = [](const std::string& path) { return assets::open_picture(path); };
+    start.deck = [](const std::string& path, std::stop_token stop) { return assets::load_deck(path, stop); };
+    start.loader = std::make_shared<assets::FileLoader>();
     return start;
 }
 
@@ -157,13 +158,31 @@ std::shared_ptr<cdp::WebWorker> SourceWorkers::find_web(const cdp::WebKey& key) 
 
 namespace {
 
-const capture::SlideWorker* shown_deck(const std::unordered_map<std::string, ShownDeck>& decks,
-                                       const std::string& path) {
+// The deck's worker once it is read and loaded, else null.
+std::shared_ptr<const capture::SlideWorker>
+shown_deck(const std::unordered_map<std::string, SharedDeckLoad>& decks, const std::string& path) {
     const auto it = decks.find(path);
-    if (it == decks.end())
+    if (it == decks.end() || !it->second)
         return nullptr;
-    const auto* worker = std::get_if<std::shared_ptr<const capture::SlideWorker>>(&it->second);
-    return worker ? worker->get() : nullptr;
+    return it->second->with_value([](const ShownDeck* deck) -> std::shared_ptr<const capture::SlideWorker> {
+        const auto* worker = deck ? std::get_if<std::shared_ptr<const capture::SlideWorker>>(deck) : nullptr;
+        return worker ? *worker : nullptr;
+    });
+}
+
+// The deck's error text when it failed to load.
+std::optional<std::string> load_error(const DeckLoad& load) {
+    return load.with_value([](const ShownDeck* deck) -> std::optional<std::string> {
+        const auto* message = deck ? std::get_if<std::string>(deck) : nullptr;
+        return message ? std::optional<std::string>(*message) : std::nullopt;
+    });
+}
+
+// The reason a picture file was refused.
+std::optional<std::string> load_error(const PictureLoad& load) {
+    return load.with_value([](const Result<SharedImage>* picture) -> std::optional<std::string> {
+        return picture && !*picture ? std::optional<std::string>(picture->error()) : std::nullopt;
+    });
 }
 
 // The deck's worker, or the error text when it did not load.
@@ -176,30 +195,89 @@ ShownDeck start_shown_deck(DeckEntry entry) {
     return std::make_shared<const capture::SlideWorker>(std::move(deck));
 }
 
+SharedPictureLoad load_picture(const std::string& path, const WorkerStarters& start) {
+    if (!start.loader)
+        return std::make_shared<const PictureLoad>(start.image(path));
+    auto load = std::make_shared<PictureLoad>();
+    start.loader->load<Result<SharedImage>>(
+        load, [image = start.image, path](std::stop_token) { return image(path); },
+        [](std::string what) -> Result<SharedImage> {
+            return fail("the picture could not be read: " + what);
+        });
+    return load;
+}
+
+SharedDeckLoad load_deck(const std::string& path, const WorkerStarters& start) {
+    if (!start.loader)
+        return std::make_shared<const DeckLoad>(start_shown_deck(start.deck(path, {})));
+    auto load = std::make_shared<DeckLoad>();
+    start.loader->load<ShownDeck>(
+        load, [deck = start.deck, path](std::stop_token stop) { return start_shown_deck(deck(path, stop)); },
+        [](std::string what) -> ShownDeck { return "the deck could not be read: " + what; });
+    return load;
+}
+
 } // namespace
 
 std::optional<std::string> SourceWorkers::deck_error(const std::string& path) const {
     const auto it = decks.find(path);
-    if (it == decks.end())
+    if (it == decks.end() || !it->second)
         return std::nullopt;
-    if (const auto* message = std::get_if<std::string>(&it->second))
-        return *message;
-    const auto* worker = shown_deck(decks, path);
+    if (auto message = load_error(*it->second))
+        return message;
+    const auto worker = shown_deck(decks, path);
     return worker ? worker->error() : std::nullopt;
 }
 
 std::optional<std::size_t> SourceWorkers::deck_slide_count(const std::string& path) const {
-    const auto* worker = shown_deck(decks, path);
+    const auto worker = shown_deck(decks, path);
     return worker ? std::optional<std::size_t>(worker->slide_count()) : std::nullopt;
 }
 
 SharedImage SourceWorkers::slide_image(const std::string& path, std::size_t slide) const {
-    const auto* worker = shown_deck(decks, path);
+    const auto worker = shown_deck(decks, path);
     return worker ? worker->slide(slide) : nullptr;
 }
 
 SharedImage SourceWorkers::image(const std::string& path) const {
-    return found_or_null(images, path);
+    const auto load = found_or_null(images, path);
+    if (!load)
+        return nullptr;
+    return load->with_value([](const Result<SharedImage>* picture) -> SharedImage {
+        return picture && *picture ? **picture : nullptr;
+    });
+}
+
+std::vector<LoadError> SourceWorkers::new_load_errors() const {
+    std::vector<LoadError> out;
+    const auto add = [&](const std::string& path, const auto& load) {
+        if (!load || !load->ready())
+            return;
+        auto error = load_error(*load);
+        if (error && load->first_look())
+            out.push_back(LoadError{path, std::move(*error)});
+    };
+    for (const auto& [path, load] : images)
+        add(path, load);
+    for (const auto& [path, load] : decks)
+        add(path, load);
+    std::sort(out.begin(), out.end(), [](const LoadError& a, const LoadError& b) { return a.path < b.path; });
+    return out;
+}
+
+bool SourceWorkers::wait_for_files(std::chrono::milliseconds bound) const {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    const auto left = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::max(
+            deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero()));
+    };
+    for (const auto& [path, load] : images)
+        if (load && !load->wait(left()))
+            return false;
+    for (const auto& [path, load] : decks)
+        if (load && !load->wait(left()))
+            return false;
+    return true;
 }
 
 SourceWorkers build_source_workers(const SourceWorkers& old, const Profile& scene,
@@ -219,7 +297,7 @@ SourceWorkers build_source_workers(const SourceWorkers& old, const Profile& scen
 
     for (const auto& path : pictures) {
         const auto it = old.images.find(path);
-        out.images.emplace(path, it != old.images.end() ? it->second : start.image(path));
+        out.images.emplace(path, it != old.images.end() ? it->second : load_picture(path, start));
     }
     for (const auto& path : video_paths) {
         auto player = found_or_null(old.videos, path);
@@ -266,7 +344,7 @@ SourceWorkers build_source_workers(const SourceWorkers& old, const Profile& scen
                 continue;
             const auto it = old.decks.find(*deck->path);
             out.decks.emplace(*deck->path,
-                              it != old.decks.end() ? it->second : start_shown_deck(start.deck(*deck->path)));
+                              it != old.decks.end() ? it->second : load_deck(*deck->path, start));
         }
     }
 
@@ -275,13 +353,6 @@ SourceWorkers build_source_workers(const SourceWorkers& old, const Profile& scen
     out.web_order = std::move(carried.order);
     out.webs = std::move(carried.webs);
     return out;
-}
-
-SourceWorkers build_source_workers(const SourceWorkers& old, const Profile& scene,
-                                   const SourceLibrary& library, const std::vector<cdp::WebKey>& extra_pages,
-                                   std::uint64_t idle_page_limit, const segment::MaskSettings& mask) {
-    static const WorkerStarters real = WorkerStarters::real();
-    return build_source_workers(old, scene, library, extra_pages, idle_page_limit, mask, real);
 }
 
 } // namespace zevo::screen

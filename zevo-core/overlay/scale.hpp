@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 
 namespace zevo::scale {
 
@@ -39,12 +40,28 @@ struct ResizeEntry {
 // weighted by alpha.
 class ResizeCache {
 public:
+    ResizeCache();
+    ~ResizeCache();
+    ResizeCache(ResizeCache&&) noexcept;
+    ResizeCache& operator=(ResizeCache&&) noexcept;
+
+    // From now on the first scaled copy of a picture whose scaled part has
+    // more than `pixels` pixels is made on a thread of the cache's own, so
+    // that the owner never waits for a large picture it shows for the first
+    // time: resize_cached gives null for it (the caller draws nothing) until
+    // the copy is ready, at the latest a few ticks later. Once a picture has
+    // a copy, its other parts and sizes are scaled at once, as are small
+    // pictures. The result is the same either way.
+    void scale_first_in_background(std::uint64_t pixels);
+
     // Drops every entry not used since the previous prune, then starts the
     // next tick. The owner calls it once per frame.
     void prune();
 
     std::uint64_t tick() const { return tick_; }
     std::size_t entry_count() const { return entries_.size(); }
+
+    struct Background;
 
 private:
     friend RgbaImage resize_rgba(ResizeCache&, RgbaImage, std::uint32_t, std::uint32_t);
@@ -54,9 +71,13 @@ private:
 
     RgbaImage scaled(const RgbaImage& picture, std::uint32_t width, std::uint32_t height);
 
+    // Whether some copy of the picture at that address is kept.
+    bool has_copy_of(const RgbaImage* picture) const;
+
     overlay::Resizer resizer_;
     std::map<ResizeKey, ResizeEntry> entries_;
     std::uint64_t tick_ = 0;
+    std::unique_ptr<Background> background_; // null: every copy is made at once
 };
 
 // The picture at exactly width x height; a picture already of that size comes

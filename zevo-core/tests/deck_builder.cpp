@@ -12,7 +12,7 @@
 
 namespace zevo::test {
 
-void write_zip(const std::filesystem::path& path, const Entries& entries) {
+void write_zip(const std::filesystem::path& path, const Entries& entries, bool stored) {
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
@@ -27,7 +27,9 @@ void write_zip(const std::filesystem::path& path, const Entries& entries) {
             throw std::runtime_error("cannot add test archive entry");
         }
         // Large entries are filler; the quickest deflate level keeps tests fast.
-        if (content.size() > (1u << 20))
+        if (stored)
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        else if (content.size() > (1u << 20))
             zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
     }
     if (zip_close(archive) != 0) {

@@ -18,8 +18,9 @@ using zevo::testing::TempDir;
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-// Writes the entries in this order (their archive index order).
-void write_zip(const std::filesystem::path& path, const Entries& entries);
+// Writes the entries in this order (their archive index order); `stored`
+// keeps them unpacked, which is quicker to write for many small entries.
+void write_zip(const std::filesystem::path& path, const Entries& entries, bool stored = false);
 
 // A slide part whose shape tree holds `shapes` (and an optional background).
 std::string slide_xml(const std::string& shapes, const std::string& background = {});

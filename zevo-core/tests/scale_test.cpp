@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -474,6 +476,30 @@ TEST_F(ResizeCacheTest, APartIsCutAndScaledOnceAndKeyedOnWhereItLies) {
     const SharedImage clamped = resize_cached(cache, picture, PictureRect{48, 0, 100, 36}, 16, 36);
     EXPECT_EQ(*clamped, picture_of(16, 36, std::vector<Pixel>(16 * 36, Pixel{0, 0, 255, 255})));
     EXPECT_EQ(resize_cached(cache, picture, PictureRect{0, 0, 64, 36}, 64, 36), picture);
+}
+
+// With first copies made in the background: a large picture comes as null
+// until its copy is ready, the copy is the one made at once elsewhere, and
+// from then on the same picture at other sizes and small pictures come at
+// once.
+TEST_F(ResizeCacheTest, TheFirstCopyOfALargePictureIsMadeInTheBackground) {
+    cache.scale_first_in_background(64 * 36 - 1);
+    const SharedImage small = shared(picture_of(8, 8, std::vector<Pixel>(64, Pixel{9, 9, 9, 255})));
+    EXPECT_TRUE(resize_cached(cache, small, 4, 4)) << "a small picture at once";
+
+    SharedImage first = resize_cached(cache, picture, 640, 360);
+    EXPECT_FALSE(first) << "nothing meanwhile";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!first && std::chrono::steady_clock::now() < deadline) {
+        cache.prune();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        first = resize_cached(cache, picture, 640, 360);
+    }
+    ASSERT_TRUE(first);
+    ResizeCache at_once;
+    EXPECT_EQ(*first, *resize_cached(at_once, picture, 640, 360));
+    EXPECT_EQ(resize_cached(cache, picture, 640, 360), first) << "kept like any other copy";
+    EXPECT_TRUE(resize_cached(cache, picture, 320, 180)) << "the picture has a copy: other sizes at once";
 }
 
 TEST_F(ResizeCacheTest, NullPictureGivesNull) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace zevo;
@@ -47,6 +48,33 @@ TEST_F(PictureFile, FilesThatAreNotWhatTheyClaimGiveNone) {
         EXPECT_FALSE(assets::load_image(write(name, bytes))) << name;
     EXPECT_FALSE(assets::load_image(dir.file("missing.png").string()));
     EXPECT_FALSE(assets::load_image(dir.file("").string())); // a folder
+}
+
+// Judged from the file's size and the picture's header: a refused file is
+// never read whole or decoded, and says why.
+TEST_F(PictureFile, FilesPastTheLimitsAreRefusedWithTheReason) {
+    const std::string huge = write("huge.png", test::png_header_bytes(20000, 20000));
+    const std::string at_limit = write("limit.png", test::png_header_bytes(8192, 8192));
+    const std::string large = write("large.png", test::png_header_bytes(10, 10));
+    std::filesystem::resize_file(large, assets::max_picture_file_bytes + 1); // sparse: costs no disk
+
+    const auto refused = assets::open_picture(huge);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(),
+              "the picture is 20000 x 20000 pixels, more than the 64 megapixels a picture may have");
+    EXPECT_FALSE(assets::load_image(huge));
+    const auto too_long = assets::open_picture(large);
+    ASSERT_FALSE(too_long);
+    EXPECT_EQ(too_long.error(), "the file is larger than 256 MB");
+
+    // 64 megapixels pass the check; a header without picture data then
+    // fails as any damaged file does, without a reason.
+    const auto damaged = assets::open_picture(at_limit);
+    ASSERT_TRUE(damaged) << damaged.error();
+    EXPECT_EQ(*damaged, nullptr);
+    const auto missing = assets::open_picture(dir.file("missing.png").string());
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(*missing, nullptr);
 }
 
 TEST(DeckEntry, KeepsTheErrorTextOfADeckThatFailed) {

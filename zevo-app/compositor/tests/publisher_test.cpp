@@ -152,7 +152,9 @@ PublisherParts quiet_parts() {
     };
     parts.workers.web = [](const cdp::WebKey& key) { return cdp::spawn_webview(key, {}); };
     parts.workers.image = [](const std::string&) { return SharedImage(); };
-    parts.workers.deck = [](const std::string&) { return DeckEntry(std::string("no decks in tests")); };
+    parts.workers.deck = [](const std::string&, std::stop_token) {
+        return DeckEntry(std::string("no decks in tests"));
+    };
     parts.render = testing::quiet_options();
     return parts;
 }

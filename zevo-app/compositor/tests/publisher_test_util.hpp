@@ -48,7 +48,7 @@ inline SceneRuntime picture_scene(SharedImage picture) {
     SceneRuntime scene;
     scene.profile = Profile::make("Picture");
     scene.profile.source_id = scene.sources.add(ImageSource{std::string("picture.png")}, "picture");
-    scene.workers.images.emplace("picture.png", std::move(picture));
+    scene.workers.images.emplace("picture.png", screen::picture_read(std::move(picture)));
     return scene;
 }
 

@@ -331,8 +331,8 @@ TEST(WorkerFeed, ReadsTheWorkerSetTheCameraAndItsSegmenter) {
     workers.windows.emplace(screen::WindowKey{" Notes ", "notes"},
                             std::make_shared<const screen::CaptureHandle>(window_slots, nullptr));
     const auto picture = std::make_shared<const RgbaImage>(flat(2, 2, green));
-    workers.images.emplace("logo.png", picture);
-    workers.images.emplace("broken.png", nullptr);
+    workers.images.emplace("logo.png", screen::picture_read(picture));
+    workers.images.emplace("broken.png", screen::picture_read(nullptr));
     auto camera = std::make_shared<CameraFrameSlot>();
 
     const WorkerFeed feed(workers, camera.get(), nullptr);

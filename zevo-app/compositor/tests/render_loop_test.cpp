@@ -185,7 +185,8 @@ TEST_F(Render, AnImageBackdropIsFittedOverItsColour) {
         square.pixels[i + 1] = 255;
         square.pixels[i + 3] = 255;
     }
-    scene.workers.images.emplace("square.png", std::make_shared<const RgbaImage>(std::move(square)));
+    scene.workers.images.emplace("square.png",
+                                 screen::picture_read(std::make_shared<const RgbaImage>(std::move(square))));
     put_scene(std::move(scene));
     shared->blanked = true;
     RenderLoop loop = make_loop();

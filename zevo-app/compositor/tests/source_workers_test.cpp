@@ -8,12 +8,16 @@
 #include "zevo-app/compositor/source_workers.hpp"
 #include "zevo-app/segment/segmenter.hpp"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zevo::screen {
@@ -55,7 +59,7 @@ protected:
                 return nullptr;
             return std::make_shared<const RgbaImage>(RgbaImage::make(2, 2));
         };
-        start.deck = [this](const std::string& path) -> DeckEntry {
+        start.deck = [this](const std::string& path, std::stop_token) -> DeckEntry {
             decks_loaded.push_back(path);
             return std::string("This file is not a PowerPoint deck.");
         };
@@ -256,6 +260,103 @@ TEST_F(Workers, AFailedDeckGivesItsMessageAndNoSlides) {
     EXPECT_FALSE(workers.deck_error("other.pptx"));
 }
 
+// The loads of the program's starters: the builder only asks, a loader
+// thread reads, and what it read shows from then on.
+class Gate {
+public:
+    void open() {
+        {
+            std::lock_guard lock(lock_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    void pass() {
+        std::unique_lock lock(lock_);
+        opened_.wait(lock, [&] { return open_; });
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+TEST_F(Workers, FilesAreReadOnTheLoaderAndShowOnceRead) {
+    using namespace std::chrono_literals;
+    struct Reads {
+        std::mutex lock;
+        std::vector<std::string> paths;
+        std::vector<std::thread::id> threads;
+        Gate gate;
+    };
+    auto reads = std::make_shared<Reads>();
+    const auto noted = [reads](const std::string& path) {
+        {
+            std::lock_guard lock(reads->lock);
+            reads->paths.push_back(path);
+            reads->threads.push_back(std::this_thread::get_id());
+        }
+        reads->gate.pass();
+    };
+    start.loader = std::make_shared<assets::FileLoader>(1); // one thread: files are read in turn
+    start.image = [noted](const std::string& path) -> Result<SharedImage> {
+        noted(path);
+        if (path.starts_with("huge"))
+            return fail("the picture is too large");
+        return std::make_shared<const RgbaImage>(RgbaImage::make(2, 2));
+    };
+    start.deck = [noted](const std::string& path, std::stop_token) -> DeckEntry {
+        noted(path);
+        return std::string("This file is not a PowerPoint deck.");
+    };
+    const auto with_picture = [&](const std::string& path) {
+        Profile scene = Profile::make(path);
+        ImageLayer image;
+        image.path = path;
+        scene.layers.push_back(layer(image));
+        return scene;
+    };
+    Profile scene = with_picture("huge.png");
+    ImageLayer photo;
+    photo.path = "photo.png";
+    scene.layers.push_back(layer(photo));
+    scene.layers.push_back(source_layer(add(PowerPointSource{std::string("broken.pptx"), 0})));
+
+    const SourceWorkers workers = build({}, scene);
+    EXPECT_FALSE(workers.image("photo.png")) << "not read yet: the loader waits at the gate";
+    EXPECT_FALSE(workers.deck_error("broken.pptx"));
+    EXPECT_TRUE(workers.new_load_errors().empty());
+    {
+        // A file whose set goes before its turn is never read.
+        const SourceWorkers dropped = build({}, with_picture("dropped.png"));
+    }
+    const SourceWorkers after = build({}, with_picture("after.png"));
+    reads->gate.open();
+    ASSERT_TRUE(workers.wait_for_files(10s));
+    ASSERT_TRUE(after.wait_for_files(10s));
+
+    EXPECT_TRUE(workers.image("photo.png"));
+    EXPECT_FALSE(workers.image("huge.png"));
+    EXPECT_EQ(workers.deck_error("broken.pptx"), "This file is not a PowerPoint deck.");
+    const std::vector<LoadError> errors = workers.new_load_errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].path, "broken.pptx");
+    EXPECT_EQ(errors[0].error, "This file is not a PowerPoint deck.");
+    EXPECT_EQ(errors[1].path, "huge.png");
+    EXPECT_EQ(errors[1].error, "the picture is too large");
+    const SourceWorkers again = build(workers, scene);
+    EXPECT_TRUE(again.new_load_errors().empty())
+        << "a failure is told once, also by the sets that take it over";
+
+    std::lock_guard lock(reads->lock);
+    std::vector<std::string> read = reads->paths;
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, (std::vector<std::string>{"after.png", "broken.pptx", "huge.png", "photo.png"}));
+    for (const std::thread::id thread : reads->threads)
+        EXPECT_NE(thread, std::this_thread::get_id());
+}
+
 // Decks crafted to hold up whoever draws them: the render thread's call
 // returns at once on every tick while the deck's own worker draws, and a part
 // that is too large to draw is left out with the reason as the deck's error.
@@ -286,7 +387,7 @@ TEST_F(Workers, CraftedDecksNeverHoldUpTheRenderThread) {
          Rgba{255, 255, 255, 255},
          "slide 1 holds pictures of more than 64000000 pixels in all; the ones past that are left out"},
     };
-    start.deck = [](const std::string& path) { return assets::load_deck(path); };
+    start.deck = [](const std::string& path, std::stop_token stop) { return assets::load_deck(path, stop); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
@@ -304,7 +405,9 @@ TEST_F(Workers, CraftedDecksNeverHoldUpTheRenderThread) {
         scene.source_id = add(PowerPointSource{path, 0});
         const SourceWorkers workers = build({}, scene);
         ASSERT_TRUE(workers.deck_slide_count(path)) << workers.deck_error(path).value_or("");
-        const auto& worker = std::get<std::shared_ptr<const capture::SlideWorker>>(workers.decks.at(path));
+        const auto worker = workers.decks.at(path)->with_value([](const ShownDeck* deck) {
+            return std::get<std::shared_ptr<const capture::SlideWorker>>(*deck);
+        });
 
         // Ticks of the render loop until the worker has drawn the slide.
         std::chrono::steady_clock::duration slowest{};

@@ -238,8 +238,8 @@ TEST(FirstLayerError, IsTheFirstDrawnEnabledLayerWithAnError) {
     scene.sources.sources.push_back(named(10, "Talk", PowerPointSource{"talk.pptx", 0}));
     scene.sources.sources.push_back(named(11, "Other", PowerPointSource{"other.pptx", 0}));
     scene.sources.sources.push_back(named(12, "Unset deck", PowerPointSource{}));
-    scene.workers.decks["talk.pptx"] = std::string("talk.pptx could not be read");
-    scene.workers.decks["other.pptx"] = std::string("other.pptx could not be read");
+    scene.workers.decks["talk.pptx"] = screen::deck_read(std::string("talk.pptx could not be read"));
+    scene.workers.decks["other.pptx"] = screen::deck_read(std::string("other.pptx could not be read"));
     EXPECT_EQ(first_layer_error(scene), std::nullopt) << "no layers";
 
     scene.profile.layers = {deck_layer(1, 12, true), deck_layer(2, missing_id, true),
