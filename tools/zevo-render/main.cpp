@@ -149,8 +149,11 @@ bool first_pictures_in(const screen::SourceWorkers& workers) {
 
 void wait_for_first_pictures(const Publisher& publisher, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    // Slides are asked for by the frames themselves: one frame first.
-    while ((publisher.frames() == 0 || !first_pictures_in(publisher.scene_runtime()->workers)) &&
+    // Slides are asked for by the frames themselves, once their deck is
+    // read: a whole frame after the files first.
+    publisher.scene_runtime()->workers.wait_for_files(limit);
+    const std::uint64_t asked = publisher.frames() + 2;
+    while ((publisher.frames() < asked || !first_pictures_in(publisher.scene_runtime()->workers)) &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
@@ -187,9 +190,12 @@ int main(int argc, char** argv) {
             return error(fmt::format("no name card with id {}", *options->card));
         card = entry->card;
     }
+    // Every picture is in the first tick after its file is read.
+    PublisherParts parts = PublisherParts::real();
+    parts.render.first_copies_in_background = false;
     auto publisher =
         Publisher::start(std::make_shared<CameraFrameSlot>(), *frame_file, scene, config->sources,
-                         config->lower_thirds, RenderSettings::from(*config), nullptr);
+                         config->lower_thirds, RenderSettings::from(*config), nullptr, std::move(parts));
 
     wait_for_first_pictures(*publisher, std::chrono::seconds(5));
     // A tick already under way when the last first picture came in may have

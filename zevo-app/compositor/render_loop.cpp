@@ -84,6 +84,9 @@ constexpr std::size_t kept_i420_pictures = 14;
 // The one being composed, a transition's output, the one in the preview slot,
 // the one it replaced and one a reader still holds.
 constexpr std::size_t kept_rgba_pictures = 5;
+// The largest part of a picture scaled in the tick that first shows it:
+// a few milliseconds of work even for a build without optimisation.
+constexpr std::uint64_t scaled_at_once_up_to = 640 * 480;
 } // namespace
 
 RenderLoop::RenderLoop(RenderContext context, RenderOptions options)
@@ -93,10 +96,13 @@ RenderLoop::RenderLoop(RenderContext context, RenderOptions options)
     state_.camera = context_.camera;
     state_.shared = context_.shared;
     state_.locate_pointer = options_.locate_pointer;
-    // A picture larger than the frame that comes on air (a photo just read,
-    // a scene just switched to) is scaled for the first time off this
-    // thread, so that the frames keep coming meanwhile.
-    state_.resize.scale_first_in_background(std::uint64_t{frame_width} * frame_height);
+    // A large picture of a file that comes on air (a photo just read, a
+    // scene just switched to) is scaled for the first time off this thread,
+    // so that the frames keep coming meanwhile.
+    if (options_.first_copies_in_background)
+        state_.resize.scale_first_in_background(scaled_at_once_up_to, [this](const RgbaImage* picture) {
+            return ticking_ && ticking_->workers.holds_picture(picture);
+        });
     if (options_.start_ocr)
         state_.ocr = start_helper<ocr::OcrWorker>(options_.start_ocr, "starting the text recogniser");
     if (options_.start_segmenter)
@@ -136,6 +142,7 @@ void RenderLoop::tick() {
     PublisherShared& shared = *context_.shared;
     const auto tick_start = Clock::now();
     const SharedScene snapshot = shared.current_scene();
+    ticking_ = snapshot.get();
     const TickInputs in = read_tick_inputs(shared, snapshot.get(), now_ms());
     const bool mirror = in.settings.mirror;
     if (shared.reset_caches.exchange(false))
@@ -174,6 +181,7 @@ void RenderLoop::tick() {
         (output.get() == preview_output_ ? preview_ms : write_ms) += ms_between(from, Clock::now());
     }
     ++state_.tick;
+    ticking_ = nullptr;
     const auto previewed = Clock::now();
     // Counted last: once a frame is counted, its picture is everywhere.
     if (context_.frames)

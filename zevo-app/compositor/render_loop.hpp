@@ -53,6 +53,11 @@ struct RenderOptions {
     std::optional<bool> profile; // none: on when ZEVO_PROFILE is set to valid UTF-8
     // The RGBA to I420 conversion of each tick; empty: watermark::rgba_to_i420.
     std::function<void(const RgbaImage&, std::span<std::uint8_t>)> to_i420;
+    // The first scaled copy of a large picture read from a file is made off
+    // the render thread, the picture showing a few ticks later; false: at
+    // once, in the tick that shows it first (for tools that keep a given
+    // tick's picture).
+    bool first_copies_in_background = true;
 
     // The real recogniser, camera segmenter and local clock.
     static RenderOptions real();
@@ -109,6 +114,9 @@ private:
     std::vector<std::shared_ptr<FrameOutput>> outputs_;
     FrameOutput* preview_output_ = nullptr;
     bool profile_ = false;
+    // The scene of the tick under way, for the resize cache to tell its
+    // pictures; null between ticks.
+    const SceneRuntime* ticking_ = nullptr;
 };
 
 // The thread's body: runs the loop until the stop is requested.

@@ -248,6 +248,14 @@ SharedImage SourceWorkers::image(const std::string& path) const {
     });
 }
 
+bool SourceWorkers::holds_picture(const RgbaImage* picture) const {
+    return picture && std::any_of(images.begin(), images.end(), [&](const auto& entry) {
+               return entry.second && entry.second->with_value([&](const Result<SharedImage>* read) {
+                   return read && *read && (**read).get() == picture;
+               });
+           });
+}
+
 std::vector<LoadError> SourceWorkers::new_load_errors() const {
     std::vector<LoadError> out;
     const auto add = [&](const std::string& path, const auto& load) {

@@ -148,6 +148,8 @@ struct SourceWorkers {
     // The picture decoded for that path; null when absent, still being read,
     // or failed.
     SharedImage image(const std::string& path) const;
+    // Whether `picture` is one of the set's picture files, as read.
+    bool holds_picture(const RgbaImage* picture) const;
 
     // The pictures refused and the decks failed since the last call, each
     // failed load named once (for the status line).

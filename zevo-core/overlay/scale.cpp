@@ -60,6 +60,7 @@ struct ResizeCache::Background {
     };
 
     std::uint64_t above = 0;
+    std::function<bool(const RgbaImage*)> lasting;
     std::map<ResizeKey, std::uint64_t> asked; // by the owner only: the tick each key was last asked for
     std::shared_ptr<Shared> shared = std::make_shared<Shared>();
     std::jthread thread;
@@ -116,10 +117,12 @@ ResizeCache::~ResizeCache() = default;
 ResizeCache::ResizeCache(ResizeCache&&) noexcept = default;
 ResizeCache& ResizeCache::operator=(ResizeCache&&) noexcept = default;
 
-void ResizeCache::scale_first_in_background(std::uint64_t pixels) {
+void ResizeCache::scale_first_in_background(std::uint64_t pixels,
+                                            std::function<bool(const RgbaImage*)> lasting) {
     if (!background_)
         background_ = std::make_unique<Background>();
     background_->above = pixels;
+    background_->lasting = std::move(lasting);
 }
 
 bool ResizeCache::has_copy_of(const RgbaImage* picture) const {
@@ -179,7 +182,8 @@ SharedImage resize_cached(ResizeCache& cache, const SharedImage& picture, Pictur
     }
     SharedImage result;
     if (cache.background_ && std::uint64_t{part.width} * part.height > cache.background_->above &&
-        !cache.has_copy_of(picture.get())) {
+        !cache.has_copy_of(picture.get()) && cache.background_->lasting &&
+        cache.background_->lasting(picture.get())) {
         result = cache.background_->take_or_ask(key, picture, part, cache.tick_);
         if (!result)
             return nullptr;

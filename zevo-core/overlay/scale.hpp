@@ -10,6 +10,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -45,14 +46,18 @@ public:
     ResizeCache(ResizeCache&&) noexcept;
     ResizeCache& operator=(ResizeCache&&) noexcept;
 
-    // From now on the first scaled copy of a picture whose scaled part has
-    // more than `pixels` pixels is made on a thread of the cache's own, so
-    // that the owner never waits for a large picture it shows for the first
-    // time: resize_cached gives null for it (the caller draws nothing) until
-    // the copy is ready, at the latest a few ticks later. Once a picture has
-    // a copy, its other parts and sizes are scaled at once, as are small
-    // pictures. The result is the same either way.
-    void scale_first_in_background(std::uint64_t pixels);
+    // From now on the first scaled copy of a lasting picture (one `lasting`
+    // answers true for: a picture that stays the same from tick to tick, as
+    // a file's does) whose scaled part has more than `pixels` pixels is made
+    // on a thread of the cache's own, so that the owner never waits for a
+    // large picture it shows for the first time: resize_cached gives null
+    // for it (the caller draws nothing) until the copy is ready, at the
+    // latest a few ticks later. Once a picture has a copy, its other parts
+    // and sizes are scaled at once, as are small pictures and the frames of
+    // a camera, a video or a screen, which a copy made later would miss.
+    // The result is the same either way. `lasting` is asked only when no
+    // copy is kept.
+    void scale_first_in_background(std::uint64_t pixels, std::function<bool(const RgbaImage*)> lasting);
 
     // Drops every entry not used since the previous prune, then starts the
     // next tick. The owner calls it once per frame.

@@ -478,14 +478,17 @@ TEST_F(ResizeCacheTest, APartIsCutAndScaledOnceAndKeyedOnWhereItLies) {
     EXPECT_EQ(resize_cached(cache, picture, PictureRect{0, 0, 64, 36}, 64, 36), picture);
 }
 
-// With first copies made in the background: a large picture comes as null
-// until its copy is ready, the copy is the one made at once elsewhere, and
-// from then on the same picture at other sizes and small pictures come at
-// once.
-TEST_F(ResizeCacheTest, TheFirstCopyOfALargePictureIsMadeInTheBackground) {
-    cache.scale_first_in_background(64 * 36 - 1);
+// With first copies made in the background: a large lasting picture comes
+// as null until its copy is ready, the copy is the one made at once
+// elsewhere, and from then on the same picture at other sizes comes at
+// once, as do small pictures and large ones that are not lasting.
+TEST_F(ResizeCacheTest, TheFirstCopyOfALargeLastingPictureIsMadeInTheBackground) {
+    const SharedImage frame = shared(picture_of(64, 36, std::vector<Pixel>(64 * 36, Pixel{7, 7, 7, 255})));
+    cache.scale_first_in_background(64 * 36 - 1,
+                                    [&](const RgbaImage* asked) { return asked == picture.get(); });
     const SharedImage small = shared(picture_of(8, 8, std::vector<Pixel>(64, Pixel{9, 9, 9, 255})));
     EXPECT_TRUE(resize_cached(cache, small, 4, 4)) << "a small picture at once";
+    EXPECT_TRUE(resize_cached(cache, frame, 640, 360)) << "a picture that is not lasting at once";
 
     SharedImage first = resize_cached(cache, picture, 640, 360);
     EXPECT_FALSE(first) << "nothing meanwhile";

@@ -291,6 +291,7 @@ TEST_F(StageTest, LeftAndRightStepTheSelectedSlideDeckAndStopAtItsEnds) {
     std::get<SourceLayer>(layer.kind).media.rect = LayerRect{0.35f, 0.35f, 0.3f, 0.3f};
     config.profiles[0].layers = {layer};
     start();
+    ASSERT_TRUE(app->publisher().scene_runtime()->workers.wait_for_files(std::chrono::seconds(30)));
     ASSERT_EQ(app->publisher().scene_runtime()->workers.deck_slide_count(deck), 2u);
     app->editing().selected = {CanvasKind::Layer, 1};
     const auto slide = [&] {

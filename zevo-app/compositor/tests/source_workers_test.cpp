@@ -338,6 +338,9 @@ TEST_F(Workers, FilesAreReadOnTheLoaderAndShowOnceRead) {
 
     EXPECT_TRUE(workers.image("photo.png"));
     EXPECT_FALSE(workers.image("huge.png"));
+    EXPECT_TRUE(workers.holds_picture(workers.image("photo.png").get())) << "a picture of the set's files";
+    EXPECT_FALSE(workers.holds_picture(after.image("after.png").get())) << "another set's";
+    EXPECT_FALSE(workers.holds_picture(nullptr));
     EXPECT_EQ(workers.deck_error("broken.pptx"), "This file is not a PowerPoint deck.");
     const std::vector<LoadError> errors = workers.new_load_errors();
     ASSERT_EQ(errors.size(), 2u);

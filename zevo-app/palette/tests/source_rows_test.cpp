@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -271,6 +272,7 @@ TEST_F(SourceRowsTest, ADeckOfTenOnItsLastSlideSwitchesNextSlideOff) {
     test::write_zip(slides, entries);
     config.sources.sources[deck - 1].source = PowerPointSource{slides, 9};
     start_with_lists();
+    ASSERT_TRUE(app->publisher().scene_runtime()->workers.wait_for_files(std::chrono::seconds(30)));
     ASSERT_EQ(app->publisher().scene_runtime()->workers.deck_slide_count(slides), 10u);
     for (const bool stack : {false, true}) {
         show(layer_item(deck), stack);
