@@ -171,6 +171,9 @@ public:
     void run_drawing_page();
     // A recording the render thread had to end is told on the status line.
     void report_recording_stop();
+    // A picture refused or a deck that failed to load for the scene on air
+    // is told on the status line once, when its file has been read.
+    void report_file_errors();
     // At most every 2 s: the settings are hashed and written when the hash
     // differs from the one of the last save.
     void check_unsaved_changes(Clock::time_point now);

@@ -5,11 +5,14 @@
 #include "zevo-app/app/app_stream_slot.hpp"
 #include "zevo-app/app/stream_control.hpp"
 #include "zevo-base/json/hash.hpp"
+#include "zevo-core/log.hpp"
 #include "zevo-core/text.hpp"
 
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace zevo {
 
@@ -53,6 +56,7 @@ void App::update(const UpdateInputs& in) {
     apply_chord(in.chord);
     run_drawing_page();
     report_recording_stop();
+    report_file_errors();
     check_unsaved_changes(in.now);
     status_to_toast(in.now);
     expire_toast(in.now);
@@ -114,6 +118,19 @@ void App::report_recording_stop() {
     }
     if (notice)
         state_->status = i18n::tr_fill("Recording stopped: {}", *notice);
+}
+
+void App::report_file_errors() {
+    const SharedScene scene = state_->publisher->scene_runtime();
+    if (!scene)
+        return;
+    const std::vector<screen::LoadError> errors = scene->workers.new_load_errors();
+    for (const screen::LoadError& error : errors)
+        log::write("scene", "could not show " + error.path + ": " + error.error);
+    if (!errors.empty())
+        state_->status = i18n::fill(
+            i18n::tr("Could not show {}: {}"),
+            {std::filesystem::path(errors.front().path).filename().string(), errors.front().error});
 }
 
 void App::check_unsaved_changes(Clock::time_point now) {

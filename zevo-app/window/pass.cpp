@@ -58,11 +58,12 @@ void hotkey_capture(App& app, ui::Ctx& ctx) {
     app.apply_chord(shortcuts::take_chord(app, ctx.input()));
 }
 
-// 9. The drawing page's requests; a recording the render thread ended is
-// told with them.
+// 9. The drawing page's requests; a recording the render thread ended and
+// a file of the scene that could not be shown are told with them.
 void drawing_page(App& app) {
     app.run_drawing_page();
     app.report_recording_stop();
+    app.report_file_errors();
 }
 
 // 10.
