@@ -136,7 +136,13 @@ std::pair<AppConfig, LoadStatus> read_document(const std::string& file_text) {
     const std::uint32_t version = value ? config::declared_version(*value) : 1;
     if (version < 3) {
         auto migrated = config::migrate(text, version);
-        log::write("config", "settings of version " + std::to_string(version) + " migrated");
+        // Text that is no JSON at all declares no version either: it went
+        // this way, and nothing was migrated.
+        if (const auto* unreadable = std::get_if<load_status::Unreadable>(&migrated.second))
+            log::write("config", "config.json is not JSON (" + unreadable->error + "); kept as " +
+                                     unreadable->backup + ", the settings start from the defaults");
+        else
+            log::write("config", "settings of version " + std::to_string(version) + " migrated");
         return migrated;
     }
     auto config = AppConfig::from_json_str(text);

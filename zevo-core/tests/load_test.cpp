@@ -4,6 +4,7 @@
 #include "zevo-base/json/json.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/service_urls.hpp"
+#include "zevo-core/log.hpp"
 #include "zevo-core/lower_third/lower_third_json.hpp"
 #include "zevo-core/settings_folder.hpp"
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/wait.h>
@@ -129,13 +131,23 @@ TEST_F(Load, TemporaryFilesOfEndedSavesAreRemoved) {
 
 TEST_F(Load, TextThatIsNoJsonIsUnreadableWithTheMigrationsCopy) {
     write_config("hello");
+    std::vector<std::string> logged;
+    log::set_test_sink([&](std::string_view category, std::string_view message) {
+        if (category == "config")
+            logged.emplace_back(message);
+    });
     auto [config, status] = AppConfig::load();
+    log::set_test_sink(nullptr);
     const auto* unreadable = std::get_if<load_status::Unreadable>(&status);
     ASSERT_NE(unreadable, nullptr);
     EXPECT_TRUE(fs::path(unreadable->backup).filename().string().starts_with("config.v1-"));
     EXPECT_EQ(read_file(unreadable->backup), "hello");
     EXPECT_EQ(unreadable->error, json::value_from_str("hello").error().to_string());
     EXPECT_EQ(config, normalised_default());
+    // The log says what happened; nothing was migrated.
+    EXPECT_EQ(logged,
+              std::vector<std::string>{"config.json is not JSON (" + unreadable->error + "); kept as " +
+                                       unreadable->backup + ", the settings start from the defaults"});
 }
 
 TEST_F(Load, ACurrentFileTheReaderRejectsIsCopiedAsCorrupt) {
