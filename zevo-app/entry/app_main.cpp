@@ -12,6 +12,9 @@
 #include "zevo-core/log.hpp"
 #include "zevo-core/version.hpp"
 
+#include <signal.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -43,6 +46,41 @@ int uninstall_mode() {
     return 0;
 }
 
+// SIGTERM (a service manager, a logout) and SIGINT (Ctrl+C in a terminal)
+// close the window as its close button does, through the same shutdown,
+// but without the Quit confirmation: whoever sent the signal cannot answer
+// it. The handler only notes the signal; the next pass, at most about 33 ms
+// later, asks for the close. A second signal ends the program at once.
+// The handler may run on any of the program's threads: the note is an
+// atomic the UI thread reads.
+std::atomic<int> termination_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+
+void note_termination(int number) {
+    termination_signal.store(number, std::memory_order_relaxed);
+}
+
+void handle_termination_signals() {
+    struct sigaction action {};
+    action.sa_handler = note_termination;
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (const int number : {SIGTERM, SIGINT})
+        sigaction(number, &action, nullptr);
+}
+
+// Once a termination signal came: the close the Quit confirmation would
+// have let pass.
+void close_on_termination(App& app, ui::Ctx& ctx, bool& closing) {
+    const int number = termination_signal.load(std::memory_order_relaxed);
+    if (number == 0 || closing)
+        return;
+    closing = true;
+    log::write("exit", std::string(number == SIGINT ? "SIGINT" : "SIGTERM") + " received: closing");
+    app.set_quit_confirmed();
+    ctx.window().request_close();
+}
+
 // The main window on the toolkit's host, with the App's pass as its frame;
 // 1 when the window cannot open.
 int run_window() {
@@ -52,7 +90,11 @@ int run_window() {
         return 1;
     }
     std::unique_ptr<App> app = create_app((*host)->ctx());
-    (*host)->run([&app](ui::Ctx& ctx) { app_frame(*app, ctx); });
+    bool closing = false;
+    (*host)->run([&app, &closing](ui::Ctx& ctx) {
+        close_on_termination(*app, ctx, closing);
+        app_frame(*app, ctx);
+    });
     app->on_exit();
     app.reset();
     host->reset();
@@ -88,6 +130,7 @@ int main(int argc, char** argv) {
     // Before the first worker thread, so the TLS library's one-time set-up
     // belongs to this thread and not to a worker that ends with the process.
     net::init();
+    handle_termination_signals();
     return run_window();
 }
 

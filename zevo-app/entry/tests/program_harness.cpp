@@ -212,6 +212,17 @@ int Running::close_insisting() {
     return close();
 }
 
+void Running::send(int signal) {
+    kill(pid_, signal);
+}
+
+int Running::wait_end(std::chrono::milliseconds limit) {
+    if (!still_running())
+        return *exit_code_;
+    exit_code_ = finish(pid_, limit);
+    return *exit_code_;
+}
+
 int Running::close() {
     if (!still_running())
         return *exit_code_;

@@ -102,6 +102,11 @@ public:
     // back for confirmation passes when repeated); the exit code, -1 when it
     // hung.
     int close_insisting();
+    // Sends the program `signal`, as a service manager or a terminal does.
+    void send(int signal);
+    // Waits up to `limit` for the program to end by itself; the exit code,
+    // -1 when it hung (it is killed then).
+    int wait_end(std::chrono::milliseconds limit);
 
 private:
     _XDisplay* display_ = nullptr;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -134,6 +136,45 @@ TEST(ProgramRun, InstalledCameraGoesLiveAgainAndServesTheFrames) {
     // Uninstalling afterwards leaves nothing registered.
     EXPECT_EQ(run(ZEVO_APP, {"--uninstall"}, folders).code, 0);
     EXPECT_EQ(run(ZEVO_FRAME_TOOL, {"camera", "1", video.string()}, folders, 30s).code, 1);
+}
+
+// A termination signal closes the program as its close button does, in the
+// same shutdown order, and is not held back for confirmation while live:
+// whoever sent it cannot answer. SIGTERM comes from a service manager or a
+// logout, SIGINT from Ctrl+C in a terminal.
+TEST(ProgramRun, ATerminationSignalClosesWithoutConfirmationInTheShutdownOrder) {
+    if (!isolate_network())
+        GTEST_SKIP() << "no network of the test's own: the remote server would listen on every interface";
+    Folders folders;
+    ASSERT_EQ(run(ZEVO_APP, {"--install"}, folders).code, 0) << folders.log();
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const std::string name = signal == SIGTERM ? "SIGTERM" : "SIGINT";
+        SCOPED_TRACE(name);
+        AppConfig settings = quiet_settings();
+        settings.camera_running = true; // live: a close request would be held back
+        settings.remote_enabled = true;
+        settings.remote_port = static_cast<std::uint16_t>(zevo::testing::free_port());
+        write_settings(folders, settings);
+        const std::size_t log_start = folders.log().size();
+
+        Running app(folders);
+        ASSERT_TRUE(app.up()) << folders.log();
+        const fs::path remote_json = folders.settings_dir() / "remote.json";
+        ASSERT_TRUE(eventually([&] { return fs::exists(remote_json); }, 10s));
+        app.send(signal);
+        EXPECT_EQ(app.wait_end(30s), 0);
+        EXPECT_FALSE(fs::exists(remote_json)) << "the stopped server takes its file along";
+        const std::string log = folders.log().substr(log_start);
+        const auto at = positions(log, {"exit: " + name + " received: closing", "exit: shutting down",
+                                        "exit: virtual camera removed", "exit: camera released"});
+        for (std::size_t p : at)
+            EXPECT_NE(p, std::string::npos) << log;
+        EXPECT_LT(at[0], at[1]) << log;
+        EXPECT_LT(at[1], at[2]) << log;
+        EXPECT_LT(at[2], at[3]) << log;
+        EXPECT_TRUE(
+            AppConfig::from_json_str(zevo::testing::read_file(folders.settings_dir() / "config.json")));
+    }
 }
 
 // Mode outcomes the user's installer relies on: a failed install exits 1 and
