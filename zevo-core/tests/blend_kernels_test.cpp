@@ -71,6 +71,34 @@ TEST(BlendRowKernel, MatchesThePlainLoop) {
     });
 }
 
+// Pixels and opacities at which a fused multiply-add would round one
+// channel to the byte below, each pixel over a whole row.
+TEST(BlendRowKernel, RoundsEachStepAsThePlainLoop) {
+    const struct {
+        std::uint8_t dst[4], src[4];
+        float opacity;
+        std::size_t channel;
+        std::uint8_t blended;
+    } cases[] = {{{120, 67, 153, 158}, {223, 74, 3, 151}, 0x1.972258p-1f, 0, 169},
+                 {{162, 83, 204, 47}, {186, 138, 91, 97}, 0x1.6f15c8p-2f, 1, 91},
+                 {{148, 114, 212, 248}, {234, 125, 177, 198}, 0x1.df8eb4p-5f, 1, 115}};
+    zevo::testing::on_every_target([&](std::int64_t) {
+        for (const auto& c : cases) {
+            std::vector<std::uint8_t> canvas(64 * 4), src(64 * 4);
+            for (std::size_t i = 0; i < 64; ++i) {
+                std::copy_n(c.dst, 4, &canvas[i * 4]);
+                std::copy_n(c.src, 4, &src[i * 4]);
+            }
+            std::vector<std::uint8_t> plain = canvas;
+            std::vector<std::uint8_t> fast = canvas;
+            ov::kernels::blend_row_plain(plain.data(), src.data(), 64, c.opacity);
+            ov::kernels::blend_row(fast.data(), src.data(), 64, c.opacity);
+            EXPECT_EQ(plain[c.channel], c.blended) << int(c.dst[c.channel]) << " " << int(c.src[c.channel]);
+            EXPECT_EQ(fast, plain) << int(c.dst[c.channel]) << " " << int(c.src[c.channel]);
+        }
+    });
+}
+
 TEST(MixRowKernel, MatchesThePlainLoop) {
     zevo::testing::on_every_target([&](std::int64_t) {
         for (const std::size_t width : {1u, 7u, 33u, 1921u}) {

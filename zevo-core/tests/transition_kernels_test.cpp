@@ -55,6 +55,27 @@ TEST(TransitionKernels, MixOfTwoPicturesMatchesThePlainLoop) {
     });
 }
 
+// Weights at which a fused multiply-add would round the mix to the byte
+// below: each pair in every lane of a whole vector.
+TEST(TransitionKernels, MixRoundsEachStepAsThePlainLoop) {
+    const struct {
+        std::uint8_t a, b;
+        float w;
+        std::uint8_t mixed;
+    } cases[] = {
+        {154, 253, 0x1.9364cep-3f, 174}, {122, 62, 0x1.37777ap-1f, 86}, {50, 237, 0x1.22397cp-3f, 77}};
+    zevo::testing::on_every_target([&](std::int64_t) {
+        for (const auto& c : cases) {
+            const std::vector<std::uint8_t> a(256, c.a), b(256, c.b);
+            std::vector<std::uint8_t> plain(256), fast(256);
+            kn::mix_bytes_plain(a.data(), b.data(), plain.data(), plain.size(), c.w);
+            kn::mix_bytes(a.data(), b.data(), fast.data(), fast.size(), c.w);
+            EXPECT_EQ(plain, std::vector<std::uint8_t>(256, c.mixed)) << int(c.a) << " " << int(c.b);
+            EXPECT_EQ(fast, plain) << int(c.a) << " " << int(c.b);
+        }
+    });
+}
+
 // Each byte by its own weight: the table's weights in turn along the row,
 // so every lane of a vector meets every weight.
 TEST(TransitionKernels, MixByEachBytesWeightMatchesThePlainLoop) {
