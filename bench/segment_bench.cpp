@@ -1,11 +1,13 @@
 // Person segmentation: one inference of the embedded model (two intra-op
-// threads), one mask cleaning pass, and the background effects on 1080p.
+// threads), one mask cleaning pass, and the background effects on 1080p
+// beside a copy of the frame.
 #include "zevo-app/segment/blur.hpp"
 #include "zevo-app/segment/mask.hpp"
 #include "zevo-app/segment/model.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace zevo;
@@ -64,11 +66,17 @@ void mask_cleaning(benchmark::State& state) {
 }
 BENCHMARK(mask_cleaning)->Unit(benchmark::kMicrosecond);
 
+// The effects change the picture in place, as the render thread applies
+// them to the canvas; each round starts from the same frame again, copied
+// outside the timing.
 void blur_1080p(benchmark::State& state) {
     const RgbaImage frame = test_frame(1920, 1080);
     const std::vector<float> mask = person_output();
+    RgbaImage picture = frame;
     for (auto _ : state) {
-        RgbaImage picture = frame;
+        state.PauseTiming();
+        std::copy(frame.pixels.begin(), frame.pixels.end(), picture.pixels.begin());
+        state.ResumeTiming();
         blur::blur_background(picture, mask, 256, 1.0f, 0.5f, segment::MaskSettings{}.threshold);
         benchmark::DoNotOptimize(picture.pixels.data());
     }
@@ -79,13 +87,27 @@ void replace_1080p(benchmark::State& state) {
     const RgbaImage frame = test_frame(1920, 1080);
     const auto background = std::make_shared<const RgbaImage>(test_frame(1600, 1200));
     const std::vector<float> mask = person_output();
+    RgbaImage picture = frame;
     for (auto _ : state) {
-        RgbaImage picture = frame;
+        state.PauseTiming();
+        std::copy(frame.pixels.begin(), frame.pixels.end(), picture.pixels.begin());
+        state.ResumeTiming();
         blur::replace_background(picture, mask, 256, background, 0.5f, segment::MaskSettings{}.threshold);
         benchmark::DoNotOptimize(picture.pixels.data());
     }
 }
 BENCHMARK(replace_1080p)->Unit(benchmark::kMillisecond);
+
+// What the effects' figures once held too: a fresh copy of the frame per
+// round, its pages faulted in anew.
+void frame_copy_1080p(benchmark::State& state) {
+    const RgbaImage frame = test_frame(1920, 1080);
+    for (auto _ : state) {
+        RgbaImage picture = frame;
+        benchmark::DoNotOptimize(picture.pixels.data());
+    }
+}
+BENCHMARK(frame_copy_1080p)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Background blur and replacement behind the person of a segmentation mask.
 // Both change the picture in place, keep its alpha, mix colours in linear
-// light and leave the picture untouched when the inputs do not fit.
+// light and leave the picture untouched when the inputs do not fit. Each
+// thread keeps its work buffers from one call to the next.
 #pragma once
 
 #include "zevo-core/color.hpp"
@@ -42,6 +43,11 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 Rect cover_crop(std::uint32_t bw, std::uint32_t bh, std::uint32_t width, std::uint32_t height);
+
+// The row loops the effects use: by default the vectorised ones the
+// processor has; tests pin the plain ones to check that both agree.
+enum class EffectKernels { fastest, portable };
+void pin_effect_kernels(EffectKernels kernels);
 
 // The colour conversions of the mixing, built once on first use: the
 // linear value of each 8-bit sRGB code, and the 8-bit sRGB code of each
