@@ -7,9 +7,9 @@
 // whose bits are those of the 128- and 256-bit instructions: those loops work
 // on vectors of at most 256 bits on every instruction set, so a wider set
 // gives the same bytes. The per-pixel horizontal loops lay one or two pixels
-// out per 128-bit block and stay at that width too, as do the pair rows
-// (laid out in blocks); the other loops along whole rows (premultiplying and
-// the vertical sums) use the full width.
+// out per 128-bit block and stay at that width too; the other loops along
+// whole rows (premultiplying, the pair rows and the vertical sums) use the
+// full width.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "zevo-core/overlay/resize_rows_kernels.cpp"
 #include <hwy/foreach_target.h> // IWYU pragma: keep
@@ -129,12 +129,16 @@ void premultiply(const std::uint8_t* HWY_RESTRICT in, std::int16_t* HWY_RESTRICT
     portable().premultiply(in + x * 4, out + x * 4, width - x);
 }
 
-// The pair rows of the vector loops come in chunks of half a vector's
-// lanes of pixels (8 with 256 bits, 4 with 128): within a chunk each vector
-// holds one pixel of both rows per block (their values interleaved as in
-// the plain layout), the blocks four pixels apart. The rest of a row past
-// the last whole chunk keeps the plain layout.
-constexpr std::size_t chunk_pixels = lanes / 2;
+// The pair rows of the vector loops come in chunks of half a full vector's
+// lanes of pixels (16 with 512 bits, 8 with 256, 4 with 128): within a
+// chunk each vector holds one pixel of both rows per block (their values
+// interleaved as in the plain layout), the blocks four pixels apart. The
+// rest of a row past the last whole chunk keeps the plain layout.
+using P8 = hn::Repartition<std::uint8_t, W16>;
+using PU16 = hn::RebindToUnsigned<W16>;
+using P32 = hn::Repartition<std::int32_t, W16>;
+constexpr std::size_t pair_lanes = wide_lanes;
+constexpr std::size_t chunk_pixels = pair_lanes / 2;
 
 // A chunk of both rows a step: their bytes interleaved, the alpha bytes set
 // to 255 so that each alpha lane becomes 255 * a like the colours; then each
@@ -142,6 +146,8 @@ constexpr std::size_t chunk_pixels = lanes / 2;
 // there (the upper half of (c * 256) * (a * 256) is c * a), and halved.
 void premultiply_pair(const std::uint8_t* HWY_RESTRICT first, const std::uint8_t* HWY_RESTRICT second,
                       std::int16_t* HWY_RESTRICT out, std::size_t width) {
+    const P8 d8;
+    const W16 d16;
     alignas(16) static constexpr std::uint8_t alpha_bytes[16] = {0, 0, 0, 0, 0, 0, 0xFF, 0xFF,
                                                                  0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
     // The alpha of each lane's row and pixel in the lane's upper byte.
@@ -149,28 +155,30 @@ void premultiply_pair(const std::uint8_t* HWY_RESTRICT first, const std::uint8_t
                                                                  0x80, 6, 0x80, 7, 0x80, 6, 0x80, 7};
     alignas(16) static constexpr std::uint8_t back_alpha[16] = {0x80, 14, 0x80, 15, 0x80, 14, 0x80, 15,
                                                                 0x80, 14, 0x80, 15, 0x80, 14, 0x80, 15};
-    const auto full_alpha = block_pattern(alpha_bytes);
-    const auto front = block_pattern(front_alpha);
-    const auto back = block_pattern(back_alpha);
-    const auto zero = hn::Zero(D8());
-    const auto premultiplied = [&](hn::Vec<D8> values, hn::Vec<D8> alphas) {
-        return hn::BitCast(D16(),
-                           halved(hn::MulHigh(hn::BitCast(DU16(), values), hn::BitCast(DU16(), alphas))));
+    const auto full_alpha = hn::LoadDup128(d8, alpha_bytes);
+    const auto front = hn::LoadDup128(d8, front_alpha);
+    const auto back = hn::LoadDup128(d8, back_alpha);
+    const auto zero = hn::Zero(d8);
+    const auto premultiplied = [&](hn::Vec<P8> values, hn::Vec<P8> alphas) {
+        return hn::BitCast(d16,
+                           halved(hn::MulHigh(hn::BitCast(PU16(), values), hn::BitCast(PU16(), alphas))));
     };
     // Two pixels of both rows (one block of `pair`), as two vectors.
-    const auto both = [&](hn::Vec<D8> pair, std::int16_t* to) {
+    const auto both = [&](hn::Vec<P8> pair, std::int16_t* to) {
         const auto values = hn::Or(pair, full_alpha);
-        store(premultiplied(hn::InterleaveLower(D8(), zero, values), hn::TableLookupBytesOr0(pair, front)),
-              to);
-        store(premultiplied(hn::InterleaveUpper(D8(), zero, values), hn::TableLookupBytesOr0(pair, back)),
-              to + lanes);
+        hn::StoreU(premultiplied(hn::InterleaveLower(d8, zero, values), hn::TableLookupBytesOr0(pair, front)),
+                   d16, to);
+        hn::StoreU(premultiplied(hn::InterleaveUpper(d8, zero, values), hn::TableLookupBytesOr0(pair, back)),
+                   d16, to + pair_lanes);
     };
     std::size_t x = 0;
     for (; x + chunk_pixels <= width; x += chunk_pixels) {
-        const auto a = hn::LoadU(D8(), first + x * 4);
-        const auto b = hn::LoadU(D8(), second + x * 4);
-        both(hn::InterleaveLower(D8(), a, b), out + x * 8);
-        both(hn::InterleaveUpper(D8(), a, b), out + x * 8 + 2 * lanes);
+        hwy::Prefetch(first + x * 4 + 1024);
+        hwy::Prefetch(second + x * 4 + 1024);
+        const auto a = hn::LoadU(d8, first + x * 4);
+        const auto b = hn::LoadU(d8, second + x * 4);
+        both(hn::InterleaveLower(d8, a, b), out + x * 8);
+        both(hn::InterleaveUpper(d8, a, b), out + x * 8 + 2 * pair_lanes);
     }
     portable().premultiply_pair(first + x * 4, second + x * 4, out + x * 8, width - x);
 }
@@ -343,23 +351,25 @@ void vertical(const std::int16_t* const* rows, const std::int16_t* weights, std:
 
 // One multiply-add per vector of a pair row gives the sums of its two taps,
 // for one pixel per block. The four vectors of a chunk hold pixels 0 to 3
-// and, in their second blocks, 4 to 7: packed two and two within blocks,
-// they give pixels 0-1 and 2-3 in the first blocks, which two block moves
-// put in order. Up to six pairs keep their
-// weights in registers (kPairs); taller filters (kPairs 0) take each pair's
-// weights as they go. Returns how many values it did.
+// and, in their further blocks, 4 to 7, 8 to 11 and 12 to 15: packed two
+// and two within blocks, they give pixels 0-1 and 2-3 in the first blocks
+// (4-5 and 6-7 in the second, ...), which block moves put in order. Up to
+// ten pairs (the filters of reductions to an eighth) keep their weights in
+// registers (kPairs); taller filters (kPairs 0) take each pair's weights as
+// they go. Returns how many values it did.
 template <std::size_t kPairs>
 std::size_t sum_pairs(const std::int16_t* const* pairs, const std::int16_t* weights, std::size_t pair_count,
                       std::int16_t* HWY_RESTRICT out, std::size_t count) {
-    const D32 d32;
+    const P32 d32;
+    const W16 d16;
     // The rounding half starts the sums.
     const auto half = hn::Set(d32, 1 << (weight_bits - 1));
     const auto weight_of = [&](std::size_t j) {
         std::int32_t pair;
         std::memcpy(&pair, weights + j * 2, sizeof pair);
-        return hn::BitCast(D16(), hn::Set(d32, pair));
+        return hn::BitCast(d16, hn::Set(d32, pair));
     };
-    V16 kept[kPairs == 0 ? 1 : kPairs];
+    hn::Vec<W16> kept[kPairs == 0 ? 1 : kPairs];
     if constexpr (kPairs > 0)
         for (std::size_t j = 0; j < kPairs; ++j)
             kept[j] = weight_of(j);
@@ -367,25 +377,35 @@ std::size_t sum_pairs(const std::int16_t* const* pairs, const std::int16_t* weig
     constexpr std::size_t chunk = chunk_pixels * 4; // values of the output
     std::size_t i = 0;
     for (; i + chunk <= count; i += chunk) {
-        V32 sum[4] = {half, half, half, half};
-        V32 unused[4] = {hn::Zero(d32), hn::Zero(d32), hn::Zero(d32), hn::Zero(d32)};
+        hn::Vec<P32> sum[4] = {half, half, half, half};
+        hn::Vec<P32> unused[4] = {hn::Zero(d32), hn::Zero(d32), hn::Zero(d32), hn::Zero(d32)};
         for (std::size_t j = 0; j < n; ++j) {
             const auto weight = kPairs > 0 ? kept[j] : weight_of(j);
             for (std::size_t k = 0; k < 4; ++k)
-                sum[k] = hn::ReorderWidenMulAccumulate(d32, load(pairs[j] + i * 2 + k * lanes), weight,
-                                                       sum[k], unused[k]);
+                sum[k] = hn::ReorderWidenMulAccumulate(d32, hn::LoadU(d16, pairs[j] + i * 2 + k * pair_lanes),
+                                                       weight, sum[k], unused[k]);
         }
-        V16 packed[2];
+        hn::Vec<W16> packed[2];
         for (std::size_t k = 0; k < 2; ++k)
             packed[k] = hn::ReorderDemote2To(
-                D16(), hn::ShiftRight<weight_bits>(hn::RearrangeToOddPlusEven(sum[2 * k], unused[2 * k])),
+                d16, hn::ShiftRight<weight_bits>(hn::RearrangeToOddPlusEven(sum[2 * k], unused[2 * k])),
                 hn::ShiftRight<weight_bits>(hn::RearrangeToOddPlusEven(sum[2 * k + 1], unused[2 * k + 1])));
-        if constexpr (lanes == 16) {
-            store(hn::ConcatLowerLower(D16(), packed[1], packed[0]), out + i);
-            store(hn::ConcatUpperUpper(D16(), packed[1], packed[0]), out + i + lanes);
+        if constexpr (pair_lanes == 32) {
+            // Blocks 0 and 1 of both, then 2 and 3, each put in the order
+            // first's, second's, first's, second's.
+            const hn::Repartition<std::uint64_t, W16> d64;
+            alignas(64) static constexpr std::uint64_t order[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+            const auto in_order = hn::SetTableIndices(d64, order);
+            const auto front = hn::BitCast(d64, hn::ConcatLowerLower(d16, packed[1], packed[0]));
+            const auto back = hn::BitCast(d64, hn::ConcatUpperUpper(d16, packed[1], packed[0]));
+            hn::StoreU(hn::BitCast(d16, hn::TableLookupLanes(front, in_order)), d16, out + i);
+            hn::StoreU(hn::BitCast(d16, hn::TableLookupLanes(back, in_order)), d16, out + i + pair_lanes);
+        } else if constexpr (pair_lanes == 16) {
+            hn::StoreU(hn::ConcatLowerLower(d16, packed[1], packed[0]), d16, out + i);
+            hn::StoreU(hn::ConcatUpperUpper(d16, packed[1], packed[0]), d16, out + i + pair_lanes);
         } else {
-            store(packed[0], out + i);
-            store(packed[1], out + i + lanes);
+            hn::StoreU(packed[0], d16, out + i);
+            hn::StoreU(packed[1], d16, out + i + pair_lanes);
         }
     }
     return i;
@@ -393,9 +413,10 @@ std::size_t sum_pairs(const std::int16_t* const* pairs, const std::int16_t* weig
 
 void vertical_pairs(const std::int16_t* const* pairs, const std::int16_t* weights, std::uint32_t pair_count,
                     std::int16_t* HWY_RESTRICT out, std::size_t count) {
-    // The filters of up to six pairs have their count built in.
+    // The filters of up to ten pairs have their count built in.
     constexpr decltype(&sum_pairs<0>) by_count[] = {sum_pairs<0>, sum_pairs<1>, sum_pairs<2>, sum_pairs<3>,
-                                                    sum_pairs<4>, sum_pairs<5>, sum_pairs<6>};
+                                                    sum_pairs<4>, sum_pairs<5>, sum_pairs<6>, sum_pairs<7>,
+                                                    sum_pairs<8>, sum_pairs<9>, sum_pairs<10>};
     std::size_t i =
         by_count[pair_count < std::size(by_count) ? pair_count : 0](pairs, weights, pair_count, out, count);
     for (; i < count; ++i) {
