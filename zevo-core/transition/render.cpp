@@ -63,7 +63,12 @@ void render(const Transition& t, const RgbaImage& from, const RgbaImage& to, flo
         break;
     }
     case TransitionKind::Zoom: {
-        const Zoom zoom = make_zoom(t, w, h, s); // built here, before any worker starts
+        // Built here, before any worker starts; each rendering thread keeps
+        // the lists' memory from one step to the next. The workers see them
+        // through the reference (by its name they would see their own).
+        thread_local Zoom kept;
+        Zoom& zoom = kept;
+        make_zoom(zoom, t, w, h, s);
         in_bands([&](std::uint32_t r0, std::uint32_t n) { zoom_rows(p, zoom, r0, n); });
         break;
     }

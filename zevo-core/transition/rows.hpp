@@ -86,6 +86,8 @@ struct Zoom {
     float s;
 };
 Zoom make_zoom(const Transition& t, std::uint32_t w, std::uint32_t h, float s);
+// The same into `zoom`, whose lists keep their memory from the last step.
+void make_zoom(Zoom& zoom, const Transition& t, std::uint32_t w, std::uint32_t h, float s);
 void zoom_rows(const Pictures& p, const Zoom& zoom, std::uint32_t first_row, std::uint32_t row_count);
 
 void bars(const Pictures& p, const Transition& t, float s);

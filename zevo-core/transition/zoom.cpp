@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zevo::transition::detail {
@@ -25,47 +26,55 @@ template <typename Put> void axis_taps(std::uint32_t size, float g, Put put) {
     }
 }
 
-std::vector<Tap> row_taps(std::uint32_t size, float g, std::uint32_t stride) {
-    std::vector<Tap> taps(size);
+void row_taps(std::vector<Tap>& taps, std::uint32_t size, float g, std::uint32_t stride) {
+    taps.resize(size);
     axis_taps(size, g, [&](std::uint32_t i, std::uint32_t i0, std::uint32_t i1, float f) {
         taps[i] = {i0 * stride, i1 * stride, f};
     });
-    return taps;
 }
 
-ZoomColumns column_taps(std::uint32_t size, float g) {
-    ZoomColumns taps{std::vector<std::int32_t>(size), std::vector<std::int32_t>(size),
-                     std::vector<float>(size)};
+void column_taps(ZoomColumns& taps, std::uint32_t size, float g) {
+    taps.first.resize(size);
+    taps.second.resize(size);
+    taps.fraction.resize(size);
     axis_taps(size, g, [&](std::uint32_t i, std::uint32_t i0, std::uint32_t i1, float f) {
         taps.first[i] = static_cast<std::int32_t>(i0);
         taps.second[i] = static_cast<std::int32_t>(i1);
         taps.fraction[i] = f;
     });
-    return taps;
 }
 
 } // namespace
 
-Zoom make_zoom(const Transition& t, std::uint32_t w, std::uint32_t h, float s) {
+void make_zoom(Zoom& zoom, const Transition& t, std::uint32_t w, std::uint32_t h, float s) {
     float f = std::clamp(t.zoom_amount, 1.05f, 4.0f);
     if (t.zoom_mode == ZoomMode::Out)
         f = 1.0f / f;
     const float g_from = 1.0f + (f - 1.0f) * s;
     const float g_to = f + (1.0f - f) * s;
     const std::uint32_t row_stride = w * 4;
-    return {column_taps(w, g_from), column_taps(w, g_to), row_taps(h, g_from, row_stride),
-            row_taps(h, g_to, row_stride), s};
+    column_taps(zoom.from_columns, w, g_from);
+    column_taps(zoom.to_columns, w, g_to);
+    row_taps(zoom.from_rows, h, g_from, row_stride);
+    row_taps(zoom.to_rows, h, g_to, row_stride);
+    zoom.s = s;
+}
+
+Zoom make_zoom(const Transition& t, std::uint32_t w, std::uint32_t h, float s) {
+    Zoom zoom;
+    make_zoom(zoom, t, w, h, s);
+    return zoom;
 }
 
 namespace {
 
 // The source rows of one picture sampled across, kept while the next output
-// rows still read them: two slots, each holding one source row's planes.
+// rows still read them: two slots, each holding one source row's planes
+// (6 x width floats at `planes`).
 class AcrossRows {
 public:
-    AcrossRows(const RgbaImage& picture, const ZoomColumns& columns)
-        : picture_(picture), columns_(columns), width_(picture.width),
-          planes_(static_cast<std::size_t>(width_) * 6) {}
+    AcrossRows(const RgbaImage& picture, const ZoomColumns& columns, float* planes)
+        : picture_(picture), columns_(columns), width_(picture.width), planes_(planes) {}
 
     // The planes of the source row at byte offset `row`, not evicting `keep`.
     kernels::Planes get(std::uint32_t row, std::uint32_t keep) {
@@ -87,22 +96,37 @@ public:
 
 private:
     kernels::Planes planes(int k) {
-        float* base = planes_.data() + static_cast<std::size_t>(k) * 3 * width_;
+        float* base = planes_ + static_cast<std::size_t>(k) * 3 * width_;
         return {{base, base + width_, base + 2 * static_cast<std::size_t>(width_)}};
     }
 
     const RgbaImage& picture_;
     const ZoomColumns& columns_;
     std::uint32_t width_;
-    std::vector<float> planes_;
+    float* planes_;
     std::uint32_t row_[2] = {UINT32_MAX, UINT32_MAX};
 };
+
+// The planes of both pictures, kept by each thread from one step to the
+// next: a fresh buffer each step costs more in page faults and clearing than
+// the sampling that fills it.
+float* plane_buffer(std::size_t floats) {
+    thread_local std::unique_ptr<float[]> buffer;
+    thread_local std::size_t size = 0;
+    if (size < floats) {
+        buffer = std::make_unique_for_overwrite<float[]>(floats);
+        size = floats;
+    }
+    return buffer.get();
+}
 
 } // namespace
 
 void zoom_rows(const Pictures& p, const Zoom& zoom, std::uint32_t first_row, std::uint32_t row_count) {
-    AcrossRows from(p.from, zoom.from_columns);
-    AcrossRows to(p.to, zoom.to_columns);
+    const std::size_t width = p.to.width;
+    float* planes = plane_buffer(width * 12);
+    AcrossRows from(p.from, zoom.from_columns, planes);
+    AcrossRows to(p.to, zoom.to_columns, planes + width * 6);
     for (std::uint32_t y = first_row; y < first_row + row_count; ++y) {
         const Tap& f = zoom.from_rows[y];
         const Tap& t = zoom.to_rows[y];
