@@ -148,41 +148,75 @@ struct PlaneSet {
     std::vector<float> data;
 };
 
-TEST(TransitionKernels, ZoomStepsMatchTheirPlainLoops) {
+// One output row with its source rows sampled on the way, against the plain
+// steps: every choice of rows still to sample, the same source row above
+// and below (one slot for both), and column spreads from enlarged to below
+// half size (and random columns, which take gathers).
+TEST(TransitionKernels, ZoomRowsMatchTheirPlainSteps) {
+    struct Picture {
+        std::vector<std::uint8_t> upper, lower;
+        Taps taps;
+        PlaneSet slots[2];
+    };
     zevo::testing::on_every_target([&](std::int64_t) {
         for (const std::size_t width : widths) {
-            const auto rows = random_bytes(width * 4, 4);
             const auto w = static_cast<std::int32_t>(width);
             for (const float g : {0.0f, 1.0f, 1.3f, 3.9f, 0.4f, 0.55f, 0.75f}) {
-                const Taps taps = taps_of(width, g, 5);
-                const kn::ZoomSide side{
-                    nullptr, nullptr, w, 0.0f, taps.first.data(), taps.second.data(), taps.fraction.data()};
-                PlaneSet plain(width);
-                PlaneSet fast(width);
-                kn::zoom_across_plain(rows.data(), side, plain.planes(), width);
-                kn::zoom_across(rows.data(), side, fast.planes(), width);
-                EXPECT_EQ(fast.data, plain.data) << "across: width " << width << " scale " << g;
-            }
-            // Rows sampled across of both pictures, mixed down and together.
-            std::vector<PlaneSet> sampled;
-            for (std::uint32_t k = 0; k < 4; ++k) {
-                sampled.emplace_back(width);
-                const Taps taps = taps_of(width, 1.0f + static_cast<float>(k) / 3.0f, 10 + k);
-                const auto source = random_bytes(width * 4, 20 + k);
-                kn::zoom_across_plain(
-                    source.data(),
-                    {nullptr, nullptr, w, 0.0f, taps.first.data(), taps.second.data(), taps.fraction.data()},
-                    sampled.back().planes(), width);
-            }
-            for (const float fy : {0.0f, 0.25f, 0.99999994f}) {
-                const kn::ZoomRows from{sampled[0].planes(), sampled[1].planes(), fy};
-                const kn::ZoomRows to{sampled[2].planes(), sampled[3].planes(), 1.0f - fy};
-                for (const float s : weights) {
-                    std::vector<std::uint8_t> plain(width * 4);
-                    std::vector<std::uint8_t> fast(width * 4);
-                    kn::zoom_down_plain(from, to, s, plain.data(), width);
-                    kn::zoom_down(from, to, s, fast.data(), width);
-                    EXPECT_EQ(fast, plain) << "down: width " << width << " row " << fy << " s " << s;
+                std::vector<Picture> pictures;
+                for (std::uint32_t k = 0; k < 2; ++k)
+                    pictures.push_back({random_bytes(width * 4, 4 + k),
+                                        random_bytes(width * 4, 6 + k),
+                                        taps_of(width, k == 0 ? g : 1.0f / (g + 0.5f), 5 + k),
+                                        {PlaneSet(width), PlaneSet(width)}});
+                // Which rows are sampled: 0 none, 1 the upper, 2 both, 3 one row for both.
+                for (int sampled = 0; sampled < 4; ++sampled) {
+                    const auto source = [&](Picture& p, std::vector<float>(&kept)[2], float fraction) {
+                        for (int k = 0; k < 2; ++k)
+                            p.slots[k].data = kept[k];
+                        const kn::ZoomSide columns{nullptr,
+                                                   nullptr,
+                                                   w,
+                                                   0.0f,
+                                                   p.taps.first.data(),
+                                                   p.taps.second.data(),
+                                                   p.taps.fraction.data()};
+                        kn::ZoomSource s{{nullptr, nullptr},
+                                         {p.slots[0].planes(), p.slots[1].planes()},
+                                         columns,
+                                         fraction};
+                        if (sampled >= 1)
+                            s.sample[0] = p.upper.data();
+                        if (sampled == 2)
+                            s.sample[1] = p.lower.data();
+                        if (sampled == 3)
+                            s.planes[1] = s.planes[0];
+                        return s;
+                    };
+                    std::vector<float> kept[2][2];
+                    for (int k = 0; k < 2; ++k)
+                        for (int slot = 0; slot < 2; ++slot) {
+                            kept[k][slot].resize(width * 3);
+                            for (std::size_t i = 0; i < kept[k][slot].size(); ++i)
+                                kept[k][slot][i] = static_cast<float>((i * 7 + slot * 13 + k) % 256);
+                        }
+                    for (const float s : {0.0f, 0.37f, 1.0f}) {
+                        std::vector<std::uint8_t> plain(width * 4), fast(width * 4);
+                        kn::zoom_sampled_row_plain(source(pictures[0], kept[0], 0.25f),
+                                                   source(pictures[1], kept[1], 0.99999994f), s, plain.data(),
+                                                   width);
+                        const std::vector<float> plain_planes[2][2] = {
+                            {pictures[0].slots[0].data, pictures[0].slots[1].data},
+                            {pictures[1].slots[0].data, pictures[1].slots[1].data}};
+                        kn::zoom_sampled_row(source(pictures[0], kept[0], 0.25f),
+                                             source(pictures[1], kept[1], 0.99999994f), s, fast.data(),
+                                             width);
+                        EXPECT_EQ(fast, plain)
+                            << "width " << width << " scale " << g << " rows " << sampled << " s " << s;
+                        for (int k = 0; k < 2; ++k)
+                            for (int slot = 0; slot < 2; ++slot)
+                                EXPECT_EQ(pictures[k].slots[slot].data, plain_planes[k][slot])
+                                    << "planes: width " << width << " scale " << g << " rows " << sampled;
+                    }
                 }
             }
         }

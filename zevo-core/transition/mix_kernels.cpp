@@ -200,74 +200,70 @@ HWY_INLINE Pair Neighbours(const std::uint32_t* HWY_RESTRICT px, const ZoomSide&
     return Pair{hn::GatherIndex(du, px, c0), hn::GatherIndex(du, px, c1)};
 }
 
-void ZoomAcross(const std::uint8_t* HWY_RESTRICT row, const ZoomSide& side, const Planes& out,
-                std::size_t n) {
+// The red, green and blue of one picture's source row at the columns from
+// x: sampled across now, and kept in its planes for the next output rows,
+// when the row is still to be sampled; else read from its planes.
+struct Rgb3 {
+    hn::Vec<DF> c[3];
+};
+HWY_INLINE Rgb3 SourceRow(const std::uint8_t* sample, const ZoomSide& columns, const Planes& planes,
+                          std::size_t x) {
     const DF df;
-    const std::size_t lanes = hn::Lanes(df);
-    // Copies, so that the pointers stay in registers while the planes are written.
-    const ZoomSide columns = side;
-    float* HWY_RESTRICT red = out.c[0];
-    float* HWY_RESTRICT green = out.c[1];
-    float* HWY_RESTRICT blue = out.c[2];
-    const auto* px = reinterpret_cast<const std::uint32_t*>(row);
-    std::size_t x = 0;
-    for (; x + lanes <= n; x += lanes) {
-        // The same columns two rows further down, which are sampled soon
-        // after: fetched now, they are in the cache when their turn comes,
-        // where the sampling waited on memory for a third of its time.
-        hwy::Prefetch(px + columns.first[x] + 2 * columns.width);
-        hwy::Prefetch(px + columns.second[x + lanes - 1] + 2 * columns.width);
-        const Pair p = Neighbours(px, columns, x);
-        const auto fx = hn::LoadU(df, columns.fraction + x);
-        hn::StoreU(Lerp(Channel<0>(p.a), Channel<0>(p.b), fx), df, red + x);
-        hn::StoreU(Lerp(Channel<1>(p.a), Channel<1>(p.b), fx), df, green + x);
-        hn::StoreU(Lerp(Channel<2>(p.a), Channel<2>(p.b), fx), df, blue + x);
+    Rgb3 v;
+    if (sample == nullptr) {
+        for (int c = 0; c < 3; ++c)
+            v.c[c] = hn::LoadU(df, planes.c[c] + x);
+        return v;
     }
-    ZoomSide rest = side;
-    rest.first += x;
-    rest.second += x;
-    rest.fraction += x;
-    zoom_across_plain(row, rest, Planes{{red + x, green + x, blue + x}}, n - x);
+    const auto* px = reinterpret_cast<const std::uint32_t*>(sample);
+    // The same columns two rows further down, which are sampled soon
+    // after: fetched now, they are in the cache when their turn comes,
+    // where the sampling waited on memory for a third of its time.
+    hwy::Prefetch(px + columns.first[x] + 2 * columns.width);
+    hwy::Prefetch(px + columns.second[x + hn::Lanes(df) - 1] + 2 * columns.width);
+    const Pair p = Neighbours(px, columns, x);
+    const auto fx = hn::LoadU(df, columns.fraction + x);
+    v.c[0] = Lerp(Channel<0>(p.a), Channel<0>(p.b), fx);
+    v.c[1] = Lerp(Channel<1>(p.a), Channel<1>(p.b), fx);
+    v.c[2] = Lerp(Channel<2>(p.a), Channel<2>(p.b), fx);
+    for (int c = 0; c < 3; ++c)
+        hn::StoreU(v.c[c], df, planes.c[c] + x);
+    return v;
 }
 
-template <int kChannel>
-HWY_INLINE hn::Vec<DU> DownChannel(const ZoomRows& from, const ZoomRows& to, hn::Vec<DF> s, std::size_t x) {
-    const DF df;
-    const auto old_picture = Lerp(hn::LoadU(df, from.upper.c[kChannel] + x),
-                                  hn::LoadU(df, from.lower.c[kChannel] + x), hn::Set(df, from.row_fraction));
-    const auto new_picture = Lerp(hn::LoadU(df, to.upper.c[kChannel] + x),
-                                  hn::LoadU(df, to.lower.c[kChannel] + x), hn::Set(df, to.row_fraction));
-    // Both samples lie within 0..255, as bytes do (each is a mix of bytes).
-    const auto mixed = Mix(old_picture, new_picture, s);
-    return hn::ShiftLeft<kChannel * 8>(hn::BitCast(DU(), WholePart(mixed)));
-}
-
-void ZoomDown(const ZoomRows& from, const ZoomRows& to, float s, std::uint8_t* HWY_RESTRICT out,
-              std::size_t n) {
+void ZoomSampledRow(const ZoomSource& from, const ZoomSource& to, float s, std::uint8_t* HWY_RESTRICT out,
+                    std::size_t n) {
     const DU du;
     const DF df;
     const std::size_t lanes = hn::Lanes(du);
     const auto weight = hn::Set(df, s);
     const auto opaque = hn::Set(du, 0xFF000000u);
-    // Copies, so that the row pointers stay in registers while `out` is written.
-    const ZoomRows old_rows = from;
-    const ZoomRows new_rows = to;
+    // Copies, so that the pointers stay in registers while `out` is written.
+    const ZoomSource old_rows = from;
+    const ZoomSource new_rows = to;
+    const auto old_fraction = hn::Set(df, from.row_fraction);
+    const auto new_fraction = hn::Set(df, to.row_fraction);
     std::size_t x = 0;
     for (; x + lanes <= n; x += lanes) {
-        auto pixels = hn::Or(opaque, DownChannel<0>(old_rows, new_rows, weight, x));
-        pixels = hn::Or(pixels, DownChannel<1>(old_rows, new_rows, weight, x));
-        pixels = hn::Or(pixels, DownChannel<2>(old_rows, new_rows, weight, x));
+        // The upper rows first: a lower row that is the same source row
+        // reads what the upper one has just stored (the planes may alias).
+        const Rgb3 old_upper = SourceRow(old_rows.sample[0], old_rows.columns, old_rows.planes[0], x);
+        const Rgb3 old_lower = SourceRow(old_rows.sample[1], old_rows.columns, old_rows.planes[1], x);
+        const Rgb3 new_upper = SourceRow(new_rows.sample[0], new_rows.columns, new_rows.planes[0], x);
+        const Rgb3 new_lower = SourceRow(new_rows.sample[1], new_rows.columns, new_rows.planes[1], x);
+        auto pixels = opaque;
+        for (int c = 0; c < 3; ++c) {
+            const auto old_picture = Lerp(old_upper.c[c], old_lower.c[c], old_fraction);
+            const auto new_picture = Lerp(new_upper.c[c], new_lower.c[c], new_fraction);
+            // Both samples lie within 0..255, as bytes do (each is a mix of bytes).
+            const auto mixed = hn::BitCast(du, WholePart(Mix(old_picture, new_picture, weight)));
+            pixels = hn::Or(pixels, c == 0   ? mixed
+                                    : c == 1 ? hn::ShiftLeft<8>(mixed)
+                                             : hn::ShiftLeft<16>(mixed));
+        }
         hn::StoreU(pixels, du, reinterpret_cast<std::uint32_t*>(out + x * 4));
     }
-    auto moved = [x](const ZoomRows& r) {
-        ZoomRows m = r;
-        for (int c = 0; c < 3; ++c) {
-            m.upper.c[c] += x;
-            m.lower.c[c] += x;
-        }
-        return m;
-    };
-    zoom_down_plain(moved(from), moved(to), s, out + x * 4, n - x);
+    zoom_sampled_row_plain(from, to, s, out, n, x);
 }
 
 } // namespace HWY_NAMESPACE
@@ -280,8 +276,7 @@ namespace zevo::transition::kernels {
 HWY_EXPORT(MixBytes);
 HWY_EXPORT(MixBytesEach);
 HWY_EXPORT(MixColour);
-HWY_EXPORT(ZoomAcross);
-HWY_EXPORT(ZoomDown);
+HWY_EXPORT(ZoomSampledRow);
 
 void mix_bytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t n, float w) {
     HWY_DYNAMIC_DISPATCH(MixBytes)(a, b, out, n, w);
@@ -297,12 +292,9 @@ void mix_colour(const std::uint8_t* picture, const float* colour, bool towards_c
     HWY_DYNAMIC_DISPATCH(MixColour)(picture, colour, towards_colour, out, n, w);
 }
 
-void zoom_across(const std::uint8_t* row, const ZoomSide& side, const Planes& out, std::size_t n) {
-    HWY_DYNAMIC_DISPATCH(ZoomAcross)(row, side, out, n);
-}
-
-void zoom_down(const ZoomRows& from, const ZoomRows& to, float s, std::uint8_t* out, std::size_t n) {
-    HWY_DYNAMIC_DISPATCH(ZoomDown)(from, to, s, out, n);
+void zoom_sampled_row(const ZoomSource& from, const ZoomSource& to, float s, std::uint8_t* out,
+                      std::size_t n) {
+    HWY_DYNAMIC_DISPATCH(ZoomSampledRow)(from, to, s, out, n);
 }
 
 } // namespace zevo::transition::kernels

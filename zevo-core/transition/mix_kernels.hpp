@@ -47,10 +47,10 @@ void zoom_row_plain(const ZoomSide& from, const ZoomSide& to, float s, std::uint
 // The red, green and blue planes of one source row sampled across at the
 // side's columns: a + (b - a) * fraction, unrounded. Neighbouring output rows
 // mostly read the same source rows, so this is done once per source row.
+// (The side's rows and row fraction are not read.)
 struct Planes {
     float* c[3];
 };
-void zoom_across(const std::uint8_t* row, const ZoomSide& side, const Planes& out, std::size_t n);
 void zoom_across_plain(const std::uint8_t* row, const ZoomSide& side, const Planes& out, std::size_t n);
 
 // The rows of both pictures sampled across, mixed down by each side's row
@@ -59,7 +59,24 @@ struct ZoomRows {
     Planes upper, lower;
     float row_fraction;
 };
-void zoom_down(const ZoomRows& from, const ZoomRows& to, float s, std::uint8_t* out, std::size_t n);
 void zoom_down_plain(const ZoomRows& from, const ZoomRows& to, float s, std::uint8_t* out, std::size_t n);
+
+// Both steps for one output row, the sampling of the source rows it needs
+// still folded in: per picture the planes of its upper and lower source
+// rows, for each the source row still to be sampled into them (null: they
+// hold it already), the columns and the share of the lower row. The bytes
+// and the planes are those of zoom_across_plain into the planes of each
+// row to sample, the upper first, then zoom_down_plain; the plain form does
+// exactly that, for the pixels from `first` on.
+struct ZoomSource {
+    const std::uint8_t* sample[2];
+    Planes planes[2];
+    ZoomSide columns;
+    float row_fraction;
+};
+void zoom_sampled_row(const ZoomSource& from, const ZoomSource& to, float s, std::uint8_t* out,
+                      std::size_t n);
+void zoom_sampled_row_plain(const ZoomSource& from, const ZoomSource& to, float s, std::uint8_t* out,
+                            std::size_t n, std::size_t first = 0);
 
 } // namespace zevo::transition::kernels

@@ -74,24 +74,31 @@ namespace {
 class AcrossRows {
 public:
     AcrossRows(const RgbaImage& picture, const ZoomColumns& columns, float* planes)
-        : picture_(picture), columns_(columns), width_(picture.width), planes_(planes) {}
+        : picture_(picture), width_(picture.width), planes_(planes),
+          columns_{nullptr,
+                   nullptr,
+                   static_cast<std::int32_t>(width_),
+                   0.0f,
+                   columns.first.data(),
+                   columns.second.data(),
+                   columns.fraction.data()} {}
 
-    // The planes of the source row at byte offset `row`, not evicting `keep`.
-    kernels::Planes get(std::uint32_t row, std::uint32_t keep) {
-        for (int k = 0; k < 2; ++k)
-            if (row_[k] == row)
-                return planes(k);
-        const int k = row_[0] == keep ? 1 : 0;
-        row_[k] = row;
-        const kernels::ZoomSide side{nullptr,
-                                     nullptr,
-                                     static_cast<std::int32_t>(width_),
-                                     0.0f,
-                                     columns_.first.data(),
-                                     columns_.second.data(),
-                                     columns_.fraction.data()};
-        kernels::zoom_across(picture_.pixels.data() + row, side, planes(k), width_);
-        return planes(k);
+    // The two source rows of an output row (byte offsets in the tap): their
+    // slots' planes, and which of them are still to be sampled into them.
+    // A slot is taken over only when the other row of the pair is not in it.
+    kernels::ZoomSource rows(const Tap& tap) {
+        kernels::ZoomSource source{{nullptr, nullptr}, {}, columns_, tap.fraction};
+        const std::uint32_t wanted[2] = {tap.first, tap.second};
+        for (int i = 0; i < 2; ++i) {
+            int k = row_[0] == wanted[i] ? 0 : row_[1] == wanted[i] ? 1 : -1;
+            if (k < 0) {
+                k = row_[0] == wanted[1 - i] ? 1 : 0;
+                row_[k] = wanted[i];
+                source.sample[i] = picture_.pixels.data() + wanted[i];
+            }
+            source.planes[i] = planes(k);
+        }
+        return source;
     }
 
 private:
@@ -101,9 +108,9 @@ private:
     }
 
     const RgbaImage& picture_;
-    const ZoomColumns& columns_;
     std::uint32_t width_;
     float* planes_;
+    kernels::ZoomSide columns_;
     std::uint32_t row_[2] = {UINT32_MAX, UINT32_MAX};
 };
 
@@ -128,14 +135,9 @@ void zoom_rows(const Pictures& p, const Zoom& zoom, std::uint32_t first_row, std
     AcrossRows from(p.from, zoom.from_columns, planes);
     AcrossRows to(p.to, zoom.to_columns, planes + width * 6);
     for (std::uint32_t y = first_row; y < first_row + row_count; ++y) {
-        const Tap& f = zoom.from_rows[y];
-        const Tap& t = zoom.to_rows[y];
-        const kernels::Planes from_upper = from.get(f.first, f.second);
-        const kernels::Planes from_lower = from.get(f.second, f.first);
-        const kernels::Planes to_upper = to.get(t.first, t.second);
-        const kernels::Planes to_lower = to.get(t.second, t.first);
-        kernels::zoom_down({from_upper, from_lower, f.fraction}, {to_upper, to_lower, t.fraction}, zoom.s,
-                           p.out.pixel(0, y), p.to.width);
+        const kernels::ZoomSource old_rows = from.rows(zoom.from_rows[y]);
+        const kernels::ZoomSource new_rows = to.rows(zoom.to_rows[y]);
+        kernels::zoom_sampled_row(old_rows, new_rows, zoom.s, p.out.pixel(0, y), width);
     }
 }
 
@@ -189,6 +191,29 @@ void zoom_down_plain(const ZoomRows& from, const ZoomRows& to, float s, std::uin
         }
         out[x * 4 + 3] = 255;
     }
+}
+
+void zoom_sampled_row_plain(const ZoomSource& from, const ZoomSource& to, float s, std::uint8_t* out,
+                            std::size_t n, std::size_t first) {
+    if (first >= n)
+        return;
+    const std::size_t count = n - first;
+    const auto moved = [first](const Planes& p) {
+        return Planes{{p.c[0] + first, p.c[1] + first, p.c[2] + first}};
+    };
+    ZoomRows rows[2];
+    for (int p = 0; p < 2; ++p) {
+        const ZoomSource& source = p == 0 ? from : to;
+        ZoomSide columns = source.columns;
+        columns.first += first;
+        columns.second += first;
+        columns.fraction += first;
+        for (int k = 0; k < 2; ++k)
+            if (source.sample[k] != nullptr)
+                zoom_across_plain(source.sample[k], columns, moved(source.planes[k]), count);
+        rows[p] = {moved(source.planes[0]), moved(source.planes[1]), source.row_fraction};
+    }
+    zoom_down_plain(rows[0], rows[1], s, out + first * 4, count);
 }
 
 void zoom_row_plain(const ZoomSide& from, const ZoomSide& to, float s, std::uint8_t* out, std::size_t width) {
