@@ -1,13 +1,52 @@
-// The compact settings text that the update pass builds every 2 s on the UI
-// thread to tell by a hash whether anything changed: a document of 50 scenes
-// made from the templates, each with a few layers of different kinds, notes
-// and a parked scene set.
+// The hash of the compact settings text that the update pass takes every
+// 2 s on the UI thread to tell whether anything changed, and the text itself
+// for scale: a document of 50 scenes made from the templates, each with a
+// few layers of different kinds, notes and a parked scene set; beside them
+// the pretty text of the settings file. The compact ones count the
+// allocations of one round.
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/templates.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
+
+namespace {
+
+// Every allocation of the process is counted; the rounds read the count
+// before and after.
+std::atomic<std::size_t> allocations{0};
+
+void* counted(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return counted(size);
+}
+void* operator new[](std::size_t size) {
+    return counted(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -50,8 +89,41 @@ void BM_SerializeCompact(benchmark::State& state) {
     }
     state.counters["text_bytes"] = static_cast<double>(bytes);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    const std::size_t before = allocations.load();
+    std::string out;
+    c.serialize_compact(out);
+    state.counters["allocations"] = static_cast<double>(allocations.load() - before);
 }
 BENCHMARK(BM_SerializeCompact)->Unit(benchmark::kMicrosecond);
+
+// The pretty text the settings file holds, for scale: the writer's speed
+// over the same document.
+void BM_SerializePretty(benchmark::State& state) {
+    const zevo::AppConfig& c = document();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string out = c.serialize();
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["text_bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_SerializePretty)->Unit(benchmark::kMicrosecond);
+
+// What the update pass does: the text written straight into the hash.
+void BM_SettingsHash(benchmark::State& state) {
+    const zevo::AppConfig& c = document();
+    std::string text;
+    c.serialize_compact(text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(c.compact_hash());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    const std::size_t before = allocations.load();
+    benchmark::DoNotOptimize(c.compact_hash());
+    state.counters["allocations"] = static_cast<double>(allocations.load() - before);
+}
+BENCHMARK(BM_SettingsHash)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

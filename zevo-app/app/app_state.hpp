@@ -19,7 +19,6 @@
 #include "zevo-app/shell/hotkeys.hpp"
 #include "zevo-app/shell/threads.hpp"
 #include "zevo-app/shell/undo.hpp"
-#include "zevo-base/json/hash.hpp"
 #include "zevo-core/config/app_config.hpp"
 
 #include <memory>
@@ -41,10 +40,7 @@ inline bool flip(std::atomic<bool>& flag) {
 
 // The settings' compact JSON form hashed as the change check compares it.
 inline std::uint64_t settings_hash(const AppConfig& config) {
-    std::string bytes;
-    bytes.reserve(128);
-    config.serialize_compact(bytes);
-    return json::settings_hash(bytes);
+    return config.compact_hash();
 }
 
 struct App::State {

@@ -4,7 +4,6 @@
 #include "zevo-app/app/app_commands.hpp"
 #include "zevo-app/app/app_stream_slot.hpp"
 #include "zevo-app/app/stream_control.hpp"
-#include "zevo-base/json/hash.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/text.hpp"
 

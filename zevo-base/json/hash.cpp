@@ -1,65 +1,74 @@
 #include "zevo-base/json/hash.hpp"
 
 #include <bit>
+#include <cstring>
 
 namespace zevo::json {
 
-namespace {
+void SettingsHasher::round() {
+    v0_ += v1_;
+    v1_ = std::rotl(v1_, 13);
+    v1_ ^= v0_;
+    v0_ = std::rotl(v0_, 32);
+    v2_ += v3_;
+    v3_ = std::rotl(v3_, 16);
+    v3_ ^= v2_;
+    v0_ += v3_;
+    v3_ = std::rotl(v3_, 21);
+    v3_ ^= v0_;
+    v2_ += v1_;
+    v1_ = std::rotl(v1_, 17);
+    v1_ ^= v2_;
+    v2_ = std::rotl(v2_, 32);
+}
 
-struct SipState {
-    std::uint64_t v0 = 0x736f6d6570736575ULL;
-    std::uint64_t v1 = 0x646f72616e646f6dULL;
-    std::uint64_t v2 = 0x6c7967656e657261ULL;
-    std::uint64_t v3 = 0x7465646279746573ULL;
+void SettingsHasher::block(std::uint64_t m) {
+    v3_ ^= m;
+    round();
+    v0_ ^= m;
+}
 
-    void round() {
-        v0 += v1;
-        v1 = std::rotl(v1, 13);
-        v1 ^= v0;
-        v0 = std::rotl(v0, 32);
-        v2 += v3;
-        v3 = std::rotl(v3, 16);
-        v3 ^= v2;
-        v0 += v3;
-        v3 = std::rotl(v3, 21);
-        v3 ^= v0;
-        v2 += v1;
-        v1 = std::rotl(v1, 17);
-        v1 ^= v2;
-        v2 = std::rotl(v2, 32);
+void SettingsHasher::take(std::string_view piece) {
+    // The keys are 0, so the initial state is the bare constants.
+    const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+    std::size_t n = piece.size();
+    length_ += n;
+    while (filled_ != 0 && n > 0) {
+        word_ |= std::uint64_t{*p++} << (8 * filled_);
+        --n;
+        if (++filled_ == 8) {
+            block(word_);
+            word_ = 0;
+            filled_ = 0;
+        }
     }
-    void block(std::uint64_t m) {
-        v3 ^= m;
-        round();
-        v0 ^= m;
+    // Whole blocks straight from the text, its bytes in little-endian order.
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t m;
+        std::memcpy(&m, p, 8);
+        if constexpr (std::endian::native == std::endian::big)
+            m = std::byteswap(m);
+        block(m);
     }
-};
+    for (; n > 0; --n, ++p)
+        word_ |= std::uint64_t{*p} << (8 * filled_++);
+}
 
-} // namespace
+std::uint64_t SettingsHasher::finish() {
+    const unsigned char end = 0xFF;
+    take(std::string_view(reinterpret_cast<const char*>(&end), 1));
+    block(word_ | (length_ << 56));
+    v2_ ^= 0xFF;
+    round();
+    round();
+    round();
+    return v0_ ^ v1_ ^ v2_ ^ v3_;
+}
 
 std::uint64_t settings_hash(std::string_view bytes) {
-    // The keys are 0, so the initial state is the bare constants.
-    SipState st;
-    const std::uint64_t length = bytes.size() + 1;
-    std::uint64_t word = 0;
-    int filled = 0;
-    auto feed = [&](unsigned char byte) {
-        word |= std::uint64_t{byte} << (8 * filled);
-        if (++filled == 8) {
-            st.block(word);
-            word = 0;
-            filled = 0;
-        }
-    };
-    for (char c : bytes)
-        feed(static_cast<unsigned char>(c));
-    feed(0xFF);
-    st.block(word | (length << 56));
-    st.v2 ^= 0xFF;
-    st.round();
-    st.round();
-    st.round();
-    return st.v0 ^ st.v1 ^ st.v2 ^ st.v3;
+    SettingsHasher hasher;
+    hasher.take(bytes);
+    return hasher.finish();
 }
 
 } // namespace zevo::json

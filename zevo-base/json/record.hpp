@@ -45,6 +45,7 @@ template <typename R, typename F, typename D, typename C = Codec<F>> struct Fiel
     F R::*member;
     Rule rule;
     D value;
+    bool plain_key = needs_no_escape(key); // written without looking for escapes
 };
 
 template <typename T> struct IsOptional : std::false_type {};
@@ -359,7 +360,10 @@ template <typename T> struct RecordCodec {
             using C = typename FieldT::FieldCodec;
             if (f.rule == Rule::ReadOnly)
                 return;
-            w.key(f.key);
+            if (f.plain_key)
+                w.plain_key(f.key);
+            else
+                w.key(f.key);
             if constexpr (detail::HoldsFloat<F>::value) {
                 // The stand-in for a non-finite number is the field's default.
                 if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(f.value)>, KeepInitialiser>) {

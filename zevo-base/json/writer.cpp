@@ -2,17 +2,80 @@
 
 #include "zevo-base/json/float_text.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace zevo::json {
 
+namespace {
+
+// The bytes that a JSON string cannot hold as they are.
+constexpr std::array<bool, 256> needs_escape = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c)
+        table[static_cast<std::size_t>(c)] = true;
+    table['"'] = true;
+    table['\\'] = true;
+    return table;
+}();
+
+// The length of the start of `text` that needs no escape: eight bytes at a
+// time while none of them does (a byte below 0x20, a quote or a backslash
+// sets the high bit of its place in the usual tests for such bytes), then
+// byte by byte.
+std::size_t plain_length(std::string_view text) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    const auto has_zero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t control = (word - ones * 0x20) & ~word & highs;
+        if ((control | has_zero(word ^ (ones * '"')) | has_zero(word ^ (ones * '\\'))) != 0)
+            break;
+    }
+    while (i < text.size() && !needs_escape[static_cast<unsigned char>(text[i])])
+        ++i;
+    return i;
+}
+
+// Appends `before`, `text` in quotes and `after` (each of those two a
+// character or none) in one step: the common case of a text without
+// escapes.
+void append_quoted(std::string& out, char before, std::string_view text, char after) {
+    const std::size_t at = out.size();
+    const std::size_t size = at + text.size() + 2 + (before != 0) + (after != 0);
+    out.resize_and_overwrite(size, [&](char* to, std::size_t) {
+        to += at;
+        if (before != 0)
+            *to++ = before;
+        *to++ = '"';
+        std::memcpy(to, text.data(), text.size());
+        to += text.size();
+        *to++ = '"';
+        if (after != 0)
+            *to = after;
+        return size;
+    });
+}
+
+} // namespace
+
 void write_quoted_str(std::string& out, std::string_view text, Escapes escapes) {
     static constexpr char hex[] = "0123456789abcdef";
+    const std::size_t plain = plain_length(text);
+    if (plain == text.size()) {
+        append_quoted(out, 0, text, 0);
+        return;
+    }
     out.push_back('"');
-    const char* p = text.data();
-    const char* end = p + text.size();
-    const char* run = p;
+    const char* p = text.data() + plain;
+    const char* end = text.data() + text.size();
+    const char* run = text.data();
     for (; p < end; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
         if (c >= 0x20 && c != '"' && c != '\\')
@@ -52,6 +115,13 @@ void write_quoted_str(std::string& out, std::string_view text, Escapes escapes) 
     out.push_back('"');
 }
 
+void Writer::flush() {
+    if (!sink_ || out_.empty())
+        return;
+    sink_->take(out_);
+    out_.clear(); // keeps the buffer
+}
+
 void Writer::newline_indent(std::size_t depth) {
     out_.push_back('\n');
     out_.append(depth * 2, ' ');
@@ -71,6 +141,36 @@ void Writer::before_value() {
 }
 
 void Writer::key(std::string_view k) {
+    if (plain_length(k) == k.size())
+        plain_key(k);
+    else
+        spelled_key(k);
+}
+
+void Writer::plain_key(std::string_view k) {
+    // The comma, the key and the colon go into the buffer in one step.
+    if (layout_ == Layout::Compact) {
+        const bool comma = !first_.back();
+        first_.back() = 0;
+        const std::size_t at = out_.size();
+        const std::size_t size = at + k.size() + 3 + (comma ? 1 : 0);
+        out_.resize_and_overwrite(size, [&](char* to, std::size_t) {
+            to += at;
+            if (comma)
+                *to++ = ',';
+            *to++ = '"';
+            for (const char c : k)
+                *to++ = c;
+            to[0] = '"';
+            to[1] = ':';
+            return size;
+        });
+        return;
+    }
+    spelled_key(k);
+}
+
+void Writer::spelled_key(std::string_view k) {
     if (layout_ == Layout::Pretty) {
         if (!first_.back())
             out_.push_back(',');

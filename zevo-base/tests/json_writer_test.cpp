@@ -1,15 +1,18 @@
 // The writer core: float and integer texts, the string escaper, the pretty
-// and compact layouts, records written from their descriptions, and the
-// round trip of a document that held a non-finite float.
+// and compact layouts, records written from their descriptions, the round
+// trip of a document that held a non-finite float, and the text handed to a
+// sink in pieces.
 #include "zevo-base/json/float_text.hpp"
 #include "zevo-base/json/json.hpp"
 #include "zevo-base/json/probe_types.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace zevo::json;
 
@@ -156,4 +159,43 @@ TEST(JsonWriter, NonFiniteFloatsNeverReachADocument) {
     EXPECT_EQ(back->gap, 4.0f);
     EXPECT_EQ(back->ratio, 0.5);
     EXPECT_EQ(back->pos, (std::pair{0.0f, 2.0f}));
+}
+
+// A writer with a sink hands over its text in pieces of a few kilobytes that
+// together are the text a writer without one makes, and keeps no more.
+TEST(JsonWriter, ASinkTakesTheWholeTextInPieces) {
+    struct Pieces : TextSink {
+        std::string text;
+        std::size_t count = 0;
+        std::size_t largest = 0;
+        void take(std::string_view piece) override {
+            text += piece;
+            ++count;
+            largest = std::max(largest, piece.size());
+        }
+    };
+    const auto write = [](Writer& w) {
+        w.begin_object();
+        w.key("names");
+        w.begin_array();
+        for (int i = 0; i < 2000; ++i)
+            w.string("name \"" + std::to_string(i) + "\"\n");
+        w.end_array();
+        w.key("end");
+        w.boolean(true);
+        w.end_object();
+    };
+    for (const Layout layout : {Layout::Compact, Layout::Pretty}) {
+        Writer whole(layout);
+        write(whole);
+        Pieces pieces;
+        Writer w(layout, Escapes::Short, pieces);
+        write(w);
+        EXPECT_LT(w.text().size(), 4096u + 64);
+        w.flush();
+        EXPECT_TRUE(w.text().empty());
+        EXPECT_EQ(pieces.text, whole.text());
+        EXPECT_GT(pieces.count, 5u);
+        EXPECT_LT(pieces.largest, 4096u + 64);
+    }
 }

@@ -1,5 +1,6 @@
 #include "zevo-core/config/app_config.hpp"
 
+#include "zevo-base/json/hash.hpp"
 #include "zevo-base/json/json.hpp"
 #include "zevo-core/config/app_config_json.hpp"
 #include "zevo-core/config/file.hpp"
@@ -72,6 +73,14 @@ std::string AppConfig::serialize() const {
 
 void AppConfig::serialize_compact(std::string& out) const {
     out += json::compact(*this);
+}
+
+std::uint64_t AppConfig::compact_hash() const {
+    json::SettingsHasher hasher;
+    json::Writer w(json::Layout::Compact, json::Escapes::Short, hasher);
+    json::write(w, *this);
+    w.flush();
+    return hasher.finish();
 }
 
 Result<void> AppConfig::save() const {

@@ -106,6 +106,9 @@ struct AppConfig {
     // `out`: a function of the document alone, for telling by a hash
     // whether anything written has changed. Cannot fail.
     void serialize_compact(std::string& out) const;
+    // json::settings_hash of that text, written straight into the hash a
+    // piece at a time: the periodic change check builds no copy of the text.
+    std::uint64_t compact_hash() const;
     // Replaces config.json atomically; on failure the old file stays.
     Result<void> save() const;
 

@@ -2,6 +2,7 @@
 // golden text of a new document, a full round trip of a document holding
 // every kind of layer, source, split arrangement and name-card trigger,
 // and the error texts.
+#include "zevo-base/json/hash.hpp"
 #include "zevo-base/json/json.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/app_config_json.hpp"
@@ -362,6 +363,22 @@ TEST(CompactSettingsText, SameBytesEveryTimeAndTheDocumentStaysAsItWas) {
     std::string out = "held";
     full.serialize_compact(out);
     EXPECT_EQ(out, "held" + first);
+}
+
+// The hash written straight from the settings is the hash of their compact
+// text, also for settings whose text spans many of the writer's pieces.
+TEST(CompactSettingsText, ItsHashNeedsNoCopyOfTheText) {
+    AppConfig many = everything();
+    for (int i = 0; i < 40; ++i) {
+        Profile scene = many.profiles.front();
+        scene.name = "Scene \"" + std::to_string(i) + "\"";
+        many.profiles.push_back(scene);
+    }
+    for (const AppConfig& c : {AppConfig{}, everything(), many}) {
+        const std::string text = compact_of(c);
+        EXPECT_EQ(c.compact_hash(), json::settings_hash(text)) << text.size() << " bytes";
+    }
+    EXPECT_GT(compact_of(many).size(), 40'000u);
 }
 
 TEST(CompactSettingsText, HasNoWhiteSpaceOutsideStrings) {
