@@ -1,8 +1,9 @@
 // The property inspector's per-frame cost over large settings (30 scenes
-// of 20 layers each, 100 sources): the copy of the whole settings that
-// every frame of the inspector takes for its undo step, and one headless
-// inspector frame with a Text layer selected, in Expert mode with every
-// section open.
+// of 20 layers each, 100 sources): the copy of the whole settings that a
+// frame with input takes for its undo step, the comparison with the kept
+// copy that replaces it while nothing changes, and one headless inspector
+// frame with a Text layer selected, in Expert mode with every section open,
+// without input and with the pointer moving.
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/editing.hpp"
 #include "zevo-app/app/testing/fake_parts.hpp"
@@ -57,6 +58,16 @@ void BM_SettingsCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsCopy)->Unit(benchmark::kMicrosecond);
 
+// What keeping the copy costs a frame instead: comparing it with settings
+// that are still the same.
+void BM_SettingsCompare(benchmark::State& state) {
+    const AppConfig config = large_settings();
+    const AppConfig kept = config;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kept == config);
+}
+BENCHMARK(BM_SettingsCompare)->Unit(benchmark::kMicrosecond);
+
 struct Bench : bench::HeadlessApp {
     Bench() : HeadlessApp("inspector-bench", large_settings) {
         const Layer& text = app->config().active_profile_ref().layers.front();
@@ -80,6 +91,22 @@ void BM_InspectorFrame(benchmark::State& state) {
     state.counters["layers"] = 600;
 }
 BENCHMARK(BM_InspectorFrame)->Unit(benchmark::kMicrosecond);
+
+// The same with input every frame: the pointer moves over the stage,
+// away from the inspector, which changes nothing.
+void BM_InspectorFrameWithInput(benchmark::State& state) {
+    Bench bench;
+    bench.frame();
+    bench.frame();
+    float x = 100;
+    for (auto _ : state) {
+        x = x == 100 ? 101 : 100;
+        bench.h.move_to({x, 700});
+        bench.frame();
+    }
+    state.counters["layers"] = 600;
+}
+BENCHMARK(BM_InspectorFrameWithInput)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 BENCHMARK_MAIN();

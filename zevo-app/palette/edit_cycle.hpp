@@ -1,5 +1,7 @@
 // The one way the inspector's edits become undo steps: before the editors
-// draw, a copy of the whole settings; after them, when they changed
+// draw, a copy of the whole settings (the last cycle's copy serves again
+// while the settings still equal it, so that frames whose input changes
+// nothing make no copy); after them, when they changed
 // something and the selection is still the element drawn, that copy goes
 // onto the undo stack as "palette-edit" (quick edits of the same element
 // merge into one step, of two elements stay two) and the scene is

@@ -114,6 +114,25 @@ TEST_F(InspectorTest, AnEditIsOneStepPublishedAndSaved) {
     EXPECT_FLOAT_EQ(app->config().background_threshold, before);
 }
 
+// Frames whose input changes nothing keep their copy of the settings for
+// the next; a change made elsewhere in between is still part of what the
+// next edit's undo step brings back.
+TEST_F(InspectorTest, AnUndoStepBringsBackTheSettingsOfItsOwnFrame) {
+    start();
+    select(logo);
+    frames(3);
+    app->config_mut().profiles[0].layers[1].name = "Renamed elsewhere";
+    const float before = app->config().background_threshold;
+    edits = true;
+    frame();
+    edits = false;
+    frame();
+    ASSERT_EQ(app->undo_count(), 1u);
+    app->undo();
+    EXPECT_EQ(app->config().profiles[0].layers[1].name, "Renamed elsewhere");
+    EXPECT_FLOAT_EQ(app->config().background_threshold, before);
+}
+
 TEST_F(InspectorTest, AFrameWithoutInputTakesNoStepYetLosesNoChange) {
     start();
     select(logo);
