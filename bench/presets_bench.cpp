@@ -1,8 +1,9 @@
 // The presets card, headless: one frame of the card over a presets folder of
 // 20 presets of about 200 kB each, warm (the folder's listing cached, only
-// the entries looked at) and cold (every file read and parsed, as on the
-// first frame), beside the plain read of the whole folder that a frame
-// without the cache would pay.
+// the entries looked at) and cold (as on the first frame: what the UI
+// thread reads itself, the rest handed to the background; and until every
+// preset shows), beside the plain read of the whole folder that a frame
+// without the cache would pay. CPU times are the UI thread's.
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/testing/fake_parts.hpp"
 #include "zevo-app/scenes/presets_ui.hpp"
@@ -104,6 +105,25 @@ void BM_PresetsPanelCold(benchmark::State& state) {
     state.counters["reads"] = static_cast<double>(bench.cache.reads_in_last_list());
 }
 BENCHMARK(BM_PresetsPanelCold)->Unit(benchmark::kMillisecond);
+
+// The first open until every preset shows: the frame, the background's
+// reads of the rest, and the frame that takes them in (real time; the CPU
+// time is the UI thread's alone).
+void BM_PresetsPanelColdUntilListed(benchmark::State& state) {
+    Bench bench;
+    bench.frame();
+    std::size_t listed = 0;
+    for (auto _ : state) {
+        bench.cache = presets_ui::PresetCache{};
+        bench.frame();
+        bench.cache.wait_for_reads();
+        bench.frame();
+        listed = bench.cache.list(presets::presets_dir()).size();
+    }
+    bench.counters(state);
+    state.counters["listed"] = static_cast<double>(listed);
+}
+BENCHMARK(BM_PresetsPanelColdUntilListed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What every frame would cost reading the folder afresh.
 void BM_ListPresetsUncached(benchmark::State& state) {

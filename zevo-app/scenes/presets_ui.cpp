@@ -325,7 +325,11 @@ void presets_panel(App& app, ui::Ui& ui, PresetCache& cache) {
 
     PresetRequests requests;
     const std::vector<ListedPreset>& listed = cache.list(presets::presets_dir());
-    if (listed.empty()) {
+    if (cache.reading())
+        ui.ctx().request_repaint_after(0.05); // to take in what has been read by then
+    if (listed.empty() && cache.reading()) {
+        // Large presets still being read: the list fills in as they come.
+    } else if (listed.empty()) {
         // Shown as written in every language.
         ui5::info_label(ui, "No presets saved yet. Press “Save current setup” to keep this one.");
     } else {

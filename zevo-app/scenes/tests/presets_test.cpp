@@ -411,5 +411,50 @@ TEST_F(PresetCacheTest, ARewriteOfTheSameSizeADeletionAndANewFileShowAtOnce) {
     EXPECT_TRUE(listed_names().empty());
 }
 
+// A preset too large to read within one frame is read off the calling
+// thread: it shows once read, and a rewrite of it keeps its last listing
+// until the new one is read.
+TEST_F(PresetCacheTest, LargePresetsAreReadInTheBackground) {
+    const auto put_large = [&](const std::string& name, std::uint64_t saved_at, const std::string& first) {
+        Preset p;
+        p.name = name;
+        p.saved_at = saved_at;
+        for (int i = 0; i < 200; ++i)
+            p.scenes.push_back(Profile::make(i == 0 ? first : std::string(3000, 'a' + i % 26)));
+        EXPECT_TRUE(p.write_file(folder() / (name + ".json")));
+        EXPECT_GT(std::filesystem::file_size(folder() / (name + ".json")), PresetCache::read_at_once);
+    };
+    put("small", 100);
+    put_large("huge", 500, "First");
+    put_large("larger", 400, "Other");
+
+    EXPECT_EQ(listed_names(), std::vector<std::string>{"small"});
+    EXPECT_EQ(cache.reads_in_last_list(), 3u);
+    cache.wait_for_reads();
+    EXPECT_FALSE(cache.reading());
+    EXPECT_EQ(listed_names(), (std::vector<std::string>{"huge", "larger", "small"}));
+    EXPECT_EQ(cache.reads_in_last_list(), 0u);
+
+    put_large("huge", 500, "Second");
+    std::filesystem::last_write_time(folder() / "huge.json",
+                                     std::filesystem::last_write_time(folder() / "huge.json") + 2s);
+    const std::vector<ListedPreset>& meanwhile = cache.list(folder());
+    ASSERT_EQ(meanwhile.size(), 3u);
+    EXPECT_EQ(meanwhile[0].preset->scenes[0].name, "First");
+    cache.wait_for_reads();
+    const std::vector<ListedPreset>& read = cache.list(folder());
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].preset->scenes[0].name, "Second");
+
+    // Gone while it was read: not listed.
+    put_large("larger", 450, "Third");
+    std::filesystem::last_write_time(folder() / "larger.json",
+                                     std::filesystem::last_write_time(folder() / "larger.json") + 2s);
+    EXPECT_EQ(listed_names().size(), 3u);
+    std::filesystem::remove(folder() / "larger.json");
+    cache.wait_for_reads();
+    EXPECT_EQ(listed_names(), (std::vector<std::string>{"huge", "small"}));
+}
+
 } // namespace presets_tests
 } // namespace zevo::presets_ui
