@@ -324,8 +324,16 @@ void Harness::run(const std::function<void(Ctx&)>& frame) {
 
     if (const PaintLog* log = ctx_->paint_log())
         paint_ = *log;
-    draw_data_ = {};
+    // Emptied, not made anew: the lists keep their memory from frame to
+    // frame, as the renderer's buffers do.
+    draw_data_.vertices.clear();
+    draw_data_.indices.clear();
+    draw_data_.commands.clear();
     const ImDrawData* data = ImGui::GetDrawData();
+    if (data != nullptr) {
+        draw_data_.vertices.reserve(static_cast<std::size_t>(data->TotalVtxCount));
+        draw_data_.indices.reserve(static_cast<std::size_t>(data->TotalIdxCount));
+    }
     for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l) {
         const ImDrawList* list = data->CmdLists[l];
         const std::size_t base = draw_data_.vertices.size();
