@@ -77,7 +77,18 @@ void measure(benchmark::State& state, const std::function<SharedImage()>& latest
     state.counters["height"] = picture ? picture->height : 0;
 }
 
+// The benchmark's own connection to the display, open for the whole run.
+// An X server resets once its last client has gone, as at the end of each
+// repetition here, and a repetition that connects during the reset finds no
+// display: an error in one repetition of a fixed iteration count, on which
+// the statistics over the repetitions stop the program.
+Display* own_display() {
+    static Display* const display = XOpenDisplay(nullptr);
+    return display;
+}
+
 void BM_DisplayCapture1080p(benchmark::State& state) {
+    own_display(); // so that the server does not reset between repetitions
     screen::ScreenWorker worker(std::nullopt, false);
     measure(
         state, [&] { return worker.latest(); }, [&] { return worker.error(); });
@@ -87,7 +98,7 @@ BENCHMARK(BM_DisplayCapture1080p)->Iterations(3)->Unit(benchmark::kMillisecond)-
 // A window of our own, filled with a colour, as the picture to capture.
 class OwnWindow {
 public:
-    OwnWindow(const char* title, unsigned width, unsigned height) : display_(XOpenDisplay(nullptr)) {
+    OwnWindow(const char* title, unsigned width, unsigned height) : display_(own_display()) {
         if (!display_)
             return;
         const int screen = DefaultScreen(display_);
@@ -105,8 +116,10 @@ public:
         if (!display_)
             return;
         XDestroyWindow(display_, window_);
-        XCloseDisplay(display_);
+        XSync(display_, False);
     }
+    OwnWindow(const OwnWindow&) = delete;
+    OwnWindow& operator=(const OwnWindow&) = delete;
     bool open() const { return display_ != nullptr; }
 
 private:
