@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -44,6 +46,40 @@ bool thread_count_returns_to(std::size_t count) {
     for (int i = 0; i < 100 && thread_count() > count; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return thread_count() == count;
+}
+
+namespace {
+
+template <typename Each> void each_thread_named(std::string_view name, const Each& each) {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name)
+            each(task.path());
+    }
+}
+
+} // namespace
+
+std::size_t threads_named(std::string_view name) {
+    std::size_t count = 0;
+    each_thread_named(name, [&](const std::filesystem::path&) { ++count; });
+    return count;
+}
+
+std::uint64_t switches_of(std::string_view name) {
+    std::uint64_t total = 0;
+    each_thread_named(name, [&](const std::filesystem::path& task) {
+        std::ifstream status(task / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            for (const std::string_view key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"})
+                if (line.starts_with(key))
+                    total += std::stoull(line.substr(key.size()));
+        }
+    });
+    return total;
 }
 
 } // namespace zevo::testing

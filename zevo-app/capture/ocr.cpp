@@ -45,8 +45,9 @@ void worker_loop(std::shared_ptr<OcrShared> shared) {
     Engine engine;
     while (!shared->stop.requested()) {
         if (!shared->enabled.load()) {
+            // Switched off, it holds no engine and sleeps until switched on.
             engine.reset();
-            sleep_unless_stopped(shared->stop, 200ms);
+            shared->stop.sleep_until([&] { return shared->enabled.load(); });
             continue;
         }
         if (!engine) {
@@ -106,7 +107,8 @@ OcrWorker::~OcrWorker() {
 }
 
 void OcrWorker::set_enabled(bool on) {
-    shared_->enabled.store(on);
+    if (shared_->enabled.exchange(on) != on && on)
+        shared_->stop.wake();
     if (!on) {
         SharedText dropped;
         std::unique_lock lock(shared_->result_mutex);

@@ -1,7 +1,7 @@
 // The screen-text recogniser: the render thread offers its composed picture
 // now and then, a worker thread reads the text in it (at most one picture a
-// second) and publishes it for the name cards' on-screen cues. It idles
-// while nothing needs screen text.
+// second) and publishes it for the name cards' on-screen cues. While
+// nothing needs screen text it sleeps until it is switched on.
 #pragma once
 
 #include "zevo-app/capture/slots.hpp"

@@ -46,7 +46,7 @@ SharedMask WorkerFeed::video_mask(const std::string& path) const {
 }
 
 SharedImage WorkerFeed::camera_frame() const {
-    return camera_ ? camera_->copy() : nullptr;
+    return camera_ ? camera_->read() : nullptr;
 }
 
 SharedMask WorkerFeed::camera_mask() const {

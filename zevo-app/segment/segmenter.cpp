@@ -41,7 +41,8 @@ void segmenter_loop(SegmenterState& state, const PictureSource& source, const Mo
                 publish_mask(state, nullptr);
             cleaner.reset_for_disable();
             publish_box(state, std::nullopt);
-            sleep_unless_stopped(state.stop, timings.idle);
+            // Nothing wants a mask: it sleeps until it is switched on.
+            state.stop.sleep_until([&] { return state.enabled.load(std::memory_order_relaxed); });
             continue;
         }
         const auto started = clock::now();
@@ -104,7 +105,7 @@ std::optional<PersonBox> SegmenterHandle::person_box() const {
 
 std::unique_ptr<SegmenterHandle> spawn_camera_segmenter(std::shared_ptr<CameraFrameSlot> camera,
                                                         ModelLoader load) {
-    return std::make_unique<SegmenterHandle>([camera = std::move(camera)] { return camera->copy(); },
+    return std::make_unique<SegmenterHandle>([camera = std::move(camera)] { return camera->read(); },
                                              std::move(load));
 }
 

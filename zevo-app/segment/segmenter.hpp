@@ -28,9 +28,9 @@ namespace zevo::segment {
 using ModelLoader = std::function<Result<std::unique_ptr<Model>>()>;
 using PictureSource = std::function<SharedImage()>;
 
-// The pauses of the loop.
+// The pauses of the loop while it is switched on (switched off, it sleeps
+// until switched on again).
 struct LoopTimings {
-    std::chrono::nanoseconds idle = std::chrono::milliseconds(120);
     std::chrono::nanoseconds no_picture = std::chrono::milliseconds(60);
     std::chrono::nanoseconds load_retry = std::chrono::seconds(3);
     std::chrono::nanoseconds run_retry = std::chrono::milliseconds(500);
@@ -66,7 +66,11 @@ public:
     std::optional<PersonBox> person_box() const;
     std::optional<std::string> error() const { return state_->error.read(); }
 
-    void set_enabled(bool on) { state_->enabled.store(on, std::memory_order_relaxed); }
+    // Switching on wakes the sleeping thread.
+    void set_enabled(bool on) {
+        if (state_->enabled.exchange(on, std::memory_order_relaxed) != on && on)
+            state_->stop.wake();
+    }
     // The cleaning of the next pass; the owner sets it whenever it may have changed.
     void set_settings(const MaskSettings& settings) { state_->settings.set(settings); }
     MaskSettings settings() const { return state_->settings.get(); }

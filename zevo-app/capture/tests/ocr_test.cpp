@@ -3,6 +3,7 @@
 
 #include "testing/files.hpp"
 #include "testing/scoped_env.hpp"
+#include "testing/threads.hpp"
 #include "zevo-app/capture/ocr.hpp"
 #include "zevo-core/overlay/text.hpp"
 
@@ -59,6 +60,23 @@ TEST(Ocr, ReadsRenderedTextAndForgetsItWhenSwitchedOff) {
     worker.set_enabled(false);
     EXPECT_EQ(worker.result(), nullptr);
     EXPECT_NE(text->find("Welcome"), std::string::npos) << "a reader's copy stays intact";
+}
+
+// Switched off, the worker sleeps until it is switched on: it never wakes to
+// look, and it starts at once when switched on.
+TEST(Ocr, SwitchedOffItSleepsUntilSwitchedOn) {
+    testing::TempDir empty;
+    testing::ScopedEnv env;
+    env.set("TESSDATA_PREFIX", empty.path().string()); // a quick engine failure tells it runs
+    const std::size_t others = testing::threads_named("ocr");
+    OcrWorker worker;
+    ASSERT_TRUE(eventually([&] { return testing::threads_named("ocr") == others + 1; }, 2s));
+    std::this_thread::sleep_for(50ms);
+    const std::uint64_t before = testing::switches_of("ocr");
+    std::this_thread::sleep_for(400ms);
+    EXPECT_LE(testing::switches_of("ocr") - before, 1u) << "no polling while switched off";
+    worker.set_enabled(true);
+    EXPECT_TRUE(eventually([&] { return worker.error().has_value(); }, 1s)) << "switching on wakes it";
 }
 
 TEST(Ocr, MissingLanguageDataIsReportedAndRetried) {

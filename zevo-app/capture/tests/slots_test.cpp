@@ -40,22 +40,24 @@ TEST(ErrorSlot, SetReplaceClear) {
     EXPECT_FALSE(slot.read());
 }
 
-TEST(CameraFrameSlot, ReadersGetIndependentIdenticalCopies) {
+TEST(CameraFrameSlot, ReadersShareThePictureUntilTheNextOneReplacesIt) {
     CameraFrameSlot slot;
-    EXPECT_EQ(slot.copy(), nullptr);
+    EXPECT_EQ(slot.read(), nullptr);
     slot.store(filled(64, 32, 7));
 
     SharedImage a, b;
-    std::thread first([&] { a = slot.copy(); });
-    std::thread second([&] { b = slot.copy(); });
+    std::thread first([&] { a = slot.read(); });
+    std::thread second([&] { b = slot.read(); });
     first.join();
     second.join();
     ASSERT_NE(a, nullptr);
-    ASSERT_NE(b, nullptr);
-    EXPECT_NE(a.get(), b.get());
-    EXPECT_EQ(*a, *b);
+    EXPECT_EQ(a.get(), b.get()) << "no reader copies the pixels";
     EXPECT_EQ(*a, filled(64, 32, 7));
-    EXPECT_NE(slot.copy(), nullptr) << "the slot keeps its picture for the next reader";
+    EXPECT_NE(slot.read(), nullptr) << "the slot keeps its picture for the next reader";
+
+    slot.store(filled(64, 32, 9));
+    EXPECT_EQ(*a, filled(64, 32, 7)) << "a reader's picture stays as it was";
+    EXPECT_EQ(*slot.read(), filled(64, 32, 9));
 }
 
 TEST(SleepUnlessStopped, WakesEarlyOnStop) {

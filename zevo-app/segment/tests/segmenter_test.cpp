@@ -1,5 +1,7 @@
 #include "zevo-app/segment/segmenter.hpp"
 
+#include "testing/threads.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -68,7 +70,6 @@ PictureSource still_picture() {
 
 LoopTimings quick() {
     LoopTimings t;
-    t.idle = 20ms;
     t.no_picture = 10ms;
     t.load_retry = 50ms;
     t.run_retry = 20ms;
@@ -174,11 +175,26 @@ TEST(Segmenter, DisablingDropsMaskAndBox) {
     EXPECT_EQ(model->loads, 1);
 }
 
+TEST(Segmenter, SwitchedOffItSleepsUntilSwitchedOn) {
+    auto model = std::make_shared<FakeModelState>();
+    const std::size_t others = zevo::testing::threads_named("segmenter");
+    SegmenterHandle handle(still_picture(), fake_loader(model), quick());
+    ASSERT_TRUE(eventually([&] { return zevo::testing::threads_named("segmenter") == others + 1; }));
+    std::this_thread::sleep_for(50ms);
+    const std::uint64_t before = zevo::testing::switches_of("segmenter");
+    std::this_thread::sleep_for(400ms);
+    EXPECT_LE(zevo::testing::switches_of("segmenter") - before, 1u) << "no polling while switched off";
+    EXPECT_EQ(model->loads, 0) << "nor a model";
+    handle.set_enabled(true);
+    EXPECT_TRUE(eventually([&] { return handle.latest_mask() != nullptr; }, 1000ms))
+        << "switching on wakes it";
+}
+
 TEST(Segmenter, WaitsForThePicture) {
     auto model = std::make_shared<FakeModelState>();
     auto slot = std::make_shared<CameraFrameSlot>();
     auto handle =
-        std::make_unique<SegmenterHandle>([slot] { return slot->copy(); }, fake_loader(model), quick());
+        std::make_unique<SegmenterHandle>([slot] { return slot->read(); }, fake_loader(model), quick());
     handle->set_enabled(true);
     std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(handle->latest_mask());
