@@ -103,7 +103,9 @@ std::unique_ptr<App> App::make(AppParts parts) {
         app->save_config();
 
     s.cameras = capture::list_cameras(*s.parts.cameras);
-    s.camera = capture::spawn_camera(s.parts.cameras, s.cameras, s.config.source_camera_index, s.reaper);
+    // Started by the first scene or page that shows the camera.
+    s.camera = std::make_unique<capture::CameraWorker>(s.parts.cameras, s.cameras,
+                                                       s.config.source_camera_index, s.reaper);
 
     auto path = shared_frame::frame_path();
     if (!path)
@@ -122,6 +124,7 @@ std::unique_ptr<App> App::make(AppParts parts) {
     s.publisher = Publisher::start(s.camera->frame(), s.shared_frame, s.config.active_profile_ref(),
                                    s.config.sources, s.config.lower_thirds, RenderSettings::from(s.config),
                                    weather, std::move(publisher_parts));
+    s.follow_camera_demand();
 
     if (s.parts.hotkey_bindings)
         s.send_bindings(s.config.hotkey_bindings());

@@ -155,8 +155,9 @@ public:
     // The non-drawing steps of one frame, in the order the main window's
     // pass runs them; the pass calls each step at its own place.
     void update(const UpdateInputs& in);
-    // A pass begins: the backend state may be worked out again and the last
-    // pass's close answer goes.
+    // A pass begins: the backend state may be worked out again, the last
+    // pass's close answer goes, and the camera runs or rests by what the
+    // scene and the last pass showed.
     void begin_pass();
     // The close guard: a close while live, recording or streaming is held
     // back once (the Quit confirmation opens); a second close within 5 s of a held
@@ -390,6 +391,15 @@ public:
     std::optional<std::string> camera_error() const;
     // The camera worker's slot of its newest picture.
     std::shared_ptr<const CameraFrameSlot> camera_frame() const;
+    // The interface shows the camera's own picture in this pass (the tour's
+    // camera step): the camera runs for it until a pass that does not.
+    void show_camera_picture();
+    // Whether the camera worker runs now.
+    bool camera_wanted() const;
+    // The drawing page's card is open in this pass: its overlay page and the
+    // connection to the drawing service run for it until a pass that does
+    // not show it (the connection stays once started).
+    void show_drawing_page();
 
     // What the scene editors have selected or opened: the source library
     // card shown under the Source card, and the name card being edited.

@@ -14,6 +14,48 @@
 
 namespace zevo {
 
+namespace {
+
+bool scene_uses_camera(const Profile& scene, const SourceLibrary& library) {
+    for (const std::uint64_t id : scene.used_source_ids())
+        if (const NamedSource* entry = SourceLibrary::find(library.sources, id);
+            entry && std::holds_alternative<CameraSource>(entry->source))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void App::State::follow_camera_demand() {
+    if (camera)
+        camera->set_wanted(camera_picture_shown || camera_picture_was_shown ||
+                           scene_uses_camera(config.active_profile_ref(), config.sources));
+}
+
+void App::show_camera_picture() {
+    state_->camera_picture_shown = true;
+}
+
+void App::show_drawing_page() {
+    state_->drawing_page_shown = true;
+}
+
+void App::State::follow_drawing_page(App& app) {
+    const bool wanted = config.annotate_on || drawing_page_was_shown;
+    if (wanted != overlay_page_running) {
+        // Handed over as an edit, not saved: only the pages that run change.
+        app.push_annotation_overlay();
+        publisher->set_scene(config.active_profile_ref(), config.sources, config.lower_thirds,
+                             RenderSettings::from(config), false);
+    }
+    if (drawing_page_was_shown && !annotate_control)
+        app.sync_annotate_control();
+}
+
+bool App::camera_wanted() const {
+    return state_->camera && state_->camera->wanted();
+}
+
 void App::publish_scene(Handover how) {
     State& s = *state_;
     push_annotation_overlay();
@@ -21,6 +63,7 @@ void App::publish_scene(Handover how) {
         weather::track_layers(*weather, s.config.active_profile_ref().layers);
     s.publisher->set_scene(s.config.active_profile_ref(), s.config.sources, s.config.lower_thirds,
                            RenderSettings::from(s.config), how == Handover::Transition);
+    s.follow_camera_demand();
     save_config();
 }
 
@@ -28,7 +71,11 @@ void App::push_annotation_overlay() {
     State& s = *state_;
     auto& shared = *s.publisher->shared();
     std::optional<cdp::WebKey> overlay;
-    if (!s.config.sketchpad_room.empty() || s.config.annotate_on) {
+    // The page (a whole browser) runs while the overlay is on, and while the
+    // drawing page's card is open, so that switching it on there shows ink
+    // at once; a room that merely exists starts nothing.
+    s.overlay_page_running = s.config.annotate_on || s.drawing_page_was_shown;
+    if (s.overlay_page_running) {
         const std::string room = s.config.ensure_sketchpad_room();
         overlay = cdp::WebKey{source::sketchpad_clear_view_url(s.config.sketchpad_base_url, room), 1920, 1080,
                               true};
@@ -247,7 +294,10 @@ void App::sync_annotate_control() {
         s.annotate_control.reset();
         return;
     }
-    if (s.annotate_control)
+    // The connection to the drawing service starts once the drawing page is
+    // in use (the overlay on, or its card open) and then stays, so that the
+    // website can switch the overlay on and off.
+    if (s.annotate_control || !(s.config.annotate_on || s.drawing_page_was_shown))
         return;
     const std::string room = s.config.ensure_sketchpad_room();
     s.annotate_control.emplace(

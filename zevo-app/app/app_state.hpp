@@ -112,6 +112,15 @@ struct App::State {
     bool close_allowed = false;
     std::optional<Clock::time_point> last_close_request;
     Clock::time_point lists_refreshed = Clock::now();
+    // The interface showed the camera's own picture in this pass, and in
+    // the one before.
+    bool camera_picture_shown = false;
+    bool camera_picture_was_shown = false;
+    // The same for the drawing page's card, and whether the publisher was
+    // last given the drawing page's overlay page to run.
+    bool drawing_page_shown = false;
+    bool drawing_page_was_shown = false;
+    bool overlay_page_running = false;
 
     // Hands the hotkey thread (or the parts' stand-in) a new binding list.
     void send_bindings(std::vector<HotkeyBinding> bindings) {
@@ -120,6 +129,14 @@ struct App::State {
         else if (hotkeys)
             hotkeys->rebind(std::move(bindings));
     }
+
+    // The camera runs while the scene on air uses it (its main picture, a
+    // split box or a source layer) or the interface shows its picture (in
+    // this pass or the one before); else it lets the device go and sleeps.
+    void follow_camera_demand();
+    // Starts or stops the drawing page's overlay page when the overlay or
+    // the drawing page's card came or went since the last hand-over.
+    void follow_drawing_page(App& app);
 
     // Mute state changes that also keep the cached state.
     bool set_mic(bool muted) {

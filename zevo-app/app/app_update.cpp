@@ -67,6 +67,10 @@ void App::begin_pass() {
     State& s = *state_;
     s.backend_cache.next_frame();
     s.close_allowed = false;
+    s.camera_picture_was_shown = std::exchange(s.camera_picture_shown, false);
+    s.follow_camera_demand();
+    s.drawing_page_was_shown = std::exchange(s.drawing_page_shown, false);
+    s.follow_drawing_page(*this);
 }
 
 void App::guard_close(bool close_requested, Clock::time_point now) {

@@ -54,13 +54,22 @@ constexpr std::uint32_t no_position = std::numeric_limits<std::uint32_t>::max();
 
 void camera_loop(std::shared_ptr<CameraBackend> backend, std::vector<CameraEntry> cameras,
                  std::shared_ptr<CameraFrameSlot> frame, std::shared_ptr<ErrorSlot> error,
-                 std::shared_ptr<StopFlag> stop, std::shared_ptr<std::atomic<std::uint32_t>> selected) {
+                 std::shared_ptr<StopFlag> stop, std::shared_ptr<std::atomic<std::uint32_t>> selected,
+                 std::shared_ptr<std::atomic<bool>> wanted) {
     std::unique_ptr<CameraDevice> camera;
     std::uint32_t tried = no_position;
     auto next_attempt = Clock::now();
     float phase = 0.0f;
 
     while (!stop->requested()) {
+        if (!wanted->load()) {
+            // Nothing shown uses it: the camera goes and the thread sleeps;
+            // wanted again, it opens the camera at once.
+            camera.reset();
+            tried = no_position;
+            stop->sleep_until([&] { return wanted->load(); });
+            continue;
+        }
         const std::uint32_t i = selected->load();
         bool reopen = true;
         if (i == tried) {
@@ -231,15 +240,28 @@ RgbaImage test_pattern(float phase) {
 
 CameraWorker::CameraWorker(std::shared_ptr<CameraBackend> backend, std::vector<CameraEntry> cameras,
                            std::uint32_t selected, threads::Reaper& reaper)
-    : reaper_(reaper), frame_(std::make_shared<CameraFrameSlot>()), error_(std::make_shared<ErrorSlot>()),
-      stop_(std::make_shared<StopFlag>()), selected_(std::make_shared<std::atomic<std::uint32_t>>(selected)) {
-    thread_ = threads::spawn_named("camera", [backend = std::move(backend), cameras = std::move(cameras),
-                                              frame = frame_, error = error_, stop = stop_,
-                                              selected = selected_](std::stop_token) {
-        camera_loop(backend, cameras, frame, error, stop, selected);
-    });
+    : reaper_(reaper), backend_(std::move(backend)), cameras_(std::move(cameras)),
+      frame_(std::make_shared<CameraFrameSlot>()), error_(std::make_shared<ErrorSlot>()),
+      stop_(std::make_shared<StopFlag>()), selected_(std::make_shared<std::atomic<std::uint32_t>>(selected)),
+      wanted_(std::make_shared<std::atomic<bool>>(false)) {}
+
+void CameraWorker::start_thread() {
+    thread_ = threads::spawn_named("camera",
+                                   [backend = backend_, cameras = cameras_, frame = frame_, error = error_,
+                                    stop = stop_, selected = selected_, wanted = wanted_](std::stop_token) {
+                                       camera_loop(backend, cameras, frame, error, stop, selected, wanted);
+                                   });
     if (!thread_.joinable())
         error_->set("could not start thread camera");
+}
+
+void CameraWorker::set_wanted(bool wanted) {
+    if (wanted_->exchange(wanted) == wanted)
+        return;
+    if (wanted && !thread_.joinable() && !stopped_)
+        start_thread();
+    else
+        stop_->wake();
 }
 
 CameraWorker::~CameraWorker() {
@@ -247,6 +269,7 @@ CameraWorker::~CameraWorker() {
 }
 
 bool CameraWorker::stop(std::chrono::milliseconds timeout) {
+    stopped_ = true;
     stop_->request();
     if (!thread_.joinable())
         return true;
@@ -259,7 +282,9 @@ bool CameraWorker::stop(std::chrono::milliseconds timeout) {
 std::unique_ptr<CameraWorker> spawn_camera(std::shared_ptr<CameraBackend> backend,
                                            std::vector<CameraEntry> cameras, std::uint32_t selected,
                                            threads::Reaper& reaper) {
-    return std::make_unique<CameraWorker>(std::move(backend), std::move(cameras), selected, reaper);
+    auto worker = std::make_unique<CameraWorker>(std::move(backend), std::move(cameras), selected, reaper);
+    worker->set_wanted(true);
+    return worker;
 }
 
 } // namespace zevo::capture

@@ -1,7 +1,9 @@
 // The camera: the list of the machine's cameras, the camera access layer the
 // worker talks to, the pixel conversions of camera frames and the single
 // camera worker, which opens the chosen camera, reopens it after failures and
-// shows a moving colour pattern while no camera works.
+// shows a moving colour pattern while no camera works. The worker runs only
+// while something shown uses the camera: its thread starts the first time it
+// is wanted, and while it is not wanted it lets the camera go and sleeps.
 #pragma once
 
 #include "zevo-app/capture/slots.hpp"
@@ -96,6 +98,7 @@ RgbaImage test_pattern(float phase);
 // joined by `reaper`, which must outlive the worker.
 class CameraWorker {
 public:
+    // Starts no thread: that waits until the camera is wanted.
     CameraWorker(std::shared_ptr<CameraBackend> backend, std::vector<CameraEntry> cameras,
                  std::uint32_t selected, threads::Reaper& reaper);
     ~CameraWorker(); // stop(1500 ms)
@@ -107,20 +110,37 @@ public:
     // Switches cameras without restarting the thread.
     void select(std::uint32_t position) { selected_->store(position, std::memory_order_seq_cst); }
 
+    // Whether something shown uses the camera's picture. The first time it
+    // is, the thread starts; while it is not, the thread closes the camera
+    // (so that other programs may have it) and sleeps, and the slot keeps
+    // the last picture.
+    void set_wanted(bool wanted);
+    bool wanted() const { return wanted_->load(); }
+    // Whether the thread was ever started (and not stopped).
+    bool started() const { return thread_.joinable(); }
+
     // Asks the thread to end, hands it to the reaper and waits for it at most
     // `timeout`. Returns whether it ended in time; a second call returns at
     // once.
     bool stop(std::chrono::milliseconds timeout);
 
 private:
+    void start_thread();
+
     threads::Reaper& reaper_;
+    // Kept for the thread, which is started at the first want.
+    std::shared_ptr<CameraBackend> backend_;
+    std::vector<CameraEntry> cameras_;
     std::shared_ptr<CameraFrameSlot> frame_;
     std::shared_ptr<ErrorSlot> error_;
     std::shared_ptr<StopFlag> stop_;
     std::shared_ptr<std::atomic<std::uint32_t>> selected_;
+    std::shared_ptr<std::atomic<bool>> wanted_;
+    bool stopped_ = false;
     std::jthread thread_;
 };
 
+// A worker wanted from the start.
 std::unique_ptr<CameraWorker> spawn_camera(std::shared_ptr<CameraBackend> backend,
                                            std::vector<CameraEntry> cameras, std::uint32_t selected,
                                            threads::Reaper& reaper);

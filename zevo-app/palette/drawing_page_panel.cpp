@@ -36,12 +36,15 @@ bool accent_button(ui::Ui& ui, std::string_view text, float min_width) {
     const ui::FontId font{"inter-medium", 14};
     const float width = std::max(min_width, ui::Painter::text_size(text, font).x + 24);
     const ui::Response r = ui.allocate_exact({width, 26}, ui::Sense::click_only());
-    const ui::Color32 fill = theme::active().dark ? ui::Color32{106, 90, 240, 255} : ui::Color32{91, 75, 245, 255};
+    const ui::Color32 fill =
+        theme::active().dark ? ui::Color32{106, 90, 240, 255} : ui::Color32{91, 75, 245, 255};
     ui.painter().rect_filled(r.rect, 8, fill);
-    ui.painter().text(r.rect.center(), ui::Align2::center_center(), text, font, ui::Color32{255, 255, 255, 255});
+    ui.painter().text(r.rect.center(), ui::Align2::center_center(), text, font,
+                      ui::Color32{255, 255, 255, 255});
     if (r.has_focus)
         ui5::focus_ring(ui.painter(), r.rect, 8);
-    r.widget_info([&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Button, r.enabled, std::string(text)); });
+    r.widget_info(
+        [&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Button, r.enabled, std::string(text)); });
     return r.clicked;
 }
 
@@ -51,7 +54,8 @@ void link_block(const DrawingPageInputs& in, ui::Ui& ui, const ServerView& serve
     field_row(ui, {}, [&](ui::Ui& row) {
         if (accent_button(row, i18n::tr("Open the drawing page"), 180)) {
             // Opened by the desktop; a failure to open shows nothing.
-            (void)app.open_with_shell(fmt::format("http://127.0.0.1:{}/annotate?t={}", server.port, in.token));
+            (void)app.open_with_shell(
+                fmt::format("http://127.0.0.1:{}/annotate?t={}", server.port, in.token));
         }
         return false;
     });
@@ -63,9 +67,10 @@ void link_block(const DrawingPageInputs& in, ui::Ui& ui, const ServerView& serve
         return false;
     });
     ui::rich_label(ui, link, ui::FontId{"monospace", 13}, ui.style().noninteractive.text);
-    hint_row(ui, i18n::key("Shows the live output behind your drawing, with a switch and opacity at the top. The "
-                           "same link each time, as long as this computer keeps its network address; on a "
-                           "different network, copy it again."));
+    hint_row(ui,
+             i18n::key("Shows the live output behind your drawing, with a switch and opacity at the top. The "
+                       "same link each time, as long as this computer keeps its network address; on a "
+                       "different network, copy it again."));
     field_row(ui, i18n::key("Name on the drawing page"), [&](ui::Ui& row) {
         return ui2_widgets::hinted_text_field(row, std::string_view("annotate-name"), in.instance_name,
                                               ui2_widgets::field_setup::annotate_name(in.machine_name))
@@ -103,7 +108,8 @@ void drawing_page_panel(const DrawingPageInputs& in, const std::array<ui::Ui*, 3
     column_heading(ui, i18n::key("OVERLAY"));
     help_doc::learn_more_link(ui, "annotate",
                               [&app](const std::string& address) { return app.open_with_shell(address); });
-    static constexpr std::array<SegmentOption, 2> states{SegmentOption{0, i18n::key("Off")}, SegmentOption{1, i18n::key("On air")}};
+    static constexpr std::array<SegmentOption, 2> states{SegmentOption{0, i18n::key("Off")},
+                                                         SegmentOption{1, i18n::key("On air")}};
     std::array<SegmentOption, 2> shown = states;
     for (SegmentOption& option : shown)
         option.label = i18n::tr(option.label);
@@ -131,14 +137,17 @@ void drawing_page_panel(const DrawingPageInputs& in, const std::array<ui::Ui*, 3
         turn_remote_on(app);
     }
     ui5::toggle(ui, in.web_control, i18n::tr("Let the sketchpad website switch this on and off"));
-    hint_row(ui, i18n::key("The sketchpad page has an annotation button that does this, so it can be used from a "
-                           "tablet without touching this computer. The room code is the only key, so turn it off "
-                           "if you share the room."));
-    hint_row(ui, i18n::key("Pen colour, thickness and the bin are on the drawing page itself. Ink clears when you "
-                           "switch scene."));
+    hint_row(ui,
+             i18n::key("The sketchpad page has an annotation button that does this, so it can be used from a "
+                       "tablet without touching this computer. The room code is the only key, so turn it off "
+                       "if you share the room."));
+    hint_row(
+        ui, i18n::key("Pen colour, thickness and the bin are on the drawing page itself. Ink clears when you "
+                      "switch scene."));
 }
 
 bool drawing_page_entry(App& app, ui::Ui& ui) {
+    app.show_drawing_page();
     bool overlay = app.config().annotate_on;
     std::optional<ServerView> server;
     if (remote::RemoteServer* running = app.remote_server())
@@ -146,8 +155,8 @@ bool drawing_page_entry(App& app, ui::Ui& ui) {
     std::string name = app.config().instance_name;
     bool web_control = app.config().web_annotation_control;
     const std::string machine = remote::instance_name();
-    drawing_page_scope(ui, DrawingPageInputs{overlay, app, server, app.config().annotate_token, machine, name,
-                                             web_control});
+    drawing_page_scope(
+        ui, DrawingPageInputs{overlay, app, server, app.config().annotate_token, machine, name, web_control});
     if (web_control != app.config().web_annotation_control) {
         app.config_mut().web_annotation_control = web_control;
         app.save_config();

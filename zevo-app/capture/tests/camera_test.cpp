@@ -210,8 +210,8 @@ TEST(CameraWorker, WithoutCamerasShowsTheAnimatedPatternAndNoError) {
     auto backend = std::make_shared<RecordedBackend>(std::vector<RecordedCamera>{});
     threads::Reaper reaper;
     auto worker = spawn_camera(backend, list_cameras(*backend), 0, reaper);
-    ASSERT_TRUE(test::wait_until([&] { return worker->frame()->copy() != nullptr; }));
-    const auto first = worker->frame()->copy();
+    ASSERT_TRUE(test::wait_until([&] { return worker->frame()->read() != nullptr; }));
+    const auto first = worker->frame()->read();
     float phase = 0.0f;
     bool matched = false;
     for (int n = 0; n < 50 && !matched; ++n) {
@@ -219,7 +219,7 @@ TEST(CameraWorker, WithoutCamerasShowsTheAnimatedPatternAndNoError) {
         matched = *first == test_pattern(phase);
     }
     EXPECT_TRUE(matched) << "the pattern steps by 0.02 per picture";
-    EXPECT_TRUE(test::wait_until([&] { return *worker->frame()->copy() != *first; }));
+    EXPECT_TRUE(test::wait_until([&] { return *worker->frame()->read() != *first; }));
     EXPECT_FALSE(worker->error());
     EXPECT_TRUE(worker->stop(1500ms));
     EXPECT_TRUE(worker->stop(0ms)) << "a second stop returns at once";
@@ -235,7 +235,7 @@ TEST(CameraWorker, BusyCameraIsNamedAndRetriedEveryTwoSeconds) {
               "Could not open \"Desk Cam\" \u2014 it is probably in use by another app (browser "
               "tab, Zoom, Teams). Close that app; this will reconnect automatically. [the "
               "device is in use]");
-    EXPECT_TRUE(test::wait_until([&] { return worker->frame()->copy() != nullptr; }))
+    EXPECT_TRUE(test::wait_until([&] { return worker->frame()->read() != nullptr; }))
         << "the pattern shows meanwhile";
     std::this_thread::sleep_for(2500ms);
     EXPECT_EQ(backend->count("open desk"), 2u);
@@ -249,14 +249,14 @@ TEST(CameraWorker, FramesThenLossThenReopen) {
     threads::Reaper reaper;
     auto worker = spawn_camera(backend, list_cameras(*backend), 0, reaper);
     auto red = [&] {
-        const auto p = worker->frame()->copy();
+        const auto p = worker->frame()->read();
         return p && p->width == 4 && p->pixel(3, 1)[0] == 255 && p->pixel(3, 1)[1] == 0;
     };
     ASSERT_TRUE(test::wait_until(red));
     EXPECT_FALSE(worker->error());
     ASSERT_TRUE(test::wait_until([&] { return worker->error().has_value(); }));
     EXPECT_EQ(*worker->error(), "Camera stopped delivering frames; retrying\u2026");
-    EXPECT_TRUE(test::wait_until([&] { return worker->frame()->copy()->width == 640u; }))
+    EXPECT_TRUE(test::wait_until([&] { return worker->frame()->read()->width == 640u; }))
         << "the pattern replaces the lost camera";
     EXPECT_EQ(backend->count("open cam"), 1u) << "not reopened before 2 s have passed since the open";
     ASSERT_TRUE(test::wait_until([&] { return backend->count("open cam") == 2; }, 3000ms));
@@ -274,7 +274,7 @@ TEST(CameraWorker, SelectingAnotherCameraOpensItBeforeClosingTheOld) {
     const auto switched = std::chrono::steady_clock::now();
     worker->select(1);
     ASSERT_TRUE(test::wait_until([&] {
-        const auto p = worker->frame()->copy();
+        const auto p = worker->frame()->read();
         return p && p->width == 4 && p->pixel(0, 0)[0] == 255;
     }));
     EXPECT_LT(std::chrono::steady_clock::now() - switched, 1s) << "no 2 s wait for a new choice";
@@ -286,8 +286,46 @@ TEST(CameraWorker, SelectingAnotherCameraOpensItBeforeClosingTheOld) {
     EXPECT_LT(opened_b, closed_a);
 
     worker->select(7); // out of range: the pattern, no error
-    ASSERT_TRUE(test::wait_until([&] { return worker->frame()->copy()->width == 640; }));
+    ASSERT_TRUE(test::wait_until([&] { return worker->frame()->read()->width == 640; }));
     EXPECT_FALSE(worker->error());
+}
+
+// The camera runs only for what is shown: no thread before it is wanted,
+// the camera let go while it is not, and opened again at once when it is.
+TEST(CameraWorker, RunsOnlyWhileWanted) {
+    const std::size_t before = testing::thread_count();
+    RecordedCamera cam = named("Cam", "cam");
+    cam.frames = {yuyv_frame(81, 90, 240)};
+    auto backend = std::make_shared<RecordedBackend>(std::vector<RecordedCamera>{cam});
+    threads::Reaper reaper;
+    CameraWorker worker(backend, list_cameras(*backend), 0, reaper);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(worker.started());
+    EXPECT_EQ(testing::thread_count(), before) << "an unwanted camera starts no thread";
+    EXPECT_EQ(worker.frame()->read(), nullptr);
+    EXPECT_TRUE(backend->log().empty());
+
+    worker.set_wanted(true);
+    ASSERT_TRUE(test::wait_until([&] { return worker.frame()->read() != nullptr; }));
+    EXPECT_EQ(backend->count("start cam"), 1u);
+
+    worker.set_wanted(false);
+    ASSERT_TRUE(test::wait_until([&] { return backend->count("close cam") == 1; }))
+        << "an unwanted camera is let go for other programs";
+    const SharedImage last = worker.frame()->read();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(worker.frame()->read(), last) << "no picture is made while nothing wants one";
+    EXPECT_EQ(backend->count("start cam"), 1u);
+    EXPECT_TRUE(worker.started()) << "the thread sleeps, it is not started again";
+
+    const auto wanted = std::chrono::steady_clock::now();
+    worker.set_wanted(true);
+    ASSERT_TRUE(test::wait_until([&] { return backend->count("start cam") == 2; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - wanted, 1s) << "wanted again, no 2 s wait";
+    EXPECT_TRUE(worker.stop(1500ms));
+    worker.set_wanted(false);
+    worker.set_wanted(true);
+    EXPECT_FALSE(worker.started()) << "a stopped worker stays stopped";
 }
 
 TEST(CameraWorker, StopGivesUpOnACameraStuckInAFetch) {

@@ -109,7 +109,7 @@ void camera_view(ui::Ui& ui, const IllustrationInputs& in, const ui::Rect& frame
     const ui::Painter painter = ui.painter();
     ui::TextureService* textures = ui.ctx().textures();
     // The slot's lock is held only for this one copy.
-    const SharedImage picture = in.camera_frame ? in.camera_frame->copy() : nullptr;
+    const SharedImage picture = in.camera_frame ? in.camera_frame->read() : nullptr;
     if (!textures || !usable(picture.get())) {
         painter.text(frame.center(), ui::Align2::center_center(), i18n::tr("Waiting for the camera…"),
                      ui::FontId{"proportional", 13}, colour(role::muted_text));
@@ -222,6 +222,8 @@ void paint_illustration(ui::Ui& ui, const IllustrationInputs& in, TourStep step,
 }
 
 void preview_step(App& app, ui::Ui& ui, TourStep step, const ui::Rect& panel) {
+    if (step == TourStep::Camera)
+        app.show_camera_picture();
     paint_illustration(ui, illustration_inputs(app), step, panel);
 }
 
