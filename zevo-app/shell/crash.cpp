@@ -87,16 +87,20 @@ void on_fatal_signal(int signo) {
 } // namespace
 
 void name_thread(std::string_view name) {
-    const std::size_t n = std::min(name.size(), sizeof thread_name - 1);
-    std::memcpy(thread_name, name.data(), n);
+    name_thread(name, name);
+}
+
+void name_thread(std::string_view report_name, std::string_view system_name) {
+    const std::size_t n = std::min(report_name.size(), sizeof thread_name - 1);
+    std::memcpy(thread_name, report_name.data(), n);
     thread_name[n] = '\0';
     // The system keeps at most 15 bytes of a thread name.
-    std::string system_name(name.substr(0, 15));
-    pthread_setname_np(pthread_self(), system_name.c_str());
+    const std::string kept(system_name.substr(0, 15));
+    pthread_setname_np(pthread_self(), kept.c_str());
 }
 
 void install_hook() {
-    name_thread("main");
+    name_thread("main", "zevo-app");
     std::set_terminate(on_terminate);
 
     static std::vector<char> alternate_stack(std::max<std::size_t>(SIGSTKSZ, 64 * 1024));

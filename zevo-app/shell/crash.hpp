@@ -14,13 +14,16 @@
 namespace zevo::crash {
 
 // Installs the process-wide failure hook (terminate handler and fatal-signal
-// handlers on an alternate stack) and names the calling thread "main".
-// Called first thing in main.
+// handlers on an alternate stack) and names the calling thread: "main" in
+// its reports, and "zevo-app" for the system, whose process list shows the
+// first thread's name as the program's. Called first thing in main.
 void install_hook();
 
 // Gives the calling thread the name its reports carry (also shown by the
 // system's thread tools). Threads never named report "unnamed".
 void name_thread(std::string_view name);
+// The same with another name for the system's thread tools.
+void name_thread(std::string_view report_name, std::string_view system_name);
 
 // The hook's work, for the failing thread: composes the report of `failure`
 // ("panicked at ..."), writes it and logs where it went. Never fails visibly.

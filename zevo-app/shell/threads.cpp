@@ -4,6 +4,7 @@
 #include "zevo-core/log.hpp"
 
 #include <fmt/format.h>
+#include <pthread.h>
 
 #include <condition_variable>
 #include <list>
@@ -23,6 +24,16 @@ std::jthread spawn_named(std::string name, std::function<void(std::stop_token)> 
         log::write("threads", fmt::format("could not start thread {}: {}", name, e.what()));
         return {};
     }
+}
+
+LentName::LentName(std::string_view name) {
+    pthread_getname_np(pthread_self(), kept_, sizeof kept_);
+    const std::string lent(name.substr(0, 15));
+    pthread_setname_np(pthread_self(), lent.c_str());
+}
+
+LentName::~LentName() {
+    pthread_setname_np(pthread_self(), kept_);
 }
 
 struct Reaper::Shared {

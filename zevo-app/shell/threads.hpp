@@ -11,6 +11,7 @@
 #include <memory>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,23 @@ namespace zevo::threads {
 // jthread (joinable() is false): the owner reports the missing worker its own
 // way instead of every owner catching the same error.
 std::jthread spawn_named(std::string name, std::function<void(std::stop_token)> body);
+
+// While it lives, the calling thread carries `name` in the system's thread
+// tools (not in crash reports). A library that starts threads of its own
+// (the GL driver, when a window gets its context) gives them the starting
+// thread's name; lent a name of their own for that call, they no longer
+// pass for the thread that started them. The thread's name comes back at
+// the end.
+class LentName {
+public:
+    explicit LentName(std::string_view name);
+    ~LentName();
+    LentName(const LentName&) = delete;
+    LentName& operator=(const LentName&) = delete;
+
+private:
+    char kept_[16] = {};
+};
 
 // Joins threads whose join may block, in the background. take() asks the
 // thread to stop and hands back a future that is ready once it has ended, so

@@ -1,5 +1,7 @@
 #include "zevo-core/transition/bands.hpp"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -19,7 +21,10 @@ void run_in_bands(std::uint32_t height, unsigned processors,
     std::vector<std::jthread> workers;
     workers.reserve(threads);
     for (std::uint32_t first = 0; first < height; first += per_band)
-        workers.emplace_back(rows, first, std::min(per_band, height - first));
+        workers.emplace_back([&rows, first, count = std::min(per_band, height - first)] {
+            pthread_setname_np(pthread_self(), "transition");
+            rows(first, count);
+        });
     // The jthreads join as the vector goes out of scope, also when starting
     // one of them failed.
 }
