@@ -28,6 +28,9 @@ struct OutputFrame {
     // `picture` itself, never written again while anyone holds it; null when
     // the picture is not shared (an output that keeps it must copy it).
     std::shared_ptr<const RgbaImage> shared_picture;
+    // The picture is the last tick's again, pixel for pixel (a still scene):
+    // an output that keeps the newest picture may keep the one it has.
+    bool repeated = false;
 };
 
 class FrameOutput {

@@ -15,7 +15,8 @@ namespace {
 // A kept item only the pool holds, made fit by `refit`; else a new one from
 // `make`, kept while the pool has room.
 template <class T, class Refit, class Make>
-std::shared_ptr<T> take_free(std::vector<std::shared_ptr<T>>& kept, std::size_t room, Refit refit, Make make) {
+std::shared_ptr<T> take_free(std::vector<std::shared_ptr<T>>& kept, std::size_t room, Refit refit,
+                             Make make) {
     for (const auto& own : kept) {
         // Only the pool holds it, and nobody can take it again; the fence
         // orders the last reads of whoever let it go before the writing.
@@ -92,6 +93,10 @@ void RecorderSlotOutput::take(const OutputFrame& frame) {
 }
 
 void PreviewOutput::take(const OutputFrame& frame) {
+    // The slot keeps its picture, so that its readers see no new one.
+    if (frame.repeated && published_)
+        return;
+    published_ = true;
     if (frame.shared_picture) {
         slot_->publish(frame.shared_picture);
         return;

@@ -76,7 +76,9 @@ private:
 
 // The newest composed picture for the UI and the remote server: the frame's
 // own shared picture when it has one, else a copy into a picture it made,
-// written again once neither the slot nor any reader holds it.
+// written again once neither the slot nor any reader holds it. A repeated
+// picture publishes nothing: readers that follow the slot's numbers upload,
+// draw or encode nothing new while the output stands still.
 class PreviewOutput final : public FrameOutput {
 public:
     explicit PreviewOutput(std::shared_ptr<Latest<RgbaImage>> slot) : slot_(std::move(slot)), pictures_(3) {}
@@ -85,6 +87,7 @@ public:
 private:
     std::shared_ptr<Latest<RgbaImage>> slot_;
     PicturePool pictures_; // one in the slot, one just replaced, one a reader still holds
+    bool published_ = false;
 };
 
 } // namespace zevo::publisher

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <utility>
@@ -47,6 +48,13 @@ template <typename T, typename Start> std::unique_ptr<T> start_helper(const Star
 
 bool is_stinger(TransitionKind kind) {
     return kind == TransitionKind::StingerSweep || kind == TransitionKind::StingerBurst;
+}
+
+// Stops at the first differing byte, so a moving picture costs little.
+bool same_pixels(const RgbaImage* before, const RgbaImage& now) {
+    return before != nullptr && before->width == now.width && before->height == now.height &&
+           before->pixels.size() == now.pixels.size() &&
+           std::memcmp(before->pixels.data(), now.pixels.data(), now.pixels.size()) == 0;
 }
 
 } // namespace
@@ -128,6 +136,7 @@ RenderLoop::~RenderLoop() {
     // The pictures first, then the helpers: their threads see their stop
     // flags and end by themselves.
     held_.reset();
+    previous_.reset();
     outputs_.clear();
     i420_.reset();
     state_.camera_segmenter.reset();
@@ -163,23 +172,33 @@ void RenderLoop::tick() {
     draw_annotation_overlay(snapshot.get(), in);
     blend_transition(snapshot.get());
 
+    // A still scene composes the same picture tick after tick: its I420
+    // forms are the last tick's, and the preview keeps the picture it has.
+    const bool repeated = same_pixels(previous_.get(), *canvas_);
     const auto drawn = Clock::now();
-    convert();
+    if (!repeated || !i420_)
+        convert();
     std::span<const std::uint8_t> mirrored;
     if (mirror && context_.frame_file) {
-        mirrored_i420_.resize(i420_->size());
-        mirror_i420(*canvas_, *i420_, mirrored_i420_);
+        if (!repeated || !mirrored_is_previous_) {
+            mirrored_i420_.resize(i420_->size());
+            mirror_i420(*canvas_, *i420_, mirrored_i420_);
+        }
         mirrored = mirrored_i420_;
     }
+    mirrored_is_previous_ = !mirrored.empty();
     const auto converted = Clock::now();
 
     double write_ms = 0, preview_ms = 0;
-    const OutputFrame frame{*canvas_, i420_, mirrored, drawn, canvas_};
+    const OutputFrame frame{*canvas_, i420_, mirrored, drawn, canvas_, repeated};
     for (const auto& output : outputs_) {
         const auto from = Clock::now();
         output->take(frame);
         (output.get() == preview_output_ ? preview_ms : write_ms) += ms_between(from, Clock::now());
     }
+    // The picture the preview holds stays the one compared with.
+    if (!repeated)
+        previous_ = canvas_;
     ++state_.tick;
     ticking_ = nullptr;
     const auto previewed = Clock::now();

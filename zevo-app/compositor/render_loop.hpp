@@ -104,6 +104,10 @@ private:
     // preview as it is: no tick copies the whole picture for it.
     PicturePool pictures_;
     std::shared_ptr<RgbaImage> canvas_;
+    // The last picture that differed from the one before it: the one the
+    // I420 forms and the preview hold.
+    std::shared_ptr<const RgbaImage> previous_;
+    bool mirrored_is_previous_ = false;
     std::optional<RgbaImage> held_;
     // The tick's picture in I420, shared by every output; the frame file's
     // mirrored copy, kept between ticks.

@@ -23,6 +23,22 @@ TEST(Latest, EmptyUntilTheFirstValueThenTheNewest) {
     EXPECT_EQ(slot.read(), nullptr) << "null empties the slot";
 }
 
+TEST(Latest, EveryPublicationGetsTheNextNumber) {
+    Latest<std::string> slot;
+    EXPECT_EQ(slot.read_stamped().sequence, 0u);
+    EXPECT_EQ(slot.read_stamped().value, nullptr);
+    const auto same = std::make_shared<const std::string>("one");
+    slot.publish(same);
+    const auto first = slot.read_stamped();
+    EXPECT_EQ(first.sequence, 1u);
+    EXPECT_EQ(first.value, same);
+    EXPECT_EQ(slot.read_stamped().sequence, 1u) << "reading does not count";
+    slot.publish(same);
+    EXPECT_EQ(slot.read_stamped().sequence, 2u) << "the same value published again is a new publication";
+    slot.publish(Latest<std::string>::Value());
+    EXPECT_EQ(slot.read_stamped().sequence, 3u);
+}
+
 TEST(Latest, AReaderKeepsItsValueAfterItIsReplaced) {
     Latest<std::string> slot;
     slot.publish(std::string("first"));

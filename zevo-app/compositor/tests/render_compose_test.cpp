@@ -229,9 +229,9 @@ TEST_F(Compose, TheSegmenterRunsOnlyForACameraThatNeedsItAndPublishesItsError) {
     RenderOptions options = testing::quiet_options();
     options.start_segmenter = [&](std::shared_ptr<CameraFrameSlot> slot) {
         segment::LoopTimings fast;
-        fast.idle = fast.load_retry = std::chrono::milliseconds(5);
+        fast.load_retry = std::chrono::milliseconds(5);
         auto handle = std::make_unique<segment::SegmenterHandle>(
-            [slot] { return slot->copy(); },
+            [slot] { return slot->read(); },
             []() -> Result<std::unique_ptr<segment::Model>> { return fail("no person model here"); }, fast);
         started = handle.get();
         return handle;
