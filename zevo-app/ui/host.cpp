@@ -1,6 +1,8 @@
 #include "zevo-app/ui/host.hpp"
 
+#include "zevo-app/shell/threads.hpp"
 #include "zevo-app/ui/font_service.hpp"
+#include "zevo-app/ui/frame_hash.hpp"
 #include "zevo-app/ui/gl_textures.hpp"
 #include "zevo-app/ui/glfw_input.hpp"
 #include "zevo-app/ui/host_window.hpp"
@@ -27,6 +29,20 @@ constexpr Vec2 default_popout_size{480, 320};
 // How often the host's own window drags look at the pointer while no event
 // comes.
 constexpr double drag_step = 1.0 / 120.0;
+// What the threads the GL driver starts with a window's context are called.
+constexpr std::string_view gl_driver_thread_name = "gl-driver";
+
+// The windows the window system asked to draw again (uncovered, say): their
+// screen content is gone, whatever their next frame shows. Only the UI
+// thread, in the window library's event calls, adds to it.
+std::set<GLFWwindow*>& damaged_windows() {
+    static std::set<GLFWwindow*> damaged;
+    return damaged;
+}
+
+void on_refresh(GLFWwindow* window) {
+    damaged_windows().insert(window);
+}
 
 void log_window_error(int code, const char* text) {
     log::write("ui", "window library error " + std::to_string(code) + ": " + text);
@@ -157,6 +173,7 @@ struct Host::Impl final : ViewportHost {
             w.ctx->freeze_cycles(main.ctx->cycles_frozen());
         }
         attach_window_input(w.window, *w.ctx);
+        glfwSetWindowRefreshCallback(w.window, on_refresh);
         apply_density(w);
         return true;
     }
@@ -167,6 +184,8 @@ struct Host::Impl final : ViewportHost {
             return;
         ImGui::SetCurrentContext(w.imgui);
         ImGui_ImplOpenGL3_Shutdown();
+        glfwSetWindowRefreshCallback(w.window, nullptr);
+        damaged_windows().erase(w.window);
         detach_window_input(w.window);
         w.ctx.reset();
         ImGui::DestroyContext(w.imgui);
@@ -224,6 +243,27 @@ struct Host::Impl final : ViewportHost {
         int width = 0;
         int height = 0;
         glfwGetFramebufferSize(w.window, &width, &height);
+        if (needs_drawing(w, width, height))
+            draw(w, width, height);
+        w.drawn_at = glfwGetTime();
+        return apply_requests(w, w.ctx->window().take_requests(), cursors);
+    }
+
+    // Whether the frame just built shows anything the screen does not show
+    // already: other draw lists, another size or clear colour, a texture
+    // changed since the window's last drawn frame, or screen content lost.
+    bool needs_drawing(NativeWindow& w, int width, int height) {
+        const auto clear = theme::clear_color();
+        std::uint64_t hash = frame_hash(*ImGui::GetDrawData(), width, height);
+        hash = hash_bytes({reinterpret_cast<const std::uint8_t*>(clear.data()), sizeof clear}, hash);
+        const bool damaged = damaged_windows().erase(w.window) != 0;
+        const bool same = w.drawn_hash == hash && w.transfers_drawn == textures->transfers();
+        w.drawn_hash = hash;
+        w.transfers_drawn = textures->transfers();
+        return !same || damaged || (keep_pixels && w.pixels.width == 0);
+    }
+
+    void draw(NativeWindow& w, int width, int height) {
         glViewport(0, 0, width, height);
         const auto clear = theme::clear_color();
         glClearColor(clear[0], clear[1], clear[2], clear[3]);
@@ -232,8 +272,7 @@ struct Host::Impl final : ViewportHost {
         if (keep_pixels && width > 0 && height > 0)
             read_back(w, width, height);
         glfwSwapBuffers(w.window);
-        w.drawn_at = glfwGetTime();
-        return apply_requests(w, w.ctx->window().take_requests(), cursors);
+        ++w.rendered;
     }
 
     NativeWindow* open_popout(std::string_view id, const ViewportSetup& setup) {
@@ -249,6 +288,7 @@ struct Host::Impl final : ViewportHost {
         context_hints();
         glfwWindowHint(GLFW_DECORATED, setup.decorated ? GLFW_TRUE : GLFW_FALSE);
         glfwWindowHint(GLFW_FLOATING, setup.on_top ? GLFW_TRUE : GLFW_FALSE);
+        const threads::LentName driver_threads(gl_driver_thread_name);
         w->window =
             glfwCreateWindow(std::max(1, static_cast<int>(size.x)), std::max(1, static_cast<int>(size.y)),
                              setup.title.c_str(), nullptr, main.window);
@@ -351,6 +391,7 @@ struct Host::Impl final : ViewportHost {
 
 Result<std::unique_ptr<Host>> Host::open(const MainWindowSetup& setup) {
     glfwSetErrorCallback(log_window_error);
+    const threads::LentName driver_threads(gl_driver_thread_name);
     // Never terminated: that would unload the GL driver while the leak
     // checker still tells its allocations from ours.
     if (glfwInit() != GLFW_TRUE)
@@ -503,6 +544,11 @@ std::vector<std::string> Host::viewport_ids() const {
     for (const auto& w : impl_->popouts)
         ids.push_back(w->id);
     return ids;
+}
+
+std::uint64_t Host::rendered_frames(std::string_view viewport_id) const {
+    const NativeWindow* w = window_of(*impl_, viewport_id);
+    return w != nullptr ? w->rendered : 0;
 }
 
 bool Host::capture_excluded(std::string_view viewport_id) const {

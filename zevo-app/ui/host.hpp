@@ -4,8 +4,11 @@
 // of its own on the one font atlas. A pass waits for the earliest repaint
 // any window asked for or for an event, bakes pending fonts, runs the main
 // frame (inside which every pop-out that is shown runs its whole frame),
-// carries out what each frame asked of its window, swaps, and closes the
-// pop-outs the pass did not show.
+// carries out what each frame asked of its window, draws and swaps each
+// window whose frame shows something new, and closes the pop-outs the pass
+// did not show. A frame that shows what the window shows already (same
+// draw lists, size and textures) costs no GL work: an idle window is built
+// at the pass's pace but drawn only when it changes.
 #pragma once
 
 #include "zevo-app/ui/ctx.hpp"
@@ -13,6 +16,7 @@
 #include "zevo-base/result.hpp"
 #include "zevo-core/image.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,6 +79,9 @@ public:
     std::string title(std::string_view viewport_id = {}) const;
     GLFWwindow* native_window(std::string_view viewport_id = {}) const;
     Ctx* window_ctx(std::string_view viewport_id = {}) const;
+    // The frames the main window ("") or an open pop-out drew and swapped
+    // since it opened; a frame showing what its last one showed is not.
+    std::uint64_t rendered_frames(std::string_view viewport_id = {}) const;
     // The pop-outs open now, in the order the last pass showed them.
     std::vector<std::string> viewport_ids() const;
     // The window's last request to be kept out of screen captures; only

@@ -10,6 +10,7 @@
 #include "zevo-core/image.hpp"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,6 +67,12 @@ struct NativeWindow {
     std::optional<std::array<int, 4>> unmaximized;
     bool capture_excluded = false;
     RgbaImage pixels;
+    // What its last drawn frame showed, and the texture transfers there had
+    // been by then: a frame that shows the same is not drawn again.
+    std::optional<std::uint64_t> drawn_hash;
+    std::uint64_t transfers_drawn = 0;
+    // Frames drawn and swapped since it opened.
+    std::uint64_t rendered = 0;
 };
 
 // The desktop's scale (and the interface scale switch) into the context.

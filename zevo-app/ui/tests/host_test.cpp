@@ -2,7 +2,8 @@
 // the framebuffer, keys stay in the window they were typed in, pop-outs
 // share the font texture and the pictures, the host moves, resizes and
 // maximises the window itself, first sizes are given once, and the cursors
-// drawn for the window library reach the X server.
+// drawn for the window library reach the X server; a window is drawn only
+// when what it shows changed.
 #include "zevo-app/ui/cursor_images.hpp"
 #include "zevo-app/ui/font_service.hpp"
 #include "zevo-app/ui/fonts.hpp"
@@ -245,6 +246,72 @@ TEST(Host, APictureDrawnInTwoWindowsGoesToTheGlOnceAPass) {
     EXPECT_EQ(pixel_at(*host->pixels(), 160, 120), red);
     ASSERT_NE(host->pixels("preview"), nullptr);
     EXPECT_EQ(pixel_at(*host->pixels("preview"), 80, 45), red) << "the pop-out draws the same GL texture";
+}
+
+// A pass builds every window's frame, but draws and swaps only the windows
+// whose frame shows something their screen does not: other draw lists,
+// another size, a texture that changed, or content the window system lost.
+TEST(Host, AWindowIsDrawnAgainOnlyWhenWhatItShowsChanged) {
+    auto host = open_host();
+    ASSERT_TRUE(host);
+    host->set_keep_pixels(true);
+    Color32 square{255, 0, 0, 255};
+    RgbaImage picture = RgbaImage::make(8, 8);
+    bool upload = false;
+    const Host::Frame frame = [&](Ctx& ctx) {
+        panel(ctx, "main", [&](Ui& ui) {
+            ui.painter().rect_filled(Rect{{0, 0}, {160, 120}}, 0, square);
+            if (std::exchange(upload, false))
+                ctx.textures()->upload("picture", picture);
+        });
+        show_viewport(ctx, "still", ViewportSetup{"Still", Vec2{120, 80}}, [](Ctx& popout, bool) {
+            panel(popout, "popout", [](Ui& ui) {
+                ui.painter().rect_filled(Rect{{0, 0}, {40, 40}}, 0, Color32{0, 0, 255, 255});
+            });
+        });
+    };
+    // Frames drawn since the windows settled (a window just mapped is
+    // exposed once more).
+    std::array<std::uint64_t, 2> settled{};
+    const auto drawn = [&] {
+        return std::array<std::uint64_t, 2>{host->rendered_frames() - settled[0],
+                                            host->rendered_frames("still") - settled[1]};
+    };
+    ASSERT_TRUE(step(*host, frame));
+    EXPECT_GE(host->rendered_frames(), 1u);
+    EXPECT_GE(host->rendered_frames("still"), 1u);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(step(*host, frame));
+    settled = {host->rendered_frames(), host->rendered_frames("still")};
+    using Drawn = std::array<std::uint64_t, 2>;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(step(*host, frame));
+    EXPECT_EQ(drawn(), (Drawn{0, 0})) << "unchanged frames are not drawn again";
+    EXPECT_EQ(pixel_at(*host->pixels(), 80, 60), (Pixel{255, 0, 0, 255})) << "the screen keeps the frame";
+
+    square = Color32{0, 255, 0, 255};
+    ASSERT_TRUE(step(*host, frame));
+    EXPECT_EQ(drawn(), (Drawn{1, 0})) << "only the window that changed";
+    EXPECT_EQ(pixel_at(*host->pixels(), 80, 60), (Pixel{0, 255, 0, 255}));
+
+    upload = true;
+    ASSERT_TRUE(step(*host, frame));
+    EXPECT_EQ(drawn(), (Drawn{2, 1})) << "a texture's new pixels may show anywhere";
+    ASSERT_TRUE(step(*host, frame));
+    EXPECT_EQ(drawn(), (Drawn{2, 1}));
+
+    glfwSetWindowSize(host->native_window(), 300, 200);
+    ASSERT_TRUE(step(*host, frame));
+    ASSERT_TRUE(step(*host, frame));
+    EXPECT_GE(drawn()[0], 3u) << "another size is drawn (with the area it exposed)";
+    EXPECT_EQ(host->pixels()->width, 300u);
+
+    // The window system lost what the window showed.
+    const std::uint64_t still = drawn()[1];
+    Display* display = glfwGetX11Display();
+    XClearArea(display, glfwGetX11Window(host->native_window("still")), 0, 0, 0, 0, True);
+    ASSERT_TRUE(step(*host, frame));
+    EXPECT_EQ(drawn()[1], still + 1) << "an exposed window is drawn again";
 }
 
 TEST(Host, WithoutAWindowManagerAMoveFollowsThePointerWhileTheButtonIsDown) {
