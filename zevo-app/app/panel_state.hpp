@@ -143,6 +143,17 @@ struct PanelState {
     // number), made by the Camera page's picture and kept for the run.
     std::optional<std::uint64_t> tour_camera_texture;
 
+    // What the stage's texture of the live picture holds: the texture
+    // service it is in, the publication it was made from (0: a picture
+    // handed in without one) and its size in pixels.
+    struct StageUpload {
+        std::uint64_t service = 0;
+        std::uint64_t sequence = 0;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+    };
+    StageUpload stage_upload;
+
     // The element palette's open category (0 Capture to 5 Frame), or 6
     // while it is closed.
     std::uint8_t palette_category = 6;

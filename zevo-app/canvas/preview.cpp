@@ -2,6 +2,7 @@
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/editing.hpp"
+#include "zevo-app/app/panel_state.hpp"
 #include "zevo-app/canvas/stage.hpp"
 #include "zevo-app/compositor/publisher.hpp"
 #include "zevo-app/shell/i18n.hpp"
@@ -12,6 +13,7 @@
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/image.hpp"
+#include "zevo-core/overlay/resize.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -66,11 +68,46 @@ void show_central_area(App& app, ui::Ui& ui) {
 void show_preview(App& app, ui::Ui& ui) {
     // The slot hands out its newest picture without copying the pixels; the
     // render thread never waits on the upload below.
-    const std::shared_ptr<const RgbaImage> picture = app.publisher().preview()->read();
-    show_picture(app, ui, picture.get());
+    const Latest<RgbaImage>::Stamped picture = app.publisher().preview()->read_stamped();
+    show_picture(app, ui, picture.value.get(), picture.sequence);
 }
 
-void show_picture(App& app, ui::Ui& ui, const RgbaImage* picture) {
+namespace {
+
+// The texture of the live picture as the stage shows it, `pixels` big: the
+// picture goes to the GL again only for a new publication or another size.
+ui::TextureId stage_texture(App& app, ui::TextureService& textures, const RgbaImage& picture,
+                            std::uint64_t sequence, ui::Vec2 pixels) {
+    // Never larger than the picture: the GL enlarges as well as we would.
+    const auto width = static_cast<std::uint32_t>(std::clamp(std::lround(pixels.x), 1L, long{picture.width}));
+    const auto height =
+        static_cast<std::uint32_t>(std::clamp(std::lround(pixels.y), 1L, long{picture.height}));
+    PanelState::StageUpload& held = app.panels().stage_upload;
+    const std::optional<std::uint64_t> texture = app.preview_texture();
+    if (texture && sequence != 0 && held.service == textures.serial() && held.sequence == sequence &&
+        held.width == width && held.height == height && textures.info(ui::TextureId{*texture}))
+        return ui::TextureId{*texture};
+    ui::TextureId id;
+    if (width == picture.width && height == picture.height) {
+        id = textures.upload("preview", picture, ui::TextureFilter::Linear);
+    } else {
+        // The UI thread's: its tables and rows serve every picture of one size.
+        thread_local overlay::Resizer resizer;
+        thread_local RgbaImage shown;
+        if (shown.width != width || shown.height != height)
+            shown = RgbaImage::make(width, height);
+        if (!resizer.resize_into(picture, shown))
+            return ui::TextureId{texture.value_or(0)};
+        id = textures.upload("preview", shown, ui::TextureFilter::Linear);
+    }
+    app.set_preview_texture(id.value);
+    held = {textures.serial(), sequence, width, height};
+    return id;
+}
+
+} // namespace
+
+void show_picture(App& app, ui::Ui& ui, const RgbaImage* picture, std::uint64_t sequence) {
     const ui::Rect area = ui.allocate_exact(ui.available_size(), ui::Sense::hover()).rect;
     const ui::Rect r = fit_picture(area);
     ui::Ctx& ctx = ui.ctx();
@@ -90,8 +127,8 @@ void show_picture(App& app, ui::Ui& ui, const RgbaImage* picture) {
     }
 
     if (ui::TextureService* textures = ctx.textures()) {
-        const ui::TextureId texture = textures->upload("preview", *picture, ui::TextureFilter::Linear);
-        app.set_preview_texture(texture.value);
+        const ui::TextureId texture =
+            stage_texture(app, *textures, *picture, sequence, r.size() * ctx.pixels_per_point());
         painter.image(texture, r);
     }
     const ui::Response image = ui.interact(r, ui.id().with("canvas-image"), ui::Sense::hover());

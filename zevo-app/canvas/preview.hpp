@@ -6,6 +6,8 @@
 
 #include "zevo-app/ui/geometry.hpp"
 
+#include <cstdint>
+
 namespace zevo {
 class App;
 struct RgbaImage;
@@ -29,7 +31,9 @@ void show_central_area(App& app, ui::Ui& ui);
 // of the stage's own window.
 void show_preview(App& app, ui::Ui& ui);
 // The same with the picture already taken from the slot; null before the
-// first one.
-void show_picture(App& app, ui::Ui& ui, const RgbaImage* picture);
+// first one. The picture goes to the GL only when its publication
+// (`sequence`, 0 for a picture of no publication) or the size it is shown
+// at changed, at that size when it is smaller than the picture.
+void show_picture(App& app, ui::Ui& ui, const RgbaImage* picture, std::uint64_t sequence = 0);
 
 } // namespace zevo::canvas

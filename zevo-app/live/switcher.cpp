@@ -172,10 +172,12 @@ void name_card_button(App& app, ui::Ui& ui) {
 }
 
 // What was last put into the "preview" texture, so that the windows drawing
-// the same picture in one pass upload it once. UI thread only.
+// the same picture in one pass upload it once. Held, not watched: the render
+// thread composes into a picture again once nobody holds it, and a watched
+// one would then pass for the picture uploaded. UI thread only.
 struct Uploaded {
     std::uint64_t service = 0;
-    std::weak_ptr<const RgbaImage> picture;
+    std::shared_ptr<const RgbaImage> picture;
 };
 
 Uploaded& last_uploaded() {
@@ -183,9 +185,9 @@ Uploaded& last_uploaded() {
     return uploaded;
 }
 
-bool same_picture(const std::weak_ptr<const RgbaImage>& held,
+bool same_picture(const std::shared_ptr<const RgbaImage>& held,
                   const std::shared_ptr<const RgbaImage>& picture) {
-    return !held.expired() && !held.owner_before(picture) && !picture.owner_before(held);
+    return held != nullptr && held == picture;
 }
 
 bool usable(const RgbaImage* picture) {
