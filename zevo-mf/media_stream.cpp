@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace zevo::mf {
 
@@ -126,10 +127,13 @@ com::HResult MediaStream::RequestSample(com::IUnknown* token) noexcept {
     com::Ptr<mfp::IMFSample> sample;
     {
         std::lock_guard lock(mutex_);
-        std::vector<std::uint8_t> read;
+        std::vector<std::uint8_t>& read = spare_;
         if (auto picture = frame_->read_latest(read);
             picture && picture->width == 1920 && picture->height == 1080) {
-            last_good_ = std::move(read);
+            if (last_good_)
+                std::swap(*last_good_, read);
+            else
+                last_good_ = std::exchange(read, {});
         }
         std::vector<std::uint8_t> black;
         const std::uint8_t* payload = nullptr;

@@ -68,6 +68,9 @@ private:
     std::atomic<std::int64_t> last_sample_time_{0};
     std::mutex mutex_;
     std::optional<std::vector<std::uint8_t>> last_good_;
+    // The buffer the next read goes into: the one a good read replaced, so
+    // that a request neither allocates nor clears a picture's worth of bytes.
+    std::vector<std::uint8_t> spare_;
 };
 
 // The answer of every kernel-streaming call: nothing there.

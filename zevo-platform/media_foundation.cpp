@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <span>
@@ -484,13 +485,15 @@ private:
 
 class MemoryBuffer final : public com::RefCounted<IMFMediaBuffer> {
 public:
-    explicit MemoryBuffer(std::uint32_t max) : bytes_(max) {}
+    // Not cleared: whoever fills it sets its current length (a 1080p sample
+    // would otherwise be written twice).
+    explicit MemoryBuffer(std::uint32_t max) : bytes_(new std::uint8_t[max]), max_(max) {}
     HResult Lock(std::uint8_t** data, std::uint32_t* max_length, std::uint32_t* current_length) override {
         if (data == nullptr)
             return com::e_pointer;
-        *data = bytes_.data();
+        *data = bytes_.get();
         if (max_length != nullptr)
-            *max_length = static_cast<std::uint32_t>(bytes_.size());
+            *max_length = max_;
         if (current_length != nullptr)
             *current_length = current_;
         return com::s_ok;
@@ -503,7 +506,7 @@ public:
         return com::s_ok;
     }
     HResult SetCurrentLength(std::uint32_t length) override {
-        if (length > bytes_.size())
+        if (length > max_)
             return com::e_invalidarg;
         current_ = length;
         return com::s_ok;
@@ -511,7 +514,7 @@ public:
     HResult GetMaxLength(std::uint32_t* length) override {
         if (length == nullptr)
             return com::e_pointer;
-        *length = static_cast<std::uint32_t>(bytes_.size());
+        *length = max_;
         return com::s_ok;
     }
 
@@ -520,7 +523,8 @@ private:
         static constexpr com::InterfaceId list[] = {{com::iid_iunknown}, {iid_imfmediabuffer}};
         return list;
     }
-    std::vector<std::uint8_t> bytes_;
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::uint32_t max_;
     std::atomic<std::uint32_t> current_{0};
 };
 

@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/videodev2.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -161,8 +162,13 @@ Result<Sample> OpenedCamera::next_sample() {
     std::uint32_t length = 0;
     if (const auto hr = buffer->Lock(&data, nullptr, &length); !com::succeeded(hr))
         return failed("Lock", hr);
-    out.bytes.assign(data, data + length);
-    buffer->Unlock();
+    // Read where the stream wrote it, as a program holding the sample would:
+    // a 1080p picture is not copied once more for every sample.
+    out.bytes = {data, length};
+    out.memory = std::shared_ptr<const void>(data, [buffer = std::move(buffer)](const void*) mutable {
+        buffer->Unlock();
+        buffer.reset();
+    });
     return out;
 }
 
@@ -185,6 +191,7 @@ struct Camera::Feeder {
 namespace {
 
 void feed(std::stop_token stop, com::Guid clsid, std::filesystem::path device) {
+    pthread_setname_np(pthread_self(), "camera-feed");
     const int fd = ::open(device.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return;

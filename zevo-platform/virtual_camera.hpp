@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,9 @@ std::optional<std::filesystem::path> find_loopback_device();
 struct Sample {
     std::int64_t time = 0;     // 100 ns units of the system clock
     std::int64_t duration = 0; // 100 ns units
-    std::vector<std::uint8_t> bytes;
+    // The sample's own memory, read in place: valid while `memory` is held.
+    std::span<const std::uint8_t> bytes;
+    std::shared_ptr<const void> memory;
 };
 
 // A camera as an opening program holds it.

@@ -7,6 +7,7 @@
 #include "zevo-platform/registry.hpp"
 #include "zevo-platform/virtual_camera.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -152,7 +153,7 @@ TEST_F(CameraSystemTest, OpeningSideSeesTheNewestFrame) {
     (*writer)->write_i420(std::vector<std::uint8_t>(3'110'400, 200), 1920, 1080);
     auto picture = (*opened)->next_sample();
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->bytes, std::vector<std::uint8_t>(3'110'400, 200));
+    EXPECT_TRUE(std::ranges::equal(picture->bytes, std::vector<std::uint8_t>(3'110'400, 200)));
     EXPECT_EQ(picture->duration, 333'333);
     EXPECT_GE(picture->time - black->time, 323'334);
 }
