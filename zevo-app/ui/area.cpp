@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace zevo::ui {
@@ -34,6 +35,15 @@ Vec2 on_screen(Vec2 top_left, Vec2 size, const Rect& screen) {
     p.x = std::max(std::min(p.x, screen.max.x - size.x), screen.min.x);
     p.y = std::max(std::min(p.y, screen.max.y - size.y), screen.min.y);
     return p;
+}
+
+// The size of an area's contents, to 1/64 of a pixel. Contents laid out at
+// another place measure a few rounding errors wider or narrower, and an area
+// placed by its size would otherwise move by them in every frame: a window
+// that shows the same thing would never draw the same thing twice.
+Vec2 settled_size(const Rect& content) {
+    const auto settled = [](float v) { return std::round(std::max(0.0f, v) * 64.0f) / 64.0f; };
+    return {settled(content.width()), settled(content.height())};
 }
 
 PaintCall moved(PaintCall call, Vec2 d) {
@@ -98,7 +108,7 @@ Rect layers::show(Ctx& ctx, const AreaSetup& setup, std::string_view window, con
         body(ui);
         content = ui.min_rect();
     }
-    const Vec2 size{std::max(0.0f, content.width()), std::max(0.0f, content.height())};
+    const Vec2 size = settled_size(content);
     const Vec2 offset = again ? Vec2{} : on_screen(place(size), size, st.screen) - predicted;
     bridge::move_area_output(offset);
     const Rect rect = Rect::from_min_size(content.min, size).translate(offset);
