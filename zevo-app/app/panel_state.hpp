@@ -43,6 +43,11 @@ struct PanelState {
     // go back to when it expands, and when the window was last resized.
     std::vector<std::optional<std::uint64_t>> scene_thumbnails;
     std::optional<Clock::time_point> thumbnails_refreshed_at;
+    // The publication of the live picture the active scene's thumbnail was
+    // last made from (0: a picture handed in without one), and which entry
+    // that was: a still scene's thumbnail is not made and uploaded again.
+    std::uint64_t thumbnail_sequence = 0;
+    std::size_t thumbnail_scene = 0;
     std::optional<std::size_t> dragged_scene;
     std::optional<float> strip_height_request;
     float strip_expanded_height = 104;

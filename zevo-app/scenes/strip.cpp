@@ -373,7 +373,8 @@ void fit_thumbnails(App& app, ui::TextureService* textures) {
     release_dropped(panels, textures);
 }
 
-void refresh_thumbnail(App& app, ui::TextureService* textures, const RgbaImage* picture) {
+void refresh_thumbnail(App& app, ui::TextureService* textures, const RgbaImage* picture,
+                       std::uint64_t sequence) {
     PanelState& panels = app.panels();
     const App::Clock::time_point now = app.now();
     if (panels.thumbnails_refreshed_at && now - *panels.thumbnails_refreshed_at < refresh_every)
@@ -381,11 +382,18 @@ void refresh_thumbnail(App& app, ui::TextureService* textures, const RgbaImage* 
     // No picture yet: look again next frame.
     if (!usable(picture))
         return;
+    const auto active = static_cast<std::size_t>(app.config().active_profile);
+    // A still scene: its thumbnail shows this very picture already.
+    if (textures != nullptr && sequence != 0 && sequence == panels.thumbnail_sequence &&
+        active == panels.thumbnail_scene && active < panels.scene_thumbnails.size() &&
+        texture_name(*textures, panels.scene_thumbnails[active]))
+        return;
     panels.thumbnails_refreshed_at = now;
     const RgbaImage small = overlay::resize_linear(*picture, thumbnail_pixels_wide, thumbnail_pixels_high);
-    const auto active = static_cast<std::size_t>(app.config().active_profile);
     if (textures == nullptr || active >= panels.scene_thumbnails.size())
         return;
+    panels.thumbnail_sequence = sequence;
+    panels.thumbnail_scene = active;
     // A name still waiting for release must not be taken over.
     release_dropped(panels, textures);
     std::optional<std::uint64_t>& entry = panels.scene_thumbnails[active];
@@ -416,8 +424,8 @@ void strip_panel(const theme::Theme& look, App& app, float height, ui::Ui& ui) {
     {
         // The slot hands out its newest picture without copying it; the
         // scaling happens on the UI thread's own reference.
-        const std::shared_ptr<const RgbaImage> picture = app.publisher().preview()->read();
-        refresh_thumbnail(app, textures, picture.get());
+        const Latest<RgbaImage>::Stamped picture = app.publisher().preview()->read_stamped();
+        refresh_thumbnail(app, textures, picture.value.get(), picture.sequence);
     }
 
     StripValues values = strip_values(app, height);

@@ -72,8 +72,11 @@ void apply_requests(App& app, const StripRequests& requests);
 void fit_thumbnails(App& app, ui::TextureService* textures);
 // At most every 0.9 s: the picture (none before the first) scaled to
 // 228 × 128 into the active scene's thumbnail, uploaded the first time and
-// replaced in place after that.
-void refresh_thumbnail(App& app, ui::TextureService* textures, const RgbaImage* picture);
+// replaced in place after that. `sequence` is the picture's publication
+// (0: unknown); the publication the active scene's thumbnail already shows
+// is not scaled and uploaded again.
+void refresh_thumbnail(App& app, ui::TextureService* textures, const RgbaImage* picture,
+                       std::uint64_t sequence = 0);
 // Scene `index` was deleted: its entry goes, the others keep theirs.
 void forget_thumbnail(App& app, std::size_t index);
 // Every entry emptied (another set, a loaded preset, a new scene from the

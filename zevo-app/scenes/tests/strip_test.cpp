@@ -597,6 +597,41 @@ TEST_F(StripTest, OnlyTheActiveScenesThumbnailIsTakenAtMostEveryPointNineSeconds
     EXPECT_EQ(app->panels().scene_thumbnails.size(), 4u);
 }
 
+TEST_F(StripTest, AStillScenesThumbnailIsNotMadeAgainFromThePictureItShows) {
+    start();
+    FakeTextures textures;
+    fit_thumbnails(*app, &textures);
+    const RgbaImage first = picture_of(200);
+    const RgbaImage second = picture_of(40);
+
+    // Publication 7, then 7 again a second later: one upload; publication 8
+    // is a new picture.
+    refresh_thumbnail(*app, &textures, &first, 7);
+    ASSERT_EQ(textures.uploads("scene-thumb-0"), 1u);
+    const std::uint64_t first_hash = textures.find("scene-thumb-0")->hash;
+    clock += 1s;
+    refresh_thumbnail(*app, &textures, &first, 7);
+    EXPECT_EQ(textures.uploads("scene-thumb-0"), 1u);
+    clock += 1s;
+    refresh_thumbnail(*app, &textures, &second, 8);
+    EXPECT_EQ(textures.uploads("scene-thumb-0"), 2u);
+    EXPECT_NE(textures.find("scene-thumb-0")->hash, first_hash);
+
+    // Another scene showing the same publication gets a thumbnail of its own.
+    app->switch_scene(2);
+    clock += 1s;
+    refresh_thumbnail(*app, &textures, &second, 8);
+    EXPECT_EQ(textures.uploads("scene-thumb-2"), 1u);
+
+    // Its texture emptied (a new scene set, say): made again from the same one.
+    clear_thumbnails(*app);
+    fit_thumbnails(*app, &textures);
+    clock += 1s;
+    refresh_thumbnail(*app, &textures, &second, 8);
+    EXPECT_EQ(textures.uploads("scene-thumb-2"), 2u);
+    EXPECT_TRUE(app->panels().scene_thumbnails[2]);
+}
+
 TEST_F(StripFrames, TheActiveCardShowsItsThumbnail) {
     start();
     frames();
