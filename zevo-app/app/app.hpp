@@ -396,9 +396,8 @@ public:
     void show_camera_picture();
     // Whether the camera worker runs now.
     bool camera_wanted() const;
-    // The drawing page's card is open in this pass: its overlay page and the
-    // connection to the drawing service run for it until a pass that does
-    // not show it (the connection stays once started).
+    // The drawing page's card is open in this pass: its overlay page runs
+    // for it until a pass that does not show it.
     void show_drawing_page();
 
     // What the scene editors have selected or opened: the source library

@@ -113,7 +113,6 @@ void App::set_annotation_overlay(bool on) {
     s.config.ensure_sketchpad_room();
     log::write("annotate", fmt::format("overlay {}", on ? "on" : "off"));
     publish_scene();
-    sync_annotate_control();
 }
 
 namespace {

@@ -48,8 +48,6 @@ void App::State::follow_drawing_page(App& app) {
         publisher->set_scene(config.active_profile_ref(), config.sources, config.lower_thirds,
                              RenderSettings::from(config), false);
     }
-    if (drawing_page_was_shown && !annotate_control)
-        app.sync_annotate_control();
 }
 
 bool App::camera_wanted() const {
@@ -294,10 +292,7 @@ void App::sync_annotate_control() {
         s.annotate_control.reset();
         return;
     }
-    // The connection to the drawing service starts once the drawing page is
-    // in use (the overlay on, or its card open) and then stays, so that the
-    // website can switch the overlay on and off.
-    if (s.annotate_control || !(s.config.annotate_on || s.drawing_page_was_shown))
+    if (s.annotate_control)
         return;
     const std::string room = s.config.ensure_sketchpad_room();
     s.annotate_control.emplace(

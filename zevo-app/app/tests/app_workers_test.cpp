@@ -1,6 +1,7 @@
 // What runs for what is shown: the camera only while the scene on air or the
-// tour's camera page shows it, the drawing page's browser and its room
-// connection only once the drawing overlay is on or its card is open.
+// tour's camera page shows it, the drawing page's browser only once the
+// drawing overlay is on or its card is open. The room connection follows its
+// own setting, so that the website can switch the overlay on.
 #include "zevo-app/app/app.hpp"
 
 #include "zevo-app/app/tests/app_fixture.hpp"
@@ -106,15 +107,14 @@ TEST_F(AppWorkersTest, TheDrawingPageRunsOnlyOnceTheOverlayIsOnOrItsCardOpen) {
     std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(started_pages().empty()) << "an overlay switched off starts no browser";
     EXPECT_TRUE(overlay_pages(*app).empty());
-    EXPECT_EQ(testing::threads_named("annotate-contro"), connections_before)
-        << "nor the connection to the drawing service";
+    EXPECT_TRUE(eventually([&] {
+        return testing::threads_named("annotate-contro") == connections_before + 1;
+    })) << "the room connection waits for the website's switch from the start";
 
     const std::string page = source::sketchpad_clear_view_url(config.sketchpad_base_url, "ABC234");
     app->show_drawing_page();
     app->begin_pass();
     EXPECT_EQ(started_pages(), std::vector<std::string>{page}) << "its card open, the page warms up";
-    EXPECT_TRUE(
-        eventually([&] { return testing::threads_named("annotate-contro") == connections_before + 1; }));
     app->begin_pass();
     EXPECT_TRUE(overlay_pages(*app).empty()) << "the card closed, the page is not asked for";
 
