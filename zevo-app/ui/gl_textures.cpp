@@ -106,8 +106,16 @@ TextureId GlTextures::put(const std::string& name, int width, int height, std::s
     transfer(gl_name, entry.width == width && entry.height == height, width, height, bytes.data(), format,
              filter);
     ++transfers_;
-    entry = Entry{name, width, height, pass_};
+    entry = Entry{name, width, height, pass_, transfers_};
     return TextureId{gl_name};
+}
+
+std::vector<std::uint64_t> GlTextures::transferred_since(std::uint64_t transfers) const {
+    std::vector<std::uint64_t> names;
+    for (const auto& [gl_name, entry] : entries_)
+        if (entry.transfer > transfers)
+            names.push_back(gl_name);
+    return names;
 }
 
 std::optional<TextureInfo> GlTextures::info(TextureId id) const {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace zevo::ui {
 
@@ -41,6 +42,9 @@ public:
     void begin_pass() { ++pass_; }
     // Pixel transfers made to the GL so far.
     std::uint64_t transfers() const { return transfers_; }
+    // The textures whose pixels went to the GL after the first `transfers`
+    // transfers (by GL name).
+    std::vector<std::uint64_t> transferred_since(std::uint64_t transfers) const;
 
 private:
     TextureId put(const std::string& name, int width, int height, std::span<const std::uint8_t> bytes,
@@ -51,6 +55,8 @@ private:
         int width = 0;
         int height = 0;
         std::uint64_t pass = 0;
+        // The transfer that brought its pixels (counted from 1).
+        std::uint64_t transfer = 0;
     };
     // Keyed by the GL name.
     std::map<std::uint64_t, Entry> entries_;

@@ -2,6 +2,7 @@
 
 #include "zevo-app/shell/threads.hpp"
 #include "zevo-app/ui/font_service.hpp"
+#include "zevo-app/ui/frame_damage.hpp"
 #include "zevo-app/ui/frame_hash.hpp"
 #include "zevo-app/ui/gl_textures.hpp"
 #include "zevo-app/ui/glfw_input.hpp"
@@ -184,6 +185,7 @@ struct Host::Impl final : ViewportHost {
             return;
         ImGui::SetCurrentContext(w.imgui);
         ImGui_ImplOpenGL3_Shutdown();
+        w.kept.release();
         glfwSetWindowRefreshCallback(w.window, nullptr);
         damaged_windows().erase(w.window);
         detach_window_input(w.window);
@@ -243,36 +245,74 @@ struct Host::Impl final : ViewportHost {
         int width = 0;
         int height = 0;
         glfwGetFramebufferSize(w.window, &width, &height);
-        if (needs_drawing(w, width, height))
-            draw(w, width, height);
+        if (const Drawing drawing = drawing_of(w, width, height); drawing.needed)
+            draw(w, width, height, drawing.part);
         w.drawn_at = glfwGetTime();
         return apply_requests(w, w.ctx->window().take_requests(), cursors);
     }
 
-    // Whether the frame just built shows anything the screen does not show
-    // already: other draw lists, another size or clear colour, a texture
-    // changed since the window's last drawn frame, or screen content lost.
-    bool needs_drawing(NativeWindow& w, int width, int height) {
+    // What of the frame just built the window must draw: nothing when it
+    // shows what the screen shows already, the pixels it changed when only
+    // vertices moved or changed colour since the last drawn frame or
+    // textures it draws got new pixels, else all of it (other draw lists,
+    // size or clear colour, screen content lost).
+    struct Drawing {
+        bool needed = false;
+        std::optional<PixelRect> part;
+    };
+
+    Drawing drawing_of(NativeWindow& w, int width, int height) {
         const auto clear = theme::clear_color();
-        std::uint64_t hash = frame_hash(*ImGui::GetDrawData(), width, height);
+        ImDrawData& data = *ImGui::GetDrawData();
+        std::uint64_t hash = frame_hash(data, width, height);
         hash = hash_bytes({reinterpret_cast<const std::uint8_t*>(clear.data()), sizeof clear}, hash);
         const bool damaged = damaged_windows().erase(w.window) != 0;
-        const bool same = w.drawn_hash == hash && w.transfers_drawn == textures->transfers();
+        const std::uint64_t transfers_before = w.transfers_drawn;
+        const bool same = w.drawn_hash == hash && transfers_before == textures->transfers();
         w.drawn_hash = hash;
         w.transfers_drawn = textures->transfers();
-        return !same || damaged || (keep_pixels && w.pixels.width == 0);
+        if (same && !damaged && !(keep_pixels && w.pixels.width == 0))
+            return {};
+        const std::optional<DamageRect> changed =
+            w.damage.update(data, textures->transferred_since(transfers_before));
+        const bool same_clear = w.drawn_clear == clear;
+        w.drawn_clear = clear;
+        // The renderer's own framebuffer height, which its scissors count from.
+        const bool same_height = static_cast<int>(data.DisplaySize.y * data.FramebufferScale.y) == height;
+        if (!changed || damaged || !same_clear || !same_height || !w.kept.holds_frame() ||
+            (keep_pixels && w.pixels.width == 0))
+            return {true, std::nullopt};
+        const std::optional<PixelRect> part = damage_pixels(data, *changed, width, height);
+        if (part && (part->x1 <= part->x0 || part->y1 <= part->y0))
+            return {};
+        return {true, part};
     }
 
-    void draw(NativeWindow& w, int width, int height) {
+    void draw(NativeWindow& w, int width, int height, std::optional<PixelRect> part) {
+        const bool kept = w.kept.bind(width, height);
+        if (!kept || !w.kept.holds_frame())
+            part.reset();
+        ImDrawData& data = *ImGui::GetDrawData();
         glViewport(0, 0, width, height);
         const auto clear = theme::clear_color();
         glClearColor(clear[0], clear[1], clear[2], clear[3]);
+        if (part) {
+            // Only the changed pixels, over the kept frame.
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(part->x0, part->y0, part->x1 - part->x0, part->y1 - part->y0);
+            clip_commands(data, *part, height);
+        }
         glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        glDisable(GL_SCISSOR_TEST);
+        ImGui_ImplOpenGL3_RenderDrawData(&data);
+        if (kept)
+            w.kept.present();
         if (keep_pixels && width > 0 && height > 0)
             read_back(w, width, height);
         glfwSwapBuffers(w.window);
         ++w.rendered;
+        if (part)
+            ++w.rendered_in_part;
     }
 
     NativeWindow* open_popout(std::string_view id, const ViewportSetup& setup) {
@@ -549,6 +589,11 @@ std::vector<std::string> Host::viewport_ids() const {
 std::uint64_t Host::rendered_frames(std::string_view viewport_id) const {
     const NativeWindow* w = window_of(*impl_, viewport_id);
     return w != nullptr ? w->rendered : 0;
+}
+
+std::uint64_t Host::rendered_in_part(std::string_view viewport_id) const {
+    const NativeWindow* w = window_of(*impl_, viewport_id);
+    return w != nullptr ? w->rendered_in_part : 0;
 }
 
 bool Host::capture_excluded(std::string_view viewport_id) const {

@@ -8,7 +8,8 @@
 // window whose frame shows something new, and closes the pop-outs the pass
 // did not show. A frame that shows what the window shows already (same
 // draw lists, size and textures) costs no GL work: an idle window is built
-// at the pass's pace but drawn only when it changes.
+// at the pass's pace but drawn only when it changes, and a frame that only
+// moved or recoloured vertices is drawn only where it changed.
 #pragma once
 
 #include "zevo-app/ui/ctx.hpp"
@@ -82,6 +83,9 @@ public:
     // The frames the main window ("") or an open pop-out drew and swapped
     // since it opened; a frame showing what its last one showed is not.
     std::uint64_t rendered_frames(std::string_view viewport_id = {}) const;
+    // Those of them drawn only where they changed (a frame whose vertices
+    // alone moved or changed colour), over the window's kept last frame.
+    std::uint64_t rendered_in_part(std::string_view viewport_id = {}) const;
     // The pop-outs open now, in the order the last pass showed them.
     std::vector<std::string> viewport_ids() const;
     // The window's last request to be kept out of screen captures; only

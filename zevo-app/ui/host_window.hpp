@@ -5,6 +5,7 @@
 #pragma once
 
 #include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/kept_frame.hpp"
 #include "zevo-app/ui/viewport.hpp"
 #include "zevo-app/ui/window.hpp"
 #include "zevo-core/image.hpp"
@@ -71,8 +72,15 @@ struct NativeWindow {
     // been by then: a frame that shows the same is not drawn again.
     std::optional<std::uint64_t> drawn_hash;
     std::uint64_t transfers_drawn = 0;
-    // Frames drawn and swapped since it opened.
+    // Frames drawn and swapped since it opened, and those of them drawn
+    // only where they changed, over the kept last frame.
     std::uint64_t rendered = 0;
+    std::uint64_t rendered_in_part = 0;
+    // The draw lists and clear colour of the last drawn frame, and its
+    // pixels.
+    FrameDamage damage;
+    std::optional<std::array<float, 4>> drawn_clear;
+    KeptFrame kept;
 };
 
 // The desktop's scale (and the interface scale switch) into the context.

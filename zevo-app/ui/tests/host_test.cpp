@@ -3,7 +3,7 @@
 // share the font texture and the pictures, the host moves, resizes and
 // maximises the window itself, first sizes are given once, and the cursors
 // drawn for the window library reach the X server; a window is drawn only
-// when what it shows changed.
+// when what it shows changed, and only where it changed.
 #include "zevo-app/ui/cursor_images.hpp"
 #include "zevo-app/ui/font_service.hpp"
 #include "zevo-app/ui/fonts.hpp"
@@ -29,6 +29,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -258,11 +259,14 @@ TEST(Host, AWindowIsDrawnAgainOnlyWhenWhatItShowsChanged) {
     Color32 square{255, 0, 0, 255};
     RgbaImage picture = RgbaImage::make(8, 8);
     bool upload = false;
+    std::optional<TextureId> shown;
     const Host::Frame frame = [&](Ctx& ctx) {
         panel(ctx, "main", [&](Ui& ui) {
             ui.painter().rect_filled(Rect{{0, 0}, {160, 120}}, 0, square);
             if (std::exchange(upload, false))
-                ctx.textures()->upload("picture", picture);
+                shown = ctx.textures()->upload("picture", picture);
+            if (shown)
+                ui.painter().image(*shown, Rect{{10, 10}, {50, 50}});
         });
         show_viewport(ctx, "still", ViewportSetup{"Still", Vec2{120, 80}}, [](Ctx& popout, bool) {
             panel(popout, "popout", [](Ui& ui) {
@@ -296,14 +300,20 @@ TEST(Host, AWindowIsDrawnAgainOnlyWhenWhatItShowsChanged) {
 
     upload = true;
     ASSERT_TRUE(step(*host, frame));
-    EXPECT_EQ(drawn(), (Drawn{2, 1})) << "a texture's new pixels may show anywhere";
+    EXPECT_EQ(drawn(), (Drawn{2, 0})) << "the picture shows in the main window only";
+    const std::uint64_t in_part = host->rendered_in_part();
+    picture.pixels[0] = 255;
+    upload = true;
     ASSERT_TRUE(step(*host, frame));
-    EXPECT_EQ(drawn(), (Drawn{2, 1}));
+    EXPECT_EQ(drawn(), (Drawn{3, 0})) << "its new pixels are drawn where it shows, and nowhere else";
+    EXPECT_EQ(host->rendered_in_part(), in_part + 1);
+    ASSERT_TRUE(step(*host, frame));
+    EXPECT_EQ(drawn(), (Drawn{3, 0}));
 
     glfwSetWindowSize(host->native_window(), 300, 200);
     ASSERT_TRUE(step(*host, frame));
     ASSERT_TRUE(step(*host, frame));
-    EXPECT_GE(drawn()[0], 3u) << "another size is drawn (with the area it exposed)";
+    EXPECT_GE(drawn()[0], 4u) << "another size is drawn (with the area it exposed)";
     EXPECT_EQ(host->pixels()->width, 300u);
 
     // The window system lost what the window showed.
@@ -312,6 +322,42 @@ TEST(Host, AWindowIsDrawnAgainOnlyWhenWhatItShowsChanged) {
     XClearArea(display, glfwGetX11Window(host->native_window("still")), 0, 0, 0, 0, True);
     ASSERT_TRUE(step(*host, frame));
     EXPECT_EQ(drawn()[1], still + 1) << "an exposed window is drawn again";
+}
+
+TEST(Host, AFrameThatOnlyRecolouredIsDrawnWhereItChangedAsTheWholeFrameWould) {
+    auto host = open_host();
+    ASSERT_TRUE(host);
+    host->set_keep_pixels(true);
+    Color32 dot{255, 0, 0, 255};
+    const Host::Frame frame = [&](Ctx& ctx) {
+        panel(ctx, "main", [&](Ui& ui) {
+            ui.painter().rect_filled(Rect{{20, 20}, {300, 220}}, 8, Color32{40, 60, 80, 255});
+            // Its smoothed edge blends with what lies under it.
+            ui.painter().circle_filled({100, 100}, 12.5f, dot);
+            ui.painter().rect_filled(Rect{{200, 150}, {260, 190}}, 0, Color32{200, 200, 0, 255});
+        });
+    };
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(step(*host, frame));
+    const std::uint64_t drawn = host->rendered_frames();
+    const std::uint64_t in_part = host->rendered_in_part();
+
+    dot = Color32{0, 0, 255, 128};
+    ASSERT_TRUE(step(*host, frame));
+    EXPECT_EQ(host->rendered_frames(), drawn + 1);
+    EXPECT_EQ(host->rendered_in_part(), in_part + 1) << "only the dot's pixels";
+    const RgbaImage part = *host->pixels();
+    const Pixel centre = pixel_at(part, 100, 100);
+    EXPECT_LT(centre[0], 60) << "blended over the panel, not over the red dot";
+    EXPECT_GT(centre[2], 120);
+    EXPECT_EQ(pixel_at(part, 230, 170), (Pixel{200, 200, 0, 255})) << "the rest kept";
+
+    // The window system lost it: the same frame is drawn whole.
+    XClearArea(glfwGetX11Display(), glfwGetX11Window(host->native_window()), 0, 0, 0, 0, True);
+    ASSERT_TRUE(step(*host, frame));
+    EXPECT_EQ(host->rendered_frames(), drawn + 2);
+    EXPECT_EQ(host->rendered_in_part(), in_part + 1);
+    EXPECT_TRUE(host->pixels()->pixels == part.pixels) << "the part drawn matches the whole frame";
 }
 
 TEST(Host, WithoutAWindowManagerAMoveFollowsThePointerWhileTheButtonIsDown) {
