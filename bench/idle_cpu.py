@@ -75,7 +75,7 @@ def scene_layers(scenario, files):
 
 def name_card():
     card = {"enabled": True, "title": "Ada Lovelace", "subtitle": "Host of the evening", "anchor": "BottomLeft",
-            "offset_x": 0.0, "offset_y": 0.0, "anim": "Slide", "in_ms": 600, "hold_ms": 600000, "out_ms": 600,
+            "offset_x": 0.0, "offset_y": 0.0, "anim": "SlideLeft", "in_ms": 600, "hold_ms": 600000, "out_ms": 600,
             "font_path": None, "subtitle_font_path": None, "title_size": 38.0, "subtitle_size": 22.0,
             "title_colour": {"r": 255, "g": 255, "b": 255}, "subtitle_colour": {"r": 210, "g": 214, "b": 222},
             "panel_colour": {"r": 16, "g": 20, "b": 28}, "panel_opacity": 0.82, "padding": 18, "accent": True,
