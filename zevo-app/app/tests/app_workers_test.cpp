@@ -82,9 +82,11 @@ TEST_F(AppWorkersTest, TheCameraRunsOnlyWhileSomethingShownUsesIt) {
     for (const auto& s : scenes) {
         app->switch_scene(s.scene);
         EXPECT_EQ(app->camera_wanted(), s.wanted) << "scene " << s.scene;
+        if (s.wanted)
+            EXPECT_TRUE(eventually([&] { return app->camera_frame()->read() != nullptr; }))
+                << "the pattern shows while a scene uses it";
     }
     EXPECT_EQ(testing::threads_named("camera"), cameras_before + 1) << "one thread, asleep between uses";
-    EXPECT_NE(app->camera_frame()->read(), nullptr) << "the pattern showed while a scene used it";
 
     // The tour's camera page keeps it running for the pass after it showed.
     app->show_camera_picture();

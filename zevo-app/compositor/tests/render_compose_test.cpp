@@ -355,7 +355,7 @@ TEST(WorkerFeed, ReadsTheWorkerSetTheCameraAndItsSegmenter) {
     const SharedImage frame = feed.camera_frame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->width, 8u);
-    EXPECT_NE(frame, feed.camera_frame()) << "each read is its own copy";
+    EXPECT_EQ(frame, feed.camera_frame()) << "shared, not copied";
     EXPECT_EQ(feed.camera_mask(), nullptr);
     EXPECT_EQ(feed.camera_person_box(), std::nullopt);
 

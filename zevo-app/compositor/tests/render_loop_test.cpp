@@ -55,11 +55,17 @@ TEST_F(Render, PreviewPicturesAreWrittenAgainOnlyOnceNobodyHoldsThem) {
     RenderLoop loop = make_loop();
     loop.tick();
     const RgbaImage* first = preview->read().get();
+    put_scene(colour_scene(green));
     loop.tick();
     const RgbaImage* second = preview->read().get();
     EXPECT_NE(first, second) << "the slot still held the first";
+    put_scene(colour_scene(red));
     loop.tick();
     EXPECT_EQ(preview->read().get(), first) << "no tick allocates once two pictures take turns";
+    const std::uint64_t published = preview->read_stamped().sequence;
+    loop.tick();
+    EXPECT_EQ(preview->read_stamped().sequence, published) << "a picture that repeats the last is kept";
+    EXPECT_EQ(preview->read().get(), first);
 
     const SharedImage held = preview->read();
     put_scene(colour_scene(blue));
@@ -344,14 +350,23 @@ TEST_F(Render, OneConversionATickFeedsTheRecordingTheStreamAndTheMirroredFrameFi
         watermark::rgba_to_i420(frame, out);
     };
     RenderLoop loop(context(), options);
+    // A new picture every tick: red-blue, blue-red, red-blue.
     constexpr int ticks = 3;
-    for (int n = 0; n < ticks; ++n)
+    for (int n = 0; n < ticks; ++n) {
+        SceneRuntime next = picture_scene(n % 2 == 0 ? halves(red, blue) : halves(blue, red));
+        next.settings.mirror = true;
+        put_scene(std::move(next));
         loop.tick();
+    }
 
     EXPECT_EQ(conversions, ticks);
     ASSERT_EQ(recorded.size(), static_cast<std::size_t>(ticks));
     EXPECT_EQ(stream->seen, recorded) << "both outputs get the one picture of each tick";
     EXPECT_EQ(recorded[2], recorded[0]) << "a buffer nobody holds is written again: no tick allocates";
+    loop.tick();
+    EXPECT_EQ(conversions, ticks) << "a picture that repeats the last is not converted again";
+    ASSERT_EQ(recorded.size(), static_cast<std::size_t>(ticks + 1));
+    EXPECT_EQ(recorded[3], recorded[2]) << "the outputs get the last tick's picture";
     std::vector<std::uint8_t> file;
     ASSERT_TRUE(frame_file->read_latest(file).has_value());
     EXPECT_EQ(file, watermark::rgba_to_i420(overlay::mirrored_copy(loop.canvas())))
