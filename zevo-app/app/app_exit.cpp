@@ -39,6 +39,9 @@ void App::on_exit() {
     auto& shared = *s.publisher->shared();
     (void)record::stop_for_publisher(shared); // completes the file
     app_stream::stop(*s.stream);
+    // Nothing needs a picture any more: the render thread's last tick ends
+    // while the rest stops, rather than after it.
+    s.publisher->request_stop();
     if (auto camera = std::exchange(s.virtual_camera, std::nullopt)) {
         camera.reset();
         log::write("exit", "virtual camera removed");

@@ -56,6 +56,9 @@ public:
     // ticks ends at once, a tick under way is finished first. Files still
     // being read are asked to stop.
     ~Publisher();
+    // Requests the stop without waiting, so that the tick under way ends
+    // while the caller stops other things; no picture is drawn after it.
+    void request_stop() { thread_.request_stop(); }
     Publisher(const Publisher&) = delete;
     Publisher& operator=(const Publisher&) = delete;
 

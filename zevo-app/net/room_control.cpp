@@ -2,13 +2,14 @@
 
 #include "zevo-app/net/http.hpp"
 #include "zevo-app/shell/threads.hpp"
-#include "zevo-core/config/sketchpad.hpp"
 #include "zevo-base/json/json.hpp"
+#include "zevo-core/config/sketchpad.hpp"
 #include "zevo-core/text.hpp"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
@@ -16,8 +17,11 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 
 namespace zevo::control {
@@ -279,8 +283,10 @@ void run_session(Connection& c, Ws& ws, std::atomic<bool>& stop, std::atomic<boo
 void AnnotateControl::stop_and_join() {
     if (stop_)
         stop_->store(true);
-    if (thread_.joinable())
+    if (thread_.joinable()) {
+        thread_.request_stop();
         thread_.join();
+    }
 }
 
 AnnotateControl::~AnnotateControl() {
@@ -313,26 +319,33 @@ AnnotateControl spawn_annotate_control(std::string_view base_url, std::string_vi
     auto requests = std::make_shared<Requests>();
     // Without a thread the handle simply does nothing.
     std::jthread thread =
-        threads::spawn_named("annotate-control", [url, stop, state, requests, clock](std::stop_token) {
-            annotate_control_thread(url, stop, state, requests, clock);
+        threads::spawn_named("annotate-control", [url, stop, state, requests, clock](std::stop_token wake) {
+            annotate_control_thread(url, stop, state, requests, clock, std::move(wake));
         });
     return AnnotateControl(stop, state, requests, std::move(thread));
 }
 
 void annotate_control_thread(std::string url, std::shared_ptr<std::atomic<bool>> stop,
                              std::shared_ptr<std::atomic<bool>> state, std::shared_ptr<Requests> requests,
-                             ControlClock clock) {
+                             ControlClock clock, std::stop_token wake) {
     auto delay = 2s;
+    std::mutex pause_mutex;
+    std::condition_variable_any pause;
     while (!*stop) {
         if (auto c = connect(url, stop.get())) {
-            c->visit([&](auto& ws) { run_session(*c, ws, *stop, *state, *requests, clock); });
+            {
+                // A stop request wakes the session's wait for the socket at
+                // once: it closes without sitting out the rest of that wait.
+                std::stop_callback waker(wake, [&io = c->io] { asio::post(io, [] {}); });
+                c->visit([&](auto& ws) { run_session(*c, ws, *stop, *state, *requests, clock); });
+            }
             if (*stop)
                 return;
             delay = 2s;
         }
-        auto until = std::chrono::steady_clock::now() + delay;
-        while (!*stop && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(200ms);
+        // Only a stop request ends the pause before the next attempt early.
+        std::unique_lock lock(pause_mutex);
+        pause.wait_for(lock, wake, delay, [&] { return stop->load(); });
         delay = std::min(delay, std::chrono::seconds(15)) * 2;
     }
 }

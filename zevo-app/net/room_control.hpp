@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -33,8 +34,9 @@ public:
     AnnotateControl(AnnotateControl&&) = default;
     // Replacing a handle stops the thread of the one it held and waits for it.
     AnnotateControl& operator=(AnnotateControl&& other) noexcept;
-    // Stops the thread and waits for it to end: about half a second while
-    // connected (the room is sent a Close), less otherwise.
+    // Stops the thread and waits for it to end: at once while it waits to
+    // connect again; while connected, as long as the room takes to answer
+    // the Close (at most half a second).
     ~AnnotateControl();
 
     // Written by the application every frame.
@@ -60,9 +62,11 @@ void clear_drawing_pages(std::string_view base_url, std::string_view room);
 // by its connect and send limits). The rest are waited for at exit.
 void wait_for_clear_threads();
 
+// The thread's body; a stop request on `wake` (with `stop` set) ends its
+// waits at once.
 void annotate_control_thread(std::string url, std::shared_ptr<std::atomic<bool>> stop,
                              std::shared_ptr<std::atomic<bool>> state, std::shared_ptr<Requests> requests,
-                             ControlClock clock = std::chrono::steady_clock::now);
+                             ControlClock clock, std::stop_token wake);
 void clear_drawing_pages_thread(std::string url);
 
 } // namespace zevo::control
