@@ -155,9 +155,10 @@ public:
     // The non-drawing steps of one frame, in the order the main window's
     // pass runs them; the pass calls each step at its own place.
     void update(const UpdateInputs& in);
-    // A pass begins: the backend state may be worked out again, the last
-    // pass's close answer goes, and the camera runs or rests by what the
-    // scene and the last pass showed.
+    // A pass begins: the backend state may be worked out again, the outcome
+    // of a running install is looked for, the last pass's close answer goes,
+    // and the camera runs or rests by what the scene and the last pass
+    // showed.
     void begin_pass();
     // The close guard: a close while live, recording or streaming is held
     // back once (the Quit confirmation opens); a second close within 5 s of a held
@@ -375,8 +376,24 @@ public:
     // the answer as backend_installed(); the answer.
     bool recheck_backend();
     // Starts the install of the camera backend without waiting; the status
-    // line tells the user to approve the prompt, or why it could not start.
+    // line says it is installing, or why it could not start. From then on
+    // every pass looks for the outcome (follow_install).
     void request_install();
+    // Starts the uninstall the same way; the camera goes off air at once,
+    // even when the uninstall cannot start.
+    void request_uninstall();
+    // Follows an install (or uninstall) whose process was started: the
+    // status line says it runs, and every pass looks for its outcome.
+    void watch_install(bool installing);
+    // While an install or uninstall started here runs: as soon as the
+    // registration shows the outcome (for an install: registered, with a
+    // library that is not another build's), it is kept as
+    // backend_installed() and told on the status line; a new text in the
+    // install's error file is told as the failure. After install_wait the
+    // watch ends as Refresh would.
+    void follow_install();
+    // An install or uninstall is being watched.
+    bool install_running() const;
     // After an install: asks for the registration again; registered, the
     // install's error file goes and the status line says so, else it
     // holds "Install failed: " and the file's text, or "Still not

@@ -104,6 +104,8 @@ struct App::State {
     bool backend_installed = false;
     // The camera backend's install state, worked out at most once a frame.
     backend::StateCache backend_cache;
+    // The install or uninstall started here whose outcome is still awaited.
+    std::optional<backend::InstallWatch> install_watch;
     std::optional<RebindTarget> rebind_target;
     std::vector<hotkeys::Failure> hotkey_failures;
     // The confirmation dialog that is open.

@@ -71,6 +71,7 @@ void App::begin_pass() {
     s.follow_camera_demand();
     s.drawing_page_was_shown = std::exchange(s.drawing_page_shown, false);
     s.follow_drawing_page(*this);
+    follow_install();
 }
 
 void App::guard_close(bool close_requested, Clock::time_point now) {

@@ -56,4 +56,19 @@ private:
     BackendState state_ = BackendState::Unknown;
 };
 
+// An install or uninstall of the camera backend that the App started; it
+// runs in another process, so the App looks for its outcome on every pass
+// until the outcome shows or the wait runs out.
+struct InstallWatch {
+    bool installing = true; // false: an uninstall
+    std::chrono::steady_clock::time_point deadline;
+    // The install's error file as it was at the start: a new text there is
+    // the outcome of this install.
+    FileStamp error_file;
+};
+
+// How long a watch waits for the other process; an install takes well
+// under a second.
+inline constexpr std::chrono::seconds install_wait{20};
+
 } // namespace zevo::backend

@@ -349,7 +349,7 @@ std::optional<fs::path> find_unseen_dll_crash_in(const fs::path& folder) {
 std::string request_install_status() {
     if (auto started = run_elevated("--install"); !started)
         return started.error();
-    return "Installing… approve the prompt, then click Refresh.";
+    return "Installing the camera…";
 }
 
 InstallOutcome finish_install() {

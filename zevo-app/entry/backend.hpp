@@ -64,8 +64,8 @@ void write_install_error(std::string_view text);
 std::optional<std::filesystem::path> find_unseen_dll_crash();
 std::optional<std::filesystem::path> find_unseen_dll_crash_in(const std::filesystem::path& folder);
 
-// What the running instance shows after starting an install: the prompt
-// sentence, or the reason it could not start.
+// What the running instance shows after starting an install: that it is
+// installing, or the reason it could not start.
 std::string request_install_status();
 
 struct InstallOutcome {

@@ -51,7 +51,7 @@ void stop_publishing(App& app) {
 void reinstall_backend(App& app) {
     const Result<void> started = app.run_elevated("--install");
     if (started)
-        app.set_status(std::string(i18n::tr("Installing… approve the prompt, then click Refresh.")));
+        app.watch_install(true);
     else
         app.set_status(fmt::format("{}: {}", i18n::tr("Could not start the installer"), started.error()));
 }
@@ -173,9 +173,9 @@ ConfirmTexts kind_texts(ConfirmKind kind) {
             i18n::key("Stop"), std::nullopt, true};
     case ConfirmKind::ReinstallBackend:
         return {i18n::key("Reinstall the camera backend?"),
-                i18n::key("Windows asks for permission, then the installed backend is replaced with this "
-                          "build's. Other apps keep working; a call in progress may need the camera picked "
-                          "again."),
+                i18n::key("The installed backend is replaced with this build's, with no administrator "
+                          "rights needed. Other apps keep working; a call in progress may need the camera "
+                          "picked again."),
                 i18n::key("Reinstall"), std::nullopt, false};
     case ConfirmKind::DeleteScene:
         return {i18n::key("Delete “{}”?"),

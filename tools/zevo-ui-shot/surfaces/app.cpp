@@ -6,15 +6,41 @@
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/entry/create_app.hpp"
 #include "zevo-app/entry/main_window.hpp"
+#include "zevo-app/shell/openers.hpp"
+#include "zevo-base/result.hpp"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace zevo::ui_shot {
 
 namespace {
 
-// The machine's parts, but no real file dialog: the run's answers.
+// The program built beside these tools, which installs and uninstalls the
+// camera ("--install"); none when it is not there.
+std::filesystem::path installer() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path program = self.parent_path().parent_path() / "zevo-app" / "zevo-app";
+    return !error && std::filesystem::is_regular_file(program, error) ? program : std::filesystem::path{};
+}
+
+// The machine's parts, but no real file dialog: the run's answers. The
+// program's own "--install" runs the real program, as zevo-app runs itself
+// (this tool takes no such option).
 AppParts parts() {
     AppParts p = app::system_parts();
     p.file_dialog = FileAnswers::app_part();
+    if (const std::filesystem::path program = installer(); !program.empty())
+        p.run_elevated = [program](std::string_view argument) -> Result<void> {
+            if (auto started = app_paths::spawn_detached(program.string(), {std::string(argument)}); !started)
+                return fail(
+                    fmt::format("Could not start the camera installer (code {}).", started.error().value()));
+            return {};
+        };
     return p;
 }
 

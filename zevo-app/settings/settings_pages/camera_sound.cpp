@@ -116,11 +116,7 @@ void uninstall_row(App& app, bool installed, ui::Ui& ui) {
 }
 
 void uninstall_backend(App& app) {
-    // The child reports nothing back; a declined prompt leaves the camera
-    // registered, which the next Refresh shows.
-    (void)app.run_elevated("--uninstall");
-    app.stop_live();
-    app.set_status(std::string(i18n::tr("Uninstalling… approve the prompt, then Refresh.")));
+    app.request_uninstall();
 }
 
 // ---- Camera name and recording sound -------------------------------------------

@@ -33,7 +33,8 @@ void backend_status_badge(bool installed, bool stale, ui::Ui& ui);
 // "Uninstall", "Refresh" and "Install" (or "Reinstall"), rightmost first.
 void uninstall_row(App& app, bool installed, ui::Ui& ui);
 // What Uninstall does: starts the uninstall whatever comes of it, takes
-// the camera down when it is live and says so in the status line.
+// the camera down when it is live and says so in the status line; the
+// outcome follows there by itself (App::follow_install).
 void uninstall_backend(App& app);
 
 // ---- Camera name and recording sound -------------------------------------------

@@ -23,7 +23,8 @@
 namespace zevo::settings {
 namespace camera_sound_page_tests {
 
-constexpr std::string_view uninstalling = "Uninstalling… approve the prompt, then Refresh.";
+constexpr std::string_view uninstalling = "Uninstalling the camera…";
+constexpr std::string_view uninstalled = "Uninstalled. Other apps no longer see the camera.";
 constexpr std::string_view new_name_note = "Stop and Go Live again to publish under the new name.";
 constexpr std::string_view no_sound = "Recordings will have no sound at all.";
 constexpr std::string_view recording_note = "A recording is running. Changes here apply to the next one.";
@@ -44,7 +45,7 @@ protected:
         parts.run_elevated = [this](std::string_view argument) -> Result<void> {
             started.emplace_back(argument);
             if (!child_starts)
-                return fail("Administrator approval was declined.");
+                return fail("Could not start the camera installer (code 2).");
             return {};
         };
     }
@@ -71,6 +72,17 @@ protected:
         return n;
     }
     bool shows(std::string_view text) const { return h.find(text) != nullptr; }
+    // The section's own button of that label, below the banner's.
+    void click_lowest(std::string_view label) {
+        const ui::TreeNode* lowest = nullptr;
+        for (const ui::TreeNode& n : h.tree())
+            if (n.info && n.info->role == ui::WidgetRole::Button && n.info->label == label &&
+                (lowest == nullptr || n.rect.min.y > lowest->rect.min.y))
+                lowest = &n;
+        ASSERT_NE(lowest, nullptr) << label;
+        h.click_at(lowest->rect.center());
+        frames(2);
+    }
     // Whether a settings row titled `title` shows `hint` under it (the two
     // are one painted text).
     bool row_hint(std::string_view title, std::string_view hint) const {
@@ -148,7 +160,7 @@ TEST_F(CameraSoundPage, UninstallAndRefreshWithNothingRegistered) {
     start();
     click("Uninstall");
     EXPECT_EQ(started, std::vector<std::string>{"--uninstall"}) << "the child starts all the same";
-    EXPECT_EQ(app->status(), uninstalling);
+    EXPECT_EQ(app->status(), uninstalled) << "nothing is registered, so the uninstall is done";
 
     click("Refresh");
     EXPECT_EQ(app->status(), "Still not installed.");
@@ -161,7 +173,46 @@ TEST_F(CameraSoundPage, UninstallAndRefreshWithNothingRegistered) {
 
     click("Reinstall");
     EXPECT_EQ(started, (std::vector<std::string>{"--uninstall", "--install"}));
-    EXPECT_EQ(app->status(), "Installing… approve the prompt, then click Refresh.");
+    EXPECT_EQ(app->status(), "Installed. Press Go Live to publish it.") << "already registered";
+    EXPECT_FALSE(app->install_running());
+}
+
+TEST_F(CameraSoundPage, InstallAndUninstallAreFollowedUntilTheRegistrationShowsThem) {
+    start();
+    click_lowest("Install");
+    EXPECT_EQ(started, std::vector<std::string>{"--install"});
+    EXPECT_EQ(app->status(), "Installing the camera…");
+    EXPECT_TRUE(row_hint("Camera backend", "Not installed"));
+    registered = true;
+    state = backend::BackendState::Current;
+    frames(1);
+    EXPECT_EQ(app->status(), "Installed. Press Go Live to publish it.");
+    frames(1);
+    EXPECT_TRUE(row_hint("Camera backend", "Installed and up to date")) << "no Refresh needed";
+
+    click("Uninstall");
+    EXPECT_EQ(app->status(), uninstalling);
+    EXPECT_TRUE(app->backend_installed()) << "still registered";
+    registered = false;
+    state = backend::BackendState::NotInstalled;
+    frames(2);
+    EXPECT_EQ(app->status(), uninstalled);
+    EXPECT_FALSE(app->backend_installed());
+    EXPECT_TRUE(row_hint("Camera backend", "Not installed"));
+
+    // An uninstall that never shows ends after the wait with what is true.
+    registered = true;
+    state = backend::BackendState::Current;
+    click("Refresh");
+    click("Uninstall");
+    clock += backend::install_wait - std::chrono::seconds(1);
+    frames(1);
+    EXPECT_EQ(app->status(), uninstalling);
+    clock += std::chrono::seconds(2);
+    frames(1);
+    EXPECT_EQ(app->status(), "The camera is still installed: the uninstall did not finish.");
+    EXPECT_FALSE(app->install_running());
+    EXPECT_TRUE(app->backend_installed());
 }
 
 TEST_F(CameraSoundPage, UninstallWhileLiveTakesTheCameraDownEvenWhenTheChildFails) {
@@ -176,8 +227,9 @@ TEST_F(CameraSoundPage, UninstallWhileLiveTakesTheCameraDownEvenWhenTheChildFail
     EXPECT_EQ(started, std::vector<std::string>{"--uninstall"});
     EXPECT_FALSE(app->live());
     EXPECT_FALSE(app->publisher().shared()->live.load()) << "the time on air stops";
-    EXPECT_EQ(app->status(), uninstalling);
-    EXPECT_TRUE(app->backend_installed()) << "nothing changes until Refresh";
+    EXPECT_EQ(app->status(), "Could not start the camera installer (code 2).");
+    EXPECT_TRUE(app->backend_installed());
+    EXPECT_FALSE(app->install_running());
 }
 
 TEST_F(CameraSoundPage, TheCameraNameSavesEveryKeystrokeAndTheNoteFollowsTheLiveName) {

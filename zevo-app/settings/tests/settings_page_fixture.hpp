@@ -50,7 +50,10 @@ protected:
         saves->take();
     }
 
+    // One pass of the main window: it begins, the App updates, the
+    // settings draw.
     void frame() {
+        app->begin_pass();
         h.frame([this](ui::Ui& ui) {
             UpdateInputs in;
             in.now = clock;

@@ -260,7 +260,7 @@ TEST_F(SettingsPages, InstallStartsTheInstallerAndFinishingReadsTheRegistrationA
     EXPECT_EQ(h.find("Reinstall", ui::WidgetRole::Button), nullptr) << "Install wins";
     click_banner("Install");
     EXPECT_EQ(started, std::vector<std::string>{"--install"});
-    EXPECT_EQ(app->status(), "Installing… approve the prompt, then click Refresh.");
+    EXPECT_EQ(app->status(), "Installing the camera…");
 
     app->finish_install();
     EXPECT_EQ(app->status(), "Still not installed.");

@@ -90,9 +90,12 @@ protected:
             app->panels().tour_step = static_cast<std::uint8_t>(*at);
         frames(12);
     }
+    // Each frame begins a pass, as the main window's does.
     void frames(int n) {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
+            app->begin_pass();
             h.frame([this](ui::Ui& ui) { show(*app, ui.ctx()); });
+        }
     }
     bool click(std::string_view label) {
         const bool clicked = h.click(label);

@@ -310,21 +310,50 @@ TEST_F(Tour, TheLastInstallsErrorShowsOnlyWhenItSaysSomethingAndNothingIsRegiste
     }
 }
 
-TEST_F(Tour, InstallCheckAgainAndReinstallDoTheirWorkOnThePage) {
+TEST_F(Tour, InstallCameraShowsTheOutcomeOnThePageByItself) {
     start(TourStep::InstallCamera);
     ASSERT_TRUE(click("Install camera"));
     EXPECT_EQ(elevated, std::vector<std::string>{"--install"});
-    EXPECT_EQ(app->status(), "Installing… approve the prompt, then press Check again.");
-    EXPECT_EQ(step(), TourStep::InstallCamera);
-    // The install registers the camera, but the page waits for Check again.
+    EXPECT_EQ(app->status(), "Installing the camera…");
+    frames(3);
+    EXPECT_TRUE(has_widget("Install camera")) << "not registered yet";
+    EXPECT_TRUE(painted("Not installed"));
+
+    // The install process registers the camera; the page sees it at once.
     registered = true;
     frames(2);
+    EXPECT_TRUE(app->backend_installed());
+    EXPECT_TRUE(painted("Installed and ready"));
+    EXPECT_TRUE(painted("Installed"));
+    EXPECT_TRUE(has_widget("Next"));
+    EXPECT_FALSE(has_widget("Check again"));
+    EXPECT_EQ(app->status(), "Installed. Press Go Live to publish it.");
+    EXPECT_FALSE(app->install_running());
+    EXPECT_EQ(step(), TourStep::InstallCamera) << "the user moves on";
+}
+
+TEST_F(Tour, AFailedInstallIsToldOnThePageAndARefusedStartAtOnce) {
+    start(TourStep::InstallCamera);
+    ASSERT_TRUE(click("Install camera"));
+    std::ofstream(dir.file("zevo-install-error.txt")) << "could not write the registration";
+    frames(2);
+    EXPECT_EQ(app->status(), "Install failed: could not write the registration");
+    EXPECT_FALSE(app->install_running());
+    EXPECT_TRUE(painted("The last install did not finish. could not write the registration"));
     EXPECT_TRUE(has_widget("Install camera"));
 
-    elevate_error = "Administrator approval was declined.";
+    elevate_error = "Could not start the camera installer (code 2).";
     ASSERT_TRUE(click("Install camera"));
-    EXPECT_EQ(app->status(), "Administrator approval was declined.");
+    EXPECT_EQ(app->status(), "Could not start the camera installer (code 2).");
+    EXPECT_FALSE(app->install_running());
+}
 
+TEST_F(Tour, CheckAgainAndReinstallDoTheirWorkOnThePage) {
+    start(TourStep::InstallCamera);
+    // Registered behind the page's back, as by another copy of the app.
+    registered = true;
+    frames(2);
+    EXPECT_TRUE(has_widget("Install camera")) << "nothing is being watched";
     ASSERT_TRUE(click("Check again"));
     EXPECT_TRUE(app->backend_installed());
     frames(1);

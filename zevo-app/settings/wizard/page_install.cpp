@@ -137,10 +137,8 @@ void install_page(ui::Ui& ui, App& app, InstallSituation situation) {
 void run_install_action(App& app, TourAction action) {
     switch (action) {
     case TourAction::InstallCamera:
-        if (const Result<void> started = app.run_elevated("--install"); started)
-            app.set_status(std::string(i18n::tr("Installing… approve the prompt, then press Check again.")));
-        else
-            app.set_status(started.error());
+        // The page follows the install by itself and shows its outcome.
+        app.request_install();
         return;
     case TourAction::CheckAgain:
         app.recheck_backend();

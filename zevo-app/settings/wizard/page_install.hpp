@@ -49,8 +49,9 @@ InstallPageOutput install_page(ui::Ui& ui, const InstallPageInputs& in);
 // too, the install error file; the name is saved when its field lets go.
 void install_page(ui::Ui& ui, App& app, InstallSituation situation);
 
-// "Install camera": starts the elevated install and says so (or why it
-// could not start) on the status line. "Check again": reads the
+// "Install camera": starts the install and says so (or why it could not
+// start) on the status line; the App follows it, so the page shows the
+// outcome by itself. "Check again": reads the
 // registration again. "Reinstall": asks for the confirmation that
 // reinstalls. Other actions do nothing here.
 void run_install_action(App& app, TourAction action);

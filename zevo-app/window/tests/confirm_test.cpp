@@ -155,7 +155,7 @@ TEST_F(Confirm, EachKindShowsItsTextsTileAndButtons) {
              Case{ConfirmKind::ReinstallBackend,
                   0,
                   "Reinstall the camera backend?",
-                  "Windows asks for permission",
+                  "The installed backend is replaced",
                   {"Reinstall", "Cancel"},
                   false},
              Case{ConfirmKind::DeleteScene,
@@ -320,7 +320,8 @@ TEST_F(Confirm, ReinstallStartsTheInstallerOrSaysWhyItCouldNot) {
     ui::WindowLink window;
     carry_out(*app, window, {ConfirmKind::ReinstallBackend}, ConfirmChoice::Confirm);
     EXPECT_EQ(elevated, std::vector<std::string>{"--install"});
-    EXPECT_EQ(app->status(), "Installing… approve the prompt, then click Refresh.");
+    EXPECT_EQ(app->status(), "Installing the camera…");
+    EXPECT_TRUE(app->install_running()) << "the outcome is looked for on every pass";
 
     elevation_error = "no permission";
     carry_out(*app, window, {ConfirmKind::ReinstallBackend}, ConfirmChoice::Confirm);
