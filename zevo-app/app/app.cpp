@@ -134,15 +134,22 @@ std::unique_ptr<App> App::make(AppParts parts) {
     s.backend_cache = backend::StateCache(s.parts.backend_state, s.parts.backend_libraries);
     s.status = start_status(outcome, s.backend_installed);
 
+    // "Go live when it opens": once the camera went out, every start sends
+    // it again. The log and the status line say so, so that it never comes
+    // as a surprise.
     if (s.config.camera_running && s.backend_installed) {
         auto camera = s.parts.start_camera(s.config.device_name, 1800);
         if (camera) {
-            s.status = i18n::tr_fill(
-                "\"{}\" is live again. Pick it in Zoom/Meet/Teams; leave this app running.", camera->name());
+            log::write("camera",
+                       fmt::format("published as \"{}\" at start (Go live when it opens)", camera->name()));
+            s.status = i18n::tr_fill("\"{}\" is live again, as set in Settings › General. Pick it in "
+                                     "Zoom/Meet/Teams; leave this app running.",
+                                     camera->name());
             s.virtual_camera.emplace(std::move(*camera));
             s.publisher->shared()->live_since_ms.store(s.publisher->now_ms());
             s.publisher->shared()->live.store(true);
         } else {
+            log::write("camera", "failed to go live at start: " + camera.error());
             s.status = i18n::tr_fill("Could not restart the camera: {}", camera.error());
         }
     }

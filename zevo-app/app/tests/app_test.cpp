@@ -90,19 +90,25 @@ TEST_F(AppTest, FirstRunNamesTheInstallStateAndOpensTheTour) {
     EXPECT_FALSE(app->live());
 }
 
-TEST_F(AppTest, GoLiveAtStartWhenItWasLive) {
+TEST_F(AppTest, GoLiveAtStartWhenItWasLiveIsLoggedAndTold) {
     registered = true;
     config.camera_running = true;
     auto app = start();
     EXPECT_TRUE(app->live());
     EXPECT_EQ(camera_starts, 1);
-    EXPECT_EQ(app->status(),
-              "\"Zevo.Studio\" is live again. Pick it in Zoom/Meet/Teams; leave this app running.");
+    EXPECT_EQ(app->status(), "\"Zevo.Studio\" is live again, as set in Settings › General. Pick it in "
+                             "Zoom/Meet/Teams; leave this app running.");
+    EXPECT_NE(new_log().find("published as \"Zevo.Studio\" at start (Go live when it opens)"),
+              std::string::npos)
+        << new_log();
+    app->status_to_toast(app->now());
+    EXPECT_EQ(app->toast_text(), app->status()) << "shown at start";
 
     camera_error = "the camera is busy";
     auto second = start();
     EXPECT_FALSE(second->live());
     EXPECT_EQ(second->status(), "Could not restart the camera: the camera is busy");
+    EXPECT_NE(new_log().find("failed to go live at start: the camera is busy"), std::string::npos);
 }
 
 TEST_F(AppTest, SwitchingScenesPublishesAndSaves) {
@@ -679,8 +685,8 @@ TEST_F(AppInGermanTest, StatusTextsWithAValueAreWrittenInGerman) {
     config.camera_running = true;
     auto app = start();
     EXPECT_EQ(app->status(),
-              "„Zevo.Studio“ ist wieder live. Wählen Sie sie in Zoom/Meet/Teams aus und lassen Sie "
-              "diese App geöffnet.");
+              "„Zevo.Studio“ ist wieder live, wie unter Einstellungen › Allgemein festgelegt. Wählen Sie "
+              "sie in Zoom/Meet/Teams aus und lassen Sie diese App geöffnet.");
     app->start_remote();
     ASSERT_TRUE(app->remote_port());
     const std::string ready = "Fernsteuerung bereit auf Port " + std::to_string(*app->remote_port()) + ".";
