@@ -15,10 +15,12 @@
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui2/font_combo.hpp"
 #include "zevo-core/config/app_config.hpp"
+#include "zevo-core/config/prefs.hpp"
 #include "zevo-core/text.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -38,6 +40,11 @@ constexpr ui::Color32 annotation_red{255, 90, 90, 255};
 constexpr ui::Color32 caption_grey{160, 160, 160, 255};
 constexpr ui::Color32 hint_grey{120, 120, 120, 255};
 constexpr ui::Color32 empty_title_grey{150, 150, 150, 255};
+constexpr ui::Color32 no_camera_ink{235, 235, 235, 255};
+constexpr ui::Color32 no_camera_plate{16, 16, 20, 210};
+constexpr float no_camera_wrap = 360.0f;
+constexpr float no_camera_margin = 24.0f;
+constexpr ui::Vec2 no_camera_padding{16.0f, 12.0f};
 ui::Color32 outline_grey(bool hidden_now) {
     return with_alpha(ui::white, hidden_now ? 60 : 110);
 }
@@ -104,7 +111,8 @@ void paint_caption(const ui::Painter& painter, const ui::Rect& r, std::string_vi
 void paint_captions(const ui::Painter& painter, const ui::Rect& picture, const AppConfig& settings) {
     const Profile& scene = settings.active_profile_ref();
     const std::vector<NamedSource>& library = settings.sources.sources;
-    const std::string_view set_hint = i18n::tr("Double-click to set the source, or use the panel below");
+    const std::string_view set_hint =
+        i18n::tr("Double-click to set the source, or use the panel on the right");
     if (scene.dual) {
         for (std::size_t i = 0; i < scene.dual->slots.size(); ++i) {
             const Slot& box = scene.dual->slots[i];
@@ -159,8 +167,8 @@ void paint_note(const ui::Painter& painter, ui::Ctx& ctx, const App& app, const 
     if (text.empty()) {
         // Each channel at 60 %: the font colour at alpha 153.
         format.color = ui::scaled(ink, 0.6f);
-        layout = ui::TextLayout::single(std::string(i18n::tr("Empty note \u2014 type in the panel below")),
-                                        format);
+        layout = ui::TextLayout::single(
+            std::string(i18n::tr("Empty note \u2014 type in the panel on the right")), format);
         layout.wrap_width = wrap;
     } else {
         Note trimmed = note;
@@ -234,15 +242,56 @@ void paint_backdrop_or_border(const ui::Painter& painter, const ui::Rect& pictur
                         ui::Stroke{width, with_alpha(selection_blue, 153)});
 }
 
-void paint_empty_scene_hint(const ui::Painter& painter, const ui::Rect& picture, const Profile& scene) {
+// Where to find what can be dragged in: the rail on the left holds the
+// sources, and in Expert mode the Extras too.
+void paint_empty_scene_hint(const ui::Painter& painter, const ui::Rect& picture, const Profile& scene,
+                            bool expert) {
     if (scene.source_id || scene.dual || !scene.layers.empty())
         return;
     const ui::Vec2 c = picture.center();
     painter.text({c.x, c.y - 14.0f}, ui::Align2::center_center(),
                  i18n::tr("Drag and drop elements onto the scene"), proportional(20.0f), empty_title_grey);
     painter.text({c.x, c.y + 14.0f}, ui::Align2::center_center(),
-                 i18n::tr("Sources \u2014 camera, screen, video \u2014 on the left. Extras on the right."),
+                 expert ? i18n::tr("Sources \u2014 camera, screen, video \u2014 and Extras are on the left.")
+                        : i18n::tr("Sources \u2014 camera, screen, video \u2014 are on the left."),
                  proportional(14.0f), hint_grey);
+}
+
+// Whether the library entry `id` is a camera.
+bool is_camera(const std::vector<NamedSource>& library, std::optional<std::uint64_t> id) {
+    const NamedSource* entry = SourceLibrary::find(library, id);
+    return entry && std::holds_alternative<CameraSource>(entry->source);
+}
+
+// Over each place that shows the camera while none was found, where the
+// picture is the moving test pattern: why, on a dark plate that reads over
+// any colour. What goes out stays as it is.
+void paint_missing_camera(const ui::Painter& painter, const ui::Rect& picture, const AppConfig& settings) {
+    const Profile& scene = settings.active_profile_ref();
+    const std::vector<NamedSource>& library = settings.sources.sources;
+    std::vector<ui::Rect> places;
+    if (scene.dual) {
+        for (const Slot& box : scene.dual->slots)
+            if (is_camera(library, box.source_id))
+                places.push_back(on_screen(picture, box.rect.clamped()));
+    } else if (is_camera(library, scene.source_id)) {
+        places.push_back(picture);
+    }
+    for (const ui::Rect& r : places) {
+        ui::TextFormat format;
+        format.size = 13.0f;
+        format.color = no_camera_ink;
+        ui::TextLayout layout = ui::TextLayout::single(
+            std::string(i18n::tr(
+                "No camera found. You can still carry on and show a screen, a window or an image instead.")),
+            format);
+        layout.align = ui::Align::Center;
+        layout.wrap_width = std::clamp(r.width() - 2.0f * no_camera_margin, 1.0f, no_camera_wrap);
+        const ui::Vec2 size = ui::Painter::text_size(layout);
+        const ui::Rect plate = ui::Rect::from_center_size(r.center(), size).expand2(no_camera_padding);
+        painter.rect(plate, 8.0f, no_camera_plate, ui::Stroke{});
+        painter.text(r.center(), ui::Align2::center_center(), layout);
+    }
 }
 
 void paint_marquee(const ui::Painter& painter, const CanvasMarquee& marquee) {
@@ -341,7 +390,9 @@ void draw_overlays(App& app, ui::Ui& ui, const ui::Rect& picture, std::optional<
     paint_annotation_frame(painter, picture, settings.annotate_on,
                            editing.selected.kind == CanvasKind::Annotation);
     paint_backdrop_or_border(painter, picture, scene, editing.selected);
-    paint_empty_scene_hint(painter, picture, scene);
+    paint_empty_scene_hint(painter, picture, scene, config::ui_mode(settings.ui.mode) == UiMode::Expert);
+    if (app.camera_names().empty())
+        paint_missing_camera(painter, picture, settings);
     if (editing.canvas_marquee)
         paint_marquee(painter, *editing.canvas_marquee);
 }

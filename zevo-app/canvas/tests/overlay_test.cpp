@@ -8,6 +8,7 @@
 #include "zevo-app/app/tests/app_fixture.hpp"
 #include "zevo-app/canvas/items.hpp"
 #include "zevo-app/canvas/preview.hpp"
+#include "zevo-app/capture/camera.hpp"
 #include "zevo-app/ui/color.hpp"
 #include "zevo-app/ui/drag_drop.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
@@ -260,7 +261,7 @@ TEST_F(OverlayTest, BoxesThatShowNothingYetAndAnUnsetMainSourceCarryACaption) {
     start();
 
     const std::string empty_hint = "Double-click to choose what it shows";
-    const std::string set_hint = "Double-click to set the source, or use the panel below";
+    const std::string set_hint = "Double-click to set the source, or use the panel on the right";
     const struct {
         const char* what;
         LayerRect box;
@@ -501,11 +502,12 @@ TEST_F(OverlayTest, TheSelectedBackdropAndBorderAreFramedOnThePicture) {
 }
 
 TEST_F(OverlayTest, AnEmptySceneShowsTheTwoLineHintUntilItHasALayer) {
+    config.ui.mode = "expert";
     start();
     const ui::Vec2 centre = picture_rect().center();
     const std::optional<PaintCall> title = text("Drag and drop elements onto the scene");
     const std::optional<PaintCall> hint =
-        text("Sources \u2014 camera, screen, video \u2014 on the left. Extras on the right.");
+        text("Sources \u2014 camera, screen, video \u2014 and Extras are on the left.");
     ASSERT_TRUE(title && hint);
     expect_near(title->rect.center(), centre - ui::Vec2{0, 14}, "the title");
     expect_near(hint->rect.center(), centre + ui::Vec2{0, 14}, "the hint");
@@ -514,9 +516,69 @@ TEST_F(OverlayTest, AnEmptySceneShowsTheTwoLineHintUntilItHasALayer) {
     EXPECT_EQ(hint->font_size, 14.0f);
     EXPECT_EQ(hint->fill, (ui::Color32{120, 120, 120, 255}));
 
+    // Starter mode's rail has no Extras, so the hint does not name them.
+    app->config_mut().ui.mode = "starter";
+    frame();
+    EXPECT_TRUE(text("Sources \u2014 camera, screen, video \u2014 are on the left."));
+
     scene().layers.push_back(picture_layer(1, "Logo", {0.1f, 0.1f, 0.2f, 0.2f}));
     frame();
     EXPECT_FALSE(text("Drag and drop elements onto the scene"));
+}
+
+// One camera that never opens: a camera is found.
+class OneCamera final : public capture::CameraBackend {
+public:
+    Result<std::vector<capture::CameraEntry>> devices() override {
+        return std::vector<capture::CameraEntry>{{"Desk camera", "desk"}};
+    }
+    Result<std::unique_ptr<capture::CameraDevice>> open(const std::string&,
+                                                        const capture::FormatRequest&) override {
+        return fail("the camera is busy");
+    }
+};
+
+TEST_F(OverlayTest, ACameraShownWhileNoneWasFoundSaysSoOnAPlateOverItsPlace) {
+    const std::string missing =
+        "No camera found. You can still carry on and show a screen, a window or an image instead.";
+    const std::uint64_t camera = config.sources.add(CameraSource{}, "Camera");
+    const std::uint64_t colour = config.sources.add(Rgb{10, 20, 30}, "Dark blue");
+    config.profiles[0].source_id = camera;
+    start();
+    const std::optional<PaintCall> whole = text(missing);
+    ASSERT_TRUE(whole) << "the main source is the camera";
+    expect_near(whole->rect.center(), picture_rect().center(), "the text");
+    EXPECT_LT(whole->rect.width(), 361.0f) << "wrapped to a readable width";
+    const std::vector<PaintCall> plates = overlay_calls([&](const PaintCall& c) {
+        return c.kind == PaintKind::Rect && c.fill.a > 0 && c.rect.contains(whole->rect.min) &&
+               c.rect.contains(whole->rect.max);
+    });
+    ASSERT_FALSE(plates.empty()) << "a dark plate under the text";
+    EXPECT_LT(plates.back().fill.r, 40);
+
+    // In a split screen, over the camera's box only.
+    SplitScreen split;
+    split.slots = {box_at({0.0f, 0.0f, 0.5f, 1.0f}, colour), box_at({0.5f, 0.0f, 0.5f, 1.0f}, camera)};
+    scene().dual = split;
+    frame();
+    std::vector<PaintCall> shown =
+        overlay_calls([&](const PaintCall& c) { return c.kind == PaintKind::Text && c.text == missing; });
+    ASSERT_EQ(shown.size(), 1u);
+    expect_near(shown[0].rect.center(), on_screen({0.5f, 0.0f, 0.5f, 1.0f}).center(), "the box's text");
+
+    scene().dual.reset();
+    scene().source_id = colour;
+    frame();
+    EXPECT_FALSE(text(missing)) << "no camera in the scene";
+    app.reset();
+
+    AppParts parts = fake_parts();
+    parts.cameras = std::make_shared<OneCamera>();
+    config.profiles[0].source_id = camera;
+    app = make_app(std::move(parts));
+    frame();
+    frame();
+    EXPECT_FALSE(text(missing)) << "a camera was found; a failure to open it is told elsewhere";
 }
 
 TEST_F(OverlayTest, TheSelectionRectangleSpansTheDragUpAndToTheLeft) {
@@ -569,7 +631,7 @@ TEST_F(OverlayTest, NotesShowTheirMarkedUpTextOnTheirBackgroundOrAPlaceholder) {
     EXPECT_EQ(marked->fill, (ui::Color32{40, 50, 60, 255}));
     EXPECT_EQ(marked->font_size, 16.0f);
     EXPECT_TRUE(text("Hello")) << "the text shows without a background";
-    const std::optional<PaintCall> placeholder = text("Empty note \u2014 type in the panel below");
+    const std::optional<PaintCall> placeholder = text("Empty note \u2014 type in the panel on the right");
     ASSERT_TRUE(placeholder);
     EXPECT_EQ(placeholder->fill, straight(40, 50, 60, 153)) << "the font colour, faded";
     EXPECT_EQ(placeholder->font_family, "proportional");
