@@ -22,7 +22,7 @@ TEST_F(UiShot, NewOnTheNameCardTabMakesTheScenesCard) {
     ASSERT_TRUE(saved);
     const json::JsonValue& cards = (*saved)["lower_thirds"]["cards"];
     ASSERT_EQ(cards.size(), 1u);
-    EXPECT_EQ(cards[0]["name"], json::JsonValue("Lower third"));
+    EXPECT_EQ(cards[0]["name"], json::JsonValue("Name card"));
     ASSERT_EQ((*saved)["profiles"].size(), 1u);
     EXPECT_EQ((*saved)["profiles"][0]["lower_third_id"], cards[0]["id"]);
 }

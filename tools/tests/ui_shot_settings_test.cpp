@@ -105,22 +105,24 @@ TEST_F(UiShot, SettingsSearchListsTheBestMatchesAndAChosenOneGoesToItsPage) {
         {"--settings", "expert.json", "--script", script(search), "--tree", "found.json", "window:settings"});
     ASSERT_EQ(out.exit, 0) << out.output;
     const std::vector<std::string> all = buttons(tree("found.json"));
-    const std::vector<std::string> results = {"Lower thirds", "How a lower third animates",
-                                              "Play a lower third automatically"};
+    // The other word for name cards finds them too.
+    const std::vector<std::string> results = {"How a name card animates", "Name cards",
+                                              "Play a name card automatically"};
     const auto first = std::find(all.begin(), all.end(), results.front());
     ASSERT_NE(first, all.end()) << read_file(dir.file("found.json"));
     ASSERT_GE(static_cast<std::size_t>(all.end() - first), results.size());
     EXPECT_EQ(std::vector<std::string>(first, first + 3), results);
 
-    out = shot({"--settings", "expert.json", "--script", script(search + "click Lower thirds\n"), "--tree",
-                "chosen.json", "window:settings"});
+    out = shot({"--settings", "expert.json", "--script",
+                script(search + "click Play a name card automatically\n"), "--tree", "chosen.json",
+                "window:settings"});
     ASSERT_EQ(out.exit, 0) << out.output;
     const zevo::json::JsonValue t = tree("chosen.json");
     const std::vector<zevo::json::JsonValue> row = nodes(t, "main", "Name cards, People and card style");
     ASSERT_EQ(row.size(), 1u) << read_file(dir.file("chosen.json"));
     EXPECT_EQ(row.front()["selected"], zevo::json::JsonValue(true));
-    EXPECT_FALSE(nodes(t, "main", "Look under \u201cYour lower thirds\u201d").empty());
-    EXPECT_TRUE(nodes(t, "main", "Lower thirds").empty()) << "the query was emptied";
+    EXPECT_FALSE(nodes(t, "main", "Look under \u201cWhen it plays\u201d").empty());
+    EXPECT_TRUE(nodes(t, "main", "Play a name card automatically").empty()) << "the query was emptied";
 }
 
 TEST_F(UiShot, SettingsHaloSwitchAndResetWriteTheActiveScenesHalo) {

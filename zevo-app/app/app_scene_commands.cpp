@@ -245,15 +245,15 @@ void App::fire_scene_lower_third() {
         LowerThirdLibrary::find(s.config.lower_thirds.cards, s.config.active_profile_ref().lower_third_id);
     if (!card) {
         s.status =
-            i18n::key("This scene has no lower third chosen — pick or make one on the Lower third tab.");
+            i18n::key("This scene has no name card chosen — pick or make one in Settings › Name cards.");
         return;
     }
     if (!card->card.is_showable()) {
-        s.status = i18n::tr_fill("“{}” has no text yet — add some on the Lower third tab.", card->name);
+        s.status = i18n::tr_fill("“{}” has no text yet — add some in Settings › Name cards.", card->name);
         return;
     }
     s.publisher->show_lower_third(card->card);
-    s.status = i18n::tr_fill("Lower third: “{}”.", card->name);
+    s.status = i18n::tr_fill("Name card: “{}”.", card->name);
 }
 
 void App::show_lower_third(std::uint64_t id) {
@@ -263,7 +263,7 @@ void App::show_lower_third(std::uint64_t id) {
         return;
     s.publisher->show_lower_third(card->card);
     log::write("lowerthird", fmt::format("showing card {}", id));
-    s.status = i18n::tr_fill("Lower third: “{}”.", card->name);
+    s.status = i18n::tr_fill("Name card: “{}”.", card->name);
 }
 
 void App::toggle_mic_mute() {

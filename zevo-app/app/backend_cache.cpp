@@ -170,7 +170,7 @@ void App::finish_install() {
 Result<void> App::run_elevated(std::string_view argument) const {
     const AppParts& parts = state_->parts;
     if (!parts.run_elevated)
-        return fail("Could not start the elevated installer: this build has no installer.");
+        return fail("Could not start the camera installer: this build has no installer.");
     return parts.run_elevated(argument);
 }
 

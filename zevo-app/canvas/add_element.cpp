@@ -144,7 +144,7 @@ void place_video(App& app, std::optional<FramePoint> drop) {
     const std::uint64_t id = layer.id;
     scene.layers.push_back(std::move(layer));
     select(app, {CanvasKind::Layer, id});
-    app.set_status(std::string(i18n::tr("Video added \u2014 choose the file in the panel below.")));
+    app.set_status(std::string(i18n::tr("Video added \u2014 choose the file in the panel on the right.")));
 }
 
 // True when the border changed.

@@ -102,7 +102,7 @@ void camera_rows(ui::Ui& ui, CameraSource& camera, const std::optional<std::stri
                  const FileChoosers& files, bool& changed) {
     BackgroundEffect& effect = camera.blur;
     // The camera is the one the output uses; there is nothing to pick here.
-    ui::label(ui, i18n::tr("The webcam chosen on the Publish tab."));
+    ui::label(ui, i18n::tr("The webcam chosen under Device when you select the camera on the canvas."));
     ui.add_space(4);
     row(ui, [&](ui::Ui& line) {
         const ui::Response treat = ui5::toggle_or_row(line, effect.enabled, i18n::tr("Treat the background"));

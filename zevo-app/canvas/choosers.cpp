@@ -49,7 +49,7 @@ void add_row(App& app, ui::Ui& ui, ui::Id id, std::string_view label, std::strin
 
 void show(App& app, bool& changed, ui::Ui& ui) {
     // The rows' ids are paths of their own ("new-source/vdo-guest"), so
-    // that outside checks can tell the two rows of one label apart.
+    // that outside checks can name them.
     const ui::Id rows = ui::Id::root("new-source");
     // Its own width widens the menu: it is never cut short.
     ui::text_block(ui, i18n::tr("What should it show?"), "proportional", 14,
@@ -66,10 +66,10 @@ void show(App& app, bool& changed, ui::Ui& ui) {
     ui.add_space(3);
     ui::separator(ui);
     ui.add_space(3);
-    // The service's name, the same in every language. Both rows link a
-    // remote camera; they name it differently.
+    // Both rows link a remote camera over the same service; each label says
+    // whose picture it brings in, and the source is named differently.
     add_row(
-        app, ui, rows.with("vdo-guest"), "VDO.Ninja...",
+        app, ui, rows.with("vdo-guest"), i18n::tr("Remote guest (VDO.Ninja)..."),
         i18n::tr("Pull in a phone, another machine or a remote guest over the internet"),
         [] {
             add_element::CodedSource made = add_element::remote_camera_source();
@@ -85,7 +85,7 @@ void show(App& app, bool& changed, ui::Ui& ui) {
         },
         changed);
     add_row(
-        app, ui, rows.with("vdo-camera"), "VDO.Ninja...",
+        app, ui, rows.with("vdo-camera"), i18n::tr("Camera from another device (VDO.Ninja)..."),
         i18n::tr("Show a camera someone is sending from a phone or another computer"),
         [] {
             return std::pair<Source, std::string>{std::move(add_element::remote_camera_source().source),

@@ -51,8 +51,8 @@ void focus_window(App& app, const WindowTarget& target) {
         app.set_status(fmt::format("{} “{}”.", i18n::tr("Focused"), target.title));
     else
         app.set_status(std::string(i18n::tr(
-            "Could not bring that window to the front — it may be closed, or Windows may have refused the "
-            "switch.")));
+            "Could not bring that window to the front — it may be closed, or the window manager may have "
+            "refused the switch.")));
 }
 
 } // namespace

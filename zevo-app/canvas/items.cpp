@@ -254,7 +254,7 @@ std::string item_label(const AppConfig& settings, CanvasItem item) {
     case CanvasKind::LowerThird:
         if (const auto* card = LowerThirdLibrary::find(settings.lower_thirds.cards, scene.lower_third_id))
             return card->name;
-        return std::string(i18n::tr("Lower third"));
+        return std::string(i18n::tr("Name card"));
     case CanvasKind::Annotation:
         return std::string(i18n::tr("Annotation"));
     case CanvasKind::Note:

@@ -143,8 +143,8 @@ void show(CanvasItem target, App& app, Choice& choice, ui::Ui& ui) {
     ui.add_space(4);
     ui::label(
         ui,
-        i18n::tr("Details — which display, which window, the address — are in the panel under the canvas "
-                 "once chosen."),
+        i18n::tr("Details — which display, which window, the address — are in the panel on the right once "
+                 "chosen."),
         contrast::readable_text_colour(ui.style()), true);
 }
 

@@ -157,8 +157,8 @@ void double_click(App& app, CanvasItem item) {
         break;
     case CanvasKind::Background:
         if (scene.dual)
-            app.set_status(std::string(i18n::tr("The backdrop colour is in the panel below. Double-click a "
-                                                "box to choose what it shows.")));
+            app.set_status(std::string(i18n::tr("The backdrop colour is in the panel on the right. "
+                                                "Double-click a box to choose what it shows.")));
         else
             editing.fill_target = item;
         break;

@@ -23,7 +23,7 @@ namespace zevo::canvas {
 
 // What the stage tells assistive technology about itself (not translated).
 inline constexpr std::string_view stage_description =
-    "The scene canvas. Click an element to edit it in the panel below; drag to move or resize; "
+    "The scene canvas. Click an element to edit it in the panel on the right; drag to move or resize; "
     "double-click to choose what it shows. The same positions are available as numbers in the panel.";
 
 // One frame of the stage over the picture rectangle `picture` (points of

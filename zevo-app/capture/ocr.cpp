@@ -54,10 +54,9 @@ void worker_loop(std::shared_ptr<OcrShared> shared) {
             std::string why;
             engine = make_engine(why);
             if (!engine) {
-                // The wording is the one users know from the other edition.
-                shared->error.set("Windows could not start its text recogniser (" + why +
-                                  "). Text matching needs an OCR language installed \u2014 add one under "
-                                  "Settings, Time & language.");
+                shared->error.set("The text recogniser could not start (" + why +
+                                  "). Text matching needs Tesseract's English language data \u2014 install "
+                                  "the tesseract-ocr-eng package.");
                 sleep_unless_stopped(shared->stop, 5s);
                 continue;
             }

@@ -34,27 +34,27 @@ namespace publisher {
 std::string camera_error_text(std::string_view step, com::HResult error) {
     const auto bits = static_cast<std::uint32_t>(error);
     if (bits == 0x80070001 || bits == 0xC00D36B2) {
-        return std::string("Windows is not ready to publish the camera yet ") + settling_marker +
+        return std::string("The camera is not ready to be published yet ") + settling_marker +
                ". This happens for a moment after the camera has been installed or updated — press Go Live "
-               "again "
-               "in a few seconds.";
+               "again in a few seconds.";
     }
     if (bits == 0x80070003) {
-        return std::string(step) + " could not find the registered camera source. Click \"Install Virtual "
-                                   "Camera\" to register it "
-                                   "(needs administrator approval).";
+        return std::string(step) +
+               " failed: the registered camera source was not found. Install the camera in "
+               "Settings › Camera & sound.";
     }
     if (bits == 0x80070005)
-        return std::string(step) + " was denied. Try running the installer again as administrator.";
+        return std::string(step) + " failed: the camera's entry in your settings folder could not be "
+                                   "written.";
     return std::string(step) + " failed: " + com::hresult_text(error);
 }
 
 Result<VirtualCamera> create_virtual_camera(const std::string& name) {
     auto camera = platform::virtual_camera::Camera::create(name, camera_source_id);
     if (!camera)
-        return fail(camera_error_text("MFCreateVirtualCamera", camera.error()));
+        return fail(camera_error_text("Creating the camera", camera.error()));
     if (const com::HResult hr = (*camera)->start(); !com::succeeded(hr))
-        return fail(camera_error_text("Start", hr));
+        return fail(camera_error_text("Starting the camera", hr));
     return VirtualCamera(name, std::move(*camera));
 }
 

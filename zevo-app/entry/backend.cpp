@@ -197,7 +197,8 @@ Result<void> install_from(const fs::path& program_dir) {
     const fs::path source = program_dir / library_file_name;
     std::error_code error;
     if (!fs::is_regular_file(source, error))
-        return fail(fmt::format("zevo_mf.dll not found next to the app at {}", program_dir.string()));
+        return fail(
+            fmt::format("{} not found next to the app at {}", library_file_name, program_dir.string()));
     delete_leftovers(*folder);
     const fs::path installed = *folder / library_file_name;
     if (auto copied = install_library(source, installed); !copied)
@@ -221,7 +222,7 @@ Result<void> uninstall() {
 
 Result<void> register_library(const fs::path& library, bool unregister) {
     const auto status = [](int code) {
-        return fail(fmt::format("regsvr32 failed with status exit code: {}", code));
+        return fail(fmt::format("Registering the camera library failed with status exit code: {}", code));
     };
     std::unique_ptr<void, LibraryCloser> handle(::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL));
     if (!handle)
@@ -241,10 +242,8 @@ Result<void> run_elevated(std::string_view argument) {
     const fs::path exe = fs::read_symlink("/proc/self/exe", error);
     if (error)
         return fail(error.message());
-    if (auto started = app_paths::spawn_detached(exe.string(), {std::string(argument)}); !started) {
-        return fail(
-            fmt::format("Could not start the elevated installer (code {}).", started.error().value()));
-    }
+    if (auto started = app_paths::spawn_detached(exe.string(), {std::string(argument)}); !started)
+        return fail(fmt::format("Could not start the camera installer (code {}).", started.error().value()));
     return {};
 }
 

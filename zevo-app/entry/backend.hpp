@@ -1,7 +1,8 @@
 // Installing the camera library where the camera side loads it from, and
 // registering its class; reading back whether that worked. The install runs
 // in a separate process of the program ("--install"), which leaves its error
-// text in a small file for the running instance to show on Refresh.
+// text in a small file for the running instance to show; no administrator
+// rights are needed, since both files lie in the user's own folders.
 #pragma once
 
 #include "zevo-app/app/backend_cache.hpp"
@@ -35,10 +36,10 @@ Result<void> install_from(const std::filesystem::path& program_dir);
 // Unregisters the installed library when there is one; deletes nothing.
 Result<void> uninstall();
 
-// Calls the library's registration entry point (or the unregistration one),
-// with the error texts of the system's registration tool: "regsvr32 failed
-// with status exit code: N" (3: cannot be loaded, 4: no entry point, 5: the
-// entry point failed).
+// Calls the library's registration entry point (or the unregistration one).
+// A failure reads "Registering the camera library failed with status exit
+// code: N" (3: cannot be loaded, 4: no entry point, 5: the entry point
+// failed).
 Result<void> register_library(const std::filesystem::path& library, bool unregister);
 
 // Starts the program again with `argument`, without waiting for it.

@@ -109,7 +109,7 @@ void go_live_tip(App& app, const ui::Response& r, bool live) {
     } else if (app.backend_installed()) {
         ui::on_hover_text(r, i18n::tr("Publishes the virtual camera so other apps can select it"));
     } else {
-        ui::on_hover_text(r, i18n::tr("Install the camera first — open Settings, then Setup"));
+        ui::on_hover_text(r, i18n::tr("Install the camera first — open Settings, then Camera & sound"));
     }
 }
 

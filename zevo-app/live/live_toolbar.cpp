@@ -160,14 +160,14 @@ void expert_live_tiles(App& app, ui::Ui& ui, bool compact) {
         tile(ui, "mute", i18n::tr(muted ? "Muted" : "Mute"), on_look(muted, false), compact);
     describe_check(mute, i18n::tr("Mute"), muted);
     ui5::tip_right(mute, i18n::tr("Mute"), "M",
-                   i18n::tr("Mutes the real Windows microphone, not just this app"));
+                   i18n::tr("Mutes the system's default microphone, not just this app"));
     if (mute.clicked)
         app.toggle_mic_mute();
 
     const ui::Response name_card = tile(ui, "namecard", i18n::tr("Name card"), CardLook{}, compact);
     describe_button(name_card, i18n::tr("Name card"), std::nullopt);
     // The key the user bound, not the one it started as.
-    const std::string name_card_body = std::string(i18n::tr("Plays this scene's lower third")) + " \u2014 " +
+    const std::string name_card_body = std::string(i18n::tr("Plays this scene's name card")) + " \u2014 " +
                                        app.config().hotkeys.lower_third.label();
     ui5::tip_right(name_card, i18n::tr("Name card"), "N", name_card_body);
     if (name_card.clicked)

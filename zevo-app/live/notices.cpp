@@ -80,8 +80,7 @@ std::optional<PreviewNotice> preview_notice(const NoticeInputs& in) {
         return notice;
     if (!in.backend_installed)
         return PreviewNotice{
-            std::string(
-                i18n::tr("The camera is not registered with Windows yet, so no other app can see it.")),
+            std::string(i18n::tr("The camera is not installed yet, so no other app can see it.")),
             open_camera_page, std::string(i18n::key("Install it")), true};
     if (in.backend_state == backend::BackendState::Stale)
         return PreviewNotice{std::string(i18n::tr("The installed camera backend is from a different build of "

@@ -166,7 +166,7 @@ void record_button(App& app, ui::Ui& ui) {
 
 void name_card_button(App& app, ui::Ui& ui) {
     if (large_button(ui, ui.id().with("switcher-name-card"), i18n::tr("Name card"), ui.available_size().x,
-                     plain(), i18n::tr("Play this scene's lower third"))
+                     plain(), i18n::tr("Play this scene's name card"))
             .clicked)
         app.fire_scene_lower_third();
 }
@@ -372,7 +372,8 @@ void freeze_mute_buttons(App& app, ui::Ui& ui) {
 
         const bool muted = app.mic_muted();
         if (large_button(row, row.id().with("switcher-mute"), i18n::tr(muted ? "Muted" : "Mute"), width,
-                         on_or_plain(muted), i18n::tr("Mutes the real Windows microphone, not just this app"))
+                         on_or_plain(muted),
+                         i18n::tr("Mutes the system's default microphone, not just this app"))
                 .clicked)
             app.toggle_mic_mute();
     });

@@ -244,8 +244,7 @@ void installer_thread(UpdateManifest manifest, ProgressList progress, std::stop_
     if (auto started = app_paths::spawn_detached(path->string(), {}); !started)
         push_progress(progress, "Could not start the installer: " + started.error().message());
     else
-        push_progress(progress,
-                      "Installer started — approve the Windows prompt and this app will be replaced.");
+        push_progress(progress, "Installer started — this app will be replaced when it finishes.");
 }
 
 } // namespace zevo::update

@@ -129,7 +129,7 @@ void content_text(const LayerPanelInputs& in, ui::Ui& ui, TextLayer& text) {
 
 void content_clock(const LayerPanelInputs& in, ui::Ui& ui, ClockLayer& clock) {
     in.changed = format_row(ui, clock.format, in.layer_id, FormatKind::Clock) || in.changed;
-    hint_row(ui, i18n::key("%H:%M:%S  %p AM/PM"));
+    hint_row(ui, i18n::key("%H hours  %M minutes  %S seconds   %I hours (12-hour)  %p AM/PM"));
     in.changed = field_row(ui, i18n::key("Timezone"),
                            [&](ui::Ui& row) {
                                return ui_fields::timezone_combo(row, clock.timezone, row.available_size().x);

@@ -57,7 +57,7 @@ background:#2a1618;color:#f0b4b4;font-size:14px}
 <button class="tile" data-a="blank" id="blank"><span class="name">Blank</span><span class="sub">hide the picture</span></button>
 <button class="tile" data-a="mute" id="mute"><span class="name">Mute</span><span class="sub">the real microphone</span></button>
 <button class="tile" data-a="countdown" id="countdown"><span class="name">Countdown</span><span class="sub" id="cdsub">break timer</span></button>
-<button class="tile" data-a="lowerthird"><span class="name">Lower third</span><span class="sub">show the name card</span></button>
+<button class="tile" data-a="lowerthird"><span class="name">Name card</span><span class="sub">show this scene's card</span></button>
 <a class="tile link" id="annotate" href="/annotate"><span class="name">Annotate</span><span class="sub">draw on the output</span></a>
 <a class="tile link" id="sketchpad" href="/sketchpad" target="_blank" rel="noopener"><span class="name">Sketchpad</span><span class="sub">open the whiteboard</span></a>
 </div>

@@ -117,13 +117,13 @@ std::string show_now_tip(std::string_view key_label) {
 
 bool new_button(ui::Ui& ui) {
     const ui::Response r = ui::button(ui, i18n::tr("New"));
-    ui::on_hover_text(r, i18n::tr("Makes another lower third you can fire separately"));
+    ui::on_hover_text(r, i18n::tr("Makes another name card you can fire separately"));
     return r.clicked;
 }
 
 void list_header(ui::Ui& ui, ListRequests& requests) {
     ui.horizontal([&](ui::Ui& row) {
-        ui::rich_label(row, i18n::tr("Your lower thirds"), ui::FontId{"inter-semibold", 14.0f},
+        ui::rich_label(row, i18n::tr("Your name cards"), ui::FontId{"inter-semibold", 14.0f},
                        row.style().noninteractive.text);
         row.with_layout(ui::Layout::right_to_left(ui::Align::Center), [&](ui::Ui& end) {
             if (new_button(end))
@@ -188,7 +188,7 @@ void card_list(App& app, ui::Ui& ui, ListRequests& requests) {
 void carry_out(App& app, const ListRequests& requests) {
     if (requests.new_card) {
         AppConfig& config = app.config_mut();
-        const std::uint64_t id = config.lower_thirds.add(LowerThird{}, "Lower third");
+        const std::uint64_t id = config.lower_thirds.add(LowerThird{}, "Name card");
         app.set_selected_lower_third(id);
         if (!config.active_profile_ref().lower_third_id)
             config.active_profile_mut().lower_third_id = id;
@@ -232,7 +232,7 @@ void sequence_buttons(App& app, ui::Ui& ui) {
     const bool running = shared.sequence_running.load();
     ui.horizontal([&](ui::Ui& row) {
         const ui::Response run = enabled_button(row, count > 0 && !running, i18n::tr("Run the sequence"));
-        ui::on_hover_text(run, i18n::tr("Plays every lower third set to “In the sequence”, in order"));
+        ui::on_hover_text(run, i18n::tr("Plays every name card set to “In the sequence”, in order"));
         if (run.clicked) {
             shared.sequence_command.exchange(1);
             app.set_status(fmt::format("Running {} in order.", count));
@@ -258,7 +258,7 @@ void show_hide_row(App& app, ui::Ui& ui, const NamedLowerThird& card) {
         ui::on_hover_text(hide, i18n::tr("Take it off now rather than waiting out the hold"));
         if (hide.clicked) {
             app.publisher().hide_lower_third();
-            app.set_status("Lower third hidden.");
+            app.set_status(std::string(i18n::tr("Name card hidden.")));
         }
     });
 }

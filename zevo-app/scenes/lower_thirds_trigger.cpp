@@ -86,8 +86,8 @@ void at_time_body(ui::Ui& ui, auto_trigger::AtTime& at, bool& changed) {
         ui::label(row, ":");
         clock_field(row, row.id().with("lt-minute"), at.minute, 59, clock_minute(at.minute), changed);
     });
-    muted_hint(ui, i18n::tr("Every day at this local time, once. The app has to be running — it does not "
-                            "schedule anything in Windows."));
+    muted_hint(ui, i18n::tr("Every day at this local time, once. The app has to be running — nothing is "
+                            "scheduled outside it."));
 }
 
 void sequence_body(ui::Ui& ui, auto_trigger::InSequence& step, bool& changed) {
@@ -131,7 +131,7 @@ void text_cue_rows(ui::Ui& ui, ScreenCue& cue, bool& changed, const std::optiona
     if (text::trim(cue.text).empty())
         ui5::info_label(ui, "Type the words to watch for, or this will never play.");
     muted_hint(ui, i18n::tr("Matches the words anywhere on screen, so they can move between slides. Read by "
-                            "Windows' own text recogniser, about once a second."));
+                            "the Tesseract text recogniser, about once a second."));
     if (ocr_error)
         ui5::warning_label_owned(ui, *ocr_error);
 }

@@ -27,7 +27,7 @@ std::string load_message(const Preset& preset, const presets::MergeReport& repor
     if (report.sources_added > 0)
         text += ", " + ui::count_noun(report.sources_added, "new source", "new sources");
     if (report.lower_thirds_added > 0)
-        text += ", " + ui::count_noun(report.lower_thirds_added, "new lower third", "new lower thirds");
+        text += ", " + ui::count_noun(report.lower_thirds_added, "new name card", "new name cards");
     if (backed_up)
         text += ". A backup of your previous setup was taken.";
     return text;
@@ -87,10 +87,9 @@ void export_scene(App& app) {
     }
     if (!export_to_picked_file(app, *preset, "Scene"))
         return;
-    app.set_status(
-        fmt::format("Exported “{}” with {} and {}.", preset->name,
-                    ui::count_noun(preset->sources.sources.size(), "source", "sources"),
-                    ui::count_noun(preset->lower_thirds.cards.size(), "lower third", "lower thirds")));
+    app.set_status(fmt::format("Exported “{}” with {} and {}.", preset->name,
+                               ui::count_noun(preset->sources.sources.size(), "source", "sources"),
+                               ui::count_noun(preset->lower_thirds.cards.size(), "name card", "name cards")));
 }
 
 std::string missing_files_line(std::size_t count) {

@@ -113,7 +113,7 @@ void save_now(App& app) {
     }
     panels.preset_save_open = false;
     // Always the plural nouns.
-    app.set_status(fmt::format("Saved “{}” — {} scenes, {} sources, {} lower thirds.", preset.name,
+    app.set_status(fmt::format("Saved “{}” — {} scenes, {} sources, {} name cards.", preset.name,
                                preset.scenes.size(), preset.sources.sources.size(),
                                preset.lower_thirds.cards.size()));
 }
@@ -313,7 +313,7 @@ void presets_panel(App& app, ui::Ui& ui, PresetCache& cache) {
     muted(ui,
           i18n::tr(
               "A whole environment in one file: every scene, in order, with its own name, layers and every "
-              "element's own settings, the sources and lower thirds they use, and which scene was on "
+              "element's own settings, the sources and name cards they use, and which scene was on "
               "screen — plus your keyboard shortcuts, if you choose to bring those too. Save one before a "
               "big change, keep one per client, move to a new machine, or send one to a colleague."),
           true);

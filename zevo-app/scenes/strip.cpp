@@ -158,7 +158,7 @@ void export_scene(App& app, std::size_t index) {
         return;
     }
     if (presets_ui::export_to_picked_file(app, *preset, "Scene"))
-        app.set_status(fmt::format("Exported “{}” with its sources and lower thirds.", preset->name));
+        app.set_status(fmt::format("Exported “{}” with its sources and name cards.", preset->name));
 }
 
 void remove_shortcut(App& app, std::size_t index) {

@@ -17,12 +17,11 @@
 
 namespace zevo::segment {
 
-// The library file looked for, and the text shown when it is missing (the
-// wording of the Windows edition is kept).
+// The library file looked for, and the text shown when it is missing.
 inline constexpr const char* runtime_file_name = "libonnxruntime.so.1";
 inline constexpr const char* runtime_missing_text =
-    "onnxruntime.dll was not found next to the app. Background blur needs it; copy it alongside "
-    "zevo-app.exe.";
+    "libonnxruntime.so.1 was not found next to the app. Background blur needs it; copy it alongside "
+    "zevo-app.";
 
 // The runtime library in the running program's own folder, if it is there.
 // Only that folder is searched, so a library placed higher up is never loaded.

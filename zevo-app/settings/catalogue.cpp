@@ -45,7 +45,7 @@ constexpr std::array name_cards_page = {
 
 constexpr std::array camera_page = {
     PageElement{K::Banner,
-                i18n::key("The camera is not registered with Windows yet."),
+                i18n::key("The camera is not installed yet."),
                 {},
                 "warning",
                 {},

@@ -31,7 +31,7 @@ constexpr std::array<std::string_view, CATEGORY_COUNT> descriptions{
     i18n::key("The screen other apps see while you step away, and the countdown that brings you back."),
     i18n::key("The people who appear on screen and the card that introduces them."),
     i18n::key("What other apps receive from Zevo Studio, and what a recording captures."),
-    i18n::key("Keys for every action, here and anywhere in Windows."),
+    i18n::key("Keys for every action, here and in every other app."),
     i18n::key("How Zevo Studio starts, how much it shows, and where it saves things."),
 };
 
@@ -71,9 +71,8 @@ void export_buttons(App& app, ui::Ui& ui, const ui::Rect& room) {
     ui.child_at(room, ui::Layout::right_to_left(ui::Align::Min), [&](ui::Ui& slot) {
         const ui::Response r = ui5::icon_text_button(slot, "exportic", i18n::tr("Export this scene…"),
                                                      ui5::ButtonKind::Secondary, export_height);
-        ui::on_hover_text(r,
-                          i18n::tr("Writes this scene plus the sources and lower third it uses, so it works "
-                                   "on someone else's machine"));
+        ui::on_hover_text(r, i18n::tr("Writes this scene plus the sources and name card it uses, so it works "
+                                      "on someone else's machine"));
         drawn = r.rect;
         if (r.clicked)
             presets_ui::export_scene(app);

@@ -224,8 +224,8 @@ void card(App& app, ui::Ui& ui, const PageElement& element, bool& keys_changed) 
 void banner(App& app, ui::Ui& ui, const PageElement& element) {
     const bool install = element.body == ElementBody::Install;
     const std::string_view text =
-        install ? i18n::tr(
-                      "Install it to appear in Zoom, Teams and the rest. It needs administrator rights once.")
+        install ? i18n::tr("Install it to appear in Zoom, Teams and the rest, through v4l2loopback. No "
+                           "administrator rights are needed.")
                 : i18n::tr("It keeps working, on the old code.");
     const std::string_view button = install ? i18n::tr("Install") : i18n::tr("Reinstall");
     const bool clicked =

@@ -59,7 +59,7 @@ constexpr std::array<CategoryTraits, CATEGORY_COUNT> categories{{
 
 constexpr std::array<std::string_view, 9> page_names{
     i18n::key("Quick Start"),    i18n::key("Scene"),   i18n::key("Break"),
-    i18n::key("Lower third"),    i18n::key("Presets"), i18n::key("Shortcuts"),
+    i18n::key("Name cards"),     i18n::key("Presets"), i18n::key("Shortcuts"),
     i18n::key("Remote Control"), i18n::key("Help"),    i18n::key("Setup"),
 };
 

@@ -37,7 +37,7 @@ SettingsPage first_page_of(SettingsCategory category);
 // Break, Name cards, Camera & sound and Shortcuts.
 bool is_expert_only(SettingsCategory category);
 // The English name of the category ("Camera & sound") and of a page
-// ("Lower third"), for translating where shown.
+// ("Name cards"), for translating where shown.
 std::string_view category_name(SettingsCategory category);
 std::string_view page_name(SettingsPage page);
 

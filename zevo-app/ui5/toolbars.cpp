@@ -30,7 +30,7 @@ constexpr std::array<ElementInfo, palette_element_count> elements{{
     {i18n::key("Video"), "\uF008"},
     {i18n::key("Sketchpad"), "\uF303"},
     {i18n::key("Border"), "\uF0C8"},
-    {i18n::key("Lower Thirds"), "\uF2C1"},
+    {i18n::key("Name cards"), "\uF2C1"},
     {i18n::key("Clock"), "\uF017"},
     {i18n::key("Countdown"), "\uF252"},
     {i18n::key("Temperature"), "\uF2C9"},

@@ -25,7 +25,7 @@ std::string label(const HotkeyAction& action) {
         std::string operator()(hotkey_action::Blank) const { return "Blank"; }
         std::string operator()(hotkey_action::Mute) const { return "Mute microphone"; }
         std::string operator()(hotkey_action::Countdown) const { return "Countdown"; }
-        std::string operator()(hotkey_action::LowerThird) const { return "Lower third"; }
+        std::string operator()(hotkey_action::LowerThird) const { return "Name card"; }
         std::string operator()(hotkey_action::Scene s) const {
             return fmt::format("Switch to scene {}", std::uint64_t{s.index} + 1);
         }

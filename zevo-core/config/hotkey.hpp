@@ -45,7 +45,7 @@ struct Scene {
 using HotkeyAction = std::variant<hotkey_action::Freeze, hotkey_action::Blank, hotkey_action::Mute,
                                   hotkey_action::Countdown, hotkey_action::LowerThird, hotkey_action::Scene>;
 
-// "Freeze", "Blank", "Mute microphone", "Countdown", "Lower third",
+// "Freeze", "Blank", "Mute microphone", "Countdown", "Name card",
 // "Switch to scene N" (N counted from 1).
 std::string label(const HotkeyAction& action);
 

@@ -35,7 +35,7 @@ std::uint64_t new_id(const std::vector<NamedLowerThird>& cards, std::uint64_t ne
 std::string unique_name(const std::vector<NamedLowerThird>& cards, std::string_view given) {
     std::string name(text::trim(given));
     if (name.empty())
-        name = "Lower third";
+        name = "Name card";
     if (!name_taken(cards, name))
         return name;
     for (int n = 2; n <= 999; ++n) {

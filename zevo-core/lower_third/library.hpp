@@ -27,7 +27,7 @@ struct LowerThirdLibrary {
     std::vector<NamedLowerThird> cards; // the order the user sees and the sequence uses
     std::uint64_t next_id = 0;          // the lowest id the next add may hand out
 
-    // Appends the card under a unique form of `name` (trimmed; "Lower third"
+    // Appends the card under a unique form of `name` (trimmed; "Name card"
     // when blank; a taken name gets " 2" up to " 999") with the Manual
     // trigger, and returns its new id.
     std::uint64_t add(LowerThird card, std::string_view name);

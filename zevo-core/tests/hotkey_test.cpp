@@ -21,7 +21,7 @@ TEST(Hotkey, ActionLabels) {
         {hotkey_action::Blank{}, "Blank"},
         {hotkey_action::Mute{}, "Mute microphone"},
         {hotkey_action::Countdown{}, "Countdown"},
-        {hotkey_action::LowerThird{}, "Lower third"},
+        {hotkey_action::LowerThird{}, "Name card"},
         {hotkey_action::Scene{0}, "Switch to scene 1"},
         {hotkey_action::Scene{11}, "Switch to scene 12"},
         {hotkey_action::Scene{4294967295u}, "Switch to scene 4294967296"},

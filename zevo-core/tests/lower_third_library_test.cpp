@@ -61,7 +61,7 @@ TEST(LowerThirdLibrary, AddMakesTakenNamesUnique) {
     for (const auto& e : lib.cards)
         names.push_back(e.name);
     EXPECT_EQ(names,
-              (std::vector<std::string>{"Host", "Host 2", "Host 3", "host", "Lower third", "Lower third 2"}));
+              (std::vector<std::string>{"Host", "Host 2", "Host 3", "host", "Name card", "Name card 2"}));
 
     // Once every number up to 999 is taken the plain name is used again.
     LowerThirdLibrary full;

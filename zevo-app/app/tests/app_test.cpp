@@ -453,7 +453,7 @@ TEST_F(AppTest, RemoteFlagsLayersAndStill) {
 
     app->run_remote_command(rc::LowerThird{});
     EXPECT_EQ(app->status(),
-              "This scene has no lower third chosen — pick or make one on the Lower third tab.");
+              "This scene has no name card chosen — pick or make one in Settings › Name cards.");
 
     app->publisher().preview()->publish(RgbaImage{});
     app->run_remote_command(rc::Snapshot{});

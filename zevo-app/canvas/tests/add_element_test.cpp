@@ -145,7 +145,7 @@ TEST_F(AddElementTest, EveryKindMakesItsElementSelectsItAndIsOneSavedUndoStep) {
         {ElementKind::Screen, background, "Added “Screen”.",
          main_source("Screen", ScreenTarget{std::nullopt, true})},
         {ElementKind::Window, background, "Added “Window”.", main_source("Window", WindowTarget{"", ""})},
-        {ElementKind::Video, layer1, "Video added — choose the file in the panel below.",
+        {ElementKind::Video, layer1, "Video added — choose the file in the panel on the right.",
          one_layer(new_layer(NewLayerKind::Video, LayerRect{0.3f, 0.3f, 0.4f, 0.4f}))},
         {ElementKind::Sketchpad, background, named_entry,
          [&](const AppConfig& s) {

@@ -74,8 +74,8 @@ TEST_F(CameraRowsTest, WithTheTreatmentOffTheRowsEndAfterSmartZoomAndKeepTheStor
     const CameraSource before = camera;
     error = "The segmentation model could not be loaded.";
     show();
-    for (const char* label :
-         {"The webcam chosen on the Publish tab.", "Treat the background", "Learn more", "Smart zoom"})
+    for (const char* label : {"The webcam chosen under Device when you select the camera on the canvas.",
+                              "Treat the background", "Learn more", "Smart zoom"})
         EXPECT_TRUE(shows(label)) << label;
     for (const char* label : {"Zoom:", "Background:", "Blur", "Strength:", "Edge softness:"})
         EXPECT_FALSE(shows(label)) << label;
@@ -208,7 +208,8 @@ TEST_F(CameraRowsTest, TheEditorShowsTheRowsForACameraWithoutBehindIt) {
     EditorResult result;
     for (int i = 0; i < 2; ++i)
         h.frame([&](ui::Ui& ui) { result = source_editor(ui, entry, in); });
-    for (const char* label : {"The webcam chosen on the Publish tab.", "Treat the background", "Mirror:"})
+    for (const char* label : {"The webcam chosen under Device when you select the camera on the canvas.",
+                              "Treat the background", "Mirror:"})
         EXPECT_TRUE(shows(label)) << label;
     EXPECT_FALSE(shows("Behind it"));
     ASSERT_TRUE(h.click("Smart zoom"));

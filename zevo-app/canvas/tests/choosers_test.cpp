@@ -95,11 +95,15 @@ TEST_F(NewSourceMenuTest, EachKindRowAddsItsDefaultSourceNamedAfterTheRowAndSele
     EXPECT_EQ(app->config().sources.sources[0].id + 7, last().id) << "every click a new id";
 }
 
-TEST_F(NewSourceMenuTest, TheTwoRemoteCameraRowsShareTheirLabelAndNameTheirSourcesDifferently) {
+TEST_F(NewSourceMenuTest, TheTwoRemoteCameraRowsHaveLabelsOfTheirOwnAndNameTheirSourcesDifferently) {
     start();
     show();
-    const std::vector<const ui::TreeNode*> rows = all_labelled(h, "VDO.Ninja...");
-    ASSERT_EQ(rows.size(), 2u);
+    const std::vector<const ui::TreeNode*> guests = all_labelled(h, "Remote guest (VDO.Ninja)...");
+    const std::vector<const ui::TreeNode*> cameras =
+        all_labelled(h, "Camera from another device (VDO.Ninja)...");
+    ASSERT_EQ(guests.size(), 1u);
+    ASSERT_EQ(cameras.size(), 1u);
+    const std::vector<const ui::TreeNode*> rows = {guests[0], cameras[0]};
     // Each row has an identity of its own, which outside checks can name.
     EXPECT_EQ(rows[0]->path, "new-source/vdo-guest");
     EXPECT_EQ(rows[1]->path, "new-source/vdo-camera");
@@ -111,7 +115,7 @@ TEST_F(NewSourceMenuTest, TheTwoRemoteCameraRowsShareTheirLabelAndNameTheirSourc
     EXPECT_EQ(vdo::view_id_from_link(guest_url), guest.substr(10));
 
     show();
-    click_at(all_labelled(h, "VDO.Ninja...")[1]);
+    click_at(all_labelled(h, "Camera from another device (VDO.Ninja)...").at(0));
     EXPECT_EQ(last().name, "VDO.Ninja");
     const std::string& camera_url = std::get<WebSource>(last().source).url;
     EXPECT_TRUE(vdo::is_vdo_link(camera_url)) << camera_url;

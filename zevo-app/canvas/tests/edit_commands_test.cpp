@@ -150,7 +150,7 @@ TEST_F(InsertTest, SnapshotsAndLabelsFollowTheActiveScene) {
     scene().dual = split({box_at(0.0f, camera), box_at(0.5f, 12345)});
     EXPECT_EQ(canvas::item_label(settings, {CanvasKind::Box, 0}), "Camera");
     EXPECT_EQ(canvas::item_label(settings, {CanvasKind::Box, 1}), "Box 2");
-    EXPECT_EQ(canvas::item_label(settings, {CanvasKind::LowerThird, 0}), "Lower third");
+    EXPECT_EQ(canvas::item_label(settings, {CanvasKind::LowerThird, 0}), "Name card");
     EXPECT_EQ(canvas::item_label(settings, {CanvasKind::Layer, 9}), "");
 }
 

@@ -169,8 +169,9 @@ TEST_F(ElementCommandsTest, FocusThisWindowSaysWhetherTheWindowCameToTheFront) {
 
     focus_works = false;
     apply_element_menu_requests(*app, requests);
-    EXPECT_EQ(app->status(), "Could not bring that window to the front — it may be closed, or Windows may "
-                             "have refused the switch.");
+    EXPECT_EQ(app->status(),
+              "Could not bring that window to the front — it may be closed, or the window manager may "
+              "have refused the switch.");
     EXPECT_FALSE(app->can_undo());
 }
 

@@ -87,9 +87,9 @@ TEST(Ocr, MissingLanguageDataIsReportedAndRetried) {
     worker.set_enabled(true);
     ASSERT_TRUE(eventually([&] { return worker.error().has_value(); }, 10s));
     EXPECT_EQ(*worker.error(),
-              "Windows could not start its text recogniser (Tesseract could not load its English language "
-              "data). Text matching needs an OCR language installed \u2014 add one under Settings, Time & "
-              "language.");
+              "The text recogniser could not start (Tesseract could not load its English language data). "
+              "Text matching needs Tesseract's English language data \u2014 install the tesseract-ocr-eng "
+              "package.");
     EXPECT_EQ(worker.result(), nullptr);
 }
 

@@ -25,7 +25,7 @@ using namespace zevo::publisher;
 
 namespace {
 
-const std::string settling = camera_error_text("MFCreateVirtualCamera", com::hresult(0xC00D36B2));
+const std::string settling = camera_error_text("Creating the camera", com::hresult(0xC00D36B2));
 
 struct Script {
     std::vector<std::string> errors; // "" = success
@@ -71,18 +71,17 @@ private:
 } // namespace
 
 TEST(CameraErrorText, Sentences) {
-    EXPECT_EQ(camera_error_text("Start", com::hresult(0x80070001)),
-              "Windows is not ready to publish the camera yet (settling). This happens for a moment after "
-              "the camera "
-              "has been installed or updated — press Go Live again in a few seconds.");
+    EXPECT_EQ(camera_error_text("Starting the camera", com::hresult(0x80070001)),
+              "The camera is not ready to be published yet (settling). This happens for a moment after the "
+              "camera has been installed or updated — press Go Live again in a few seconds.");
     EXPECT_EQ(camera_error_text("Start", com::hresult(0xC00D36B2)),
               camera_error_text("X", com::hresult(0x80070001)));
-    EXPECT_EQ(
-        camera_error_text("MFCreateVirtualCamera", com::hresult(0x80070003)),
-        "MFCreateVirtualCamera could not find the registered camera source. Click \"Install Virtual Camera\" "
-        "to register it (needs administrator approval).");
-    EXPECT_EQ(camera_error_text("Start", com::e_accessdenied),
-              "Start was denied. Try running the installer again as administrator.");
+    EXPECT_EQ(camera_error_text("Creating the camera", com::hresult(0x80070003)),
+              "Creating the camera failed: the registered camera source was not found. Install the camera in "
+              "Settings › Camera & sound.");
+    EXPECT_EQ(camera_error_text("Starting the camera", com::e_accessdenied),
+              "Starting the camera failed: the camera's entry in your settings folder could not be "
+              "written.");
     EXPECT_EQ(camera_error_text("Start", com::e_fail), "Start failed: Unspecified error (0x80004005)");
     EXPECT_EQ(camera_error_text("Start", com::e_fail).find("(settling)"), std::string::npos);
 }
@@ -121,7 +120,7 @@ TEST(StartVirtualCamera, RetriesOnlyWhileSettlingAndWithinBudget) {
 TEST_F(CameraSystemTest, CreationNeedsARegisteredSource) {
     auto missing = create_virtual_camera("Zevo Camera");
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error(), camera_error_text("MFCreateVirtualCamera", com::hresult(0x80070003)));
+    EXPECT_EQ(missing.error(), camera_error_text("Creating the camera", com::hresult(0x80070003)));
 
     register_library(registry::Hive::CurrentUser);
     const std::string record = std::string("Software\\Zevo\\VirtualCameras\\") + camera_source_id;

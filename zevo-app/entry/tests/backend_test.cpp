@@ -67,7 +67,7 @@ TEST_F(InstallFixture, MissingLibraryFailsAndCopiesNothing) {
     fs::remove(program / "libzevo_mf.so");
     const auto result = install_from(program);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "zevo_mf.dll not found next to the app at " + program.string());
+    EXPECT_EQ(result.error(), "libzevo_mf.so not found next to the app at " + program.string());
     EXPECT_FALSE(fs::exists(installed));
     EXPECT_FALSE(is_registered());
 }
@@ -109,11 +109,11 @@ TEST_F(InstallFixture, FreshnessComparesTheBytes) {
     EXPECT_EQ(install_state_for(program), BackendState::NotInstalled);
 }
 
-TEST_F(InstallFixture, RegistrationFailuresUseTheToolsStatusTexts) {
+TEST_F(InstallFixture, RegistrationFailuresNameTheStatus) {
     write(dir.path() / "not-a-library.so", "text");
     const auto result = register_library(dir.path() / "not-a-library.so", false);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "regsvr32 failed with status exit code: 3");
+    EXPECT_EQ(result.error(), "Registering the camera library failed with status exit code: 3");
 }
 
 TEST_F(InstallFixture, RefreshReadsTheRegistrationThenTheErrorFile) {

@@ -179,14 +179,14 @@ TEST_F(AppBackendState, RunsTheElevatedCopyThroughItsSeam) {
     parts.run_elevated = [&](std::string_view argument) -> Result<void> {
         started.emplace_back(argument);
         if (argument == "--uninstall")
-            return fail("Could not start the elevated installer (code 2).");
+            return fail("Could not start the camera installer (code 2).");
         return {};
     };
     auto app = make_app(std::move(parts));
     EXPECT_TRUE(app->run_elevated("--install").has_value());
     const Result<void> refused = app->run_elevated("--uninstall");
     ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error(), "Could not start the elevated installer (code 2).");
+    EXPECT_EQ(refused.error(), "Could not start the camera installer (code 2).");
     EXPECT_EQ(started, (std::vector<std::string>{"--install", "--uninstall"}));
 }
 

@@ -322,7 +322,7 @@ TEST_F(GoLive, ATipForEachState) {
     start();
     buttons();
     hover_until_tip("Go live", [this] { button(); });
-    EXPECT_NE(h.find("Install the camera first — open Settings, then Setup"), nullptr);
+    EXPECT_NE(h.find("Install the camera first — open Settings, then Camera & sound"), nullptr);
 
     go_live();
     h.move_away();

@@ -210,7 +210,7 @@ TEST_F(LiveToolbar, HoverCardsNameTheReboundNameCardKeyAndNoneForAnOpenCategory)
     frame();
     h.move_to(node("Name card")->rect.center());
     frames(2);
-    EXPECT_FALSE(texts("Plays this scene's lower third \u2014 Ctrl+Shift+K").empty());
+    EXPECT_FALSE(texts("Plays this scene's name card \u2014 Ctrl+Shift+K").empty());
 
     h.move_to(node("Capture")->rect.center());
     frames(2);
@@ -257,7 +257,7 @@ TEST_F(LiveToolbar, EachTileDescribesItsRoleLabelAndStateAndItsClick) {
         {"Name card", ui::WidgetRole::Button, false, false, nullptr,
          [&] {
              return app->status() ==
-                    "This scene has no lower third chosen — pick or make one on the Lower third tab.";
+                    "This scene has no name card chosen — pick or make one in Settings › Name cards.";
          }},
         {"Capture", ui::WidgetRole::Button, false, true, [&] { app->panels().palette_category = 0; },
          [&] { return app->panels().palette_category == 0; }},

@@ -75,8 +75,8 @@ const PreviewNotice nothing_to_show{"This scene has nothing to show yet, so the 
                                     "Choose a source", true};
 const PreviewNotice none_of_the_boxes{"This scene is split into boxes but none of them has a source yet.", 1,
                                       "Choose sources", true};
-const PreviewNotice not_installed{
-    "The camera is not registered with Windows yet, so no other app can see it.", 8, "Install it", true};
+const PreviewNotice not_installed{"The camera is not installed yet, so no other app can see it.", 8,
+                                  "Install it", true};
 const PreviewNotice stale{
     "The installed camera backend is from a different build of this app. It keeps working, on the old code.",
     8, "Reinstall", false};

@@ -208,7 +208,7 @@ TEST_F(SwitcherTest, EachControlRunsItsCommand) {
         {"Annotate", "Annotate", [](App& a) { return a.config().annotate_on; }},
         {"Blank", "Blanked", [](App& a) { return a.publisher().shared()->blanked.load(); }},
         {"Name card", "Name card",
-         [](App& a) { return a.status().starts_with("This scene has no lower third chosen"); }},
+         [](App& a) { return a.status().starts_with("This scene has no name card chosen"); }},
         {"Frozen", "Freeze", [](App& a) { return !a.publisher().shared()->frozen.load(); }},
     };
     for (const auto& c : cases) {

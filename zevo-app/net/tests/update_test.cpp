@@ -177,7 +177,7 @@ TEST_F(Update, VerifiedInstallerIsStarted) {
     auto lines = wait_for_lines(state, 3);
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "Downloading 0.4.0…", "Downloaded and verified 0 MB. Starting the installer…",
-                         "Installer started — approve the Windows prompt and this app will be replaced."}));
+                         "Installer started — this app will be replaced when it finishes."}));
     for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i)
         std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(std::filesystem::exists(marker));

@@ -51,22 +51,29 @@ public:
 TEST_F(LowerThirdPanelTest, EveryRowsEditIsOneStepOfTheScenesCard) {
     start();
     const EditorFixture::Edit edits[] = {
-        {"card", card, false, picking("Card", "Outro"), [](AppConfig& c) { c.profiles[0].lower_third_id = 2; }},
-        {"line 1", card, false, [](EditorFixture& t) { t.type_into(static_cast<LowerThirdPanelTest&>(t).field(0), "Ana"); },
+        {"card", card, false, picking("Card", "Outro"),
+         [](AppConfig& c) { c.profiles[0].lower_third_id = 2; }},
+        {"line 1", card, false,
+         [](EditorFixture& t) { t.type_into(static_cast<LowerThirdPanelTest&>(t).field(0), "Ana"); },
          [](AppConfig& c) { card_of(c, 1).title = "Ana"; }},
         {"line 2", card, false,
          [](EditorFixture& t) { t.type_into(static_cast<LowerThirdPanelTest&>(t).field(1), "Host"); },
          [](AppConfig& c) { card_of(c, 1).subtitle = "Host"; }},
         {"line 1 colour", card, false, colouring("Line 1", 0, {220, 38, 38}),
-         [](AppConfig& c) { card_of(c, 1).title_colour = {220, 38, 38}; }},
+         [](AppConfig& c) {
+             card_of(c, 1).title_colour = {220, 38, 38};
+         }},
         {"position", card, false, picking("Position", "Top Right"),
          [](AppConfig& c) { card_of(c, 1).anchor = Anchor::TopRight; }},
         {"animation", card, false, picking("Animation", "Wipe across"),
          [](AppConfig& c) { card_of(c, 1).anim = LowerThirdAnim::Wipe; }},
-        {"entrance dragged below zero stores 0", card, false, [](EditorFixture& t) { t.drag_number("Timing", -100); },
+        {"entrance dragged below zero stores 0", card, false,
+         [](EditorFixture& t) { t.drag_number("Timing", -100); },
          [](AppConfig& c) { card_of(c, 1).in_ms = 0; }},
         {"panel", card, false, colouring("Panel", 0, {37, 99, 235}),
-         [](AppConfig& c) { card_of(c, 1).panel_colour = {37, 99, 235}; }},
+         [](AppConfig& c) {
+             card_of(c, 1).panel_colour = {37, 99, 235};
+         }},
         {"opacity, stacked", card, true, typing("Opacity", "35"),
          [](AppConfig& c) { card_of(c, 1).panel_opacity = 0.35f; }},
         {"stripe off", card, false, clicking("Stripe"), [](AppConfig& c) { card_of(c, 1).accent = false; }},
@@ -103,7 +110,7 @@ TEST_F(LowerThirdPanelTest, PreviewPlaysTheScenesCardWithoutAStep) {
     const std::size_t steps = app->undo_count();
     const palette_testing::LogLines shown("lowerthird");
     click("Preview");
-    EXPECT_EQ(app->status(), "Lower third: “Intro”.");
+    EXPECT_EQ(app->status(), "Name card: “Intro”.");
     EXPECT_EQ(app->undo_count(), steps);
     EXPECT_EQ(shown.lines(), std::vector<std::string>{"showing card 1"}) << "played once";
     EXPECT_TRUE(app->publisher().lower_third_showing());

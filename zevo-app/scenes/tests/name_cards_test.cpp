@@ -92,7 +92,7 @@ protected:
 TEST_F(NameCardsTab, AnEmptyLibraryShowsHowToStart) {
     start();
     frames();
-    EXPECT_NE(h.find("Your lower thirds"), nullptr);
+    EXPECT_NE(h.find("Your name cards"), nullptr);
     EXPECT_NE(h.find("None yet. Press New to make one."), nullptr);
     EXPECT_FALSE(enabled("Run the sequence"));
     EXPECT_FALSE(enabled("Stop"));
@@ -105,18 +105,18 @@ TEST_F(NameCardsTab, NewMakesTheScenesCardOnlyWhenItHasNone) {
     frames();
     ASSERT_TRUE(click("New"));
     ASSERT_EQ(cards().size(), 1u);
-    EXPECT_EQ(cards()[0].name, "Lower third");
+    EXPECT_EQ(cards()[0].name, "Name card");
     EXPECT_EQ(app->selected_lower_third(), cards()[0].id);
     EXPECT_EQ(scene_card(), cards()[0].id);
     frames(1);
     EXPECT_NE(field_showing("Your Name"), nullptr);
     EXPECT_NE(field_showing("What you do"), nullptr);
-    EXPECT_NE(field_showing("Lower third"), nullptr);
+    EXPECT_NE(field_showing("Name card"), nullptr);
     EXPECT_EQ(on_disk().lower_thirds, app->config().lower_thirds);
 
     ASSERT_TRUE(click("New"));
     ASSERT_EQ(cards().size(), 2u);
-    EXPECT_EQ(cards()[1].name, "Lower third 2");
+    EXPECT_EQ(cards()[1].name, "Name card 2");
     EXPECT_EQ(app->selected_lower_third(), cards()[1].id);
     EXPECT_EQ(scene_card(), cards()[0].id);
 }
@@ -223,12 +223,12 @@ TEST_F(NameCardsTab, ACardThatCannotShowDisablesShowAndPlayAndSaysWhy) {
     EXPECT_EQ(h.find(note), nullptr);
     EXPECT_FALSE(enabled("Hide"));
     ASSERT_TRUE(click("Show it now"));
-    EXPECT_EQ(app->status(), "Lower third: “Jane”.");
+    EXPECT_EQ(app->status(), "Name card: “Jane”.");
     frames(1);
     EXPECT_TRUE(enabled("Hide"));
     ASSERT_TRUE(click("Hide"));
     EXPECT_FALSE(app->publisher().lower_third_showing());
-    EXPECT_EQ(app->status(), "Lower third hidden.");
+    EXPECT_EQ(app->status(), "Name card hidden.");
 }
 
 TEST_F(NameCardsTab, TypingANameIsOneUndoStepAndIdleFramesTakeNone) {

@@ -152,7 +152,7 @@ TEST_F(PresetsPanel, SavingNeedsANameAndTheNewPresetIsListedNextFrame) {
     frames(1);
     ASSERT_TRUE(click("Save"));
     // The plural nouns, also for counts of one.
-    EXPECT_EQ(app->status(), "Saved “Talk day” — 1 scenes, 1 sources, 1 lower thirds.");
+    EXPECT_EQ(app->status(), "Saved “Talk day” — 1 scenes, 1 sources, 1 name cards.");
     EXPECT_FALSE(app->panels().preset_save_open);
     ASSERT_EQ(files(), std::vector<std::filesystem::path>{folder() / "talk-day.json"});
     frames(1);
@@ -196,7 +196,7 @@ TEST_F(PresetsPanel, TheNameFieldTakesTheKeyboardEnterSavesAndEscapeClosesTheFor
     ASSERT_TRUE(field_focused());
     retype("Workshop");
     tap(Key::Enter);
-    EXPECT_EQ(app->status(), "Saved “Workshop” — 1 scenes, 1 sources, 1 lower thirds.");
+    EXPECT_EQ(app->status(), "Saved “Workshop” — 1 scenes, 1 sources, 1 name cards.");
     EXPECT_FALSE(app->panels().preset_save_open);
 
     app->set_status("Before.");

@@ -106,10 +106,9 @@ TEST_F(PresetsTest, LoadReplacesTheWholeSetupAndCountsEveryUsedSourceAsNew) {
     ASSERT_EQ(c.lower_thirds.cards.size(), 1u);
     EXPECT_EQ(c.profiles[0].lower_third_id, c.lower_thirds.cards[0].id);
     EXPECT_EQ(c.active_profile, 2u);
-    EXPECT_EQ(
-        app->status(),
-        "Loaded “Talk”: 3 scenes, 2 new sources, 1 new lower third. A backup of your previous setup was "
-        "taken.");
+    EXPECT_EQ(app->status(),
+              "Loaded “Talk”: 3 scenes, 2 new sources, 1 new name card. A backup of your previous setup was "
+              "taken.");
 
     // Saved, the keys rebound, the backup holds the five scenes, no undo step.
     EXPECT_EQ(on_disk().profiles.size(), 3u);
@@ -128,10 +127,9 @@ TEST_F(PresetsTest, AddingTheSamePresetTwiceNumbersTheScenesAndFindsTheSources) 
     const std::filesystem::path path = write(talk_preset());
 
     EXPECT_TRUE(load_preset(*app, path, true));
-    EXPECT_EQ(
-        app->status(),
-        "Loaded “Talk”: 3 scenes, 2 new sources, 1 new lower third. A backup of your previous setup was "
-        "taken.");
+    EXPECT_EQ(app->status(),
+              "Loaded “Talk”: 3 scenes, 2 new sources, 1 new name card. A backup of your previous setup was "
+              "taken.");
     EXPECT_TRUE(load_preset(*app, path, true));
     EXPECT_EQ(app->status(), "Loaded “Talk”: 3 scenes. A backup of your previous setup was taken.");
 
@@ -164,7 +162,7 @@ TEST_F(PresetsTest, AFailedBackupOnlyDropsTheLastSentence) {
     std::ofstream(backups()) << "in the way";
 
     EXPECT_TRUE(load_preset(*app, path, true));
-    EXPECT_EQ(app->status(), "Loaded “Talk”: 3 scenes, 2 new sources, 1 new lower third");
+    EXPECT_EQ(app->status(), "Loaded “Talk”: 3 scenes, 2 new sources, 1 new name card");
     EXPECT_EQ(app->config().profiles.size(), 8u);
 }
 
@@ -288,9 +286,9 @@ TEST_F(PresetsTest, ExportingTheSceneOnWritesItWithWhatItUses) {
         std::size_t active;
         std::string status;
     } cases[] = {
-        {1, "Exported “Two” with 1 source and 1 lower third."},
-        {2, "Exported “Three” with 2 sources and 0 lower thirds."},
-        {3, "Exported “Four” with 0 sources and 0 lower thirds."},
+        {1, "Exported “Two” with 1 source and 1 name card."},
+        {2, "Exported “Three” with 2 sources and 0 name cards."},
+        {3, "Exported “Four” with 0 sources and 0 name cards."},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.status);

@@ -344,7 +344,7 @@ TEST_F(StripTest, ExportProposesTheScenesNameAndWritesItsFile) {
     const std::filesystem::path path = dir.file("out/scene.json");
     answer = std::optional<std::string>{path.string()};
     apply_requests(*app, StripRequests{.export_scene = 1});
-    EXPECT_EQ(app->status(), "Exported “Q/A” with its sources and lower thirds.");
+    EXPECT_EQ(app->status(), "Exported “Q/A” with its sources and name cards.");
     const Result<Preset> read = presets::read_scene_file(path);
     ASSERT_TRUE(read) << read.error();
     ASSERT_EQ(read->scenes.size(), 1u);

@@ -32,9 +32,10 @@ TEST(SegmentModel, LookupFindsTheLibraryOnlyInTheGivenFolder) {
 TEST(SegmentModel, MissingLibraryGivesTheKeptText) {
     const auto lookup = runtime_lookup(std::nullopt);
     ASSERT_FALSE(lookup);
-    EXPECT_EQ(lookup.error(),
-              "onnxruntime.dll was not found next to the app. Background blur needs it; copy it alongside "
-              "zevo-app.exe.");
+    EXPECT_EQ(
+        lookup.error(),
+        "libonnxruntime.so.1 was not found next to the app. Background blur needs it; copy it alongside "
+        "zevo-app.");
     auto model = load_model_from(lookup, {});
     ASSERT_FALSE(model);
     EXPECT_EQ(model.error(), lookup.error());

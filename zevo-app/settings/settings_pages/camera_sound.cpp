@@ -78,8 +78,8 @@ void camera_backend_page(bool installed, bool stale, App& app, ui::Ui& ui) {
                           [&](ui::Ui& cell) { backend_status_badge(installed, stale, cell); });
     ui2_widgets::card_row(
         ui, i18n::tr("Registration"),
-        i18n::tr(
-            "Registers the camera with Windows. Needs administrator rights once; nothing else here does."),
+        i18n::tr("Registers the camera for your user, with no administrator rights. Other apps see it "
+                 "through v4l2loopback, when that is loaded."),
         camera_sound::actions_cap, [&](ui::Ui& cell) { uninstall_row(app, installed, cell); });
 }
 
@@ -99,10 +99,10 @@ void uninstall_row(App& app, bool installed, ui::Ui& ui) {
         const ui::Response uninstall =
             ui5::button(end, i18n::tr("Uninstall"), ui5::ButtonKind::Secondary, camera_sound::action_height);
         ui::on_hover_text(uninstall,
-                          i18n::tr("Removes the camera from Windows. Your scenes and settings are kept."));
+                          i18n::tr("Removes the camera's registration. Your scenes and settings are kept."));
         const ui::Response refresh =
             ui5::button(end, i18n::tr("Refresh"), ui5::ButtonKind::Secondary, camera_sound::action_height);
-        ui::on_hover_text(refresh, i18n::tr("Checks again whether Windows now has the camera registered"));
+        ui::on_hover_text(refresh, i18n::tr("Checks again whether the camera is registered"));
         const bool install = ui5::button(end, installed ? i18n::tr("Reinstall") : i18n::tr("Install"),
                                          ui5::ButtonKind::Secondary, camera_sound::action_height)
                                  .clicked;
@@ -150,7 +150,8 @@ void recording_audio_page(App& app, ui::Ui& ui) {
     bool changed = false;
     changed |=
         ui2_widgets::toggle_row(ui, i18n::tr("Record my microphone"),
-                                i18n::tr("Your voice, from whichever microphone Windows is set to use"),
+                                i18n::tr("Your voice, from the default microphone of the system's sound "
+                                         "settings"),
                                 recording.microphone)
             .changed;
     changed |=

@@ -49,9 +49,8 @@ void interface_page(bool suggested, App& app, ui::Ui& ui) {
         mode_switch(ui, app);
     const float column = ui2_widgets::card_row_columns(ui.available_size().x, language_cap).control_w;
     ui2_widgets::card_row(ui, i18n::tr("Language"),
-                          i18n::tr("Menus, buttons and the Guide. Applies straight away; a restart updates "
-                                   "the Windows taskbar name."),
-                          language_cap, [&](ui::Ui& cell) { language_dropdown(cell, app, column); });
+                          i18n::tr("Menus, buttons and the Guide. Applies straight away."), language_cap,
+                          [&](ui::Ui& cell) { language_dropdown(cell, app, column); });
 }
 
 void mode_switch(ui::Ui& ui, App& app) {
@@ -147,7 +146,7 @@ void recordings_startup_page(App& app, ui::Ui& ui) {
     // removed behind the program's back shows off at once.
     bool autostart_on = autostart::query();
     if (ui2_widgets::toggle_row(
-            ui, i18n::tr("Start with Windows"),
+            ui, i18n::tr("Start when you sign in"),
             i18n::tr("Launches Zevo Studio when you sign in, so the camera is ready before your first call"),
             autostart_on)
             .changed)

@@ -56,7 +56,7 @@ void theme_switch(ui::Ui& ui, App& app);
 // translated "Videos" without a folder.
 std::string recordings_folder_title(const std::optional<std::filesystem::path>& folder);
 
-// "Recordings folder", "Start with Windows" and "Go live when it opens".
+// "Recordings folder", "Start when you sign in" and "Go live when it opens".
 void recordings_startup_page(App& app, ui::Ui& ui);
 // The folder the recorder writes to and "Open", which hands it to the
 // desktop without waiting.

@@ -86,7 +86,7 @@ TEST(Catalogue, EachCategoryListsItsElementsInOrderByModeAndCondition) {
 }
 
 TEST(Catalogue, TheInstallBannerWinsOverTheStaleOne) {
-    const std::string install = "The camera is not registered with Windows yet.";
+    const std::string install = "The camera is not installed yet.";
     const std::string stale = "The installed camera backend is from a different build of this app.";
     const struct {
         bool registered;

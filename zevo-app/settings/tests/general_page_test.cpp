@@ -320,23 +320,23 @@ TEST_F(GeneralPage, WithoutAFolderTheRowSaysVideosAndOpenDoesNothing) {
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(GeneralPage, StartWithWindowsWritesAndRemovesTheEntryAndShowsWhatIsOnDisk) {
+TEST_F(GeneralPage, StartWhenYouSignInWritesAndRemovesTheEntryAndShowsWhatIsOnDisk) {
     start();
     const std::filesystem::path entry = autostart::entry_path();
     ASSERT_TRUE(entry.string().starts_with(dir.file("xdg").string())) << entry;
-    EXPECT_EQ(switch_on("Start with Windows"), false);
-    click("Start with Windows");
+    EXPECT_EQ(switch_on("Start when you sign in"), false);
+    click("Start when you sign in");
     EXPECT_TRUE(std::filesystem::exists(entry));
     frames(1);
-    EXPECT_EQ(switch_on("Start with Windows"), true);
-    click("Start with Windows");
+    EXPECT_EQ(switch_on("Start when you sign in"), true);
+    click("Start when you sign in");
     EXPECT_FALSE(std::filesystem::exists(entry));
 
-    click("Start with Windows");
+    click("Start when you sign in");
     ASSERT_TRUE(std::filesystem::exists(entry));
     std::filesystem::remove(entry);
     frames(1);
-    EXPECT_EQ(switch_on("Start with Windows"), false) << "removed behind the program's back";
+    EXPECT_EQ(switch_on("Start when you sign in"), false) << "removed behind the program's back";
     EXPECT_EQ(saves->take(), 0) << "the settings file holds none of it";
 }
 

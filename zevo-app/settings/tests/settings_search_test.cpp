@@ -47,7 +47,9 @@ TEST(SettingsSearch, QueriesGiveTheirEntriesBestFirst) {
         {"on",
          {"Font of each line", "How long it stays up", "Mute the microphone", "Phone remote",
           "Show advanced controls", "Transition", "Add a layer", "Arrangement of the boxes"}},
-        {"lower third", {"Lower thirds", "How a lower third animates", "Play a lower third automatically"}},
+        {"name card", {"Name cards", "How a name card animates", "Play a name card automatically"}},
+        // The other word for the same thing finds the same entries.
+        {"lower third", {"How a name card animates", "Name cards", "Play a name card automatically"}},
         // Words run inside longer words; white space of any kind splits.
         {"cam\u3000crop", {"Shape of a box (rectangle or circle)"}},
         {"zzz", {}},
@@ -131,7 +133,7 @@ TEST(SettingsCategories, EachPageShowsItsCategoryAndEachCategoryStoresItsFirstPa
         EXPECT_EQ(is_expert_only(c.category), c.expert_only) << c.name;
         EXPECT_EQ(category_name(c.category), c.name);
     }
-    EXPECT_EQ(page_name(P::LowerThird), "Lower third");
+    EXPECT_EQ(page_name(P::LowerThird), "Name cards");
     EXPECT_EQ(page_name(P::RemoteControl), "Remote Control");
 }
 

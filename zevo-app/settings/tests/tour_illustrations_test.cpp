@@ -62,8 +62,8 @@ TEST(TourIllustrations, TheMockCameraListsBeforeAndAfterTheInstall) {
     EXPECT_EQ(mock_name_width(100, Kind::AfterInstall), 0);
 
     EXPECT_EQ(camera_badge_text(two, 1), "Preview · Desk camera");
-    EXPECT_EQ(camera_badge_text(two, 2), "Preview · ");
-    EXPECT_EQ(camera_badge_text(none, 0), "Preview · ");
+    EXPECT_EQ(camera_badge_text(two, 2), "Preview");
+    EXPECT_EQ(camera_badge_text(none, 0), "Preview") << "no dot with nothing after it";
 }
 
 // The pictures over a real App's data, with a camera slot of the test's
@@ -112,10 +112,11 @@ TEST_F(TourPicture, WithoutAPictureTheCameraStepWaitsAndStillNamesTheCamera) {
         << "nothing to wait for";
     EXPECT_EQ(app->panels().tour_camera_texture, std::nullopt);
 
-    // A camera index outside the list leaves the name out.
+    // A camera index outside the list leaves the name, and its dot, out.
     app->config_mut().source_camera_index = 5;
     paint(TourStep::Camera, std::make_shared<CameraFrameSlot>());
-    EXPECT_EQ(texts("Preview · ").size(), 1u);
+    EXPECT_EQ(texts("Preview").size(), 1u);
+    EXPECT_TRUE(texts("Preview · ").empty());
 }
 
 TEST_F(TourPicture, CameraPicturesGoIntoOneTextureUpdatedInPlace) {

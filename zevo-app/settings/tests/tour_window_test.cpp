@@ -293,9 +293,9 @@ TEST_F(Tour, TheLastInstallsErrorShowsOnlyWhenItSaysSomethingAndNothingIsRegiste
     const Case cases[] = {
         {std::nullopt, false, std::nullopt},
         {" \n\t \r\n", false, std::nullopt},
-        {"\n  regsvr32 failed with status exit code: 5 \n", false,
-         "regsvr32 failed with status exit code: 5"},
-        {"regsvr32 failed with status exit code: 5", true, std::nullopt},
+        {"\n  Registering the camera library failed with status exit code: 5 \n", false,
+         "Registering the camera library failed with status exit code: 5"},
+        {"Registering the camera library failed with status exit code: 5", true, std::nullopt},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(dir.file("zevo-install-error.txt"));

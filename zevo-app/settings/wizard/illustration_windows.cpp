@@ -232,8 +232,9 @@ void install_picture(ui::Ui& ui, const IllustrationInputs& in, const ui::Rect& p
     const float bottom = settings_window(ui, panel, fmt::format("Zoom · {}", i18n::tr("Video settings")),
                                          first_camera(in.cameras), install_rows(in.cameras, in.device_name));
     illustration_note(ui, panel, "info",
-                      i18n::tr("The camera is a small Windows component (the “camera backend”). It is "
-                               "installed once and kept up to date with the app."),
+                      i18n::tr("The camera is a small library (the “camera backend”), set up for your "
+                               "user and kept up to date with the app. Other apps see it through "
+                               "v4l2loopback, when that is loaded."),
                       bottom + 22);
 }
 

@@ -255,8 +255,9 @@ SplitArrangement illustration_arrangement(std::optional<std::uint8_t> pick) {
 }
 
 std::string camera_badge_text(std::span<const std::string> cameras, std::uint32_t index) {
-    const std::string_view name = index < cameras.size() ? std::string_view(cameras[index]) : "";
-    return fmt::format("{} · {}", i18n::tr("Preview"), name);
+    if (index >= cameras.size())
+        return std::string(i18n::tr("Preview"));
+    return fmt::format("{} · {}", i18n::tr("Preview"), cameras[index]);
 }
 
 std::span<const ToolbarRow> toolbar_rows(bool expert) {

@@ -69,8 +69,8 @@ void illustration_note(ui::Ui& ui, const ui::Rect& panel, std::string_view icon,
 // shows it; arrangement 0 with nothing picked.
 SplitArrangement illustration_arrangement(std::optional<std::uint8_t> pick);
 
-// "Preview · {camera}": the name of the camera at `index`, empty when the
-// index is outside the list.
+// "Preview · {camera}": the name of the camera at `index`; just "Preview"
+// when the index is outside the list (no camera found).
 std::string camera_badge_text(std::span<const std::string> cameras, std::uint32_t index);
 
 // A row of the mock toolbar: an icon and its label, or (no icon) a group

@@ -100,8 +100,9 @@ InstallStatus install_status(InstallSituation situation) {
 }
 
 InstallPageOutput install_page(ui::Ui& ui, const InstallPageInputs& in) {
-    step_header(ui, i18n::key("Install the Zevo Studio camera"),
-                i18n::key("This adds a camera to Windows so other apps can pick it. You only do this once."));
+    step_header(
+        ui, i18n::key("Install the Zevo Studio camera"),
+        i18n::key("This registers a camera for your user so other apps can pick it. You only do this once."));
     camera_card(ui, *in.device_name, install_status(in.situation));
     ui.add_space(14);
     InstallPageOutput out;
@@ -109,7 +110,7 @@ InstallPageOutput install_page(ui::Ui& ui, const InstallPageInputs& in) {
     ui.add_space(16);
     constexpr std::array<std::string_view, 3> reassurances = {
         i18n::key("Works with Zoom, Teams, Meet, Webex, OBS and browsers"),
-        i18n::key("Windows asks for permission once"), i18n::key("No restart needed")};
+        i18n::key("No administrator rights needed"), i18n::key("No restart needed")};
     for (std::size_t i = 0; i < reassurances.size(); ++i) {
         if (i > 0)
             ui.add_space(10);

@@ -36,12 +36,11 @@ TEST(ToolbarsPalette, KindsHaveTheirNamesAndGlyphsInOrder) {
         char32_t glyph;
     };
     const Row rows[palette_element_count] = {
-        {"Camera", 0xF030},       {"Remote Camera", 0xF7C0}, {"Screen", 0xF390},
-        {"Window", 0xF2D0},       {"Video", 0xF008},         {"Sketchpad", 0xF303},
-        {"Border", 0xF0C8},       {"Lower Thirds", 0xF2C1},  {"Clock", 0xF017},
-        {"Countdown", 0xF252},    {"Temperature", 0xF2C9},   {"Text", 0xF031},
-        {"Elapsed time", 0xF2F2}, {"Image", 0xF03E},         {"Web page", 0xF0AC},
-        {"PowerPoint", 0xF1C4},   {"Note", 0xF249},
+        {"Camera", 0xF030},       {"Remote Camera", 0xF7C0}, {"Screen", 0xF390},      {"Window", 0xF2D0},
+        {"Video", 0xF008},        {"Sketchpad", 0xF303},     {"Border", 0xF0C8},      {"Name cards", 0xF2C1},
+        {"Clock", 0xF017},        {"Countdown", 0xF252},     {"Temperature", 0xF2C9}, {"Text", 0xF031},
+        {"Elapsed time", 0xF2F2}, {"Image", 0xF03E},         {"Web page", 0xF0AC},    {"PowerPoint", 0xF1C4},
+        {"Note", 0xF249},
     };
     const auto all = all_palette_elements();
     for (std::size_t i = 0; i < palette_element_count; ++i) {

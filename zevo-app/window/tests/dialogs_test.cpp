@@ -209,9 +209,8 @@ TEST_F(Dialogs, TheUpdateTextsSayReadyOrRequiredWithNotesAndTheLastProgressLine)
         ASSERT_TRUE(shown_title);
         EXPECT_EQ(shown_title->font_size, 18);
         EXPECT_EQ(shown_title->fill, (*look)[8]);
-        const PaintCall* shown_body =
-            text_call(h.paint(), "You have 0.3.1. The installer downloads, checks itself, then asks Windows "
-                                 "for permission, exactly like the first install.");
+        const PaintCall* shown_body = text_call(
+            h.paint(), "You have 0.3.1. The installer downloads, checks itself, then replaces this app.");
         ASSERT_TRUE(shown_body);
         EXPECT_EQ(shown_body->fill, (*look)[9]);
         const PaintCall* notes = text_call(h.paint(), "Faster start.");

@@ -273,7 +273,7 @@ TEST_F(Overlays, OnlyNoticesOverThePreviewOrTheStaleBackendAreDrawn) {
              with_camera();
              registered = false;
          },
-         "The camera is not registered with Windows yet, so no other app can see it."},
+         "The camera is not installed yet, so no other app can see it."},
         {"stale",
          [this] {
              with_camera();
@@ -344,7 +344,7 @@ TEST_F(Overlays, ADismissedNoticeStaysHiddenUntilItsMessageChanges) {
     pass();
     pass();
     EXPECT_TRUE(area(notice_id()));
-    EXPECT_TRUE(painted_text("The camera is not registered"));
+    EXPECT_TRUE(painted_text("The camera is not installed"));
 }
 
 TEST_F(Overlays, TheNoticesButtonOpensTheSettingsPageOrAsksBeforeReinstalling) {
