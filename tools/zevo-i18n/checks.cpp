@@ -65,6 +65,30 @@ std::string join(const std::vector<std::string>& parts) {
     return out.empty() ? "none" : out;
 }
 
+// Whether every "Windows" in `text` lies inside an occurrence of one of the
+// allowed pieces; each piece that covers one is marked as seen.
+bool windows_allowed(std::string_view text, const List& allowed, std::set<std::size_t>& seen) {
+    for (std::size_t p = windows_name_at(text); p != std::string_view::npos;
+         p = windows_name_at(text, p + 1)) {
+        bool covered = false;
+        for (std::size_t e = 0; e < allowed.entries.size(); ++e) {
+            const std::string& piece = allowed.entries[e].text;
+            if (piece.empty())
+                continue;
+            for (std::size_t q = text.find(piece); q != std::string_view::npos && q <= p;
+                 q = text.find(piece, q + 1))
+                if (p < q + piece.size()) {
+                    covered = true;
+                    seen.insert(e);
+                    break;
+                }
+        }
+        if (!covered)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::size_t positional_placeholders(std::string_view text) {
@@ -250,9 +274,38 @@ std::vector<Problem> check_identical(std::span<const Table> tables, const Lists&
     return out;
 }
 
+std::vector<Problem> check_windows_names(std::span<const Table> tables, const Extracted& code,
+                                         const Lists& lists) {
+    std::vector<Problem> out;
+    std::set<std::size_t> seen;
+    const std::string names = " names " + std::string(windows_word);
+    const std::string advice =
+        ": say what the program does on this system instead, or list the occurrence in " +
+        std::string(windows_list_name) + " with the reason it stays";
+    for (const Table& t : tables)
+        for (const TableRow& r : t.rows) {
+            std::vector<std::string> naming; // the languages whose cell names it
+            for (std::size_t c = 0; c < r.cells.size() && c < column_count; ++c)
+                if (!windows_allowed(r.cells[c], lists.windows, seen))
+                    naming.emplace_back(i18n::LANGUAGE_CODES[c]);
+            if (!naming.empty())
+                out.push_back(
+                    {at(t.name, r.line), shown(r.key()) + names + " (" + join(naming) + ")" + advice});
+        }
+    for (const KeyUse& use : code.windows_texts)
+        if (!windows_allowed(use.text, lists.windows, seen))
+            out.push_back({at(use.file, use.line), shown(use.text) + names + advice});
+    for (std::size_t e = 0; e < lists.windows.entries.size(); ++e)
+        if (!seen.contains(e))
+            out.push_back({at(lists.windows.name, lists.windows.entries[e].line),
+                           shown(lists.windows.entries[e].text) + " allows no occurrence of " + windows_word +
+                               " any more: take it off the list"});
+    return out;
+}
+
 std::vector<Problem> check_lists(const Lists& lists) {
     std::vector<Problem> out;
-    for (const List* list : {&lists.unused, &lists.identical, &lists.never})
+    for (const List* list : {&lists.unused, &lists.identical, &lists.never, &lists.windows})
         for (const ListEntry& e : list->entries)
             if (std::all_of(e.reason.begin(), e.reason.end(), [](char c) { return is_space(c); }))
                 out.push_back({at(list->name, e.line), shown(e.text) + " is listed without a reason"});

@@ -296,6 +296,7 @@ public:
         : file_(file), source_(source), t_(Lexer(source).run()) {}
 
     Extracted run() {
+        note_windows_texts();
         for (std::size_t i = 0; i < t_.size(); ++i) {
             note_using(i);
             const Token& name = t_[i];
@@ -328,6 +329,22 @@ public:
     }
 
 private:
+    // Every run of adjacent literals, joined, that names Windows.
+    void note_windows_texts() {
+        for (std::size_t i = 0; i < t_.size();) {
+            if (t_[i].kind != Kind::String) {
+                ++i;
+                continue;
+            }
+            const std::size_t first = i;
+            std::string text;
+            for (; i < t_.size() && t_[i].kind == Kind::String; ++i)
+                text += t_[i].text;
+            if (windows_name_at(text) != std::string_view::npos)
+                out_.windows_texts.push_back({std::string(file_), t_[first].line, std::move(text)});
+        }
+    }
+
     // `using i18n::key;`, `using zevo::i18n::tr;`, `using namespace i18n;`.
     void note_using(std::size_t i) {
         if (!is(t_[i], Kind::Identifier, "using"))
@@ -492,6 +509,17 @@ bool skipped_folder(const std::filesystem::path& p) {
 
 } // namespace
 
+std::size_t windows_name_at(std::string_view text, std::size_t from) {
+    static constexpr std::string_view name = windows_word;
+    const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t p = text.find(name, from); p != std::string_view::npos; p = text.find(name, p + 1)) {
+        const std::size_t end = p + name.size();
+        if ((p == 0 || !letter(text[p - 1])) && (end == text.size() || !letter(text[end])))
+            return p;
+    }
+    return std::string_view::npos;
+}
+
 Extracted extract_source(std::string_view file, std::string_view source) {
     return Search(file, source).run();
 }
@@ -534,6 +562,7 @@ Result<Extracted> extract_files(std::span<const std::string> arguments) {
         Extracted one = extract_source(file.string(), *text);
         all.keys.insert(all.keys.end(), one.keys.begin(), one.keys.end());
         all.non_literal.insert(all.non_literal.end(), one.non_literal.begin(), one.non_literal.end());
+        all.windows_texts.insert(all.windows_texts.end(), one.windows_texts.begin(), one.windows_texts.end());
     }
     return all;
 }

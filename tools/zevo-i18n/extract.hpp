@@ -5,7 +5,9 @@
 // them ("tr(on ? "On" : "Off")"). A file that says `using i18n::key;` (or
 // tr, tr_fill, or the whole namespace) may call them unqualified. A call
 // whose argument is anything else is listed, since the text it translates
-// has to be marked where it is written.
+// has to be marked where it is written. Apart from the keys, every string
+// literal (adjacent ones joined) that names Windows is kept, whatever it is
+// for, so that the check can hold it against the allowed occurrences.
 #pragma once
 
 #include "zevo-base/result.hpp"
@@ -33,7 +35,16 @@ struct NonLiteralCall {
 struct Extracted {
     std::vector<KeyUse> keys; // every use, in source order
     std::vector<NonLiteralCall> non_literal;
+    std::vector<KeyUse> windows_texts; // every literal that names Windows, in source order
 };
+
+// The name the check looks for, spelt out letter by letter so that the
+// check's own code and messages do not count as naming it.
+inline constexpr char windows_word[] = {'W', 'i', 'n', 'd', 'o', 'w', 's', '\0'};
+
+// Where `text` names Windows as a word ("Windows build:", "in Windows'"; not
+// "windows" or "Windowsill"), from `from` on; npos when it does not.
+std::size_t windows_name_at(std::string_view text, std::size_t from = 0);
 
 // From one source text; `file` is only named in the results.
 Extracted extract_source(std::string_view file, std::string_view source);

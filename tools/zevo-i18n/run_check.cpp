@@ -8,7 +8,8 @@ Result<Lists> read_lists(const std::filesystem::path& folder) {
     Lists lists;
     const std::pair<List*, std::string_view> files[] = {{&lists.unused, unused_list_name},
                                                         {&lists.identical, identical_list_name},
-                                                        {&lists.never, never_list_name}};
+                                                        {&lists.never, never_list_name},
+                                                        {&lists.windows, windows_list_name}};
     for (const auto& [list, name] : files) {
         Result<List> read = read_list(folder / name);
         if (!read)
@@ -41,6 +42,7 @@ Result<CheckReport> check_catalogue(const std::filesystem::path& folder, const E
     add(check_cells(*tables));
     add(check_placeholders(*tables));
     add(check_identical(*tables, *lists));
+    add(check_windows_names(*tables, code, *lists));
     report.counts = check_counts(*tables, *readme, "README.md");
     add(report.counts.problems);
     return report;

@@ -1,5 +1,5 @@
 // The whole check of a catalogue folder against the code: its tables, its
-// three lists and its README's count table.
+// four lists and its README's count table.
 #pragma once
 
 #include "tools/zevo-i18n/counts.hpp"

@@ -245,3 +245,39 @@ TEST(NewRows, KeysGoToTheTableOfTheirFolder) {
     EXPECT_EQ(added[1].key, "Go live");
     EXPECT_EQ(added[1].table, 3u);
 }
+
+TEST(Checks, NoShownTextNamesWindowsOutsideTheAllowedOccurrences) {
+    // A key that names it, a translation that brings it in, and a row that
+    // names it only inside an allowed piece.
+    TableRow in_the_key = row(2, "Registers the camera with Windows.",
+                              std::vector<std::string>(column_count - 1, "Registriert die Kamera."));
+    TableRow in_a_translation = row(3, "Start at sign-in");
+    in_a_translation.cells[3] = "Mit Windows starten"; // de
+    TableRow allowed =
+        row(4, "Windows build: {}", std::vector<std::string>(column_count - 1, "Windows build: {}"));
+    const std::vector<Table> tables = {
+        table("5-s.tsv", {in_the_key, in_a_translation, allowed, row(5, "Scene")})};
+    Extracted code;
+    code.windows_texts = {
+        {.file = "zevo-app/shell/crash.cpp", .line = 7, .text = "Zevo Studio {}\nWindows build: {}\n"},
+        {.file = "zevo-app/net/update.cpp", .line = 9, .text = "approve the Windows prompt"},
+        {.file = "zevo-app/capture/camera.cpp", .line = 4, .text = "Windows Virtual Camera, not Windows"},
+    };
+    Lists lists;
+    lists.windows =
+        list("windows-allowed.tsv", {{"Windows build:", "a crash report's field name"},
+                                     {"Windows Virtual Camera", "a device name the list leaves out"},
+                                     {"Windows 95", "nothing says it any more"}});
+    const std::string advice = ": say what the program does on this system instead, or list the "
+                               "occurrence in windows-allowed.tsv with the reason it stays";
+    EXPECT_EQ(
+        lines(check_windows_names(tables, code, lists)),
+        (std::vector<std::string>{
+            "5-s.tsv:2: \"Registers the camera with Windows.\" names Windows (en)" + advice,
+            "5-s.tsv:3: \"Start at sign-in\" names Windows (de)" + advice,
+            "zevo-app/net/update.cpp:9: \"approve the Windows prompt\" names Windows" + advice,
+            "zevo-app/capture/camera.cpp:4: \"Windows Virtual Camera, not Windows\" names Windows" + advice,
+            "windows-allowed.tsv:3: \"Windows 95\" allows no occurrence of Windows any more: take it "
+            "off the list",
+        }));
+}

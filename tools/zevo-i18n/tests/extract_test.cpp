@@ -134,3 +134,33 @@ TEST(Extract, WalksFoldersInOrderLeavingOutTestsAndTestHelpers) {
     const std::vector<std::string> missing = {(temp.path() / "nothing").string()};
     EXPECT_FALSE(extract_files(missing));
 }
+
+TEST(Extract, KeepsEveryLiteralThatNamesWindowsWhateverItIsFor) {
+    const std::string source = "// Windows in a comment is no text\n"
+                               "log(\"shown on \" \"Windows\");\n"
+                               "const auto a = i18n::tr(\"Start with Windows\");\n"
+                               "match(\"Windows' own\", \"windows\", \"Windowsill\", R\"(raw Windows)\");\n";
+    const Extracted found = extract_source("f.cpp", source);
+    std::vector<std::string> got;
+    for (const KeyUse& k : found.windows_texts)
+        got.push_back(std::to_string(k.line) + " " + k.text);
+    EXPECT_EQ(got, (std::vector<std::string>{"2 shown on Windows", "3 Start with Windows", "4 Windows' own",
+                                             "4 raw Windows"}));
+}
+
+TEST(Extract, FindsWindowsOnlyAsAWord) {
+    const struct {
+        std::string_view text;
+        std::size_t at;
+    } cases[] = {
+        {"Windows", 0},
+        {"in Windows.", 3},
+        {"Windows'", 0},
+        {"windows", std::string_view::npos},
+        {"Windowsill", std::string_view::npos},
+        {"XWindows", std::string_view::npos},
+        {"AWindows Windows", 9},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(windows_name_at(c.text), c.at) << c.text;
+}
