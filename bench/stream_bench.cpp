@@ -2,16 +2,14 @@
 // costs in CPU per second of stream.
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <thread>
 
 #include "testing/media_probe.hpp"
 #include "testing/rtmp_server.hpp"
+#include "testing/stalled_peer.hpp"
 #include "zevo-app/compositor/render_loop.hpp"
 #include "zevo-app/media/encode.hpp"
 #include "zevo-app/stream/session.hpp"
@@ -109,27 +107,7 @@ void BM_SessionCpuPerStreamSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_SessionCpuPerStreamSecond)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A destination that takes the connection and never reads nor answers: the
-// system completes the connection, nobody accepts it.
-class StalledPeer {
-public:
-    StalledPeer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof at;
-        if (::bind(fd_, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0 && ::listen(fd_, 8) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &length) == 0)
-            port_ = ntohs(at.sin_port);
-    }
-    ~StalledPeer() { ::close(fd_); }
-    std::string url() const { return "rtmp://127.0.0.1:" + std::to_string(port_) + "/live"; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
+using zevo::testing::StalledPeer;
 
 // A 1080p session fed at 30 fps to nginx and, beside it, to a destination
 // that never answers: the picture rate nginx recorded, the frames the

@@ -5,6 +5,7 @@
 // reason.
 #include "heavy_files.hpp"
 #include "testing/files.hpp"
+#include "testing/gate.hpp"
 #include "zevo-app/compositor/publisher.hpp"
 #include "zevo-app/compositor/tests/publisher_test_util.hpp"
 
@@ -34,27 +35,7 @@ bool wait_for(const std::function<bool()>& done, Clock::duration limit) {
     return true;
 }
 
-// Holds every read back until the test opens it, so that the files are
-// still being read for as long as the test looks.
-class Gate {
-public:
-    void open() {
-        {
-            std::lock_guard lock(lock_);
-            open_ = true;
-        }
-        opened_.notify_all();
-    }
-    void pass() {
-        std::unique_lock lock(lock_);
-        opened_.wait(lock, [&] { return open_; });
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable opened_;
-    bool open_ = false;
-};
+using zevo::testing::Gate;
 
 // The program's starters, with every file read held at the gate first.
 PublisherParts gated_parts(std::shared_ptr<Gate> gate) {

@@ -7,6 +7,7 @@
 #include "zevo-app/capture/video.hpp"
 #include "zevo-app/compositor/source_workers.hpp"
 #include "zevo-app/segment/segmenter.hpp"
+#include "testing/gate.hpp"
 
 #include <algorithm>
 #include <array>
@@ -262,25 +263,7 @@ TEST_F(Workers, AFailedDeckGivesItsMessageAndNoSlides) {
 
 // The loads of the program's starters: the builder only asks, a loader
 // thread reads, and what it read shows from then on.
-class Gate {
-public:
-    void open() {
-        {
-            std::lock_guard lock(lock_);
-            open_ = true;
-        }
-        opened_.notify_all();
-    }
-    void pass() {
-        std::unique_lock lock(lock_);
-        opened_.wait(lock, [&] { return open_; });
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable opened_;
-    bool open_ = false;
-};
+using zevo::testing::Gate;
 
 TEST_F(Workers, FilesAreReadOnTheLoaderAndShowOnceRead) {
     using namespace std::chrono_literals;

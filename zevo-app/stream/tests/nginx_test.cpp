@@ -4,6 +4,7 @@
 #include "testing/media_probe.hpp"
 #include "testing/pulse_server.hpp"
 #include "testing/rtmp_server.hpp"
+#include "testing/stalled_peer.hpp"
 #include "zevo-app/stream/session.hpp"
 #include "zevo-core/log.hpp"
 
@@ -14,9 +15,6 @@
 #include <mutex>
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace zevo {
@@ -140,28 +138,7 @@ TEST_F(NginxStream, TwoDestinationsRecordH264MainAndAacAndASecondPublisherIsRefu
     EXPECT_EQ(log.find("gamma-secret"), std::string::npos) << log;
 }
 
-// A destination that takes the connection and then never reads nor answers:
-// the system completes the connection, nobody ever accepts it.
-class StalledPeer {
-public:
-    StalledPeer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof at;
-        if (::bind(fd_, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0 && ::listen(fd_, 8) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &length) == 0)
-            port_ = ntohs(at.sin_port);
-    }
-    ~StalledPeer() { ::close(fd_); }
-    std::string url() const { return "rtmp://127.0.0.1:" + std::to_string(port_) + "/live"; }
-    bool listening() const { return port_ != 0; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
+using zevo::testing::StalledPeer;
 
 TEST_F(NginxStream, AStalledDestinationNeitherSlowsTheOtherNorStaysConnecting) {
     StalledPeer stalled;
