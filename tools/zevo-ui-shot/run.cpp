@@ -6,7 +6,7 @@
 #include "zevo-app/ui/area.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/font_service.hpp"
-#include "zevo-core/utf8.hpp"
+#include "zevo-app/ui/input.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -29,22 +29,6 @@ ShotValue shot_value(const ui::A11yValue& v) {
     if (const std::string* s = std::get_if<std::string>(&v))
         return *s;
     return {};
-}
-
-// The characters of a UTF-8 text, each as its own bytes; bytes that are no
-// character are left out.
-std::vector<std::string> code_points(const std::string& text) {
-    std::vector<std::string> out;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const auto decoded = utf8::decode_at(text, pos);
-        if (!decoded) {
-            ++pos;
-            continue;
-        }
-        out.push_back(text.substr(pos, decoded->size));
-        pos += decoded->size;
-    }
-    return out;
 }
 
 // Nodes in paint order: by their area's place in the stacking, bottom
@@ -202,8 +186,11 @@ std::expected<void, std::string> Runner::act(const Action& action) {
             push(ui::InputEvent::key_event(ui::Key::Unknown, {}, false));
         pass();
     } else if (const auto* type = std::get_if<TypeText>(&action)) {
-        for (std::string& point : code_points(type->text))
-            push(ui::InputEvent::typed(std::move(point)));
+        // As a keyboard types it, all in one frame: each character's key
+        // goes down and up around it, so that a key typed where no field
+        // has the focus reaches the window's shortcuts as it would.
+        for (ui::InputEvent& e : ui::typing_events(type->text))
+            push(std::move(e));
         pass();
     } else if (const auto* wait = std::get_if<Wait>(&action)) {
         const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(

@@ -100,6 +100,9 @@ struct Ctx::State {
     // Releases that came in the frame of their press reach the toolkit in
     // the next frame, so that it sees the press at all.
     std::vector<InputEvent> deferred;
+    // Keys and text pressed after a Tab that moved the focus, for the item
+    // it moved to: they open the next frame.
+    std::vector<InputEvent> carried;
     Modifiers held;             // as the toolkit has them
     Modifiers latest_modifiers; // as they arrived
 
@@ -109,6 +112,8 @@ struct Ctx::State {
     // The focus as the last frame started, and the item it came to since.
     std::optional<Id> focus_before;
     std::optional<Id> focus_gained;
+    // The focusable item a primary press of this frame landed on.
+    std::optional<Id> pressed_focusable;
 
     std::unordered_set<Id, IdHash> seen_ids;
     std::unordered_set<Id, IdHash> reported_duplicates;
@@ -133,7 +138,6 @@ void end_focus_frame(Ctx::State& s);
 Ctx::Ctx(ImGuiContext* context) : state_(std::make_unique<State>()) {
     state_->context = context;
     bridge::setup_keys(context);
-    state_->input.set_on_consume([context](Key key) { bridge::hide_key(context, key); });
 }
 
 void Ctx::push_event(InputEvent event) {
@@ -172,39 +176,41 @@ ImGuiContext* Ctx::imgui() const {
 
 void Ctx::begin_frame(const FrameSetup& setup) {
     State& s = *state_;
-    std::vector<InputEvent> events = std::move(s.queue);
+    // Keys and text that a move of the focus left to the item it moved to
+    // come first, in the order they were pressed.
+    std::vector<InputEvent> events = std::move(s.carried);
+    s.carried.clear();
+    events.insert(events.end(), std::make_move_iterator(s.queue.begin()),
+                  std::make_move_iterator(s.queue.end()));
     s.queue.clear();
-    // The toolkit reads keys and buttons as states once a frame, so it is
-    // handed the longest run of events in which no key or button changes
-    // twice; the rest waits for the next frame, in order (the release of a
-    // press in the same frame, a second press, and whatever came after
-    // them). Our own input sees every event at once.
+    // The toolkit reads buttons as states once a frame, so it is handed the
+    // longest run of events in which no button changes twice; the rest
+    // waits for the next frame, in order (the release of a press in the
+    // same frame, a second press, and whatever came after them). It reads
+    // no keys; our own input sees every event at once.
     std::vector<InputEvent> pending = std::move(s.deferred);
     s.deferred.clear();
-    pending.insert(pending.end(), events.begin(), events.end());
+    for (const InputEvent& e : events)
+        if (e.kind != InputEvent::Kind::Key && e.kind != InputEvent::Kind::Text)
+            pending.push_back(e);
     std::vector<InputEvent> to_toolkit;
-    std::vector<bool> changed(static_cast<std::size_t>(Key::Count) + 3, false);
-    const auto slot = [](const InputEvent& e) {
-        return e.kind == InputEvent::Kind::Key
-                   ? static_cast<std::size_t>(e.key)
-                   : static_cast<std::size_t>(Key::Count) + static_cast<int>(e.button);
-    };
+    std::array<bool, 3> changed{};
     bool holding_back = false;
     for (InputEvent& e : pending) {
-        const bool key_or_button =
-            e.kind == InputEvent::Kind::Key || e.kind == InputEvent::Kind::PointerButton;
-        if (!holding_back && key_or_button && !e.repeat) {
-            holding_back = changed[slot(e)];
-            changed[slot(e)] = true;
+        if (!holding_back && e.kind == InputEvent::Kind::PointerButton) {
+            const auto button = static_cast<std::size_t>(e.button);
+            holding_back = changed[button];
+            changed[button] = true;
         }
         if (holding_back) {
             s.deferred.push_back(std::move(e));
             continue;
         }
-        if (e.kind == InputEvent::Kind::Key)
-            s.held = e.modifiers;
         to_toolkit.push_back(std::move(e));
     }
+    for (const InputEvent& e : events)
+        if (e.kind == InputEvent::Kind::Key)
+            s.held = e.modifiers;
     bridge::feed(s.context, to_toolkit, s.held, setup.screen_size, setup.delta_time, setup.framebuffer_scale);
     bridge::new_frame(s.context);
     // Our own view: the modifiers of the latest key event as it arrived.
@@ -226,6 +232,7 @@ void Ctx::begin_frame(const FrameSetup& setup) {
     s.seen_ids.clear();
     s.paint.clear();
     s.focusable.clear();
+    s.pressed_focusable.reset();
     s.cursor.reset();
 
     s.previous_pos = s.pointer.known ? s.pointer.pos : Vec2{};
@@ -505,12 +512,14 @@ Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, b
     if (!visible.is_positive() || !bridge::item_add(visible, id.value()))
         return r;
 
+    r.contains_pointer = bridge::pointer_in(visible);
     if (enabled && sense.focusable) {
         s.focusable.push_back(id);
         r.has_focus = s.focused == id;
         r.gained_focus = r.has_focus && s.focus_gained == id;
+        if (r.contains_pointer && s.press && s.press->pressed_frame == s.frame_nr && s.press->button == 0)
+            s.pressed_focusable = id;
     }
-    r.contains_pointer = bridge::pointer_in(visible);
     if (s.collect_tree) {
         s.node_of[id] = s.building.size();
         TreeNode& node = s.building.emplace_back(tree_node(id, rect, s.window));
@@ -619,20 +628,40 @@ void Ctx::record_widget_info(Id id, WidgetInfo info) {
 
 namespace {
 
+// The first unconsumed press of Tab (Shift+Tab when `backward`) with no
+// other modifier, if any.
+std::optional<std::size_t> tab_press(const InputState& input, bool backward) {
+    const std::vector<InputEvent>& events = input.events();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const InputEvent& e = events[i];
+        const Modifiers& m = e.modifiers;
+        if (e.kind == InputEvent::Kind::Key && e.pressed && !e.consumed && e.key == Key::Tab && !m.ctrl &&
+            !m.alt && !m.super && m.shift == backward)
+            return i;
+    }
+    return std::nullopt;
+}
+
 void end_focus_frame(Ctx::State& s) {
     const bool primary_press = s.press && s.press->pressed_frame == s.frame_nr && s.press->button == 0;
     if (s.focus_request) {
         s.focused = s.focus_request;
         s.focus_request.reset();
-    } else if (primary_press && (!s.press->owner || s.press->owner != s.focused)) {
+    } else if (primary_press && (!s.press->owner || s.press->owner != s.focused) &&
+               s.pressed_focusable != s.focused) {
+        // A press elsewhere; one on the focused item itself (a second
+        // click into a field) keeps it.
         s.focused.reset();
     }
     if (s.focused && std::find(s.focusable.begin(), s.focusable.end(), *s.focused) == s.focusable.end())
         s.focused.reset();
 
-    const bool forward = s.input.consume_key(Key::Tab, Modifiers{});
-    const bool backward = !forward && s.input.consume_key(Key::Tab, Modifiers{.shift = true});
-    if ((forward || backward) && !s.focusable.empty()) {
+    std::optional<std::size_t> tab = tab_press(s.input, false);
+    const bool forward = tab.has_value();
+    if (!tab)
+        tab = tab_press(s.input, true);
+    if (tab && !s.focusable.empty()) {
+        s.input.consume(*tab);
         const auto n = static_cast<std::ptrdiff_t>(s.focusable.size());
         std::ptrdiff_t at = forward ? 0 : n - 1;
         if (s.focused) {
@@ -641,6 +670,19 @@ void end_focus_frame(Ctx::State& s) {
             at = ((current + (forward ? 1 : -1)) % n + n) % n;
         }
         s.focused = s.focusable[static_cast<std::size_t>(at)];
+        // What was typed after the Tab is the newly focused item's: nobody
+        // acted on it in this frame, which the old focus held.
+        const std::vector<InputEvent>& events = s.input.events();
+        for (std::size_t i = *tab + 1; i < events.size(); ++i) {
+            const InputEvent& e = events[i];
+            if ((e.kind == InputEvent::Kind::Key || e.kind == InputEvent::Kind::Text) && !e.consumed) {
+                InputEvent carried = e;
+                s.carried.push_back(std::move(carried));
+                s.input.consume(i);
+            }
+        }
+    } else if (tab) {
+        s.input.consume(*tab);
     }
     // Escape is only looked at here: whoever acts on it consumes it.
     if (s.input.key_pressed(Key::Escape))

@@ -65,9 +65,11 @@ public:
     // callbacks and the test harness call it; nothing else).
     void push_event(InputEvent event);
 
-    // Starts a frame: takes the queued events into `input()`, hands them to
-    // the toolkit in order (a release that came in the frame of its press
-    // reaches the toolkit a frame later) and starts the toolkit's frame.
+    // Starts a frame: takes the queued events into `input()`, hands the
+    // pointer's to the toolkit in order (a release that came in the frame
+    // of its press reaches the toolkit a frame later) and starts the
+    // toolkit's frame. Keys and text reach the toolkit's editor only
+    // through our text fields.
     struct FrameSetup {
         Vec2 screen_size; // in points
         double delta_time = 1.0 / 60.0;
@@ -79,8 +81,10 @@ public:
     InputState& input();
 
     // Keyboard focus, ours: Tab and Shift+Tab move it among the focusable
-    // items when nobody took the press; Enter or Space clicks the focused
-    // item; an unconsumed Escape or a primary press elsewhere clears it.
+    // items when nobody took the press, and what was typed after the Tab
+    // in that frame reaches the item it moved to in the next; Enter or
+    // Space clicks the focused item; an unconsumed Escape or a primary
+    // press elsewhere clears it (a press on the focused item keeps it).
     std::optional<Id> focused() const;
     void request_focus(Id id);
     void clear_focus();

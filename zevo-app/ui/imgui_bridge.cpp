@@ -46,29 +46,8 @@ void setup_keys(ImGuiContext* context) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context);
     ImGuiIO& io = ImGui::GetIO();
-    const auto slot = [](Key key) { return static_cast<int>(key); };
-    io.KeyMap[ImGuiKey_Tab] = -1;
-    io.KeyMap[ImGuiKey_Escape] = -1;
-    io.KeyMap[ImGuiKey_LeftArrow] = slot(Key::Left);
-    io.KeyMap[ImGuiKey_RightArrow] = slot(Key::Right);
-    io.KeyMap[ImGuiKey_UpArrow] = slot(Key::Up);
-    io.KeyMap[ImGuiKey_DownArrow] = slot(Key::Down);
-    io.KeyMap[ImGuiKey_PageUp] = slot(Key::PageUp);
-    io.KeyMap[ImGuiKey_PageDown] = slot(Key::PageDown);
-    io.KeyMap[ImGuiKey_Home] = slot(Key::Home);
-    io.KeyMap[ImGuiKey_End] = slot(Key::End);
-    io.KeyMap[ImGuiKey_Insert] = slot(Key::Insert);
-    io.KeyMap[ImGuiKey_Delete] = slot(Key::Delete);
-    io.KeyMap[ImGuiKey_Backspace] = slot(Key::Backspace);
-    io.KeyMap[ImGuiKey_Space] = slot(Key::Space);
-    io.KeyMap[ImGuiKey_Enter] = slot(Key::Enter);
-    io.KeyMap[ImGuiKey_KeyPadEnter] = slot(Key::KeypadEnter);
-    io.KeyMap[ImGuiKey_A] = slot(Key::A);
-    io.KeyMap[ImGuiKey_C] = slot(Key::C);
-    io.KeyMap[ImGuiKey_V] = slot(Key::V);
-    io.KeyMap[ImGuiKey_X] = slot(Key::X);
-    io.KeyMap[ImGuiKey_Y] = slot(Key::Y);
-    io.KeyMap[ImGuiKey_Z] = slot(Key::Z);
+    for (int& slot : io.KeyMap)
+        slot = -1;
     io.ConfigFlags &= ~(ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad);
     ImGui::SetCurrentContext(previous);
 }
@@ -93,17 +72,15 @@ void feed(ImGuiContext* context, const std::vector<InputEvent>& events, Modifier
             io.MouseDown[static_cast<int>(e.button)] = e.pressed;
             break;
         case InputEvent::Kind::Key:
-            if (e.key != Key::Unknown)
-                io.KeysDown[static_cast<int>(e.key)] = e.pressed;
-            break;
         case InputEvent::Kind::Text:
-            io.AddInputCharactersUTF8(e.text.c_str());
+            // Our fields type them into the editor in order.
             break;
         case InputEvent::Kind::Wheel:
             // Our scroll areas take the wheel; the toolkit's windows do not scroll.
             break;
         }
     }
+    // A Shift-click extends the editor's selection.
     io.KeyCtrl = held.ctrl;
     io.KeyShift = held.shift;
     io.KeyAlt = held.alt;
@@ -121,13 +98,6 @@ void set_clipboard(ImGuiContext* context, std::string_view text) {
     const std::string owned(text);
     ImGui::SetClipboardText(owned.c_str());
     ImGui::SetCurrentContext(previous);
-}
-
-void hide_key(ImGuiContext* context, Key key) {
-    ImGuiIO& io = context->IO;
-    const int slot = static_cast<int>(key);
-    if (slot > 0 && slot < IM_ARRAYSIZE(io.KeysDownDuration) && io.KeysDownDuration[slot] == 0.0f)
-        io.KeysDownDuration[slot] = FLT_MIN;
 }
 
 bool text_input_active(ImGuiContext* context) {
@@ -283,8 +253,16 @@ TextEditResult text_edit(const TextEditSetup& setup, std::string& text) {
 
     if (!setup.enabled)
         ImGui::BeginDisabled();
-    if (setup.focus_now && g.ActiveId == 0)
-        ImGui::SetKeyboardFocusHere();
+    // Our focus came to the field: its editor takes the keys in this very
+    // frame, as the toolkit's own keyboard activation would (its text
+    // selected), so that nothing typed meanwhile is lost. Only another
+    // editor is made to let go, never a held press.
+    const ImGuiID item = ImGui::GetID("##text");
+    if (setup.focus_now && g.ActiveId != item && (g.ActiveId == 0 || g.ActiveId == g.InputTextState.ID)) {
+        if (g.ActiveId != 0)
+            ImGui::ClearActiveID();
+        g.NavActivateInputId = item;
+    }
     ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackResize;
     if (setup.password)
         flags |= ImGuiInputTextFlags_Password;
@@ -292,8 +270,8 @@ TextEditResult text_edit(const TextEditSetup& setup, std::string& text) {
         flags |= ImGuiInputTextFlags_Multiline;
     const ImVec2 size(setup.rect.width(), setup.rect.height());
     if (setup.clip)
-        ImGui::PushClipRect(ImVec2(setup.clip->min.x, setup.clip->min.y), ImVec2(setup.clip->max.x, setup.clip->max.y),
-                            true);
+        ImGui::PushClipRect(ImVec2(setup.clip->min.x, setup.clip->min.y),
+                            ImVec2(setup.clip->max.x, setup.clip->max.y), true);
     result.changed =
         ImGui::InputTextEx("##text", setup.hint.empty() ? nullptr : setup.hint.c_str(), text.data(),
                            static_cast<int>(text.capacity()) + 1, size, flags, resize_string, &text);
@@ -327,6 +305,160 @@ TextEditResult text_edit(const TextEditSetup& setup, std::string& text) {
 void end_text_edit(std::uint32_t item) {
     if (GImGui->ActiveId == item)
         ImGui::ClearActiveID();
+}
+
+namespace {
+
+// The editor's keys as its text engine numbers them, and the bit that
+// makes a move extend the selection.
+constexpr int engine_key_base = 0x200000;
+constexpr int engine_shift = 0x400000;
+
+ImGuiInputTextState* editing_state(std::uint32_t editor) {
+    ImGuiContext& g = *GImGui;
+    if (g.ActiveId != editor)
+        return nullptr;
+    ImGuiInputTextState* state = ImGui::GetInputTextState(editor);
+    // Our editors grow their text as it is typed (`text_edit` resizes the
+    // string), so the engine must not stop at the size the text had when
+    // the frame began.
+    if (state != nullptr)
+        state->Flags |= ImGuiInputTextFlags_CallbackResize;
+    return state;
+}
+
+std::string utf8_of(const ImWchar* begin, const ImWchar* end) {
+    std::string out(static_cast<std::size_t>(end - begin) * 3 + 1, '\0');
+    const int n = ImTextStrToUtf8(out.data(), static_cast<int>(out.size()), begin, end);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+// Two insertions in a row, the second right after the first, become one
+// step of the undo history.
+void join_last_insertions(ImStb::StbUndoState& undo) {
+    if (undo.undo_point < 2)
+        return;
+    ImStb::StbUndoRecord& first = undo.undo_rec[undo.undo_point - 2];
+    const ImStb::StbUndoRecord& second = undo.undo_rec[undo.undo_point - 1];
+    const auto inserted = [](const ImStb::StbUndoRecord& r) {
+        return r.insert_length == 0 && r.char_storage < 0;
+    };
+    if (!inserted(first) || !inserted(second) || first.where + first.delete_length != second.where)
+        return;
+    first.delete_length += second.delete_length;
+    --undo.undo_point;
+}
+
+} // namespace
+
+std::uint32_t editor_id(std::uint32_t id) {
+    return ImHashStr("##text", 0, id);
+}
+
+bool editing(std::uint32_t editor) {
+    return editing_state(editor) != nullptr;
+}
+
+void editor_key(std::uint32_t editor, EditorKey key, bool select) {
+    ImGuiInputTextState* state = editing_state(editor);
+    if (state == nullptr)
+        return;
+    int code = engine_key_base;
+    switch (key) {
+    case EditorKey::Left:
+        code += 0x0;
+        break;
+    case EditorKey::Right:
+        code += 0x1;
+        break;
+    case EditorKey::Up:
+        code += 0x2;
+        break;
+    case EditorKey::Down:
+        code += 0x3;
+        break;
+    case EditorKey::LineStart:
+        code += 0x4;
+        break;
+    case EditorKey::LineEnd:
+        code += 0x5;
+        break;
+    case EditorKey::TextStart:
+        code += 0x6;
+        break;
+    case EditorKey::TextEnd:
+        code += 0x7;
+        break;
+    case EditorKey::Delete:
+        code += 0x8;
+        break;
+    case EditorKey::Backspace:
+        code += 0x9;
+        break;
+    case EditorKey::Undo:
+        code += 0xA;
+        break;
+    case EditorKey::Redo:
+        code += 0xB;
+        break;
+    case EditorKey::WordLeft:
+        code += 0xC;
+        break;
+    case EditorKey::WordRight:
+        code += 0xD;
+        break;
+    case EditorKey::PageUp:
+        code += 0xE;
+        break;
+    case EditorKey::PageDown:
+        code += 0xF;
+        break;
+    }
+    state->OnKeyPressed(select ? code | engine_shift : code);
+}
+
+void editor_type(std::uint32_t editor, char16_t c, bool join) {
+    ImGuiInputTextState* state = editing_state(editor);
+    if (state == nullptr)
+        return;
+    const int before = state->Stb.undostate.undo_point;
+    state->OnKeyPressed(static_cast<int>(c));
+    if (join && state->Stb.undostate.undo_point == before + 1)
+        join_last_insertions(state->Stb.undostate);
+}
+
+void editor_select_all(std::uint32_t editor) {
+    if (ImGuiInputTextState* state = editing_state(editor)) {
+        state->SelectAll();
+        state->CursorFollow = true;
+    }
+}
+
+bool editor_has_selection(std::uint32_t editor) {
+    const ImGuiInputTextState* state = editing_state(editor);
+    return state != nullptr && state->HasSelection();
+}
+
+std::string editor_selection(std::uint32_t editor) {
+    const ImGuiInputTextState* state = editing_state(editor);
+    if (state == nullptr)
+        return {};
+    const int from = std::min(state->Stb.select_start, state->Stb.select_end);
+    const int to = std::max(state->Stb.select_start, state->Stb.select_end);
+    return utf8_of(state->TextW.Data + from, state->TextW.Data + to);
+}
+
+std::string editor_text(std::uint32_t editor) {
+    const ImGuiInputTextState* state = editing_state(editor);
+    if (state == nullptr)
+        return {};
+    return utf8_of(state->TextW.Data, state->TextW.Data + state->CurLenW);
+}
+
+std::string clipboard() {
+    const char* text = ImGui::GetClipboardText();
+    return text != nullptr ? std::string(text) : std::string();
 }
 
 void begin_area(std::string_view name, const Rect& rect, bool interactive, const Rect& clip) {

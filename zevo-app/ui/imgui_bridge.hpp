@@ -21,17 +21,17 @@ struct ImGuiContext;
 
 namespace zevo::ui::bridge {
 
-// The toolkit's key slots are our key numbers; its editor's keys map onto
-// them. Tab and Escape map to nothing: focus and ending an edit are ours.
+// The toolkit reads no key of its own: its editor is handed every key and
+// character in order by our fields (see `editor_key`), and keyboard
+// navigation is off.
 void setup_keys(ImGuiContext* context);
-// Hands a frame's events to the toolkit in order, with the held modifiers,
-// the screen size in points and the frame's time step.
+// Hands a frame's pointer events to the toolkit in order, with the held
+// modifiers, the screen size in points and the frame's time step; keys and
+// text are not its to see.
 void feed(ImGuiContext* context, const std::vector<InputEvent>& events, Modifiers held, Vec2 screen,
           double delta_time, Vec2 framebuffer_scale);
 void new_frame(ImGuiContext* context);
 void set_clipboard(ImGuiContext* context, std::string_view text);
-// A consumed key: the toolkit's editor does not see it pressed.
-void hide_key(ImGuiContext* context, Key key);
 // A toolkit item has the keys (a text field, or a held press).
 bool text_input_active(ImGuiContext* context);
 
@@ -96,7 +96,7 @@ struct TextEditSetup {
     Vec2 padding;
     bool frameless = false;
     bool enabled = true;
-    // Give the editor the keys (it has them from the next frame on).
+    // Give the editor the keys, from this frame on.
     bool focus_now = false;
     std::string font_family;
     float font_size = 14.0f;
@@ -116,6 +116,47 @@ struct TextEditResult {
 TextEditResult text_edit(const TextEditSetup& setup, std::string& text);
 // Ends the editor's edit (it keeps the text as it stands).
 void end_text_edit(std::uint32_t item);
+
+// The id of the editor `text_edit` runs for the field `id`.
+std::uint32_t editor_id(std::uint32_t id);
+// The editor has the keys: typing below reaches it.
+bool editing(std::uint32_t editor);
+
+// What a key does in the editor, acted on at once in the order pressed.
+enum class EditorKey {
+    Left,
+    Right,
+    Up,
+    Down,
+    LineStart,
+    LineEnd,
+    TextStart,
+    TextEnd,
+    WordLeft,
+    WordRight,
+    PageUp,
+    PageDown,
+    Delete,
+    Backspace,
+    Undo,
+    Redo,
+};
+// Acts on the editing editor; `select` moves the cursor and keeps the
+// selection's other end.
+void editor_key(std::uint32_t editor, EditorKey key, bool select);
+// Types one character (a 16-bit unit) over the selection. `join` makes it
+// one step of the undo history with the character typed just before (the
+// characters of a paste undo together).
+void editor_type(std::uint32_t editor, char16_t c, bool join);
+void editor_select_all(std::uint32_t editor);
+bool editor_has_selection(std::uint32_t editor);
+// The selected text, UTF-8 as the editor holds it.
+std::string editor_selection(std::uint32_t editor);
+// The editor's whole text, UTF-8 as it holds it.
+std::string editor_text(std::uint32_t editor);
+// The clipboard's text, as the window's clipboard (or the toolkit's own,
+// without a window) has it.
+std::string clipboard();
 
 // An area's window of the toolkit: undecorated, fixed, unpadded, never
 // resized to fit, kept out of keyboard navigation and of the toolkit's own

@@ -1,5 +1,8 @@
 #include "zevo-app/ui/input.hpp"
 
+#include "zevo-core/utf8.hpp"
+
+#include <optional>
 #include <utility>
 
 namespace zevo::ui {
@@ -50,6 +53,64 @@ InputEvent InputEvent::wheel_event(Vec2 lines) {
     return e;
 }
 
+namespace {
+
+struct KeyOf {
+    Key key;
+    bool shift = false;
+};
+
+std::optional<KeyOf> key_of(char32_t c) {
+    if (c >= U'a' && c <= U'z')
+        return KeyOf{key_after(Key::A, static_cast<int>(c - U'a'))};
+    if (c >= U'A' && c <= U'Z')
+        return KeyOf{key_after(Key::A, static_cast<int>(c - U'A')), true};
+    if (c >= U'0' && c <= U'9')
+        return KeyOf{key_after(Key::Num0, static_cast<int>(c - U'0'))};
+    switch (c) {
+    case U' ':
+        return KeyOf{Key::Space};
+    case U'-':
+        return KeyOf{Key::Minus};
+    case U'.':
+        return KeyOf{Key::Period};
+    case U',':
+        return KeyOf{Key::Comma};
+    case U'/':
+        return KeyOf{Key::Slash};
+    case U';':
+        return KeyOf{Key::Semicolon};
+    case U'=':
+        return KeyOf{Key::Equals};
+    case U'\'':
+        return KeyOf{Key::Apostrophe};
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::vector<InputEvent> typing_events(std::string_view text) {
+    std::vector<InputEvent> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto decoded = utf8::decode_at(text, i);
+        if (!decoded) {
+            ++i;
+            continue;
+        }
+        const std::optional<KeyOf> key = key_of(decoded->c);
+        const Modifiers held{.shift = key && key->shift};
+        if (key)
+            out.push_back(InputEvent::key_event(key->key, held, true));
+        out.push_back(InputEvent::typed(std::string(text.substr(i, decoded->size))));
+        if (key)
+            out.push_back(InputEvent::key_event(key->key, held, false));
+        i += decoded->size;
+    }
+    return out;
+}
+
 void InputState::begin(std::vector<InputEvent> events, Modifiers held) {
     events_ = std::move(events);
     modifiers_ = held;
@@ -80,19 +141,14 @@ bool InputState::consume_key(Key key, Modifiers wanted, bool exact, bool repeats
         if (!matches)
             continue;
         e.consumed = true;
-        if (on_consume_)
-            on_consume_(key);
         return true;
     }
     return false;
 }
 
-std::vector<Key> InputState::consumed_keys() const {
-    std::vector<Key> keys;
-    for (const InputEvent& e : events_)
-        if (e.kind == InputEvent::Kind::Key && e.pressed && e.consumed)
-            keys.push_back(e.key);
-    return keys;
+void InputState::consume(std::size_t index) {
+    if (index < events_.size())
+        events_[index].consumed = true;
 }
 
 } // namespace zevo::ui

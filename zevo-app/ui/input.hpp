@@ -8,8 +8,9 @@
 #include "zevo-app/ui/geometry.hpp"
 #include "zevo-app/ui/interaction.hpp"
 
-#include <functional>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zevo::ui {
@@ -35,6 +36,11 @@ struct InputEvent {
     static InputEvent wheel_event(Vec2 lines);
 };
 
+// What a keyboard sends to type `text` (UTF-8): for each character its key
+// going down (with Shift for a capital letter), the character, and the key
+// going up; a character with no key of its own comes as text alone.
+std::vector<InputEvent> typing_events(std::string_view text);
+
 // A wheel line, in points.
 inline constexpr float wheel_line_points = 50.0f;
 
@@ -55,18 +61,17 @@ public:
     Vec2 raw_scroll_delta() const { return scroll_; }
     void consume_scroll() { scroll_ = {}; }
 
+    // Takes the event at `index` of `events()`: a key press or a typed
+    // text a field acted on.
+    void consume(std::size_t index);
+
     // Used by the context when a frame begins.
     void begin(std::vector<InputEvent> events, Modifiers held);
-    // Keys consumed in this frame (the toolkit's editor must not see them).
-    std::vector<Key> consumed_keys() const;
-    // Told of every consumed key, as it is consumed.
-    void set_on_consume(std::function<void(Key)> on_consume) { on_consume_ = std::move(on_consume); }
 
 private:
     std::vector<InputEvent> events_;
     Modifiers modifiers_;
     Vec2 scroll_;
-    std::function<void(Key)> on_consume_;
 };
 
 } // namespace zevo::ui

@@ -1,6 +1,7 @@
 #include "zevo-app/ui/text_field.hpp"
 
 #include "zevo-app/ui/escape.hpp"
+#include "zevo-app/ui/field_typing.hpp"
 #include "zevo-app/ui/font_service.hpp"
 #include "zevo-app/ui/imgui_bridge.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -8,6 +9,7 @@
 #include "zevo-core/utf8.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace zevo::ui {
 
@@ -40,20 +42,22 @@ std::string encode(std::u32string_view text) {
     return out;
 }
 
+// The stand-in of a wide code point, entered in the table if new; none
+// once the table is full.
+std::optional<char16_t> stand_in(char32_t c, std::u32string& wide) {
+    auto found = std::find(wide.begin(), wide.end(), c);
+    if (found == wide.end() && wide.size() <= placeholder_last - placeholder_base)
+        found = wide.insert(wide.end(), c);
+    if (found == wide.end())
+        return std::nullopt;
+    return static_cast<char16_t>(placeholder_base + static_cast<char32_t>(found - wide.begin()));
+}
+
 // The text as the editor holds it, with the table of the wide code points.
 std::string to_editor(std::string_view text, std::u32string& wide) {
     std::u32string out;
-    for (char32_t c : decode(text)) {
-        if (c > 0xFFFF) {
-            auto found = std::find(wide.begin(), wide.end(), c);
-            if (found == wide.end() && wide.size() <= placeholder_last - placeholder_base)
-                found = wide.insert(wide.end(), c);
-            out += found == wide.end() ? U'\uFFFD'
-                                       : placeholder_base + static_cast<char32_t>(found - wide.begin());
-        } else {
-            out += c;
-        }
-    }
+    for (char32_t c : decode(text))
+        out += c > 0xFFFF ? stand_in(c, wide).value_or(u'\uFFFD') : c;
     return encode(out);
 }
 
@@ -103,7 +107,31 @@ FieldOutput text_field(Ui& ui, Id id, std::string& text, const FieldSetup& setup
     edit.focus_now = enabled && r.has_focus;
     edit.font_family = setup.font ? setup.font->family : "";
     edit.font_size = line;
-    const bridge::TextEditResult result = bridge::text_edit(edit, editing);
+    // What was typed goes in in the order it was pressed: the keys before a
+    // press in the field ahead of the editor (which then takes the press),
+    // those after it, and all of them once it starts editing, after.
+    TypingSetup typing;
+    typing.editor = bridge::editor_id(id.value());
+    typing.area = rect.intersect(ui.clip_rect());
+    typing.multiline = rows > 1;
+    typing.password = setup.password;
+    typing.narrow = [&wide](char32_t c) { return stand_in(c, wide); };
+    const std::optional<std::size_t> split = typing_split(ctx.input(), typing.area);
+    // Only the field our focus is on types: the one it left may still be
+    // editing until it sees that.
+    const bool was_editing = enabled && r.has_focus && bridge::editing(typing.editor);
+    bool stopped = false;
+    if (was_editing)
+        stopped = type_into_editor(ctx, typing, 0, split.value_or(SIZE_MAX));
+    bridge::TextEditResult result = bridge::text_edit(edit, editing);
+    if (result.active && (r.has_focus || result.activated) && !stopped && (!was_editing || split)) {
+        type_into_editor(ctx, typing, split.value_or(0), SIZE_MAX);
+        std::string typed = bridge::editor_text(typing.editor);
+        if (typed != editing) {
+            editing = std::move(typed);
+            result.changed = true;
+        }
+    }
     memory.insert(wide_id, encode(wide));
 
     if (result.activated && ctx.focused() != id)
@@ -130,8 +158,11 @@ FieldOutput text_field(Ui& ui, Id id, std::string& text, const FieldSetup& setup
             if (setup.escape == FieldEscape::Take)
                 input.consume_key(Key::Escape, input.modifiers(), false);
             out.end = out.escaped = true;
-        } else if (rows == 1 && (input.consume_key(Key::Enter, {}, false) ||
-                                 input.consume_key(Key::KeypadEnter, {}, false))) {
+        } else if (const Modifiers enter{.ctrl = rows > 1};
+                   input.consume_key(Key::Enter, enter, false) ||
+                   input.consume_key(Key::KeypadEnter, enter, false)) {
+            // Enter ends one line; several end on Ctrl+Enter, Enter being a
+            // line break there.
             out.end = true;
         } else if (result.deactivated || (!r.has_focus && !result.activated)) {
             // Our focus moved on (Tab, or a press elsewhere), or the editor let go.

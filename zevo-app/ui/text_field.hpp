@@ -1,6 +1,9 @@
 // A text field on the toolkit's own editor: one line or several, a hint
 // while empty, a password mask, our focus (Tab reaches it, a press on it
-// focuses it), and an end to editing on Escape or, for one line, Enter.
+// focuses it, a second press only moves the cursor), every key and
+// character of a frame typed in the order pressed (see field_typing.hpp),
+// and an end to editing on Escape, a press elsewhere or, for one line,
+// Enter.
 #pragma once
 
 #include "zevo-app/ui/geometry.hpp"
@@ -34,7 +37,8 @@ struct FieldSetup {
 struct FieldOutput {
     Response response;
     bool changed = false;
-    // The edit ended in this frame (Escape, Enter on one line, or focus moved away).
+    // The edit ended in this frame (Escape, Enter on one line, Ctrl+Enter on
+    // several, or focus moved away).
     bool end = false;
     // Escape ended it.
     bool escaped = false;

@@ -395,6 +395,11 @@ void Harness::type(std::string text) {
     push(InputEvent::typed(std::move(text)));
 }
 
+void Harness::type_keys(std::string_view text) {
+    for (InputEvent& e : typing_events(text))
+        push(std::move(e));
+}
+
 void Harness::click_at(Vec2 pos, PointerButton button) {
     move_to(pos);
     frame();

@@ -184,6 +184,9 @@ public:
     void key(Key key, Modifiers modifiers, bool pressed = true, bool repeat = false);
     void tap(Key key, Modifiers modifiers = {});
     void type(std::string text);
+    // Typed on a keyboard: each character with its key going down and up
+    // around it (see `typing_events`).
+    void type_keys(std::string_view text);
     // Any event, as the window layer would queue it.
     void push(InputEvent event);
 

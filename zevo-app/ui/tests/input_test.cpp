@@ -1,11 +1,11 @@
 // Keyboard and pointer input in arrival order, consuming presses, and focus.
 #include "zevo-app/ui/testing/harness.hpp"
+#include "zevo-app/ui/text_field.hpp"
 #include "zevo-app/ui/ui.hpp"
 
 #include <gtest/gtest.h>
-#include <imgui.h>
 
-#include <cstring>
+#include <string>
 #include <vector>
 
 namespace zevo::ui {
@@ -77,25 +77,23 @@ TEST(Input, APressAndReleaseInOneFrameStillClick) {
 
 TEST(Input, AConsumedKeyIsHiddenFromAFocusedField) {
     Harness h;
-    char text[32] = "abc";
-    bool focus = true;
+    std::string text = "abc";
     const auto draw = [&](Ui& ui) {
         ui.ctx().input().consume_key(Key::Z, {.ctrl = true});
-        if (focus)
-            ImGui::SetKeyboardFocusHere();
-        focus = false;
-        ImGui::InputText("field", text, sizeof text);
+        text_field(ui, Id::root("field"), text, {.label = "Field"});
     };
     h.frame(draw);
     h.frame(draw);
-    // Focused from the keyboard, the field selected its text: typing replaces it.
+    ASSERT_TRUE(h.click("Field"));
+    h.frame();
+    h.tap(Key::A, {.ctrl = true});
     h.type("d");
     h.frame();
-    ASSERT_STREQ(text, "d");
+    ASSERT_EQ(text, "d");
     h.tap(Key::Z, {.ctrl = true});
     h.frame();
     h.frame();
-    EXPECT_STREQ(text, "d") << "the field never saw Ctrl+Z, so it undid nothing";
+    EXPECT_EQ(text, "d") << "the field never saw Ctrl+Z, so it undid nothing";
 }
 
 struct Focus : ::testing::Test {

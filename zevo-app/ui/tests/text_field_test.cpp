@@ -1,10 +1,19 @@
 // Text fields on the toolkit's editor: focus, typing, ending an edit, the
-// cursor range, wide code points and passwords.
+// cursor range, wide code points and passwords; a second click keeps the
+// edit, everything typed in a frame arrives in order, one set of editing
+// keys in every field.
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/text_field.hpp"
 #include "zevo-app/ui/ui.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zevo::ui {
 namespace {
@@ -76,6 +85,132 @@ TEST_F(Fields, EscapeAndEnterEndTheEdit) {
         settle();
         EXPECT_FALSE(node("First field").focused) << "ended, the field lets go of the keys";
         EXPECT_FALSE(h.ctx().text_input_active());
+    }
+}
+
+// A click into the field that already has the keys only moves the cursor:
+// the edit goes on, and what is typed next is the field's.
+TEST_F(Fields, ASecondClickKeepsTheFocusAndTheCursor) {
+    const auto click_end = [this] {
+        // Apart in time, so that no two clicks make a double click.
+        h.advance(1.0);
+        const Rect r = node("First field").rect;
+        h.click_at({r.max.x - 3, r.center().y});
+    };
+    click_end();
+    std::optional<CursorRange> range;
+    for (const std::string_view typed : {"X", "Y", "Z"}) {
+        h.type_keys(typed);
+        h.frame();
+        click_end();
+        EXPECT_TRUE(node("First field").focused) << "after typing " << typed;
+        EXPECT_TRUE(h.ctx().text_input_active());
+        h.frame([&](Ui& ui) {
+            a = text_field(ui, Id::root("first"), first, setup_a);
+            b = text_field(ui, Id::root("second"), second, setup_b);
+            range = field_cursor(ui, Id::root("first"));
+        });
+        ASSERT_TRUE(range);
+        EXPECT_EQ(range->cursor, static_cast<std::int64_t>(first.size())) << "where the click was";
+    }
+    h.tap(Key::Enter);
+    h.frame();
+    EXPECT_TRUE(a.end);
+    EXPECT_EQ(first, "oneXYZ");
+}
+
+// Forty characters and the keys after them, all queued for one frame as a
+// fast typist (or a paste of keystrokes) delivers them.
+TEST_F(Fields, EverythingTypedInOneFrameArrivesInOrder) {
+    ASSERT_TRUE(h.click("First field"));
+    settle();
+    const std::string forty = "The quick brown fox jumps over a lazy do";
+    ASSERT_EQ(forty.size(), 40u);
+    h.tap(Key::A, {.ctrl = true});
+    h.type_keys(forty);
+    h.tap(Key::Left);
+    h.tap(Key::Left);
+    h.type_keys("Q");
+    h.tap(Key::Home);
+    h.type_keys("S");
+    h.tap(Key::End);
+    h.tap(Key::Backspace);
+    h.type_keys("g!");
+    h.tap(Key::Enter);
+    h.type_keys("b");
+    h.frame();
+    EXPECT_EQ(first, "SThe quick brown fox jumps over a lazy Qdg!");
+    EXPECT_TRUE(a.end) << "the Enter after the text ended the edit in the same frame";
+    settle();
+    EXPECT_FALSE(node("First field").focused);
+    EXPECT_EQ(second, "two") << "nothing reached the other field";
+}
+
+// A Tab in the middle of what was typed: the text before it is the first
+// field's, the text after it the second's, which selected its text on the
+// way in.
+TEST_F(Fields, TextTypedAfterATabGoesToTheNextField) {
+    ASSERT_TRUE(h.click("First field"));
+    settle();
+    h.tap(Key::End);
+    h.type_keys("abc");
+    h.tap(Key::Tab);
+    h.type_keys("def");
+    h.frame();
+    settle();
+    EXPECT_EQ(first, "oneabc");
+    EXPECT_EQ(second, "def");
+    EXPECT_TRUE(node("Second field").focused);
+}
+
+// The editing keys are one set for every field, of one line or several,
+// also in the frame the field is clicked into.
+TEST(FieldKeys, OneRuleInEveryField) {
+    struct Case {
+        const char* name;
+        int rows;
+        std::vector<std::pair<Key, Modifiers>> keys;
+        std::string typed;
+        std::string want;
+    };
+    const Modifiers ctrl{.ctrl = true};
+    const Case cases[] = {
+        {"select all", 1, {{Key::A, ctrl}}, "z", "z"},
+        {"select all, several lines", 3, {{Key::A, ctrl}}, "z", "z"},
+        {"word left", 1, {{Key::End, {}}, {Key::Left, ctrl}}, "_", "alpha beta _gamma"},
+        {"delete a word", 1, {{Key::End, {}}, {Key::Backspace, ctrl}}, "", "alpha beta "},
+        {"select to the start", 1, {{Key::End, {}}, {Key::Home, {.shift = true}}}, "x", "x"},
+        {"undo", 1, {{Key::End, {}}, {Key::Backspace, {}}, {Key::Z, ctrl}}, "", "alpha beta gamma"},
+        {"undo and redo",
+         1,
+         {{Key::End, {}}, {Key::Backspace, {}}, {Key::Z, ctrl}, {Key::Y, ctrl}},
+         "",
+         "alpha beta gamm"},
+        {"cut and paste",
+         1,
+         {{Key::A, ctrl}, {Key::X, ctrl}, {Key::V, ctrl}, {Key::V, ctrl}},
+         "",
+         "alpha beta gammaalpha beta gamma"},
+        {"a new line", 3, {{Key::End, {}}, {Key::Enter, {}}}, "delta", "alpha beta gamma\ndelta"},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        std::string text = "alpha beta gamma";
+        const FieldSetup setup{.label = "Field", .rows = c.rows};
+        h.frame([&](Ui& ui) { text_field(ui, Id::root("field"), text, setup); });
+        h.frame();
+        const Rect r = h.find("Field", WidgetRole::TextField)->rect;
+        // The press, the keys and the text in one frame.
+        h.move_to(r.center());
+        h.press();
+        for (const auto& [key, mods] : c.keys)
+            h.tap(key, mods);
+        h.type_keys(c.typed);
+        h.frame();
+        h.release();
+        h.frame();
+        h.frame();
+        EXPECT_EQ(text, c.want) << c.name;
     }
 }
 
