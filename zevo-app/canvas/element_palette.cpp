@@ -212,7 +212,7 @@ void show_popup(App& app, ui::Ctx& ctx, float top, float bottom) {
     bool escape = false;
     ui::area(ctx,
              ui::AreaSetup{.id = popup_id(),
-                           .order = ui::Order::Foreground,
+                           .order = ui::Order::Middle,
                            .place = ui::AreaPlace::fixed(rect.min),
                            .interactive = true,
                            .fade_in = false},

@@ -70,7 +70,7 @@ void drag_chip(ui::Ctx& ctx, ui::Id card, ElementKind kind, ui::Vec2 pointer) {
     const ui::FontId font{"proportional", 13};
     ui::area(ctx,
              ui::AreaSetup{.id = card.with("chip"),
-                           .order = ui::Order::Foreground,
+                           .order = ui::Order::Tooltip,
                            .place = ui::AreaPlace::fixed(pointer + ui::Vec2{14, 10}),
                            .interactive = false,
                            .fade_in = false},

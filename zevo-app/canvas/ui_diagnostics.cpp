@@ -48,8 +48,14 @@ std::string_view order_name(ui::Order order) {
         return "Background";
     case ui::Order::Middle:
         return "Middle";
+    case ui::Order::Toast:
+        return "Toast";
     case ui::Order::Foreground:
         return "Foreground";
+    case ui::Order::Dialog:
+        return "Dialog";
+    case ui::Order::Popup:
+        return "Popup";
     case ui::Order::Tooltip:
         return "Tooltip";
     }

@@ -169,7 +169,7 @@ void show_remote_window(App& app, ui::Ctx& ctx) {
     if (!panels.remote_window_open)
         return;
     const theme::Theme& theme = theme::active();
-    ui2_widgets::modal_backdrop(ctx, window_id(), ui::available_rect(ctx), theme);
+    ui2_widgets::modal_backdrop(ctx, window_id(), theme);
     bool close = false;
     const ui2_widgets::Surface surface = ui2_widgets::Surface::RemoteControl;
     ui2_widgets::window_shell(ctx, ui2_widgets::surface_placement(surface, window_id()),

@@ -421,7 +421,7 @@ void show_stream_window(App& app, ui::Ctx& ctx) {
 
     const theme::Theme& theme = theme::active();
     const ui::Rect screen = ui::available_rect(ctx);
-    ui2_widgets::modal_backdrop(ctx, window_id(), screen, theme);
+    ui2_widgets::modal_backdrop(ctx, window_id(), theme);
     StreamWindowCaptures captures;
     captures.width = 620;
     captures.max_height = std::max(screen.height() - 80, 300.0f);

@@ -132,7 +132,7 @@ void show_new_scene(App& app, ui::Ctx& ctx) {
     const bool blank = sets_ui::is_blank_set(app.config());
     const std::string set_name = SceneSets::active_name(app.config());
     const theme::Theme& theme = theme::active();
-    ui2_widgets::modal_backdrop(ctx, window_id(), ui::available_rect(ctx), theme);
+    ui2_widgets::modal_backdrop(ctx, window_id(), theme);
     bool close = false;
     bool add = false;
     bool import = false;

@@ -69,7 +69,7 @@ void show_rename(App& app, ui::Ctx& ctx) {
         return;
     }
     const theme::Theme& theme = theme::active();
-    ui2_widgets::modal_backdrop(ctx, window_id(), ui::available_rect(ctx), theme);
+    ui2_widgets::modal_backdrop(ctx, window_id(), theme);
     bool submit = false;
     bool cancel = false;
     const ui2_widgets::Surface surface = ui2_widgets::Surface::RenameScene;

@@ -387,7 +387,7 @@ void show_sets_window(App& app, ui::Ctx& ctx) {
         return;
     const theme::Theme& theme = theme::active();
     const ui::Rect screen = ui::available_rect(ctx);
-    ui2_widgets::modal_backdrop(ctx, window_id(), screen, theme);
+    ui2_widgets::modal_backdrop(ctx, window_id(), theme);
 
     SetsWindowFrame frame = gather(app);
     frame.width = window_width;

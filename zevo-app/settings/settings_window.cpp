@@ -304,7 +304,7 @@ void show(App& app, ui::Ctx& ctx) {
     }
 
     const theme::Theme& look = theme::active();
-    ui2_widgets::modal_backdrop(ctx, window_id(), ui::available_rect(ctx), look);
+    ui2_widgets::modal_backdrop(ctx, window_id(), look);
     SettingsWindowInputs in;
     in.expert = expert;
     in.category = category;

@@ -75,7 +75,7 @@ void show_rebind_window(App& app, ui::Ctx& ctx) {
     // Over the update prompt and the settings it opens from; only a
     // confirmation stands above it.
     ui2_widgets::ShellPlacement placement{.id = window_id(),
-                                          .layer = ui2_widgets::ShellLayer::Topmost,
+                                          .layer = ui2_widgets::ShellLayer::Dialog,
                                           .fixed_at = at,
                                           .default_width = content_width};
     bool cancel = false;

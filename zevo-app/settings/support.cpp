@@ -281,7 +281,7 @@ void show(App& app, ui::Ctx& ctx) {
     take_outcome(app);
 
     const theme::Theme& theme = theme::active();
-    ui2_widgets::modal_backdrop(ctx, window_id(), ui::available_rect(ctx), theme);
+    ui2_widgets::modal_backdrop(ctx, window_id(), theme);
     SupportWindowInputs inputs;
     inputs.width = 600;
     inputs.theme = &theme;

@@ -1,5 +1,6 @@
 // Floating surfaces above the panels: each area is a layer of its own,
-// stacked by its order and then by the order the frame drew them.
+// stacked by its order and then by the order the frame drew them. A press
+// goes to the topmost area under it only.
 #pragma once
 
 #include "zevo-app/ui/ctx.hpp"
@@ -15,7 +16,26 @@ namespace zevo::ui {
 
 class Ui;
 
-enum class Order { Background, Middle, Foreground, Tooltip };
+// The one stacking of every window, bottom to top.
+enum class Order {
+    // The panels (title bar, strip, rail, canvas).
+    Background,
+    // Over the panels: the canvas's overlays, in the order they are drawn
+    // (notice, canvas toolbar, first-use tips, inspector, element palette).
+    Middle,
+    // The transient message: over the overlays, under every window.
+    Toast,
+    // Windows over the main one, each over its backdrop, which covers the
+    // whole window.
+    Foreground,
+    // The confirmation and the update prompt, over every window.
+    Dialog,
+    // Popups and menus, over whatever opened them.
+    Popup,
+    // Tips over items (which give way to a popup their item opened) and
+    // what follows the pointer in a drag.
+    Tooltip,
+};
 
 struct AreaPlace {
     enum class Kind { Centred, Fixed };

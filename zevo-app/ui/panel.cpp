@@ -115,4 +115,8 @@ Rect available_rect(const Ctx& ctx) {
     return ctx.layers().available;
 }
 
+Rect screen_rect(const Ctx& ctx) {
+    return ctx.layers().screen;
+}
+
 } // namespace zevo::ui

@@ -45,5 +45,7 @@ Rect central_panel(Ctx& ctx, std::string_view name, const PanelStyle& style,
 
 // The room the panels of this frame have left so far: the screen at first.
 Rect available_rect(const Ctx& ctx);
+// The whole window, panels included: what a modal window's backdrop covers.
+Rect screen_rect(const Ctx& ctx);
 
 } // namespace zevo::ui

@@ -95,7 +95,7 @@ Rect show(Ctx& ctx, Id id, Vec2 pos, float min_width, std::size_t depth,
     PopupSlot& s = ctx.popup_slot();
     AreaSetup setup;
     setup.id = id;
-    setup.order = Order::Foreground;
+    setup.order = Order::Popup;
     setup.place = AreaPlace::fixed(pos);
     // The contents get the span as their room: what fills its room (a
     // separator) then spans the menu instead of the screen, and only what

@@ -4,6 +4,7 @@
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/imgui_bridge.hpp"
 #include "zevo-app/ui/layers.hpp"
+#include "zevo-app/ui/popup.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui/widgets.hpp"
 
@@ -18,10 +19,16 @@ constexpr float tip_gap = 4.0f;
 // Between the tip's box and its text.
 constexpr Vec2 tip_margin{10.0f, 6.0f};
 
+// While a popup is open, only the items inside it have tips: the item that
+// opened it (or any other) would stand its tip over the menu.
+bool clear_of_popups(const Ctx& ctx) {
+    return !any_popup_open(ctx) || drawing_menu(ctx);
+}
+
 // Whether the frame's tip goes to this item now; the first item to ask
 // takes the frame's tip even while it still waits.
 bool tip_due(const Response& r) {
-    if (r.ctx == nullptr || !r.enabled || !r.hovered)
+    if (r.ctx == nullptr || !r.enabled || !r.hovered || !clear_of_popups(*r.ctx))
         return false;
     Ctx& ctx = *r.ctx;
     LayerState& st = ctx.layers();
@@ -81,7 +88,7 @@ Response on_hover_text(const Response& response, std::string_view text) {
 }
 
 void on_hover_ui_at(const Response& response, Id id, Vec2 pos, const std::function<void(Ui&)>& body) {
-    if (response.ctx == nullptr || !response.hovered)
+    if (response.ctx == nullptr || !response.hovered || !clear_of_popups(*response.ctx))
         return;
     area(*response.ctx, AreaSetup{id, Order::Tooltip, AreaPlace::fixed(pos), false, false}, body);
 }

@@ -2,7 +2,9 @@
 // the style's tooltip delay with no button held (and kept while it stays on
 // the item), below the item's bottom-left corner and 4 points down, turned
 // to the other side of the item at the window's edges, at most the style's
-// tooltip width wide. One tip a frame: the first item to ask has it.
+// tooltip width wide. One tip a frame: the first item to ask has it. While
+// a popup is open only its own items show tips, so that the tip of the item
+// that opened it gives way.
 #pragma once
 
 #include "zevo-app/ui/geometry.hpp"

@@ -6,6 +6,7 @@
 #include "zevo-app/ui/color.hpp"
 #include "zevo-app/ui/icons.hpp"
 #include "zevo-app/ui/painter.hpp"
+#include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/text_layout.hpp"
 #include "zevo-app/ui5/buttons.hpp"
 
@@ -59,7 +60,21 @@ ShellMargin all(float m) {
 } // namespace
 
 ui::Order order_of(ShellLayer layer) {
-    return layer == ShellLayer::Topmost ? ui::Order::Tooltip : ui::Order::Foreground;
+    switch (layer) {
+    case ShellLayer::Overlay:
+        return ui::Order::Middle;
+    case ShellLayer::Toast:
+        return ui::Order::Toast;
+    case ShellLayer::Foreground:
+        return ui::Order::Foreground;
+    case ShellLayer::Dialog:
+        return ui::Order::Dialog;
+    case ShellLayer::Popup:
+        return ui::Order::Popup;
+    case ShellLayer::Topmost:
+        return ui::Order::Tooltip;
+    }
+    return ui::Order::Foreground;
 }
 
 ShellStyle modal_window_style() {
@@ -179,25 +194,25 @@ SurfaceTraits surface_traits(Surface surface) {
         return {L::Foreground, true, true, true, K::RenameWindow};
     case Surface::UpdateDialog:
     case Surface::ConfirmDialog:
-        return {L::Topmost, true, true, true, K::DialogCard};
+        return {L::Dialog, true, true, true, K::DialogCard};
     case Surface::TransientMessage:
-        return {L::Topmost, false, false, false, K::TransientMessage};
+        return {L::Toast, false, false, false, K::TransientMessage};
     case Surface::CanvasToolbar:
-        return {L::Foreground, false, true, false, K::Toolbar};
+        return {L::Overlay, false, true, false, K::Toolbar};
     case Surface::TipBubble:
-        return {L::Foreground, false, true, false, K::TipBubble};
+        return {L::Overlay, false, true, false, K::TipBubble};
     case Surface::ElementDrawer:
-        return {L::Foreground, false, true, false, K::Drawer};
+        return {L::Overlay, false, true, false, K::Drawer};
     case Surface::StageBanner:
-        return {L::Foreground, false, true, false, K::Banner};
+        return {L::Overlay, false, true, false, K::Banner};
     case Surface::InspectorColumn:
-        return {L::Foreground, false, true, false, K::Column};
+        return {L::Overlay, false, true, false, K::Column};
     case Surface::AddSourceMenu:
-        return {L::Foreground, false, true, false, K::Menu};
+        return {L::Popup, false, true, false, K::Menu};
     case Surface::DragChip:
         return {L::Topmost, false, false, false, K::DragChip};
     case Surface::AlignPopover:
-        return {L::Foreground, false, true, false, K::Popover};
+        return {L::Overlay, false, true, false, K::Popover};
     }
     return {};
 }
@@ -287,8 +302,8 @@ ui::Id backdrop_id(ui::Id window) {
     return window.with("backdrop");
 }
 
-void modal_backdrop(ui::Ctx& ctx, ui::Id window, const ui::Rect& screen, const theme::Theme& theme,
-                    ShellLayer layer) {
+void modal_backdrop(ui::Ctx& ctx, ui::Id window, const theme::Theme& theme, ShellLayer layer) {
+    const ui::Rect screen = ui::screen_rect(ctx);
     ui::AreaSetup setup;
     setup.id = backdrop_id(window);
     setup.order = order_of(layer);

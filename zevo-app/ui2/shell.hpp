@@ -22,8 +22,11 @@
 
 namespace zevo::ui2_widgets {
 
-// Foreground: above the panels, with popups. Topmost: with tooltips.
-enum class ShellLayer : std::uint8_t { Foreground, Topmost };
+// Where a surface stands in the window's one stacking (see ui::Order):
+// Overlay over the canvas, Toast for the transient message, Foreground for
+// windows over the main one, Dialog for the confirmation and the update
+// prompt, Popup for menus, Topmost with tooltips.
+enum class ShellLayer : std::uint8_t { Overlay, Toast, Foreground, Dialog, Popup, Topmost };
 
 ui::Order order_of(ShellLayer layer);
 
@@ -154,12 +157,13 @@ ui::Rect window_shell(ui::Ctx& ctx, const ShellPlacement& placement, const Shell
 // The id of the backdrop of the window `window`.
 ui::Id backdrop_id(ui::Id window);
 
-// A screen-wide dimming surface in theme colour 35 that takes every press
-// and click outside the window shown after it, and does nothing with them.
-// Drawn before its window, in the same layer or below: the layer raises no
-// surface on a press, so the window stays above it. A window in the topmost
-// layer puts its backdrop there too, over the foreground windows.
-void modal_backdrop(ui::Ctx& ctx, ui::Id window, const ui::Rect& screen, const theme::Theme& theme,
+// A dimming surface in theme colour 35 over the whole window (title bar,
+// strip and rail too) that takes every press and click outside the window
+// shown after it, and does nothing with them. Drawn before its window, in
+// the same layer: the layer raises no surface on a press, so the window
+// stays above it. A dialog puts its backdrop in its own layer, over the
+// windows.
+void modal_backdrop(ui::Ctx& ctx, ui::Id window, const theme::Theme& theme,
                     ShellLayer layer = ShellLayer::Foreground);
 
 // The standard top strip of a modal window.

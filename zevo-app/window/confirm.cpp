@@ -237,8 +237,7 @@ void confirmation_dialog(App& app, ui::Ctx& ctx) {
     const kit::Surface surface = kit::Surface::ConfirmDialog;
     // Over the whole window, panels included, and above every window of
     // the pass, whichever layer it lives in.
-    kit::modal_backdrop(ctx, confirm_dialog_id(), ctx.layers().screen, theme,
-                        kit::surface_traits(surface).layer);
+    kit::modal_backdrop(ctx, confirm_dialog_id(), theme, kit::surface_traits(surface).layer);
     kit::ShellPlacement placement = kit::surface_placement(surface, confirm_dialog_id());
     placement.default_width = content_width;
 

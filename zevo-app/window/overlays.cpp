@@ -7,6 +7,7 @@
 #include "zevo-app/canvas/toolbar.hpp"
 #include "zevo-app/live/banner.hpp"
 #include "zevo-app/live/notices.hpp"
+#include "zevo-app/palette/placement.hpp"
 #include "zevo-app/palette/window.hpp"
 #include "zevo-app/scenes/tips.hpp"
 #include "zevo-app/ui/ctx.hpp"
@@ -40,6 +41,22 @@ ScreenRect screen_rect(const ui::Rect& r) {
 
 bool inspector_shown(const App& app) {
     return !app.editing().selected.is_none() && !app.canvas_floating() && !app.parameters_floating();
+}
+
+// The stage's width the notice may take: all of it but its insets, less a
+// docked inspector's column (folded or not), which it leaves uncovered so
+// that both keep their buttons.
+ui::Rect notice_room(const App& app, const ui::Rect& stage) {
+    ui::Rect room = stage.expand2({-notice_inset_x, 0});
+    const UiPrefs& prefs = app.config().ui;
+    if (!inspector_shown(app) || prefs.inspector_pos)
+        return room;
+    const float column = palette::dock_margin + palette::inspector_width + palette::dock_margin;
+    if (prefs.inspector_left)
+        room.min.x = std::max(room.min.x, stage.min.x + column);
+    else
+        room.max.x = std::min(room.max.x, stage.max.x - column);
+    return room;
 }
 
 void inspector(App& app, ui::Ctx& ctx) {
@@ -81,11 +98,11 @@ void preview_notice(App& app, ui::Ctx& ctx) {
     in.action = notice->action;
 
     const ui::Rect stage = stage_rect(app);
-    kit::ShellPlacement placement =
-        kit::surface_placement(kit::Surface::StageBanner, notice_id(),
-                               {stage.min.x + notice_inset_x, stage.min.y + notice_inset_top});
-    // As wide as the area less its insets, whatever the message's length.
-    placement.default_width = std::max(stage.width() - 2 * notice_inset_x, 0.0f);
+    const ui::Rect room = notice_room(app, stage);
+    kit::ShellPlacement placement = kit::surface_placement(kit::Surface::StageBanner, notice_id(),
+                                                           {room.min.x, stage.min.y + notice_inset_top});
+    // As wide as its room, whatever the message's length.
+    placement.default_width = std::max(room.width(), 0.0f);
     notices::BannerResult result;
     const ui::Rect drawn =
         kit::window_shell(ctx, placement, kit::banner_style(stage.width()), [&](ui::Ui& ui) {
@@ -108,12 +125,12 @@ void toolbar(App& app, ui::Ctx& ctx) {
     canvas::show_toolbar(app, ctx, covered(app), at);
 }
 
-void coach_tips(App& app, ui::Ctx& ctx) {
+std::optional<ui::Rect> coach_tips(App& app, ui::Ctx& ctx) {
     if (covered(app))
-        return;
+        return std::nullopt;
     const std::optional<bool> first = coach_tip(app);
     if (!first)
-        return;
+        return std::nullopt;
     const ui::Rect stage = stage_rect(app);
     const float used = ctx.memory().get<float>(coach_tip_width_id()).value_or(coach_tip_first_width);
     const float centre = (stage.min.x + stage.max.x) / 2 + coach_tip_offset(app);
@@ -129,6 +146,7 @@ void coach_tips(App& app, ui::Ctx& ctx) {
     }
     if (dismiss)
         strip::dismiss_tip(app, *first);
+    return drawn;
 }
 
 void element_palette_popup(App& app, ui::Ctx& ctx) {
@@ -172,12 +190,15 @@ float coach_tip_offset(const App& app) {
     return prefs.inspector_left ? coach_tip_shift : -coach_tip_shift;
 }
 
-void canvas_overlays(App& app, ui::Ctx& ctx) {
-    inspector(app, ctx);
+OverlayPlaces canvas_overlays(App& app, ui::Ctx& ctx) {
+    // Bottom to top.
+    OverlayPlaces places;
     preview_notice(app, ctx);
     toolbar(app, ctx);
-    coach_tips(app, ctx);
+    places.tip = coach_tips(app, ctx);
+    inspector(app, ctx);
     element_palette_popup(app, ctx);
+    return places;
 }
 
 } // namespace zevo::window

@@ -1,10 +1,11 @@
-// What floats over the central area of the main window, in the pass's
-// order: the property inspector of the selected element, the preview
-// notice, the canvas toolbar, the first-use tips and the element palette.
+// What floats over the central area of the main window, bottom to top: the
+// preview notice, the canvas toolbar, the first-use tips, the property
+// inspector of the selected element and the element palette.
 // Their contents are drawn by their own panels; this is where each goes,
 // when it shows and what the main window does with what the user chose.
 #pragma once
 
+#include "zevo-app/ui/geometry.hpp"
 #include "zevo-app/ui/id.hpp"
 
 #include <optional>
@@ -49,7 +50,12 @@ std::optional<bool> coach_tip(const App& app);
 // dragged free, floated or not shown.
 float coach_tip_offset(const App& app);
 
+// Where the overlays of a frame went that later steps keep clear of.
+struct OverlayPlaces {
+    std::optional<ui::Rect> tip;
+};
+
 // Step 13: all five, in order.
-void canvas_overlays(App& app, ui::Ctx& ctx);
+OverlayPlaces canvas_overlays(App& app, ui::Ctx& ctx);
 
 } // namespace zevo::window

@@ -105,9 +105,9 @@ void update(App& app, ui::Ctx& ctx) {
     change_check(app);
     edge_resize(app, ctx);
     main_panels(app, ctx);
-    canvas_overlays(app, ctx);
+    const OverlayPlaces overlays = canvas_overlays(app, ctx);
     status_to_toast(app);
-    show_toast(app, ctx);
+    show_toast(app, ctx, overlays.tip);
     // 16. to 20., 22. and 29. to 31., in the order they stack.
     stacked_windows(app, ctx);
     stream_end(app);

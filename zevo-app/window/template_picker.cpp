@@ -57,7 +57,7 @@ void show_template_picker(App& app, ui::Ctx& ctx) {
     if (!panels.template_picker_open)
         return;
     const theme::Theme& theme = theme::active();
-    ui2_widgets::modal_backdrop(ctx, window_id(), ui::available_rect(ctx), theme);
+    ui2_widgets::modal_backdrop(ctx, window_id(), theme);
     ui2_widgets::ShellPlacement placement;
     placement.id = window_id();
     placement.default_width = window_width;

@@ -109,7 +109,8 @@ void show(App& app, ui::Ctx& ctx) {
     if (!prompt)
         return;
     const ui2_widgets::Surface surface = ui2_widgets::Surface::UpdateDialog;
-    ui2_widgets::modal_backdrop(ctx, window_id(), ui::available_rect(ctx), theme::active());
+    ui2_widgets::modal_backdrop(ctx, window_id(), theme::active(),
+                                ui2_widgets::surface_traits(surface).layer);
     std::optional<dialogs::UpdateChoice> choice;
     bool escape = false;
     ui2_widgets::ShellPlacement placement = ui2_widgets::surface_placement(surface, window_id());

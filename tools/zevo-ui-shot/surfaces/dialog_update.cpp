@@ -40,7 +40,7 @@ public:
         const ui::Id id = ui::Id::root("update-dialog");
         const theme::Theme& theme = theme::active();
         const kit::Surface surface = kit::Surface::UpdateDialog;
-        kit::modal_backdrop(ctx, id, ctx.layers().screen, theme, kit::surface_traits(surface).layer);
+        kit::modal_backdrop(ctx, id, theme, kit::surface_traits(surface).layer);
         kit::ShellPlacement placement = kit::surface_placement(surface, id);
         placement.default_width = 480;
         std::optional<dialogs::UpdateChoice> choice;

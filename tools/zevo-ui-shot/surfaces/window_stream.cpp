@@ -77,7 +77,7 @@ private:
         const theme::Theme& theme = theme::active();
         const ui::Rect screen = ui::available_rect(ctx);
         const ui::Id id = ui::Id::root("stream");
-        ui2_widgets::modal_backdrop(ctx, id, screen, theme);
+        ui2_widgets::modal_backdrop(ctx, id, theme);
         stream_ui::StreamWindowCaptures captures;
         captures.max_height = std::max(screen.height() - 80, 300.0f);
         captures.theme = &theme;

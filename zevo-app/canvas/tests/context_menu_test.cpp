@@ -310,7 +310,7 @@ TEST_F(ElementMenuTest, TheAlignToolbarSitsInTheCornerSaysHowManyAndSpacesOnlyTh
                                   [&](const ui::AreaInfo& a) { return a.rect.contains(inside); });
     ASSERT_NE(bar, areas.rend());
     EXPECT_EQ(bar->rect.min, (ui::Vec2{4, 4}));
-    EXPECT_EQ(bar->order, ui::Order::Foreground);
+    EXPECT_EQ(bar->order, ui::Order::Middle) << "with the canvas's overlays";
 
     ctrl_click_at(card_at);
     EXPECT_NE(h.find("3 selected"), nullptr);

@@ -234,7 +234,7 @@ void show(App& app, ui::Ctx& ctx) {
     if (!step)
         return;
     const ui::Rect screen = ui::available_rect(ctx);
-    ui2_widgets::modal_backdrop(ctx, window_id(), screen, theme::active());
+    ui2_widgets::modal_backdrop(ctx, window_id(), theme::active());
 
     ui2_widgets::ShellPlacement placement;
     placement.id = window_id();

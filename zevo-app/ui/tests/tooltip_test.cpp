@@ -2,6 +2,7 @@
 // items that never show one, where the tip goes and how wide it grows, one
 // tip a frame, and tips placed by their caller.
 #include "zevo-app/ui/area.hpp"
+#include "zevo-app/ui/popup.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/tooltip.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -186,6 +187,41 @@ TEST(Tooltips, ATipPlacedByItsCallerShowsFromTheFirstFrameOfHovering) {
     h.move_to({600, 500});
     h.frame();
     EXPECT_EQ(h.find("Flip"), nullptr);
+}
+
+// A tip gives way to the popup its item opened; the popup's own rows keep
+// theirs, drawn over the popup.
+TEST(Tooltips, GiveWayToAPopupTheirItemOpened) {
+    Harness h;
+    set_delay(h, 0.0f);
+    const Id popup = Id::root("menu");
+    Rect row;
+    h.frame([&](Ui& ui) {
+        const Response opener =
+            on_hover_text(ui.interact(tipped_item, Id::root("item"), Sense::click_only()), "Opens a menu");
+        popup_below(ui, popup, opener, 120, [&](Ui& menu) {
+            const Response r = menu.interact(Rect::from_min_size(menu.cursor(), {100, 24}), Id::root("row"),
+                                             Sense::click_only());
+            menu.advance_past(r.rect);
+            row = r.rect;
+            on_hover_text(r, "A row");
+        });
+    });
+    h.move_to(tipped_item.center());
+    h.frame();
+    h.frame();
+    ASSERT_TRUE(tip_rect(h)) << "the opener's tip shows";
+    h.click_at(tipped_item.center());
+    h.frame();
+    h.frame();
+    ASSERT_TRUE(is_popup_open(h.ctx(), popup));
+    EXPECT_FALSE(tip_rect(h)) << "it gives way to the menu it opened";
+    h.move_to(row.center());
+    h.frame();
+    h.frame();
+    EXPECT_TRUE(h.find("A row")) << "a row of the menu has its tip";
+    const std::vector<AreaInfo>& stack = areas(h.ctx());
+    EXPECT_EQ(stack.back().order, Order::Tooltip) << "over the menu";
 }
 
 } // namespace

@@ -217,17 +217,17 @@ TEST(Ui2Shell, EverySurfaceNamesItsLayerPlaceAndLook) {
         {Surface::LiveStreaming, {L::Foreground, true, true, true, K::ModalWindow}},
         {Surface::RemoteControl, {L::Foreground, true, true, true, K::ModalWindow}},
         {Surface::ReportProblem, {L::Foreground, true, true, true, K::ModalWindow}},
-        {Surface::UpdateDialog, {L::Topmost, true, true, true, K::DialogCard}},
-        {Surface::ConfirmDialog, {L::Topmost, true, true, true, K::DialogCard}},
-        {Surface::TransientMessage, {L::Topmost, false, false, false, K::TransientMessage}},
-        {Surface::CanvasToolbar, {L::Foreground, false, true, false, K::Toolbar}},
-        {Surface::TipBubble, {L::Foreground, false, true, false, K::TipBubble}},
-        {Surface::ElementDrawer, {L::Foreground, false, true, false, K::Drawer}},
-        {Surface::StageBanner, {L::Foreground, false, true, false, K::Banner}},
-        {Surface::InspectorColumn, {L::Foreground, false, true, false, K::Column}},
-        {Surface::AddSourceMenu, {L::Foreground, false, true, false, K::Menu}},
+        {Surface::UpdateDialog, {L::Dialog, true, true, true, K::DialogCard}},
+        {Surface::ConfirmDialog, {L::Dialog, true, true, true, K::DialogCard}},
+        {Surface::TransientMessage, {L::Toast, false, false, false, K::TransientMessage}},
+        {Surface::CanvasToolbar, {L::Overlay, false, true, false, K::Toolbar}},
+        {Surface::TipBubble, {L::Overlay, false, true, false, K::TipBubble}},
+        {Surface::ElementDrawer, {L::Overlay, false, true, false, K::Drawer}},
+        {Surface::StageBanner, {L::Overlay, false, true, false, K::Banner}},
+        {Surface::InspectorColumn, {L::Overlay, false, true, false, K::Column}},
+        {Surface::AddSourceMenu, {L::Popup, false, true, false, K::Menu}},
         {Surface::DragChip, {L::Topmost, false, false, false, K::DragChip}},
-        {Surface::AlignPopover, {L::Foreground, false, true, false, K::Popover}},
+        {Surface::AlignPopover, {L::Overlay, false, true, false, K::Popover}},
     };
     const ui::Id id = ui::Id::root("surface");
     for (const Case& c : cases) {
@@ -241,8 +241,12 @@ TEST(Ui2Shell, EverySurfaceNamesItsLayerPlaceAndLook) {
         EXPECT_EQ(p.default_width,
                   c.surface == Surface::InspectorColumn ? std::optional<float>(360) : std::nullopt);
     }
-    EXPECT_EQ(order_of(L::Foreground), ui::Order::Foreground);
-    EXPECT_EQ(order_of(L::Topmost), ui::Order::Tooltip);
+    // The one stacking, bottom to top.
+    const ui::Order stacking[] = {ui::Order::Middle, ui::Order::Toast, ui::Order::Foreground,
+                                  ui::Order::Dialog, ui::Order::Popup, ui::Order::Tooltip};
+    const L layers[] = {L::Overlay, L::Toast, L::Foreground, L::Dialog, L::Popup, L::Topmost};
+    for (std::size_t i = 0; i < std::size(layers); ++i)
+        EXPECT_EQ(order_of(layers[i]), stacking[i]);
 }
 
 TEST(Ui2Shell, TheMessageIsPlacedAs360WideUntilItHasAWidth) {
@@ -315,7 +319,7 @@ struct Modal {
         if (!open)
             return;
         ui::Ctx& ctx = ui.ctx();
-        modal_backdrop(ctx, id, ui::available_rect(ctx), theme::active());
+        modal_backdrop(ctx, id, theme::active());
         bool close = false;
         window_shell(ctx, surface_placement(surface, id), surface_style(surface, ctx.style(), 0),
                      [&](ui::Ui& w) {
@@ -373,7 +377,7 @@ TEST(Ui2Shell, PassiveSurfacesLetClicksThrough) {
         const ui::AreaInfo* over = area_of(h.ctx(), id);
         ASSERT_NE(over, nullptr);
         EXPECT_FALSE(over->interactive);
-        EXPECT_EQ(over->order, ui::Order::Tooltip);
+        EXPECT_EQ(over->order, order_of(surface_traits(surface).layer));
         const Vec2 centre = over->rect.center();
         ASSERT_TRUE((Rect{{0, 0}, {300, 100}}.contains(centre)));
         h.click_at(centre);

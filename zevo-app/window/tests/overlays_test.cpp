@@ -145,7 +145,7 @@ TEST_F(Overlays, TheFiveAreDrawnInTheirOrder) {
     app->panels().palette_category = 0;
     pointer_on_stage();
     pass();
-    const std::vector<ui::Id> order{inspector_id, notice_id(), toolbar_id, coach_tip_id(), palette_id};
+    const std::vector<ui::Id> order{notice_id(), toolbar_id, coach_tip_id(), inspector_id, palette_id};
     std::optional<std::size_t> last;
     for (const ui::Id& id : order) {
         const std::optional<std::size_t> at = drawn_at(id);

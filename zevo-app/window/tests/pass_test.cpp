@@ -194,6 +194,8 @@ TEST_F(Pass, ASecondaryClickOnTheRailsBackgroundFloatsItFromTheNextPass) {
 }
 
 TEST_F(Pass, TheToastIsCentredOnTheCanvasAndRecentredOnceMeasured) {
+    // No first-use tip, which the toast would go above.
+    config.ui.coach_first_run_done = true;
     start({1600, 1000});
     pass();
     pass(5s); // the start's own status toast is gone

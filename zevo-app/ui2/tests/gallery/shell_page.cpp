@@ -2,7 +2,6 @@
 // look with a little content, two modal windows over their backdrops and
 // the transient message, opened and closed by the buttons above the stage.
 #include "zevo-app/ui/icons.hpp"
-#include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui/widgets.hpp"
@@ -128,9 +127,9 @@ void window_body(ui::Ui& ui, float width, ShellMargin margin, std::string_view t
     ui.frame(body, [&](ui::Ui& inner) { ui::label(inner, text, ui5::palette(9), true); });
 }
 
-void scene_sets_window(ui::Ctx& ctx, const ui::Rect& screen) {
+void scene_sets_window(ui::Ctx& ctx) {
     const ui::Id id = ui::Id::root("sets");
-    modal_backdrop(ctx, id, screen, theme::active());
+    modal_backdrop(ctx, id, theme::active());
     bool close = false;
     const HeaderSettings header = scene_sets_header();
     window_shell(ctx, surface_placement(Surface::SceneSets, id), modal_window_style(), [&](ui::Ui& ui) {
@@ -143,9 +142,9 @@ void scene_sets_window(ui::Ctx& ctx, const ui::Rect& screen) {
         shell_state().window_open = false;
 }
 
-void new_scene_window(ui::Ctx& ctx, const ui::Rect& screen) {
+void new_scene_window(ui::Ctx& ctx) {
     const ui::Id id = ui::Id::root("newscene");
-    modal_backdrop(ctx, id, screen, theme::active());
+    modal_backdrop(ctx, id, theme::active());
     bool close = false;
     const HeaderSettings header = new_scene_header();
     window_shell(ctx, surface_placement(Surface::NewScene, id), new_scene_style(), [&](ui::Ui& ui) {
@@ -202,11 +201,10 @@ void shell_page(ui::Ui& ui) {
     drag_chip(ctx, o + ui::Vec2{380, 640});
     transient_message(ctx, stage);
 
-    const ui::Rect screen = ui::available_rect(ctx);
     if (s.window_open)
-        scene_sets_window(ctx, screen);
+        scene_sets_window(ctx);
     if (s.large_window_open)
-        new_scene_window(ctx, screen);
+        new_scene_window(ctx);
 }
 
 } // namespace zevo::ui2_widgets::gallery
