@@ -54,14 +54,12 @@ Response combo_box(Ui& ui, Id id, std::string_view selected_text, const ComboSet
         // Placed by the list's height in the last frame; below at first.
         const Id height_id = list.with("height");
         const std::optional<float> last_height = memory.get<float>(height_id);
-        const Rect& screen = ctx.layers().screen;
-        above = last_height && rect.max.y + *last_height > screen.max.y &&
-                rect.min.y - *last_height >= screen.min.y;
-        const Vec2 at = above ? Vec2{rect.min.x, rect.min.y - *last_height} : rect.left_bottom();
+        const popup_detail::Hang hang = popup_detail::Hang::below(rect);
+        above = last_height && popup_detail::hang_side(hang, *last_height, ctx.layers().screen).above;
         const float inner = std::max(0.0f, width - 2 * s.menu_margin);
         const Id rows_width_id = list.with("rows-width");
         const float rows_width = memory.get<float>(rows_width_id).value_or(0.0f);
-        const Rect covered = popup_detail::show(ctx, list, at, inner, 0, [&](Ui& in) {
+        const Rect covered = popup_detail::show(ctx, list, {hang}, inner, 0, [&](Ui& in) {
             // The list's own room, so that how much screen lies below it
             // never decides its height (that decides where it opens).
             const Rect room = Rect::from_min_size(in.cursor(), {std::max(inner, rows_width), s.combo_height});

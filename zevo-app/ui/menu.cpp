@@ -80,7 +80,7 @@ bool context_menu(const Response& response, const std::function<void(Ui&)>& body
     if (!popup_detail::stays_open(ctx, id, std::nullopt))
         return false;
     const Vec2 at = ctx.popup_slot().at.value_or(response.rect.center());
-    const Rect covered = popup_detail::show(ctx, id, at, 0, 0, body);
+    const Rect covered = popup_detail::show(ctx, id, {popup_detail::Hang::at(at)}, 0, 0, body);
     PopupSlot& s = ctx.popup_slot();
     if (s.open == id) {
         s.rect = covered;
@@ -159,9 +159,10 @@ Response submenu_row(Ui& ui, std::string_view text, float min_width, const std::
 
     if (open) {
         // Its first row level with this one, its frame against the menu's.
-        const Style& st = ui.style();
-        const Vec2 at{r.rect.max.x + st.menu_margin, r.rect.min.y - st.menu_margin};
-        const Rect covered = popup_detail::show(ctx, submenu, at, min_width, depth + 1, body);
+        popup_detail::PopupPlace place;
+        place.beside = r.rect;
+        place.beside_gap = ui.style().menu_margin;
+        const Rect covered = popup_detail::show(ctx, submenu, place, min_width, depth + 1, body);
         if (s.chain.size() > depth && s.chain[depth].id == submenu) {
             s.chain[depth].rect = covered;
             s.chain[depth].drawn_frame = ctx.frame_nr();

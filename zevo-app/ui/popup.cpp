@@ -3,6 +3,7 @@
 #include "zevo-app/ui/area.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/escape.hpp"
+#include "zevo-app/ui/layers.hpp"
 #include "zevo-app/ui/popup_detail.hpp"
 #include "zevo-app/ui/ui.hpp"
 
@@ -85,28 +86,74 @@ bool stays_open(Ctx& ctx, Id id, const std::optional<Rect>& keep) {
     return true;
 }
 
-Rect show(Ctx& ctx, Id id, Vec2 pos, float min_width, std::size_t depth,
+HangSide hang_side(const Hang& hang, float height, const Rect& screen) {
+    const float below = screen.max.y - (hang.anchor.max.y + hang.gap);
+    const float above = hang.anchor.min.y - hang.gap - screen.min.y;
+    if (height <= below)
+        return {};
+    if (height <= above)
+        return {true, std::nullopt};
+    if (above > below)
+        return {true, std::max(above, 0.0f)};
+    return {false, std::max(below, 0.0f)};
+}
+
+Vec2 hang_corner(const Hang& hang, const HangSide& side, Vec2 size) {
+    if (side.above)
+        return {hang.left, hang.anchor.min.y - hang.gap - size.y};
+    return {hang.left, hang.anchor.max.y + hang.gap};
+}
+
+Rect show(Ctx& ctx, Id id, const PopupPlace& place, float min_width, std::size_t depth,
           const std::function<void(Ui&)>& body) {
     Memory& memory = ctx.memory();
     const Id width_id = id.with("content-width");
     const std::optional<float> last_width = memory.get<float>(width_id);
     const float span = std::max(min_width, last_width.value_or(0.0f));
+    // The whole height it wanted in the last frame decides its side.
+    const Id height_id = id.with("natural-height");
+    const std::optional<float> last_height = memory.get<float>(height_id);
+    const Rect screen = ctx.layers().screen;
+    HangSide side;
+    if (place.hang && last_height)
+        side = hang_side(*place.hang, *last_height, screen);
+    const layers::PlaceFor corner = [&](Vec2 size) {
+        if (place.hang)
+            return hang_corner(*place.hang, side, size);
+        Vec2 at{place.beside.max.x + place.beside_gap, place.beside.min.y - place.beside_gap};
+        if (at.x + size.x > screen.max.x)
+            at.x = place.beside.min.x - place.beside_gap - size.x;
+        return at;
+    };
+
     float width = 0;
+    float height = 0;
     PopupSlot& s = ctx.popup_slot();
     AreaSetup setup;
     setup.id = id;
     setup.order = Order::Popup;
-    setup.place = AreaPlace::fixed(pos);
     // The contents get the span as their room: what fills its room (a
     // separator) then spans the menu instead of the screen, and only what
     // has a width of its own (a row's text) can widen the menu.
     FrameStyle frame = popup_frame(ctx.style());
     frame.max_content_width = std::max(span, 1.0f);
-    const Rect covered = area(ctx, setup, [&](Ui& ui) {
+    const float margins = frame.margin_top + frame.margin_bottom;
+    const bool scrolls = side.max_height && last_height && *last_height > *side.max_height;
+    const Rect covered = layers::show(ctx, setup, {}, corner, [&](Ui& ui) {
         ui.frame(frame, [&](Ui& content) {
             {
                 const LevelScope level(s, {id, depth, span});
-                body(content);
+                if (scrolls) {
+                    // Taller than the room on its side: it scrolls, its rows
+                    // keeping the ids they have unscrolled.
+                    ScrollOptions options;
+                    options.max_height = std::max(0.0f, *side.max_height - margins);
+                    const ScrollOutput out = content.scroll_area(content.id(), options, body);
+                    height = out.content_size.y + margins;
+                } else {
+                    body(content);
+                    height = content.min_rect().height() + margins;
+                }
             }
             // At least the minimum wide, whatever the body drew.
             const Rect drawn = content.min_rect();
@@ -114,10 +161,11 @@ Rect show(Ctx& ctx, Id id, Vec2 pos, float min_width, std::size_t depth,
             width = content.min_rect().width();
         });
     });
-    // Rows span the widest content of the last frame; one more frame
-    // settles a change.
-    if (last_width != width) {
+    // Rows span the widest content of the last frame, and the side follows
+    // its height; one more frame settles a change.
+    if (last_width != width || last_height != height) {
         memory.insert(width_id, width);
+        memory.insert(height_id, height);
         ctx.request_repaint();
     }
     return covered;
@@ -177,7 +225,8 @@ bool popup_at(Ui& ui, Id id, const Response& anchor, Vec2 pos, float min_width,
         toggle_popup(ctx, id);
     if (!popup_detail::stays_open(ctx, id, anchor.rect))
         return false;
-    const Rect covered = popup_detail::show(ctx, id, pos, min_width, 0, body);
+    const popup_detail::Hang hang{anchor.rect, pos.x, pos.y - anchor.rect.max.y};
+    const Rect covered = popup_detail::show(ctx, id, {hang}, min_width, 0, body);
     PopupSlot& s = ctx.popup_slot();
     if (s.open == id) {
         s.rect = covered;

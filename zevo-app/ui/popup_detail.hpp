@@ -28,10 +28,43 @@ PopupSlot& slot(Ctx& ctx);
 // take the next Escape.
 bool stays_open(Ctx& ctx, Id id, const std::optional<Rect>& keep);
 
-// Draws a popup surface `id` with its top-left corner at `pos`, as the menu
-// at `depth`; its contents are at least `min_width` wide and rows span the
-// widest content of the last frame. The rectangle it covered.
-Rect show(Ctx& ctx, Id id, Vec2 pos, float min_width, std::size_t depth,
+// How every popup hangs from what opened it: below `anchor`, `gap` under
+// it, its left edge at `left`; above it, as far off, only where it does not
+// fit below but does above; where it fits on neither side, on the side
+// with more room, no taller than that room (its contents then scroll).
+// Moved left where needed, it stays inside the screen.
+struct Hang {
+    Rect anchor = Rect::nothing();
+    float left = 0;
+    float gap = 0;
+    static Hang below(const Rect& anchor) { return {anchor, anchor.min.x, 0}; }
+    // A point: a context menu at the pointer.
+    static Hang at(Vec2 point) { return {Rect{point, point}, point.x, 0}; }
+};
+
+// The side a popup of `height` takes under that rule, and the most height
+// it gets there (none: all of it).
+struct HangSide {
+    bool above = false;
+    std::optional<float> max_height;
+};
+HangSide hang_side(const Hang& hang, float height, const Rect& screen);
+// The top-left corner of a popup of `size` on that side.
+Vec2 hang_corner(const Hang& hang, const HangSide& side, Vec2 size);
+
+// Where a popup is placed, from its size: hanging from an anchor, or (a
+// submenu) beside the row it opens from.
+struct PopupPlace {
+    std::optional<Hang> hang;
+    // A submenu: right of `beside`, or left of it where it does not fit.
+    Rect beside = Rect::nothing();
+    float beside_gap = 0;
+};
+
+// Draws a popup surface `id` placed by `place`, as the menu at `depth`;
+// its contents are at least `min_width` wide and rows span the widest
+// content of the last frame. The rectangle it covered.
+Rect show(Ctx& ctx, Id id, const PopupPlace& place, float min_width, std::size_t depth,
           const std::function<void(Ui&)>& body);
 
 } // namespace popup_detail

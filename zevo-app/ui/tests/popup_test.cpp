@@ -3,6 +3,7 @@
 // the Escape that closes it.
 #include "zevo-app/ui/popup.hpp"
 
+#include "zevo-app/ui/area.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/text_field.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zevo::ui {
@@ -88,6 +90,56 @@ TEST(Popup, HangsBelowItsOpenerAtLeastItsMinimumWide) {
     const float margin = p.h.ctx().style().menu_margin;
     EXPECT_EQ(inside->rect.min.x, opener->rect.min.x + margin) << "left edges aligned";
     EXPECT_EQ(inside->rect.min.y, opener->rect.max.y + margin) << "directly below";
+}
+
+// One rule for every popup: below its opener; above it only where it does
+// not fit below but does above; where it fits on neither side, on the
+// roomier one, scrolling; always inside the window, never over its opener.
+TEST(Popup, HangsBelowFlipsAboveOnlyWithoutRoomAndStaysInsideTheWindow) {
+    struct Case {
+        const char* name;
+        Vec2 opener;
+        int rows;
+        bool above;
+    };
+    const Case cases[] = {
+        {"room below", {40, 40}, 5, false},
+        {"no room below", {40, 500}, 5, true},
+        {"at the right edge", {740, 40}, 5, false},
+        {"too tall for either side, more room below", {40, 200}, 40, false},
+        {"too tall for either side, more room above", {40, 400}, 40, true},
+    };
+    for (const Case& c : cases) {
+        Harness h({800, 600});
+        const Id popup = Id::root("placed");
+        Rect opener;
+        h.frame([&](Ui& ui) {
+            const Response r =
+                ui.interact(Rect::from_min_size(c.opener, {50, 24}), Id::root("opener"), Sense::click_only());
+            opener = r.rect;
+            popup_below(ui, popup, r, 160, [&](Ui& list) {
+                for (int i = 0; i < c.rows; ++i)
+                    button(list, "Row " + std::to_string(i));
+            });
+        });
+        h.click_at(opener.center());
+        h.frame();
+        h.frame();
+        std::optional<Rect> shown;
+        for (const AreaInfo& a : areas(h.ctx()))
+            if (a.id == popup)
+                shown = a.rect;
+        ASSERT_TRUE(shown) << c.name;
+        const Rect window = Rect::from_min_size({0, 0}, h.size());
+        EXPECT_EQ(shown->intersect(window), *shown) << c.name << ": inside the window";
+        EXPECT_FALSE(shown->intersects(opener)) << c.name << ": clear of its opener";
+        if (c.above)
+            EXPECT_EQ(shown->max.y, opener.min.y) << c.name;
+        else
+            EXPECT_EQ(shown->min.y, opener.max.y) << c.name;
+        if (c.opener.x < 400)
+            EXPECT_EQ(shown->min.x, opener.min.x) << c.name << ": left edges aligned";
+    }
 }
 
 TEST(Popup, ClosesOnAPressOutsideEscapeASecondPopupOrAnUndrawnOpener) {

@@ -3,7 +3,8 @@
 // window (the title bar, the strip and the rail take nothing under it);
 // menu rows and the inspector's buttons take their clicks with the notice
 // and the canvas toolbar showing; the toast keeps clear of the first-use tip
-// and stands under every window.
+// and stands under every window; popups hang below what opened them and
+// stay inside the window, at the smallest and a large window size.
 #include "zevo-app/window/overlays.hpp"
 
 #include "zevo-app/app/app.hpp"
@@ -287,6 +288,69 @@ TEST_F(Stacking, TheToastKeepsClearOfTheTipAndStaysUnderWindows) {
     ASSERT_TRUE(toast_at);
     ASSERT_TRUE(backdrop_at);
     EXPECT_LT(*toast_at, *backdrop_at) << "under the settings' backdrop";
+}
+
+// The language popup and the colour popup hang below their buttons where
+// they fit there, above them where they fit only there, and inside the
+// window, at the smallest window and a large one.
+TEST_F(Stacking, PopupsHangFromTheirButtonsInsideTheWindow) {
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        const char* opener;
+    };
+    const Case cases[] = {
+        {"language",
+         [this] {
+             app->panels().settings_open = true;
+             app->panels().settings_page = SettingsPage::Help;
+         },
+         "English"},
+        {"colour",
+         [this] {
+             app->editing().selected = CanvasItem{CanvasKind::Note, note_id};
+         },
+         "More colours…"},
+    };
+    for (const Vec2 size : {Vec2{1010, 656}, Vec2{1920, 1080}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(static_cast<int>(size.x)));
+            begin(size);
+            c.show();
+            settle();
+            // The colour rows are among the note's more options; in a small
+            // window the inspector scrolls them into view.
+            if (widget(c.opener) == nullptr)
+                if (const ui::TreeNode* more = widget("More options"))
+                    click_at(more->rect.center());
+            settle();
+            const std::optional<Rect> inspector = area(ui::Id::root("inspector").with("note"));
+            for (int i = 0; i < 20 && widget(c.opener) == nullptr && inspector; ++i) {
+                h->move_to(inspector->center());
+                h->scroll({0, i < 10 ? -1.0f : 1.0f});
+                pass();
+            }
+            settle();
+            const ui::TreeNode* opener = widget(c.opener);
+            ASSERT_NE(opener, nullptr);
+            const Rect anchor = opener->rect;
+            click_at(anchor.center());
+            settle();
+            const std::optional<Rect> shown = popup();
+            ASSERT_TRUE(shown) << "it opened";
+            const Rect window = Rect::from_min_size({0, 0}, size);
+            EXPECT_EQ(shown->intersect(window), *shown) << "inside the window";
+            EXPECT_FALSE(shown->intersects(anchor)) << "clear of its button";
+            if (window.max.y - anchor.max.y >= shown->height())
+                EXPECT_GE(shown->min.y, anchor.max.y) << "below, where it fits";
+            else
+                EXPECT_LE(shown->max.y, anchor.min.y) << "above, where it only fits there";
+            EXPECT_NEAR(shown->min.x, std::min(anchor.min.x, window.max.x - shown->width()), 1.0f)
+                << "its left edge on the button's, unless that would leave the window";
+            app->on_exit();
+            app.reset();
+        }
+    }
 }
 
 } // namespace stacking_tests
