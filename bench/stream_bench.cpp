@@ -12,6 +12,7 @@
 #include "testing/stalled_peer.hpp"
 #include "zevo-app/compositor/render_loop.hpp"
 #include "zevo-app/media/encode.hpp"
+#include "zevo-app/shell/threads.hpp"
 #include "zevo-app/stream/session.hpp"
 
 #include <algorithm>
@@ -208,7 +209,8 @@ void BM_StreamBesideTheCompositor(benchmark::State& state) {
         return;
     }
     auto stream_shared = session->shared();
-    auto slot = std::make_shared<StreamSlot>();
+    threads::Reaper reaper;
+    auto slot = std::make_shared<StreamSlot>(reaper);
     slot->put(std::move(*session));
     shared->stream = slot;
     std::jthread render([&] { publisher::render_loop(context, options); });

@@ -120,7 +120,7 @@ std::unique_ptr<App> App::make(AppParts parts) {
     PublisherParts publisher_parts = PublisherParts::real();
     if (s.parts.start_web_page)
         publisher_parts.workers.web = s.parts.start_web_page;
-    s.stream = app_stream::plug_new_slot(publisher_parts);
+    s.stream = app_stream::plug_new_slot(publisher_parts, s.reaper);
     s.publisher = Publisher::start(s.camera->frame(), s.shared_frame, s.config.active_profile_ref(),
                                    s.config.sources, s.config.lower_thirds, RenderSettings::from(s.config),
                                    weather, std::move(publisher_parts));

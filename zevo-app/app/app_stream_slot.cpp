@@ -5,8 +5,8 @@
 
 namespace zevo::app_stream {
 
-std::shared_ptr<StreamSlot> plug_new_slot(PublisherParts& parts) {
-    auto slot = std::make_shared<StreamSlot>();
+std::shared_ptr<StreamSlot> plug_new_slot(PublisherParts& parts, threads::Reaper& reaper) {
+    auto slot = std::make_shared<StreamSlot>(reaper);
     parts.stream = slot;
     return slot;
 }
@@ -16,8 +16,7 @@ bool active(const StreamSlot& slot) {
 }
 
 void stop(StreamSlot& slot) {
-    auto session = slot.take();
-    session.reset(); // stops the stream
+    (void)slot.end();
 }
 
 } // namespace zevo::app_stream

@@ -90,11 +90,11 @@ void toggle_streaming(App& app) {
 }
 
 void stop_streaming(App& app) {
-    std::optional<StreamSession> session = slot(app).take();
-    if (!session)
+    // The encoder and the senders end in the background: a sender may be
+    // stuck where a stop cannot reach it, and the interface must not wait.
+    if (!slot(app).end())
         return;
     log::write("stream", "stopped");
-    session.reset(); // ends the encoder and the senders
     app.toast(std::string(i18n::tr("Streaming stopped.")));
 }
 

@@ -99,6 +99,14 @@ Result<StreamSession> start(const std::vector<StreamTarget>& targets, StreamQual
     return StreamSession(std::move(frames_tx), std::move(threads), std::move(shared));
 }
 
+void join_in_background(StreamSession session, threads::Reaper& reaper) {
+    // Every thread is asked first, so that they all wind down together.
+    session.stop();
+    for (std::jthread& thread : session.threads_)
+        (void)reaper.take("stream", std::move(thread));
+    session.threads_.clear();
+}
+
 } // namespace stream
 
 StreamSession::StreamSession(ChannelSender<StreamFrame> frames, std::vector<std::jthread> threads,
@@ -197,9 +205,21 @@ void StreamSession::stop() {
 
 void StreamSlot::put(std::optional<StreamSession> session) {
     std::optional<StreamSession> old;
-    std::lock_guard lock(mutex_);
-    old = std::move(session_);
-    session_ = std::move(session);
+    {
+        std::lock_guard lock(mutex_);
+        old = std::move(session_);
+        session_ = std::move(session);
+    }
+    if (old)
+        stream::join_in_background(std::move(*old), reaper_);
+}
+
+bool StreamSlot::end() {
+    std::optional<StreamSession> session = take();
+    if (!session)
+        return false;
+    stream::join_in_background(std::move(*session), reaper_);
+    return true;
 }
 
 std::optional<StreamSession> StreamSlot::take() {

@@ -27,6 +27,10 @@
 
 namespace zevo {
 
+namespace threads {
+class Reaper;
+}
+
 struct StreamTarget {
     std::string name;
     std::string url;
@@ -109,9 +113,19 @@ struct StreamFrame {
     std::chrono::steady_clock::time_point at;
 };
 
+class StreamSession;
+
+namespace stream {
+// Asks the session's threads to end and hands them to `reaper`, which joins
+// them on threads of its own: the caller never waits, not even for a sender
+// stuck where a stop cannot reach it (a name lookup).
+void join_in_background(StreamSession session, threads::Reaper& reaper);
+} // namespace stream
+
 // Owns the session's threads. Destroying it stops them and waits for them,
 // which takes at most the step each one is in: a blocked exchange with a
-// server is cut short, and pauses end at once.
+// server is cut short, and pauses end at once. A name lookup is not cut
+// short, so the UI thread ends sessions through stream::join_in_background.
 class StreamSession {
 public:
     StreamSession(ChannelSender<StreamFrame> frames, std::vector<std::jthread> threads,
@@ -137,6 +151,8 @@ public:
     const std::shared_ptr<StreamShared>& shared() const { return shared_; }
 
 private:
+    friend void stream::join_in_background(StreamSession session, threads::Reaper& reaper);
+
     std::optional<ChannelSender<StreamFrame>> frames_;
     // The copies push_frame made, written again once the encoder let them go.
     std::vector<std::shared_ptr<std::vector<std::uint8_t>>> copies_;
@@ -146,10 +162,16 @@ private:
 
 // The application's stream slot, the compositor's stream output: the UI
 // thread puts the session in and takes it out, the render thread hands
-// frames to whatever session is there.
+// frames to whatever session is there. A session the slot ends is joined by
+// `reaper`, which must outlive every call of put() and end().
 class StreamSlot final : public StreamOutput {
 public:
+    explicit StreamSlot(threads::Reaper& reaper) : reaper_(reaper) {}
+    // A session already in the slot is ended in the background.
     void put(std::optional<StreamSession> session);
+    // Takes the session out and ends it in the background; false when there
+    // was none.
+    bool end();
     std::optional<StreamSession> take();
     bool active() const override;
     void push_frame(std::span<const std::uint8_t> frame) override;
@@ -161,6 +183,7 @@ public:
     }
 
 private:
+    threads::Reaper& reaper_;
     mutable std::mutex mutex_;
     std::optional<StreamSession> session_;
 };

@@ -4,9 +4,11 @@
 #include "zevo-app/live/stream_window.hpp"
 
 #include "testing/rtmp_server.hpp"
+#include "testing/stalled_peer.hpp"
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/app/tests/app_fixture.hpp"
 #include "zevo-app/live/stream_ui.hpp"
+#include "zevo-app/stream/session.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui5/buttons.hpp"
 #include "zevo-core/config/app_config.hpp"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -454,6 +457,83 @@ TEST_F(StreamWindow, StreamingHidesTheSettingsAndOffersADangerStop) {
     EXPECT_TRUE(shows("Go live to your audience"));
     for (const char* key : {"alpha-key", "beta-key"})
         EXPECT_EQ(new_log().find(key), std::string::npos) << key;
+}
+
+// A sender stuck where a stop cannot reach it (a name lookup that hangs):
+// Stop ends the stream at once and the window goes on drawing while the
+// thread still runs; once it ends, it is joined in the background and the
+// exit waits for nothing.
+TEST_F(StreamWindow, StopDoesNotWaitForASenderThatCannotBeStopped) {
+    start();
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    std::vector<std::jthread> threads;
+    threads.emplace_back([released, ended](std::stop_token) {
+        // Bounded only so that a stop that waits fails instead of hanging.
+        released.wait_for(20s);
+        ended->store(true);
+    });
+    auto on_air = std::make_shared<StreamShared>();
+    on_air->started = std::chrono::steady_clock::now();
+    app->stream_slot().put(
+        StreamSession(ChannelSender<StreamFrame>{}, std::move(threads), std::move(on_air)));
+    open();
+    ASSERT_TRUE(shows("Stop streaming")) << labels();
+
+    click("Stop streaming");
+    EXPECT_FALSE(is_streaming(*app));
+    EXPECT_EQ(app->toast_text(), "Streaming stopped.");
+    for (int i = 0; i < 5; ++i) {
+        app->update(UpdateInputs{});
+        frame();
+    }
+    EXPECT_FALSE(ended->load()) << "the pass waited for the stuck sender";
+    EXPECT_TRUE(shows("Go live to your audience"));
+
+    release.set_value();
+    app->on_exit();
+    app.reset();
+    EXPECT_TRUE(ended->load());
+    EXPECT_EQ(new_log().find("gave up on thread stream"), std::string::npos) << new_log();
+}
+
+// A destination that takes the connection and never reads: the passes that
+// stop the stream, and the passes after it, keep the rate of the passes
+// before.
+TEST_F(StreamWindow, StoppingAStreamToAPeerThatNeverReadsKeepsThePassRate) {
+    zevo::testing::StalledPeer peer;
+    ASSERT_TRUE(peer.listening());
+    config.streaming.destinations = {sealed(StreamKind::Custom, true, peer.url(), "stalled-key")};
+    start();
+    open();
+    click("Start streaming");
+    ASSERT_TRUE(is_streaming(*app)) << app->stream_error().value_or("");
+    ASSERT_TRUE(peer.accept_within(10s));
+    // The sender now waits for an answer that never comes.
+    const auto timed_pass = [&](auto&& body) {
+        const auto from = std::chrono::steady_clock::now();
+        body();
+        app->update(UpdateInputs{});
+        frame();
+        return std::chrono::steady_clock::now() - from;
+    };
+    std::chrono::steady_clock::duration slowest{};
+    for (int i = 0; i < 5; ++i)
+        slowest = std::max(slowest, timed_pass([] {}));
+    // Generous for a sanitized build on a crowded machine; a stop that
+    // joined the sender would take its whole wait for the answer.
+    const auto bound = std::max<std::chrono::steady_clock::duration>(4 * slowest, 1s);
+    // The click is three frames: move, press, and the release that stops.
+    const auto click_took = timed_pass([&] { EXPECT_TRUE(h.click("Stop streaming")) << labels(); });
+    EXPECT_LT(click_took, 4 * bound);
+    EXPECT_FALSE(is_streaming(*app));
+    EXPECT_EQ(app->toast_text(), "Streaming stopped.");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_LT(timed_pass([] {}), bound);
+    app->on_exit();
+    app.reset();
+    EXPECT_EQ(new_log().find("gave up on thread stream"), std::string::npos) << new_log();
 }
 
 } // namespace stream_window_tests

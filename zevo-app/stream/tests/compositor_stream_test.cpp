@@ -4,6 +4,7 @@
 #include "testing/media_probe.hpp"
 #include "testing/rtmp_server.hpp"
 #include "zevo-app/compositor/tests/publisher_test_util.hpp"
+#include "zevo-app/shell/threads.hpp"
 #include "zevo-app/stream/session.hpp"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ TEST_F(CompositorStream, TheFlvCarriesEveryComposedPictureAtTheRenderRate) {
         stream::start({{"Custom RTMP", server.url(), "beside"}}, StreamQuality::Hd1080, false, false);
     ASSERT_TRUE(session.has_value()) << session.error();
     const auto stream_shared = session->shared();
-    auto slot = std::make_shared<StreamSlot>();
+    threads::Reaper reaper;
+    auto slot = std::make_shared<StreamSlot>(reaper);
     slot->put(std::move(*session));
     shared->stream = slot;
 

@@ -15,8 +15,6 @@
 #include <mutex>
 #include <thread>
 
-#include <unistd.h>
-
 namespace zevo {
 namespace {
 
@@ -138,10 +136,8 @@ TEST_F(NginxStream, TwoDestinationsRecordH264MainAndAacAndASecondPublisherIsRefu
     EXPECT_EQ(log.find("gamma-secret"), std::string::npos) << log;
 }
 
-using zevo::testing::StalledPeer;
-
 TEST_F(NginxStream, AStalledDestinationNeitherSlowsTheOtherNorStaysConnecting) {
-    StalledPeer stalled;
+    testing::StalledPeer stalled;
     ASSERT_TRUE(stalled.listening());
     auto session =
         stream::start({{"YouTube", server.url(), "working"}, {"Custom RTMP", stalled.url(), "stuck"}},
