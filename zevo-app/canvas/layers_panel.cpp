@@ -274,14 +274,19 @@ void footer(ui::Ui& ui, const std::vector<Group>& groups, std::span<const Canvas
         const GroupChoice choice = group_choice(selection, groups);
         if (choice.action == GroupAction::None)
             return;
-        inside.with_layout(ui::Layout::left_to_right(ui::Align::Center), [&](ui::Ui& row) {
-            ui::label(row, fmt::format("{} {}", selection.size(), i18n::tr("selected")));
-            if (choice.action == GroupAction::Ungroup) {
-                if (ui::button(row, i18n::tr("Ungroup")).clicked)
-                    results.ungroup = choice.group_id;
-            } else if (ui::button(row, i18n::tr("Group")).clicked) {
-                results.make_group = true;
-            }
+        // One line high: centred in the whole room left, the row would sit
+        // halfway down whatever the card may grow to (a scroll area's room is
+        // unbounded) and take the card's height with it.
+        inside.horizontal([&](ui::Ui& line) {
+            line.with_layout(ui::Layout::left_to_right(ui::Align::Center), [&](ui::Ui& row) {
+                ui::label(row, fmt::format("{} {}", selection.size(), i18n::tr("selected")));
+                if (choice.action == GroupAction::Ungroup) {
+                    if (ui::button(row, i18n::tr("Ungroup")).clicked)
+                        results.ungroup = choice.group_id;
+                } else if (ui::button(row, i18n::tr("Group")).clicked) {
+                    results.make_group = true;
+                }
+            });
         });
     });
 }

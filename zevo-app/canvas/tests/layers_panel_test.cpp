@@ -113,13 +113,20 @@ protected:
     }
 
     // The panel in a card, as the settings window hosts it, or in a bare
-    // column of the same place.
+    // column of the same place, or in a card in a scroll area of that
+    // place, as the settings window's body scrolls.
     void frame() {
         h.frame([this](ui::Ui& ui) {
             ui.child_at(card_place, ui::Layout::top_down(), [&](ui::Ui& column) {
                 if (bare) {
                     column.style_mut().item_spacing_y = 0;
                     body(column);
+                } else if (scrolled) {
+                    ui::ScrollOptions scroll;
+                    scroll.max_height = card_place.height();
+                    scroll.auto_shrink = false;
+                    scroll_output = column.scroll_area(ui::Id::root("layers-test-body"), scroll,
+                                                       [&](ui::Ui& area) { ui2_widgets::card(area, body); });
                 } else {
                     ui2_widgets::card(column, body);
                 }
@@ -165,6 +172,8 @@ protected:
     std::unique_ptr<App> app;
     std::function<void(ui::Ui&)> body = [this](ui::Ui& ui) { show(*app, ui); };
     bool bare = false;
+    bool scrolled = false;
+    ui::ScrollOutput scroll_output;
     App::Clock::time_point clock = App::Clock::now();
 };
 
@@ -330,6 +339,50 @@ TEST_F(LayersPanelTest, GroupThenUngroupASelectionAndSelectAGroupByItsButton) {
     app->undo();
     EXPECT_TRUE(scene().groups.empty());
     EXPECT_EQ(undo_steps(), 0);
+}
+
+// The selection's line follows the footer's last line, label and button on
+// one line, also in a scroll area, where the room below is unbounded: for a
+// group chosen by its button (Ungroup) and for two loose layers (Group).
+TEST_F(LayersPanelTest, TheSelectionLineFollowsTheGroupsLineInsideAScrollArea) {
+    config.profiles[0].groups = {{1, "Group 1", {LayerMember{1}, LayerMember{3}}}};
+    scrolled = true;
+    start();
+    struct Case {
+        const char* what;
+        std::function<void()> select;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"a group chosen by its button", [&] { click("Group 1"); }, "Ungroup"},
+        {"two loose layers",
+         [&] {
+             app->editing().multi_selection = {layer_item(1), layer_item(2)};
+             frame();
+         },
+         "Group"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->editing().multi_selection.clear();
+        app->editing().selected = {};
+        frame();
+        const float bare_height = scroll_output.content_size.y;
+        const auto groups = widgets("Group 1");
+        ASSERT_EQ(groups.size(), 1u);
+        const float groups_bottom = groups[0]->rect.max.y;
+
+        c.select();
+        frame();
+        const ui::TreeNode* label = h.find("2 selected", WidgetRole::Text);
+        ASSERT_NE(label, nullptr);
+        const auto button = widgets(c.button);
+        ASSERT_EQ(button.size(), 1u);
+        EXPECT_NEAR(label->rect.center().y, button[0]->rect.center().y, 1) << "one line";
+        EXPECT_GE(button[0]->rect.min.y, groups_bottom);
+        EXPECT_LT(button[0]->rect.min.y - groups_bottom, 12) << "right under the groups";
+        EXPECT_LT(scroll_output.content_size.y - bare_height, 50) << "the card grew by one line";
+    }
 }
 
 TEST_F(LayersPanelTest, ANewGroupsNameCountsGroupsNotIds) {
