@@ -261,8 +261,9 @@ void paste(App& app) {
     }
     if (pasted.empty())
         return;
-    // The count says what arrived: a refused entry is not pasted.
-    const std::size_t count = pasted.size();
+    // The count is the clipboard's, refused entries included; the pasted
+    // items show as the selection.
+    const std::size_t count = entries.size();
     select_items(editing, std::move(pasted));
     app.publish_scene();
     if (count == 1)

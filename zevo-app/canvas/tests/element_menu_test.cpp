@@ -216,7 +216,7 @@ TEST_F(ElementCommandsTest, CopyToSceneSavesTheOtherSceneAndKeepsTheActiveOneAnd
     EXPECT_EQ(app->status(), "");
 }
 
-TEST_F(ElementCommandsTest, CopyAndPasteCountWhatTheyGaveAndWhatArrived) {
+TEST_F(ElementCommandsTest, PasteCountsTheClipboardAndCopyToSceneWhatArrived) {
     // The target scene's split screen is full, so a box without a source
     // is refused there.
     SplitScreen full;
@@ -234,7 +234,16 @@ TEST_F(ElementCommandsTest, CopyAndPasteCountWhatTheyGaveAndWhatArrived) {
     select_items(editing, {{CanvasKind::Box, 0}, {CanvasKind::Layer, 1}});
     copy_selected(*app);
     paste(*app);
-    EXPECT_EQ(app->status(), "Pasted.") << "the refused box is not counted";
+    EXPECT_EQ(app->status(), "2 elements pasted.") << "the refused box is counted";
+    EXPECT_TRUE(editing.selected.same({CanvasKind::Layer, 2})) << "only the layer arrived";
+    EXPECT_TRUE(editing.multi_selection.empty());
+    // Nothing arrives: the refusal stays.
+    select_items(editing, {{CanvasKind::Box, 0}});
+    copy_selected(*app);
+    const std::size_t layers_before = app->config().profiles[0].layers.size();
+    paste(*app);
+    EXPECT_EQ(app->status(), "That scene's boxes are full, and an empty box has nothing to carry over.");
+    EXPECT_EQ(app->config().profiles[0].layers.size(), layers_before);
     EXPECT_EQ(app->config().profiles[0].layers.size(), 2u);
 
     app->config_mut().profiles[1].dual = full;
