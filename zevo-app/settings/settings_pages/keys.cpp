@@ -9,8 +9,6 @@
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/config/hotkey_bindings.hpp"
 
-#include <algorithm>
-
 namespace zevo::settings_pages {
 
 namespace {
@@ -79,13 +77,9 @@ const std::vector<WindowKeyRow>& window_key_rows() {
 }
 
 std::optional<std::string> scene_row_detail(const AppConfig& config, std::size_t index) {
+    // Shown while the positional keys are on, also when another key has
+    // taken the digit and the binding list leaves this scene's out.
     if (!config.hotkeys.positional_profiles || index >= positional_scenes)
-        return std::nullopt;
-    // The bindings leave out a positional key whose chord an earlier key
-    // already is; then the digit fires that key, and the detail would lie.
-    const std::uint32_t id = config::kPositionalHotkeyBase + static_cast<std::uint32_t>(index);
-    const std::vector<HotkeyBinding> bindings = config.hotkey_bindings();
-    if (std::ranges::none_of(bindings, [&](const HotkeyBinding& b) { return b.id == id; }))
         return std::nullopt;
     return i18n::tr_fill("Also Ctrl+Alt+{}", std::to_string(index + 1));
 }

@@ -66,7 +66,7 @@ TEST(ShortcutRows, KeyCapsSplitTheLabelAndWriteOtherKeysAsVirtualKeyCodes) {
     EXPECT_EQ(ui2_widgets::key_names(ctrl_alt(0x46)), (std::vector<std::string>{"Ctrl", "Alt", "F"}));
 }
 
-TEST(ShortcutRows, AlsoCtrlAltShowsOnTheFirstNineScenesWhilePositionalKeysAreOnAndFree) {
+TEST(ShortcutRows, AlsoCtrlAltShowsOnTheFirstNineScenesWhilePositionalKeysAreOn) {
     AppConfig config = scenes(11);
     std::vector<std::string> expected;
     for (int i = 1; i <= 9; ++i)
@@ -77,23 +77,23 @@ TEST(ShortcutRows, AlsoCtrlAltShowsOnTheFirstNineScenesWhilePositionalKeysAreOnA
     config.hotkeys.positional_profiles = false;
     EXPECT_EQ(details(config), std::vector<std::string>(11, ""));
 
-    // Scene 5's own Ctrl+Alt+3 takes the digit: scene 3's row says nothing,
-    // and the binding list leaves its positional key out, so no clash shows.
+    // Scene 5's own Ctrl+Alt+3 takes the digit: the binding list leaves
+    // scene 3's positional key out, so no clash shows, and its row still
+    // shows the detail.
     config.hotkeys.positional_profiles = true;
     config.profiles[4].hotkey = ctrl_alt('3');
-    expected[2] = "";
     EXPECT_EQ(details(config), expected);
     const std::vector<HotkeyBinding> bindings = config.hotkey_bindings();
-    EXPECT_TRUE(std::ranges::none_of(
-        bindings, [](const HotkeyBinding& b) { return b.id == 102; }));
+    EXPECT_TRUE(std::ranges::none_of(bindings, [](const HotkeyBinding& b) { return b.id == 102; }));
     EXPECT_TRUE(std::ranges::any_of(bindings, [](const HotkeyBinding& b) { return b.id == 103; }));
     EXPECT_TRUE(config.hotkey_conflicts().empty());
     EXPECT_TRUE(conflict_texts(config).empty());
 
     // A live control on Ctrl+Alt+1 takes scene 1's digit the same way.
     config.hotkeys.mute = ctrl_alt('1');
-    expected[0] = "";
     EXPECT_EQ(details(config), expected);
+    EXPECT_TRUE(
+        std::ranges::none_of(config.hotkey_bindings(), [](const HotkeyBinding& b) { return b.id == 100; }));
 }
 
 TEST(ShortcutRows, RemoveIsOfferedOnlyOnASceneWithItsOwnKey) {
