@@ -143,8 +143,8 @@ TEST_F(SourcePickerTest, TheWindowIsTitledByItsTargetAndListsTheLibrary) {
     EXPECT_TRUE(shows(picker_title));
     for (const char* text :
          {"Your sources", "Or something new",
-          "Details — which display, which window, the address — are in the panel under the "
-          "canvas once chosen."})
+          "Details — which display, which window, the address — are in the panel on the right once "
+          "chosen."})
         EXPECT_TRUE(shows(text)) << text;
     const ui::TreeNode* cam = h.find("Cam — Camera", WidgetRole::Selectable);
     const ui::TreeNode* board = h.find("Board — Colour #0a141e", WidgetRole::Selectable);

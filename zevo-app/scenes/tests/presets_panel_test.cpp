@@ -68,9 +68,20 @@ protected:
         h.tap(key, modifiers);
         frames(1);
     }
+    // Clicks into the field unless it has the keys, selects its text and
+    // types over it, as a presenter would.
     void retype(const std::string& text) {
+        if (!field_focused()) {
+            const ui::TreeNode* f = field();
+            ASSERT_NE(f, nullptr) << "no name field";
+            h.click_at(f->rect.center());
+            frames(1);
+        }
         h.tap(Key::A, {.ctrl = true});
-        h.type(text);
+        if (text.empty())
+            h.tap(Key::Backspace);
+        else
+            h.type(text);
         frames(1);
     }
 
@@ -140,16 +151,14 @@ TEST_F(PresetsPanel, SavingNeedsANameAndTheNewPresetIsListedNextFrame) {
     EXPECT_NE(h.find("Saving over a preset of the same name replaces it."), nullptr);
 
     for (const std::string blank : {"", "   "}) {
-        app->panels().preset_name_text = blank;
-        frames(1);
+        retype(blank);
         ASSERT_TRUE(click("Save"));
         EXPECT_EQ(app->status(), "Give the preset a name first.");
         EXPECT_TRUE(app->panels().preset_save_open);
         EXPECT_TRUE(files().empty());
     }
 
-    app->panels().preset_name_text = "  Talk day ";
-    frames(1);
+    retype("  Talk day ");
     ASSERT_TRUE(click("Save"));
     // The plural nouns, also for counts of one.
     EXPECT_EQ(app->status(), "Saved “Talk day” — 1 scenes, 1 sources, 1 name cards.");
@@ -163,8 +172,7 @@ TEST_F(PresetsPanel, SavingNeedsANameAndTheNewPresetIsListedNextFrame) {
     // Saving under a name that makes the same file replaces it, unasked.
     app->config_mut().profiles.push_back(Profile::make("Evening"));
     ASSERT_TRUE(click("Save current setup..."));
-    app->panels().preset_name_text = "Talk-day";
-    frames(1);
+    retype("Talk-day");
     ASSERT_TRUE(click("Save"));
     EXPECT_EQ(files().size(), 1u);
     EXPECT_NE(h.find("just now • 2 scenes"), nullptr);
@@ -175,13 +183,11 @@ TEST_F(PresetsPanel, TheSaveButtonAgainPutsTheDefaultNameBackAndCancelKeepsTheTe
     start();
     frames();
     ASSERT_TRUE(click("Save current setup..."));
-    app->panels().preset_name_text = "Changed";
-    frames(1);
+    retype("Changed");
     ASSERT_TRUE(click("Save current setup..."));
     EXPECT_EQ(field_text(), presets::default_preset_name());
 
-    app->panels().preset_name_text = "Kept";
-    frames(1);
+    retype("Kept");
     ASSERT_TRUE(click("Cancel"));
     EXPECT_FALSE(app->panels().preset_save_open);
     EXPECT_EQ(app->panels().preset_name_text, "Kept");
