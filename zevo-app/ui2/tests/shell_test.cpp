@@ -281,12 +281,19 @@ int stack_index(const ui::Ctx& ctx, ui::Id id) {
     return -1;
 }
 
-// The first call painting a rectangle exactly `rect`, or none.
+// Equal to within the 1/64 of a point an area's size is settled to.
+bool same_rect(const Rect& a, const Rect& b) {
+    const auto near = [](float x, float y) { return std::abs(x - y) <= 1.0f / 64.0f; };
+    return near(a.min.x, b.min.x) && near(a.min.y, b.min.y) && near(a.max.x, b.max.x) &&
+           near(a.max.y, b.max.y);
+}
+
+// The first call painting the rectangle `rect`, or none.
 std::optional<std::size_t> rect_call(const ui::PaintLog& log, const Rect& rect,
                                      std::optional<Color32> fill = {}) {
     for (std::size_t i = 0; i < log.calls().size(); ++i) {
         const PaintCall& c = log.calls()[i];
-        if (c.kind == PaintKind::Rect && c.rect == rect && (!fill || c.fill == *fill))
+        if (c.kind == PaintKind::Rect && same_rect(c.rect, rect) && (!fill || c.fill == *fill))
             return i;
     }
     return std::nullopt;
