@@ -75,18 +75,14 @@ endfunction()
 # with the same code-generation options). Project headers stay out: a
 # change to one would rebuild the whole library. They still took about half
 # of each file's compile, read again for every file of a library that
-# includes the same ones: the files are compiled six to a unit. The
-# interface's libraries (FILE_BY_FILE) keep one file to a compile: their
-# files name their layout constants and helpers alike (button_height,
-# colour, window_id) in unnamed namespaces, which would clash in a unit.
+# includes the same ones: the files are compiled six to a unit. Helpers in
+# unnamed namespaces therefore need names of their own within a folder's
+# library (or the file stays out of the units, zevo_unity_alone).
 function(zevo_library_pch target)
-    cmake_parse_arguments(ARG "FILE_BY_FILE" "" "" ${ARGN})
-    if(NOT ARG_FILE_BY_FILE)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
-        # In a unit a file's unnamed helpers come from an included file,
-        # which the compiler would warn about as if it were a header.
-        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+    # In a unit a file's unnamed helpers come from an included file,
+    # which the compiler would warn about as if it were a header.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     target_precompile_headers(${target} PRIVATE
         <algorithm> <array> <atomic> <charconv> <chrono> <cmath> <condition_variable> <cstdint>
         <cstdlib> <cstring> <expected> <filesystem> <fstream> <functional> <limits> <map> <memory>

@@ -16,7 +16,7 @@ namespace zevo::canvas {
 
 namespace {
 
-const Layer* find_layer(const Profile& scene, std::uint64_t id) {
+const Layer* find_scene_layer(const Profile& scene, std::uint64_t id) {
     for (const Layer& layer : scene.layers)
         if (layer.id == id)
             return &layer;
@@ -162,7 +162,7 @@ std::optional<ClipEntry> snapshot_item(const AppConfig& settings, CanvasItem ite
             return *box;
         return std::nullopt;
     case CanvasKind::Layer:
-        if (const Layer* layer = find_layer(scene, item.index))
+        if (const Layer* layer = find_scene_layer(scene, item.index))
             return *layer;
         return std::nullopt;
     case CanvasKind::Border:

@@ -22,7 +22,7 @@ constexpr float guide_rounding = 4.0f;
 
 // The design aids look the same in both themes. Their colours are given
 // with a straight alpha; the painter takes them premultiplied.
-ui::Color32 with_alpha(ui::Color32 opaque, int alpha) {
+ui::Color32 guide_with_alpha(ui::Color32 opaque, int alpha) {
     return ui::scaled(opaque, static_cast<float>(alpha) / 255.0f);
 }
 constexpr ui::Color32 guide_amber{255, 214, 90, 255};
@@ -105,7 +105,7 @@ LayerRect snap_rect(LayerRect rect, DragHandle handle, const std::vector<float>&
 }
 
 void paint_grid(const ui::Painter& painter, const ui::Rect& picture) {
-    const ui::Stroke line{1.0f, with_alpha(ui::white, 26)};
+    const ui::Stroke line{1.0f, guide_with_alpha(ui::white, 26)};
     const float left = picture.min.x;
     const float top = picture.min.y;
     const float width = picture.width();
@@ -121,8 +121,8 @@ void paint_grid(const ui::Painter& painter, const ui::Rect& picture) {
 }
 
 void paint_split_guides(const ui::Painter& painter, const ui::Rect& picture, SplitArrangement guide) {
-    const ui::Color32 fill = with_alpha(guide_amber, 26);
-    const ui::Stroke outline{1.0f, with_alpha(guide_amber, 90)};
+    const ui::Color32 fill = guide_with_alpha(guide_amber, 26);
+    const ui::Stroke outline{1.0f, guide_with_alpha(guide_amber, 90)};
     for (const LayerRect& box : layout::arrangement_rects(guide)) {
         const ui::Rect zone = ui::Rect::from_min_size(
             {picture.min.x + box.x * picture.width(), picture.min.y + box.y * picture.height()},

@@ -17,7 +17,8 @@ namespace zevo::palette {
 namespace {
 
 // The active scene's index and the layer's position in it.
-std::optional<std::pair<std::size_t, std::size_t>> find_layer(const AppConfig& settings, std::uint64_t id) {
+std::optional<std::pair<std::size_t, std::size_t>> find_layer_at(const AppConfig& settings,
+                                                                 std::uint64_t id) {
     if (settings.profiles.empty())
         return std::nullopt;
     const std::size_t scene = std::min<std::size_t>(static_cast<std::size_t>(settings.active_profile),
@@ -51,7 +52,7 @@ bool layer_entry(App& app, ui::Ui& ui, std::uint64_t layer_id) {
     // The search is lent for the frame and always given back.
     weather::PlaceSearchState places = std::move(app.place_search());
     ui2_widgets::poll_place_search(places);
-    const auto found = find_layer(app.config(), layer_id);
+    const auto found = find_layer_at(app.config(), layer_id);
     if (!found) {
         app.place_search() = std::move(places);
         return false;

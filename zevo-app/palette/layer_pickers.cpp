@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 5> anchor_names{i18n::key("Top Left"), i1
 constexpr std::array<std::string_view, 4> mode_names{i18n::key("Blur"), i18n::key("Image"),
                                                      i18n::key("Video"), i18n::key("Colour")};
 
-ui::ComboSetup combo_of_width(float width, std::string_view name) {
+ui::ComboSetup picker_combo(float width, std::string_view name) {
     ui::ComboSetup setup = ui5::chevron_combo();
     setup.label = std::string(name);
     setup.width = width;
@@ -41,7 +41,7 @@ ui::Response source_layer_pick(ui::Ui& ui, std::span<const SourceChoice> sources
         if (source_id && choice.first == *source_id)
             shown = choice.second;
     return ui::combo_box(ui, ui.id().with("palette-srclayer", salt), shown,
-                         combo_of_width(ui.available_size().x, i18n::tr("Shows")), [&](ui::Ui& list) {
+                         picker_combo(ui.available_size().x, i18n::tr("Shows")), [&](ui::Ui& list) {
                              for (const SourceChoice& choice : sources) {
                                  const bool selected = source_id && *source_id == choice.first;
                                  if (ui::selectable_row(list, selected, choice.second).clicked) {
@@ -71,7 +71,7 @@ bool anchor_list(ui::Ui& list, Anchor& anchor) {
 bool anchor_pick(ui::Ui& ui, std::uint64_t salt, Anchor& anchor) {
     bool picked = false;
     ui::combo_box(ui, ui.id().with("palette-anchor", salt), i18n::tr(anchor_name(anchor)),
-                  combo_of_width(ui.available_size().x, i18n::tr("Position")),
+                  picker_combo(ui.available_size().x, i18n::tr("Position")),
                   [&](ui::Ui& list) { picked = anchor_list(list, anchor); });
     return picked;
 }
@@ -99,7 +99,7 @@ bool video_background_mode_pick(ui::Ui& ui, bool& enabled, BackgroundMode& mode,
     if (enabled) {
         const float width = std::max(ui.available_size().x - 4, 60.0f);
         ui::combo_box(ui, ui.id().with("palette-video-bg-mode", salt), i18n::tr(background_mode_name(mode)),
-                      combo_of_width(width, i18n::tr("Background")),
+                      picker_combo(width, i18n::tr("Background")),
                       [&](ui::Ui& list) { changed = background_mode_list(list, mode) || changed; });
     }
     return changed;

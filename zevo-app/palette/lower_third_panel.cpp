@@ -32,7 +32,7 @@ namespace {
 
 constexpr double timing_max_ms = 120000;
 
-ui::ComboSetup combo_of_width(float width, std::string_view name) {
+ui::ComboSetup card_combo(float width, std::string_view name) {
     ui::ComboSetup setup = ui5::chevron_combo();
     setup.label = std::string(name);
     setup.width = width;
@@ -47,7 +47,7 @@ void card_pick(const LowerThirdPanelInputs& in, ui::Ui& ui) {
             break;
         }
     const float width = std::max(ui.available_size().x - 92, 80.0f);
-    ui::combo_box(ui, ui.id().with("palette-lt-card"), shown, combo_of_width(width, i18n::tr("Card")),
+    ui::combo_box(ui, ui.id().with("palette-lt-card"), shown, card_combo(width, i18n::tr("Card")),
                   [&](ui::Ui& list) {
                       for (const CardChoice& card : in.cards)
                           if (ui::selectable_row(list, in.scene_card && *in.scene_card == card.first, card.second)
@@ -125,9 +125,11 @@ void position_and_timing(const LowerThirdPanelInputs& in, ui::Ui& ui, LowerThird
     in.changed = field_row(ui, i18n::key("Position"),
                            [&](ui::Ui& row) {
                                bool picked = false;
-                               ui::combo_box(row, row.id().with("palette-lt-anchor"), i18n::tr(anchor_name(card.anchor)),
-                                             combo_of_width(row.available_size().x, i18n::tr("Position")),
-                                             [&](ui::Ui& list) { picked = anchor_list(list, card.anchor); });
+                               ui::combo_box(
+                                   row, row.id().with("palette-lt-anchor"),
+                                   i18n::tr(anchor_name(card.anchor)),
+                                   card_combo(row.available_size().x, i18n::tr("Position")),
+                                   [&](ui::Ui& list) { picked = anchor_list(list, card.anchor); });
                                return picked;
                            }) ||
                  in.changed;
@@ -137,7 +139,8 @@ void position_and_timing(const LowerThirdPanelInputs& in, ui::Ui& ui, LowerThird
                                ui::combo_box(
                                    row, row.id().with("palette-lt-anim"),
                                    i18n::tr(lower_thirds_tab::movement_label(card.anim)),
-                                   combo_of_width(row.available_size().x, i18n::tr("Animation")), [&](ui::Ui& list) {
+                                   card_combo(row.available_size().x, i18n::tr("Animation")),
+                                   [&](ui::Ui& list) {
                                        for (const lower_thirds_tab::MovementChoice& choice :
                                             lower_thirds_tab::movement_list())
                                            if (ui::selectable_row(list, choice.anim == card.anim, i18n::tr(choice.label))

@@ -21,9 +21,9 @@ namespace zevo::palette {
 
 namespace {
 
-constexpr std::string_view box_tip = i18n::key("Keeps the text readable over a busy picture");
+constexpr std::string_view background_box_tip = i18n::key("Keeps the text readable over a busy picture");
 
-using Salted = std::pair<std::string_view, std::uint64_t>;
+using SaltedStyle = std::pair<std::string_view, std::uint64_t>;
 
 } // namespace
 
@@ -37,10 +37,10 @@ bool text_box_row(ui::Ui& ui, bool& background, Rgb& colour, std::uint64_t salt)
         box = ui5::named_toggle(ui, background, i18n::tr("Box"));
     else
         box = ui::check_box(ui, background, {});
-    ui::on_hover_text(box, i18n::tr(box_tip));
+    ui::on_hover_text(box, i18n::tr(background_box_tip));
     bool changed = box.changed;
     if (background)
-        changed = ui2_widgets::colour_row(ui, Salted{"palette-text-bg", salt}, colour) || changed;
+        changed = ui2_widgets::colour_row(ui, SaltedStyle{"palette-text-bg", salt}, colour) || changed;
     return changed;
 }
 
@@ -58,19 +58,20 @@ bool text_style_rows(ui::Ui& ui, std::uint64_t salt, TextStyle& style, std::span
                   [&](ui::Ui& row) { return px_slider(row, style.size_px, text_size_min, text_size_max); }) ||
               changed;
     changed =
-        field_row(ui, i18n::key("Colour"),
-                  [&](ui::Ui& row) {
-                      return ui2_widgets::colour_row(row, Salted{"palette-text-colour", salt}, style.color);
-                  }) ||
+        field_row(
+            ui, i18n::key("Colour"),
+            [&](ui::Ui& row) {
+                return ui2_widgets::colour_row(row, SaltedStyle{"palette-text-colour", salt}, style.color);
+            }) ||
         changed;
     if (sections) {
         const ui::Response box = ui5::toggle(ui, style.background, i18n::tr("Box behind the text"));
-        ui::on_hover_text(box, i18n::tr(box_tip));
+        ui::on_hover_text(box, i18n::tr(background_box_tip));
         changed = box.changed || changed;
         if (style.background)
             changed = field_row(ui, i18n::key("Box colour"),
                                 [&](ui::Ui& row) {
-                                    return ui2_widgets::colour_row(row, Salted{"palette-text-bg", salt},
+                                    return ui2_widgets::colour_row(row, SaltedStyle{"palette-text-bg", salt},
                                                                    style.background_color);
                                 }) ||
                       changed;

@@ -21,10 +21,10 @@ namespace zevo::scene_dialogs {
 
 namespace {
 
-constexpr float window_width = 420;
-constexpr float button_height = 34;
+constexpr float rename_window_width = 420;
+constexpr float rename_button_height = 34;
 
-ui::Id window_id() {
+ui::Id rename_window_id() {
     return ui::Id::root("rename-scene");
 }
 
@@ -49,12 +49,13 @@ void rename_window(ui::Ui& ui, float width, const theme::Theme& theme, std::stri
         submit = true;
     ui.add_space(16);
 
-    const ui::Rect row = ui.allocate_space({width, button_height});
+    const ui::Rect row = ui.allocate_space({width, rename_button_height});
     ui.child_at(row, ui::Layout::right_to_left(ui::Align::Center), [&](ui::Ui& buttons) {
         buttons.style_mut().item_spacing_x = 10;
-        if (ui5::button(buttons, i18n::tr("Rename"), ui5::ButtonKind::Primary, button_height).clicked)
+        if (ui5::button(buttons, i18n::tr("Rename"), ui5::ButtonKind::Primary, rename_button_height).clicked)
             submit = true;
-        if (ui5::button(buttons, i18n::tr("Cancel"), ui5::ButtonKind::Secondary, button_height).clicked)
+        if (ui5::button(buttons, i18n::tr("Cancel"), ui5::ButtonKind::Secondary, rename_button_height)
+                .clicked)
             cancel = true;
     });
 }
@@ -69,15 +70,15 @@ void show_rename(App& app, ui::Ctx& ctx) {
         return;
     }
     const theme::Theme& theme = theme::active();
-    ui2_widgets::modal_backdrop(ctx, window_id(), theme);
+    ui2_widgets::modal_backdrop(ctx, rename_window_id(), theme);
     bool submit = false;
     bool cancel = false;
     const ui2_widgets::Surface surface = ui2_widgets::Surface::RenameScene;
-    ui2_widgets::window_shell(ctx, ui2_widgets::surface_placement(surface, window_id()),
+    ui2_widgets::window_shell(ctx, ui2_widgets::surface_placement(surface, rename_window_id()),
                               ui2_widgets::surface_style(surface, ctx.style(), 0), [&](ui::Ui& window) {
-                                  rename_window(window, window_width, theme, *panels.rename_scene_text,
+                                  rename_window(window, rename_window_width, theme, *panels.rename_scene_text,
                                                 submit, cancel);
-                                  if (ui::take_escape(window, window_id()))
+                                  if (ui::take_escape(window, rename_window_id()))
                                       cancel = true;
                               });
     if (submit) {

@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::size_t longest_whole_label = 22;
 constexpr std::size_t cut_label = 21;
-constexpr float button_height = 34;
+constexpr float menu_button_height = 34;
 // 12 before the icon, the 18-point icon, 8, the label, 6, the 14-point
 // chevron, 10 after it.
 constexpr float button_padding = 68;
@@ -92,7 +92,7 @@ void sets_menu(App& app, ui::Ui& ui) {
     const std::string label = menu_label(active);
     const float width = ui::Painter::text_size(label, label_font).x + button_padding;
     const ui::Response r =
-        ui.interact(ui.allocate_space({width, button_height}), id, ui::Sense::click_only());
+        ui.interact(ui.allocate_space({width, menu_button_height}), id, ui::Sense::click_only());
     paint_button(ui, r, open, label);
     const std::string a11y = i18n::tr_fill("Scene set: {}", active);
     r.widget_info([&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Button, r.enabled, a11y); });

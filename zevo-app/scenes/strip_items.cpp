@@ -25,7 +25,7 @@ constexpr float name_centre = 16; // below the thumbnail
 constexpr float pill_height = 36;
 constexpr float badge_height = 20;
 constexpr float badge_tracking = 0.7f;
-constexpr float menu_min_width = 248;
+constexpr float items_menu_min_width = 248;
 // Half the gap: a drop beside an item still counts as next to it.
 constexpr float drop_margin = item_gap / 2;
 
@@ -312,8 +312,9 @@ void scene_cards(StripValues& values, StripRequests& requests, ui::Ui& ui) {
             }
             if (r.secondary_clicked && !open)
                 ui::open_popup(ctx, menu);
-            ui::popup_below(row, menu, anchor, menu_min_width,
-                            [&](ui::Ui& body) { scene_menu(menu_inputs(values, i), requests, body); });
+            ui::popup_below(
+                row, menu, anchor, items_menu_min_width,
+                [&](ui::Ui& body) { scene_menu(menu_inputs(values, i), requests, body); });
         }
         const ui::Response add = values.compact
                                      ? new_scene_pill(row)

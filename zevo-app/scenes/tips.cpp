@@ -32,7 +32,7 @@ ui::TextLayout line(std::string_view text, const char* family, ui::Color32 colou
     return layout;
 }
 
-void text_block(ui::Ui& ui, const ui::TextLayout& layout) {
+void tip_text_block(ui::Ui& ui, const ui::TextLayout& layout) {
     const ui::Rect room = ui.allocate_space(ui::Painter::text_size(layout));
     ui.painter().text(room.min, ui::Align2::left_top(), layout);
 }
@@ -51,8 +51,8 @@ TipLines tip_lines(bool first) {
 void got_it_text(ui::Ui& ui, std::string_view bold, const theme::Theme& look, std::string_view help) {
     ui.vertical([&](ui::Ui& column) {
         column.style_mut().item_spacing_y = line_gap;
-        text_block(column, line(bold, "inter-semibold", look[8]));
-        text_block(column, line(help, "proportional", look[9]));
+        tip_text_block(column, line(bold, "inter-semibold", look[8]));
+        tip_text_block(column, line(help, "proportional", look[9]));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/scenes/scene_names.hpp"
+#include "zevo-app/settings/settings_pages/metrics.hpp"
 #include "zevo-app/shell/file_dialogs.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -24,7 +25,6 @@ namespace zevo::settings_pages {
 
 namespace {
 
-constexpr float button_height = 32;
 constexpr float scenes_cap = 260;
 constexpr float folder_cap = 90;
 constexpr float snapshots_cap = 400;

@@ -3,6 +3,7 @@
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/net/guide.hpp"
 #include "zevo-app/settings/diagnostics.hpp"
+#include "zevo-app/settings/settings_pages/metrics.hpp"
 #include "zevo-app/settings/support.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/shell/openers.hpp"
@@ -22,7 +23,6 @@ namespace zevo::settings_pages {
 
 namespace {
 
-constexpr float button_height = 32;
 constexpr std::size_t link_colour = 13;
 constexpr std::size_t muted_colour = 10;
 

@@ -71,7 +71,7 @@ ui::Id search_visible_id() {
     return window_id().with("search-visible");
 }
 
-bool expert_mode(const App& app) {
+bool in_expert_mode(const App& app) {
     return config::ui_mode(app.config().ui.mode) == UiMode::Expert;
 }
 
@@ -294,7 +294,7 @@ void show(App& app, ui::Ctx& ctx) {
     PanelState& panels = app.panels();
     if (!panels.settings_open)
         return;
-    const bool expert = expert_mode(app);
+    const bool expert = in_expert_mode(app);
     SettingsCategory category = category_of(panels.settings_page);
     if (!expert && is_expert_only(category)) {
         // The page changes, so the toast shows once.

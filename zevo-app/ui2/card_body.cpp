@@ -10,7 +10,7 @@ namespace zevo::ui2_widgets {
 
 namespace {
 
-constexpr float card_radius = 12;
+constexpr float body_radius = 12;
 
 } // namespace
 
@@ -38,7 +38,7 @@ ui::Response card_frame(ui::Ui& ui, const CardMargin& margin, const CardContents
     ui::FrameStyle look;
     look.fill = colours[2];
     look.stroke = ui::Stroke{1, colours[5]};
-    look.radius = card_radius;
+    look.radius = body_radius;
     look.margin_left = margin.left;
     look.margin_right = margin.right;
     look.margin_top = margin.top;

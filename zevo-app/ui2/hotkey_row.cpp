@@ -18,7 +18,7 @@ namespace zevo::ui2_widgets {
 namespace {
 
 constexpr float text_left = 16;
-constexpr float min_row_height = 52;
+constexpr float hotkey_min_row_height = 52;
 constexpr float text_padding = 16; // above and below the text together
 // The key area (200 wide, 32 from the text) and the trailing cell (40).
 constexpr float text_room_taken = 32 + 200 + 40;
@@ -28,7 +28,7 @@ constexpr float dimmed_opacity = 0.45f;
 
 // A hairline above every row that does not start at the top of its card
 // (or, outside a card, of its container).
-void separator(ui::Ui& ui) {
+void hotkey_separator(ui::Ui& ui) {
     const ui::Rect span = ROW_SPAN.value_or(ui.max_rect());
     if (ui.cursor().y <= span.min.y + 1)
         return;
@@ -80,12 +80,13 @@ bool trailing_control(ui::Ui& cell, const HotkeyRowTrailing& trailing) {
 
 HotkeyRowResult hotkey_capture(ui::Ui& ui, std::string_view label, std::string_view description,
                                HotkeyRowKeys keys, HotkeyRowTrailing trailing) {
-    separator(ui);
+    hotkey_separator(ui);
     const float width = ui.available_size().x;
     const ui::TextLayout text = row_text(label, description, width);
     const float text_height = text.sections.empty() ? 0 : ui::Painter::text_size(text).y;
     const ui::Rect row =
-        ui.allocate_exact({width, std::max(text_height + text_padding, min_row_height)}, ui::Sense::hover())
+        ui.allocate_exact({width, std::max(text_height + text_padding, hotkey_min_row_height)},
+                          ui::Sense::hover())
             .rect;
     const float cy = row.center().y;
     if (!text.sections.empty())

@@ -20,7 +20,7 @@ constexpr float panel_reserve = 76;
 constexpr float min_field_width = 120;
 constexpr std::size_t compact_places = 3;
 
-std::string_view trimmed(std::string_view s) {
+std::string_view trimmed_text(std::string_view s) {
     constexpr std::string_view white = " \t\n\r\f\v";
     const std::size_t first = s.find_first_not_of(white);
     if (first == std::string_view::npos)
@@ -90,7 +90,7 @@ void place_search_row(ui::Ui& ui, bool show_label, PlaceSearchState& state, bool
     });
     if (!submitted)
         return;
-    const std::string_view query = trimmed(state.query);
+    const std::string_view query = trimmed_text(state.query);
     if (query.empty())
         return;
     state.results.clear();

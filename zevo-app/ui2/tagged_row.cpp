@@ -15,7 +15,7 @@ namespace zevo::ui2_widgets {
 namespace {
 
 // The same gap card rows keep between their two columns.
-constexpr float column_gap = 16;
+constexpr float tag_column_gap = 16;
 constexpr float label_line_height = 17;
 
 const ui::FontId& tag_font() {
@@ -48,7 +48,7 @@ ui::Response tagged_row(ui::Ui& ui, std::string_view label, std::optional<std::s
         card_row(ui, label, hint, std::nullopt, [&](ui::Ui& cell) {
             if (tag) {
                 // The label column ends a gap before the value column.
-                const float label_left = cell.max_rect().min.x - column_gap - columns.label_w;
+                const float label_left = cell.max_rect().min.x - tag_column_gap - columns.label_w;
                 const float label_end =
                     label_left + ui::Painter::text_size(label, ui::FontId{"inter-semibold", 14}).x;
                 const float tag_left = label_end + row_tag_gap;

@@ -17,22 +17,22 @@ namespace zevo::ui2_widgets {
 namespace {
 
 constexpr float value_column = 40;
-constexpr float column_gap = 16;
-constexpr float min_row_height = 36;
+constexpr float toggle_column_gap = 16;
+constexpr float toggle_min_row_height = 36;
 
 } // namespace
 
 ui::Response toggle_row(ui::Ui& ui, std::string_view label, std::string_view help, bool& value) {
     row_separator(ui);
     const float width = ui.available_size().x;
-    const float label_width = std::max(width - value_column - column_gap, 0.0f);
+    const float label_width = std::max(width - value_column - toggle_column_gap, 0.0f);
     const ui::TextLayout text = row_label_block(label, help, label_width);
-    const float height = std::max(min_row_height, ui::Painter::text_size(text).y);
-    const ui::Rect row = ui.allocate_space({label_width + column_gap + value_column, height});
+    const float height = std::max(toggle_min_row_height, ui::Painter::text_size(text).y);
+    const ui::Rect row = ui.allocate_space({label_width + toggle_column_gap + value_column, height});
 
     ui.painter().text({row.min.x, row.center().y}, ui::Align2::left_center(), text);
 
-    const float value_left = row.min.x + label_width + column_gap;
+    const float value_left = row.min.x + label_width + toggle_column_gap;
     const ui::Rect column{{value_left, row.min.y}, {value_left + value_column, row.max.y}};
     ui::Response response;
     ui.child_at(column, ui::Layout::left_to_right(ui::Align::Center), [&](ui::Ui& cell) {

@@ -43,7 +43,7 @@ void paint_body(const ui::Painter& painter, const ui::Rect& rect, const Look& lo
     painter.rect(rect, rounding, look.fill.value_or(ui::transparent), look.outline);
 }
 
-void describe_button(const ui::Response& r, std::string_view label) {
+void describe_button_label(const ui::Response& r, std::string_view label) {
     r.widget_info(
         [&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Button, r.enabled, std::string(label)); });
 }
@@ -57,7 +57,7 @@ ui::Response paint_button(ui::Ui& ui, const ui::Response& r, std::string_view la
     painter.text(r.rect.center(), ui::Align2::center_center(), label, font, look.label);
     if (r.has_focus)
         focus_ring(painter, r.rect, 10);
-    describe_button(r, label);
+    describe_button_label(r, label);
     return r;
 }
 
@@ -113,7 +113,7 @@ ui::Response icon_text_button(ui::Ui& ui, std::string_view icon, std::string_vie
     painter.text({left + icon_side + icon_gap, cy}, ui::Align2::left_center(), label, font, look.label);
     if (r.has_focus)
         focus_ring(painter, r.rect, 10);
-    describe_button(r, label);
+    describe_button_label(r, label);
     return r;
 }
 

@@ -15,18 +15,18 @@ namespace zevo::ui5 {
 
 namespace {
 
-constexpr float row_rounding = 8;
+constexpr float menu_row_rounding = 8;
 constexpr float edge = 10;
 constexpr float icon_box = 20;
-constexpr float icon_size = 18;
+constexpr float row_icon_size = 18;
 constexpr float text_with_icon = 40;
 
 constexpr float chip_half_height = 10;
 constexpr float chip_min_width = 20;
-constexpr float chip_padding = 10;
-constexpr float chip_gap = 4;
+constexpr float shortcut_chip_padding = 10;
+constexpr float shortcut_chip_gap = 4;
 constexpr float chip_rounding = 6;
-const ui::FontId chip_font{"mono-semibold", 11.5f};
+const ui::FontId shortcut_chip_font{"mono-semibold", 11.5f};
 
 ui::Response allocate_row(ui::Ui& ui, float min_width, float height) {
     return ui.allocate_exact({std::max(ui.available_size().x, min_width), height}, ui::Sense::click_only());
@@ -35,14 +35,14 @@ ui::Response allocate_row(ui::Ui& ui, float min_width, float height) {
 // The hover fill and the icon; returns where the text column starts.
 float paint_lead(ui::Ui& ui, const ui::Response& r, std::optional<std::string_view> icon, bool enabled) {
     if (enabled && r.hovered)
-        ui.painter().rect_filled(r.rect, row_rounding, palette(3));
+        ui.painter().rect_filled(r.rect, menu_row_rounding, palette(3));
     if (!icon)
         return r.rect.min.x + edge;
     const float cy = r.rect.center().y;
     const ui::Rect square =
         ui::Rect::from_min_size({r.rect.min.x + edge, cy - icon_box / 2}, {icon_box, icon_box});
     if (!icon->empty())
-        icons::paint_icon(ui, square, *icon, icon_size, enabled ? palette(9) : palette(11));
+        icons::paint_icon(ui, square, *icon, row_icon_size, enabled ? palette(9) : palette(11));
     return r.rect.min.x + text_with_icon;
 }
 
@@ -63,7 +63,8 @@ std::vector<std::string_view> key_parts(std::string_view shortcut) {
 }
 
 float chip_width(std::string_view part) {
-    return std::max(ui::Painter::text_size(part, chip_font).x + chip_padding, chip_min_width);
+    return std::max(ui::Painter::text_size(part, shortcut_chip_font).x + shortcut_chip_padding,
+                    chip_min_width);
 }
 
 // The chips from the right edge leftwards, last key rightmost; returns the
@@ -76,9 +77,9 @@ float paint_chips(const ui::Painter& painter, float right, float cy, std::string
         const float w = chip_width(*part);
         const ui::Rect chip{{right - w, cy - chip_half_height}, {right, cy + chip_half_height}};
         painter.rect(chip, chip_rounding, fill, ui::Stroke{1, palette(6)});
-        painter.text(chip.center(), ui::Align2::center_center(), *part, chip_font, palette(9));
+        painter.text(chip.center(), ui::Align2::center_center(), *part, shortcut_chip_font, palette(9));
         left = chip.min.x;
-        right = left - chip_gap;
+        right = left - shortcut_chip_gap;
     }
     return left;
 }
@@ -127,7 +128,7 @@ float menu_item_width(std::string_view label, std::optional<std::string_view> sh
         width += label_to_chips;
         const std::vector<std::string_view> parts = key_parts(*shortcut);
         for (std::size_t i = 0; i < parts.size(); ++i)
-            width += chip_width(parts[i]) + (i > 0 ? chip_gap : 0.0f);
+            width += chip_width(parts[i]) + (i > 0 ? shortcut_chip_gap : 0.0f);
     }
     return std::max(width, 200.0f);
 }
@@ -155,7 +156,7 @@ ui::Response option_card(ui::Ui& ui, std::optional<std::string_view> icon, std::
 
     float right = r.rect.max.x - edge;
     if (shortcut)
-        right = paint_chips(painter, right, cy, *shortcut) - chip_gap;
+        right = paint_chips(painter, right, cy, *shortcut) - shortcut_chip_gap;
     if (tag) {
         const ui::FontId font{"inter-semibold", 12};
         const float w = ui::Painter::text_size(tag->text, font).x;

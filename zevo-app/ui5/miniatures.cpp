@@ -41,7 +41,7 @@ constexpr float camera_share = 0.42f;
 constexpr float camera_min = 10;
 constexpr float camera_max = 28;
 
-constexpr float row_height = 40;
+constexpr float miniature_row_height = 40;
 constexpr ui::Vec2 miniature_size{48, 27};
 constexpr float miniature_left = 6;
 constexpr float name_gap = 10;
@@ -99,7 +99,8 @@ bool template_option(ui::Ui& ui, std::size_t index) {
     if (index >= templates.size())
         return false;
     const LayoutTemplate& choice = templates[index];
-    const ui::Response r = ui.allocate_exact({ui.available_size().x, row_height}, ui::Sense::click_only());
+    const ui::Response r =
+        ui.allocate_exact({ui.available_size().x, miniature_row_height}, ui::Sense::click_only());
     const ui::Painter painter = ui.painter();
     if (r.hovered)
         painter.rect_filled(r.rect, 4, ui.style().faint_bg);

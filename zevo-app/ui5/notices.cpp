@@ -19,7 +19,7 @@ namespace {
 constexpr float banner_margin = 12;
 constexpr float banner_radius = 10;
 constexpr float banner_gap = 10;
-constexpr float icon_side = 18;
+constexpr float notice_icon_side = 18;
 constexpr float line_height = 19;
 constexpr float min_wrap = 80;
 constexpr float button_gap = 8;
@@ -60,8 +60,9 @@ bool notice_banner(ui::Ui& ui, NoticeKind kind, std::string_view icon, std::opti
         const float full_width = inner.available_size().x;
         const ui::Response row = inner.horizontal([&](ui::Ui& r) {
             r.style_mut().item_spacing_x = banner_gap;
-            const ui::Response icon_area = r.allocate_exact({icon_side, icon_side}, ui::Sense::hover());
-            icons::paint_icon(r, icon_area.rect.translate({0, 1}), icon, icon_side, look.icon);
+            const ui::Response icon_area =
+                r.allocate_exact({notice_icon_side, notice_icon_side}, ui::Sense::hover());
+            icons::paint_icon(r, icon_area.rect.translate({0, 1}), icon, notice_icon_side, look.icon);
 
             const float reserved =
                 button_label

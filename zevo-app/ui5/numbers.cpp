@@ -16,7 +16,7 @@ namespace zevo::ui5 {
 namespace {
 
 constexpr float box_height = 36;
-constexpr float box_rounding = 8;
+constexpr float number_box_rounding = 8;
 constexpr float field_margin_x = 6;
 constexpr float field_margin_y = 9;
 constexpr float chevron_side = 16;
@@ -31,7 +31,7 @@ const ui::FontId suffix_font{"inter-semibold", 13};
 // The field look both inputs sit on: rounded, in the field fill with a thin
 // border.
 void paint_box(const ui::Painter& painter, const ui::Rect& rect) {
-    painter.rect(rect, box_rounding, palette(2), ui::Stroke{1, palette(6)});
+    painter.rect(rect, number_box_rounding, palette(2), ui::Stroke{1, palette(6)});
 }
 
 // The suffix's width, painted with its right edge at `right` when there is

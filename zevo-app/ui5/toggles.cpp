@@ -13,7 +13,7 @@ namespace zevo::ui5 {
 namespace {
 
 constexpr ui::Vec2 track_size{40, 24};
-constexpr float knob_radius = 9;
+constexpr float switch_knob_radius = 9;
 // The knob's centre from the track's left edge, off and on.
 constexpr float knob_off = 12;
 constexpr float knob_travel = 16;
@@ -24,7 +24,7 @@ constexpr ui::Color32 knob_off_colour{201, 205, 214, 255};
 
 constexpr float box_side = 20;
 constexpr float hit_margin = 6;
-constexpr float box_rounding = 6;
+constexpr float toggle_box_rounding = 6;
 
 void describe_check_box(const ui::Response& r, std::string_view label, bool was) {
     r.widget_info([&] {
@@ -64,7 +64,7 @@ ui::Response switch_with(ui::Ui& ui, bool& value, std::string_view label, std::s
 
     const float seconds = theme::reduce_motion() ? 0.0f : slide_seconds;
     const float t = ui.ctx().animate_bool_with_time(r.id.with("t"), value, seconds);
-    painter.circle_filled({track.min.x + knob_off + knob_travel * t, cy}, knob_radius,
+    painter.circle_filled({track.min.x + knob_off + knob_travel * t, cy}, switch_knob_radius,
                           value ? knob_on : knob_off_colour);
 
     if (r.has_focus)
@@ -98,11 +98,11 @@ ui::Response check_box(ui::Ui& ui, bool& value, std::string_view label) {
 
     const ui::Painter painter = ui.painter();
     if (value) {
-        painter.rect_filled(box.rect, box_rounding, palette(18));
+        painter.rect_filled(box.rect, toggle_box_rounding, palette(18));
         icons::paint_icon(ui, box.rect, "check", 14, ui::white);
     } else {
         const bool over = hit.hovered || box.hovered;
-        painter.rect(box.rect, box_rounding, over ? palette(3) : ui::transparent,
+        painter.rect(box.rect, toggle_box_rounding, over ? palette(3) : ui::transparent,
                      ui::Stroke{1.5f, palette(7)});
     }
     if (box.has_focus)

@@ -80,13 +80,13 @@ template <UpdateLook (*make)()> std::unique_ptr<Session> start(ui::Ctx& ctx, con
                                            make());
 }
 
-constexpr ui::Vec2 size{1280, 800};
+constexpr ui::Vec2 dialog_size{1280, 800};
 
 } // namespace
 
 const Surface dialog_update_ready_surface{
     .name = "dialog:update-ready",
-    .default_size = size,
+    .default_size = dialog_size,
     .uses_settings = true,
     .window = gallery_window,
     .start = start<ready>,
@@ -94,7 +94,7 @@ const Surface dialog_update_ready_surface{
 
 const Surface dialog_update_required_surface{
     .name = "dialog:update-required",
-    .default_size = size,
+    .default_size = dialog_size,
     .uses_settings = true,
     .window = gallery_window,
     .start = start<required>,
@@ -102,7 +102,7 @@ const Surface dialog_update_required_surface{
 
 const Surface dialog_update_progress_surface{
     .name = "dialog:update-progress",
-    .default_size = size,
+    .default_size = dialog_size,
     .uses_settings = true,
     .window = gallery_window,
     .start = start<in_progress>,

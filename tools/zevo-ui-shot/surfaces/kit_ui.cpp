@@ -22,7 +22,7 @@ namespace {
 constexpr std::array<std::string_view, 2> first_column = {"popout", "floating"};
 constexpr std::array<std::string_view, 2> second_column = {"ui", "pieces"};
 // Wide enough for the longest caption of the first column.
-constexpr float column_width = 440;
+constexpr float kit_column_width = 440;
 
 bool is_driven(std::string_view name) {
     for (const auto& column : {first_column, second_column})
@@ -40,13 +40,17 @@ void draw_sheet(ui::Ui& ui, std::string_view name) {
 // One column of driven sheets as a panel at the left of what is left.
 void driven_column(ui::Ctx& ctx, std::string_view name, std::span<const std::string_view> sheets,
                    const ui::PanelStyle& style) {
-    ui::left_panel(ctx, name, column_width, style, [&](ui::Ui& column) {
-        const ui::ScrollOptions options;
-        column.scroll_area(ui::Id::root(name).with("scroll"), options, [&](ui::Ui& inner) {
-            for (std::string_view sheet : sheets)
-                draw_sheet(inner, sheet);
+    ui::left_panel(
+        ctx, name, kit_column_width, style,
+        [&](ui::Ui& column) {
+            const ui::ScrollOptions options;
+            column.scroll_area(
+                ui::Id::root(name).with("scroll"), options,
+                [&](ui::Ui& inner) {
+                    for (std::string_view sheet : sheets)
+                        draw_sheet(inner, sheet);
+                });
         });
-    });
 }
 
 class KitSession final : public Session {

@@ -22,7 +22,7 @@ namespace zevo::ui_shot {
 
 namespace {
 
-constexpr float rail_width = 92;
+constexpr float rail_panel_width = 92;
 // Below this content height the rail's tiles are compact.
 constexpr float compact_below = 900;
 
@@ -38,7 +38,7 @@ public:
         ui::central_panel(ctx, "rail", style, [&](ui::Ui& ui) {
             const ui::Rect room = ui.available_rect();
             const ui::Rect column{{room.min.x + 8, room.min.y + 8},
-                                  {room.min.x + rail_width - 8, room.max.y}};
+                                  {room.min.x + rail_panel_width - 8, room.max.y}};
             ui.child_at(column, ui::Layout::top_down(), [&](ui::Ui& rail) {
                 rail.style_mut().item_spacing_x = 0;
                 rail.style_mut().item_spacing_y = 2;

@@ -23,8 +23,8 @@ namespace zevo::ui_shot {
 namespace {
 
 // The title bar's height and its margins left and right.
-constexpr float bar_height = 48;
-constexpr float bar_margin = 12;
+constexpr float sets_bar_height = 48;
+constexpr float sets_bar_margin = 12;
 
 class SetsMenuSession final : public Session {
 public:
@@ -35,8 +35,8 @@ public:
         const theme::Theme& look = theme::active();
         ui::PanelStyle bar;
         bar.fill = look[1];
-        ui::top_panel(ctx, "title-bar", bar_height, bar, [&](ui::Ui& ui) {
-            const ui::Rect row = ui.max_rect().expand2({-bar_margin, 0});
+        ui::top_panel(ctx, "title-bar", sets_bar_height, bar, [&](ui::Ui& ui) {
+            const ui::Rect row = ui.max_rect().expand2({-sets_bar_margin, 0});
             ui.child_at(row, ui::Layout::left_to_right(ui::Align::Center),
                         [&](ui::Ui& inner) { sets_ui::sets_menu(*app_, inner); });
         });

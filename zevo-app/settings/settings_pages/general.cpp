@@ -2,6 +2,7 @@
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/settings/guide_support_card.hpp"
+#include "zevo-app/settings/settings_pages/metrics.hpp"
 #include "zevo-app/settings/wizard/tour_state.hpp"
 #include "zevo-app/shell/autostart.hpp"
 #include "zevo-app/shell/i18n.hpp"
@@ -24,7 +25,6 @@ namespace zevo::settings_pages {
 
 namespace {
 
-constexpr float button_height = 32;
 // The caps of the rows' content columns.
 constexpr float mode_cap = 300;
 constexpr float language_cap = 340;

@@ -1,5 +1,6 @@
 #include "zevo-app/settings/settings_pages/keys.hpp"
 
+#include "zevo-app/settings/settings_pages/metrics.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/tooltip.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -18,7 +19,6 @@ namespace row = ui2_widgets::hotkey_row;
 constexpr std::size_t positional_scenes = 9;
 constexpr float banner_space_after = 12;
 constexpr float reset_space_before = 4;
-constexpr float button_height = 32;
 
 // The five live-control keys, read and written through the row table.
 Hotkey& live_key(AppConfig& config, const LiveKeyRow& r) {

@@ -2,6 +2,7 @@
 // and a description at the left and its button at the right edge.
 #include "zevo-app/settings/settings_pages/keys.hpp"
 
+#include "zevo-app/settings/settings_pages/metrics.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/painter.hpp"
 #include "zevo-app/ui/text_layout.hpp"
@@ -15,7 +16,6 @@ namespace zevo::settings_pages {
 
 namespace {
 
-constexpr float button_height = 32;
 constexpr float button_padding = 28; // the kit's button: label width + 28
 constexpr float text_gap = 16;       // between the text and the button
 constexpr float row_padding = 10;    // above and below the taller of the two

@@ -1,6 +1,7 @@
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/settings/guide_support_card.hpp"
 #include "zevo-app/settings/settings_pages/general.hpp"
+#include "zevo-app/settings/settings_pages/metrics.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui2/labels.hpp"
@@ -16,7 +17,6 @@ namespace zevo::settings_pages {
 
 namespace {
 
-constexpr float button_height = 32;
 constexpr float version_cap = 110;
 constexpr float answer_space = 12;
 constexpr float progress_space = 8;

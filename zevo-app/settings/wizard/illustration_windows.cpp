@@ -43,14 +43,10 @@ constexpr ui::Color32 faint{154, 158, 172, 255};
 } // namespace mock
 
 constexpr ui::Color32 program_fill{16, 18, 26, 255};
-constexpr float side = 28;
+constexpr float window_margin = 28;
 constexpr float name_left = 30;
 constexpr float name_cut = 40;
 constexpr float pill_room = 90;
-
-ui::Color32 colour(std::size_t role) {
-    return ui5::palette(role);
-}
 
 // `text` on one row from `left`, centred on `y`, cut with "…" to `width`.
 void cut_text(const ui::Painter& painter, float left, float y, std::string_view text, std::string_view family,
@@ -101,7 +97,8 @@ void mock_row(ui::Ui& ui, const ui::Rect& row, const MockRow& entry) {
 float settings_window(ui::Ui& ui, const ui::Rect& panel, std::string_view title, std::string_view chosen,
                       const std::array<MockRow, 3>& rows) {
     const ui::Painter painter = ui.painter();
-    const ui::Rect window{{panel.min.x + side, panel.min.y + 198}, {panel.max.x - side, panel.min.y + 424}};
+    const ui::Rect window{{panel.min.x + window_margin, panel.min.y + 198},
+                          {panel.max.x - window_margin, panel.min.y + 424}};
     const float left = window.min.x;
     const float top = window.min.y;
     painter.rect_filled(window, 10, mock::body);
@@ -174,7 +171,7 @@ void camera_pill(ui::Ui& ui, ui::Vec2 centre, std::string_view name) {
 
 // The product's tile and name at the bottom left.
 void product_tile(const ui::Painter& painter, const ui::Rect& panel) {
-    const ui::Rect tile = ui::Rect::from_min_size({panel.min.x + side, panel.max.y - 76}, {48, 48});
+    const ui::Rect tile = ui::Rect::from_min_size({panel.min.x + window_margin, panel.max.y - 76}, {48, 48});
     painter.rect_filled(tile, 12, colour(role::strong_accent));
     constexpr std::string_view product = "Zevo Studio";
     painter.text(tile.center(), ui::Align2::center_center(), product.substr(0, 1),

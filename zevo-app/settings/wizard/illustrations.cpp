@@ -66,10 +66,6 @@ constexpr std::array<ToolbarRow, 8> starter_rows = {{
     {"record", key("Record")},
 }};
 
-ui::Color32 colour(std::size_t role) {
-    return ui5::palette(role);
-}
-
 // A theme colour that stays readable on the pictures' own dark fills,
 // which are dark in the light look too: there it falls back to the dark
 // look's colour of the same role.

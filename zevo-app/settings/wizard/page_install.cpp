@@ -22,10 +22,6 @@ namespace zevo::wizard {
 
 namespace {
 
-ui::Color32 colour(std::size_t role) {
-    return ui5::palette(role);
-}
-
 // The 44-point tile, the camera's name over the status sentence, and the
 // badge at the right end.
 void camera_card(ui::Ui& ui, const std::string& name, const InstallStatus& status) {

@@ -23,8 +23,8 @@ namespace {
 
 using i18n::key;
 
-constexpr float gap = 16;
-constexpr float radius = 12;
+constexpr float mode_gap = 16;
+constexpr float mode_radius = 12;
 constexpr ui::Vec2 radio_centre{28, 28};
 constexpr float title_left = 48;
 constexpr ui::Vec2 subtitle_at{18, 58};
@@ -35,10 +35,6 @@ constexpr float point_left = 44;
 constexpr float point_room = 60;
 constexpr float least_point_height = 17;
 constexpr float point_gap = 10;
-
-ui::Color32 colour(std::size_t role) {
-    return ui5::palette(role);
-}
 
 ui::TextLayout point_layout(std::string_view text, float width) {
     ui::TextFormat format;
@@ -84,7 +80,7 @@ bool mode_card(ui::Ui& ui, float width, bool selected, const ModeCard& card) {
 } // namespace
 
 float option_card_width(float available) {
-    return std::max(0.0f, std::floor((available - gap) * 0.5f));
+    return std::max(0.0f, std::floor((available - mode_gap) * 0.5f));
 }
 
 std::vector<float> option_point_tops(std::span<const std::string_view> points, float width,
@@ -109,7 +105,8 @@ bool option_card(ui::Ui& ui, float width, bool selected, std::string_view title,
     const ui::Painter painter = ui.painter();
 
     const std::size_t edge = selected ? role::accent : r.hovered ? role::faint_border : role::hairline;
-    painter.rect(card, radius, colour(role::card_fill), ui::Stroke{selected ? 1.5f : 1.0f, colour(edge)});
+    painter.rect(card, mode_radius, colour(role::card_fill),
+                 ui::Stroke{selected ? 1.5f : 1.0f, colour(edge)});
 
     const ui::Vec2 radio = at + radio_centre;
     painter.circle_stroke(radio, 9, ui::Stroke{2, colour(selected ? role::accent : role::faint_border)});
@@ -139,7 +136,7 @@ bool option_card(ui::Ui& ui, float width, bool selected, std::string_view title,
     }
 
     if (r.has_focus)
-        ui5::focus_ring(painter, card, radius + 2);
+        ui5::focus_ring(painter, card, mode_radius + 2);
     r.widget_info([&] {
         return ui::WidgetInfo::selected_labeled(ui::WidgetRole::RadioButton, r.enabled, selected,
                                                 std::string(title));
@@ -154,7 +151,7 @@ std::optional<bool> mode_page(ui::Ui& ui, bool expert_now) {
     const float width = option_card_width(ui.available_size().x);
     std::optional<bool> clicked;
     ui.horizontal([&](ui::Ui& cards) {
-        cards.style_mut().item_spacing_x = gap;
+        cards.style_mut().item_spacing_x = mode_gap;
         if (mode_card(cards, width, !expert_now, starter))
             clicked = false;
         if (mode_card(cards, width, expert_now, expert))

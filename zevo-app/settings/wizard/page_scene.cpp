@@ -36,10 +36,6 @@ constexpr float description_top = 32;
 constexpr float badge_offset = 18;
 constexpr float badge_radius = 11;
 
-ui::Color32 colour(std::size_t role) {
-    return ui5::palette(role);
-}
-
 // The kit's template gallery lists the same six in the same order; its
 // names are the cards' descriptions.
 const ui5::LayoutTemplate& gallery_entry(std::uint8_t index) {

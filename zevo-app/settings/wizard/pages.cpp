@@ -26,10 +26,6 @@ namespace zevo::wizard {
 
 namespace {
 
-ui::Color32 colour(std::size_t role) {
-    return ui5::palette(role);
-}
-
 ui::Response laid_out(ui::Ui& ui, ui::TextLayout layout) {
     layout.wrap_width = std::max(0.0f, ui.available_size().x);
     const ui::Response r = ui.allocate_exact(ui::Painter::text_size(layout), ui::Sense::hover());

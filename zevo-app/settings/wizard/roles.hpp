@@ -1,6 +1,8 @@
 // The theme colours the tour paints with, by the roles its look names.
 #pragma once
 
+#include "zevo-app/ui5/buttons.hpp"
+
 #include <cstddef>
 
 namespace zevo::wizard::role {
@@ -26,3 +28,12 @@ inline constexpr std::size_t success = 26;
 inline constexpr std::size_t warning = 29;
 
 } // namespace zevo::wizard::role
+
+namespace zevo::wizard {
+
+// The theme's colour for a role.
+inline ui::Color32 colour(std::size_t role) {
+    return ui5::palette(role);
+}
+
+} // namespace zevo::wizard

@@ -32,7 +32,7 @@ namespace {
 
 using namespace role;
 
-constexpr float radius = 14;
+constexpr float tour_radius = 14;
 constexpr float header_line = 26;
 constexpr float footer_height = 76;
 constexpr float tint_depth = 320;
@@ -45,16 +45,16 @@ void paint_frame(const ui::Painter& painter, const ui::Rect& w, float column_rig
     const bool light = theme::IS_LIGHT.load() != 0;
     const ui::Shadow shadow{
         {0, 20}, 48, 0, ui::Color32{0, 0, 0, static_cast<std::uint8_t>(light ? 55 : 150)}};
-    painter.with_clip_rect(w.expand(80)).shadow(w, radius, shadow);
-    painter.rect_filled(w, radius, theme[window_background]);
+    painter.with_clip_rect(w.expand(80)).shadow(w, tour_radius, shadow);
+    painter.rect_filled(w, tour_radius, theme[window_background]);
     const ui::Rect column{w.min, {column_right, w.max.y}};
-    painter.rect_filled(column, ui::CornerRadius{radius, 0, radius, 0}, theme[left_column]);
+    painter.rect_filled(column, ui::CornerRadius{tour_radius, 0, tour_radius, 0}, theme[left_column]);
     const ui::Rect tint{w.min, {column_right, std::min(w.max.y, w.min.y + tint_depth)}};
-    painter.fade_rect(tint, ui::CornerRadius{radius, 0, 0, 0},
+    painter.fade_rect(tint, ui::CornerRadius{tour_radius, 0, 0, 0},
                       ui::scaled(theme[strong_accent], 26.0f / 255.0f), ui::transparent);
     painter.line_segment({column_right - 0.5f, w.min.y}, {column_right - 0.5f, w.max.y},
                          ui::Stroke{1, theme[hairline]});
-    painter.rect_stroke(w, radius, ui::Stroke{1, theme[outline]});
+    painter.rect_stroke(w, tour_radius, ui::Stroke{1, theme[outline]});
 }
 
 // The header line, "Skip setup" (not on Ready) and the close button.
