@@ -296,35 +296,37 @@ void Resizer::reduce_by_pairs(const RgbaImage& picture, RgbaImage& target) {
     const bool same_width = columns_.source == columns_.target;
     const std::size_t source_values = static_cast<std::size_t>(picture.width) * 4;
     constexpr std::size_t padding = 4 * 4; // the columns pass reads up to 4 pixels past a row
-    const std::size_t pair_values = (source_values + padding) * 2;
     const std::uint32_t count = rows_.pair_count;
-    line_.resize(source_values + padding);
-    ring_.resize(pair_values * count);
-    ring_rows_.assign(count, -1);
+    line_.resize((source_values + padding) * 2);
     target_line_.resize(static_cast<std::size_t>(target.width) * 4);
-    std::vector<const std::int16_t*> sources(count); // the pair rows of one output row, in order
-    for (std::uint32_t y = 0; y < target.height; ++y) {
+    std::int16_t* const lines[2] = {line_.data(), line_.data() + source_values + padding};
+    // The output rows go two at a time, reading their source rows straight
+    // and premultiplying them in registers: a source row is read by about
+    // two output rows, and the pairs both read are premultiplied once. That
+    // costs less than writing every row out premultiplied and reading it back.
+    std::vector<const std::uint8_t*> sources(count * 4); // the rows of the pairs of both output rows
+    for (std::uint32_t y = 0; y < target.height; y += 2) {
         const std::uint32_t first = rows_.first_pair[y];
-        for (std::uint32_t j = 0; j < count; ++j) {
-            const std::uint32_t pair = first + j;
-            std::int16_t* slot = &ring_[(pair % count) * pair_values];
-            sources[j] = slot;
-            if (ring_rows_[pair % count] == pair)
-                continue;
-            // A pair past the bottom has zero weights; the last row stands in for its rows.
-            const std::uint32_t last = picture.height - 1;
-            k.premultiply_pair(picture.pixel(0, std::min(pair * 2, last)),
-                               picture.pixel(0, std::min(pair * 2 + 1, last)), slot, picture.width);
-            ring_rows_[pair % count] = pair;
+        const bool two = y + 1 < target.height && rows_.first_pair[y + 1] - first <= count;
+        const std::uint32_t shift = two ? rows_.first_pair[y + 1] - first : 0;
+        const std::uint32_t outputs = two ? 2 : 1;
+        // A pair past the bottom has zero weights; the last row stands in for its rows.
+        for (std::uint32_t r = 0; r < (count + shift) * 2; ++r)
+            sources[r] = picture.pixel(0, std::min(first * 2 + r, picture.height - 1));
+        const std::int16_t* weights[2] = {
+            &rows_.pair_weights[static_cast<std::size_t>(y) * count * 2],
+            two ? &rows_.pair_weights[static_cast<std::size_t>(y + 1) * count * 2] : nullptr};
+        k.vertical_pairs_straight(sources.data(), count, shift, weights, lines, outputs, picture.width);
+        for (std::uint32_t o = 0; o < outputs; ++o) {
+            const std::int16_t* finished = lines[o];
+            if (!same_width) {
+                scale_columns(k, columns_, finished, target_line_.data());
+                finished = target_line_.data();
+            }
+            k.unpremultiply(finished, target.pixel(0, y + o), target.width);
         }
-        k.vertical_pairs(sources.data(), &rows_.pair_weights[static_cast<std::size_t>(y) * count * 2], count,
-                         line_.data(), source_values);
-        const std::int16_t* finished = line_.data();
-        if (!same_width) {
-            scale_columns(k, columns_, finished, target_line_.data());
-            finished = target_line_.data();
-        }
-        k.unpremultiply(finished, target.pixel(0, y), target.width);
+        if (!two && y + 1 < target.height)
+            --y; // the next row goes on its own or with the one after it
     }
 }
 

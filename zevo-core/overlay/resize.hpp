@@ -54,15 +54,14 @@ public:
 private:
     // Every row of `target` (of the axes' size) from the picture.
     void fill(const RgbaImage& picture, RgbaImage& target);
-    // Shrinking in height with the rows first: the vertical sums read pair rows.
+    // Shrinking in height with the rows first: the vertical sums read pairs of source rows.
     void reduce_by_pairs(const RgbaImage& picture, RgbaImage& target);
 
     Axis columns_;
     Axis rows_;
     std::vector<std::int16_t> line_;        // a premultiplied source row or a vertical sum
-    std::vector<std::int16_t> ring_;        // rows_.taps rows (or rows_.pair_count pair rows), each held
-                                            // until no output row needs it
-    std::vector<std::int64_t> ring_rows_;   // source row (or pair) held by each ring slot
+    std::vector<std::int16_t> ring_;        // rows_.taps rows, each held until no output row needs it
+    std::vector<std::int64_t> ring_rows_;   // source row held by each ring slot
     std::vector<std::int16_t> target_line_; // one output row before unpremultiplying
 };
 

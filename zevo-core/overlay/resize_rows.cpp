@@ -83,6 +83,28 @@ void vertical_pairs(const std::int16_t* const* pairs, const std::int16_t* weight
     }
 }
 
+// Value i of a straight row premultiplied, as premultiply gives it.
+inline std::int32_t premultiplied(const std::uint8_t* row, std::size_t i) {
+    const unsigned alpha = row[i | 3];
+    const unsigned value = i % 4 == 3 ? 255 : row[i];
+    return static_cast<std::int32_t>((value * alpha + 1) >> 1);
+}
+
+void vertical_pairs_straight(const std::uint8_t* const* rows, std::uint32_t pair_count, std::uint32_t shift,
+                             const std::int16_t* const* weights, std::int16_t* const* out,
+                             std::uint32_t outputs, std::size_t width) {
+    for (std::uint32_t o = 0; o < outputs; ++o) {
+        const std::uint8_t* const* first = rows + static_cast<std::size_t>(o) * shift * 2;
+        for (std::size_t i = 0; i < width * 4; ++i) {
+            std::int32_t sum = weight_half;
+            for (std::uint32_t j = 0; j < pair_count; ++j)
+                sum += premultiplied(first[j * 2], i) * weights[o][j * 2] +
+                       premultiplied(first[j * 2 + 1], i) * weights[o][j * 2 + 1];
+            out[o][i] = static_cast<std::int16_t>(sum >> weight_bits);
+        }
+    }
+}
+
 void vertical_pair(const std::int16_t* __restrict top, const std::int16_t* __restrict bottom,
                    std::int16_t fraction, std::int16_t* __restrict out, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
@@ -111,9 +133,9 @@ void vertical_pair_straight(const std::int16_t* top, const std::int16_t* bottom,
     }
 }
 
-constexpr Kernels portable_kernels{premultiply,     premultiply_pair, horizontal,
-                                   horizontal_pair, vertical,         vertical_pairs,
-                                   vertical_pair,   unpremultiply,    vertical_pair_straight};
+constexpr Kernels portable_kernels{
+    premultiply,    premultiply_pair,        horizontal,    horizontal_pair, vertical,
+    vertical_pairs, vertical_pairs_straight, vertical_pair, unpremultiply,   vertical_pair_straight};
 
 } // namespace
 

@@ -50,6 +50,16 @@ struct Kernels {
     // second's; `count` values of each row.
     void (*vertical_pairs)(const std::int16_t* const* pairs, const std::int16_t* weights,
                            std::uint32_t pair_count, std::int16_t* out, std::size_t count);
+    // vertical_pairs over straight rows, premultiplied as they are read, for
+    // one or two output rows (`outputs`) at once: no premultiplied row goes
+    // through memory, and a pair that both output rows read is premultiplied
+    // once. Output row r sums pairs r * shift .. r * shift + pair_count - 1,
+    // where rows[2j] and rows[2j + 1] are pair j's rows of `width` pixels,
+    // with weights[r] (2 * pair_count), into out[r] (width * 4 values, as
+    // vertical_pairs gives them from premultiply_pair's rows).
+    void (*vertical_pairs_straight)(const std::uint8_t* const* rows, std::uint32_t pair_count,
+                                    std::uint32_t shift, const std::int16_t* const* weights,
+                                    std::int16_t* const* out, std::uint32_t outputs, std::size_t width);
     // Two rows blended by the second row's weight in 1/32768.
     void (*vertical_pair)(const std::int16_t* top, const std::int16_t* bottom, std::int16_t fraction,
                           std::int16_t* out, std::size_t count);

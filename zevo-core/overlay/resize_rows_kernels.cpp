@@ -51,6 +51,11 @@ void vertical_pairs(const std::int16_t* const* pairs, const std::int16_t* weight
                     std::int16_t* out, std::size_t count) {
     portable().vertical_pairs(pairs, weights, pair_count, out, count);
 }
+void vertical_pairs_straight(const std::uint8_t* const* rows, std::uint32_t pair_count, std::uint32_t shift,
+                             const std::int16_t* const* weights, std::int16_t* const* out,
+                             std::uint32_t outputs, std::size_t width) {
+    portable().vertical_pairs_straight(rows, pair_count, shift, weights, out, outputs, width);
+}
 void vertical_pair(const std::int16_t* top, const std::int16_t* bottom, std::int16_t fraction,
                    std::int16_t* out, std::size_t count) {
     portable().vertical_pair(top, bottom, fraction, out, count);
@@ -143,11 +148,23 @@ constexpr std::size_t chunk_pixels = pair_lanes / 2;
 // A chunk of both rows a step: their bytes interleaved, the alpha bytes set
 // to 255 so that each alpha lane becomes 255 * a like the colours; then each
 // byte moved to the top of a 16-bit lane and multiplied by its pixel's alpha
-// there (the upper half of (c * 256) * (a * 256) is c * a), and halved.
-void premultiply_pair(const std::uint8_t* HWY_RESTRICT first, const std::uint8_t* HWY_RESTRICT second,
-                      std::int16_t* HWY_RESTRICT out, std::size_t width) {
-    const P8 d8;
-    const W16 d16;
+// there (the upper half of (c * 256) * (a * 256) is c * a), and halved. The
+// chunk's four vectors of the pair row come out in `to`, in their order.
+class PairPremultiplier {
+public:
+    PairPremultiplier()
+        : full_alpha_(hn::LoadDup128(d8_, alpha_bytes)), front_(hn::LoadDup128(d8_, front_alpha)),
+          back_(hn::LoadDup128(d8_, back_alpha)) {}
+
+    HWY_INLINE void chunk(const std::uint8_t* HWY_RESTRICT first, const std::uint8_t* HWY_RESTRICT second,
+                          hn::Vec<W16> (&to)[4]) const {
+        const auto a = hn::LoadU(d8_, first);
+        const auto b = hn::LoadU(d8_, second);
+        both(hn::InterleaveLower(d8_, a, b), to[0], to[1]);
+        both(hn::InterleaveUpper(d8_, a, b), to[2], to[3]);
+    }
+
+private:
     alignas(16) static constexpr std::uint8_t alpha_bytes[16] = {0, 0, 0, 0, 0, 0, 0xFF, 0xFF,
                                                                  0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
     // The alpha of each lane's row and pixel in the lane's upper byte.
@@ -155,30 +172,35 @@ void premultiply_pair(const std::uint8_t* HWY_RESTRICT first, const std::uint8_t
                                                                  0x80, 6, 0x80, 7, 0x80, 6, 0x80, 7};
     alignas(16) static constexpr std::uint8_t back_alpha[16] = {0x80, 14, 0x80, 15, 0x80, 14, 0x80, 15,
                                                                 0x80, 14, 0x80, 15, 0x80, 14, 0x80, 15};
-    const auto full_alpha = hn::LoadDup128(d8, alpha_bytes);
-    const auto front = hn::LoadDup128(d8, front_alpha);
-    const auto back = hn::LoadDup128(d8, back_alpha);
-    const auto zero = hn::Zero(d8);
-    const auto premultiplied = [&](hn::Vec<P8> values, hn::Vec<P8> alphas) {
-        return hn::BitCast(d16,
+
+    HWY_INLINE hn::Vec<W16> premultiplied(hn::Vec<P8> values, hn::Vec<P8> alphas) const {
+        return hn::BitCast(W16(),
                            halved(hn::MulHigh(hn::BitCast(PU16(), values), hn::BitCast(PU16(), alphas))));
-    };
+    }
     // Two pixels of both rows (one block of `pair`), as two vectors.
-    const auto both = [&](hn::Vec<P8> pair, std::int16_t* to) {
-        const auto values = hn::Or(pair, full_alpha);
-        hn::StoreU(premultiplied(hn::InterleaveLower(d8, zero, values), hn::TableLookupBytesOr0(pair, front)),
-                   d16, to);
-        hn::StoreU(premultiplied(hn::InterleaveUpper(d8, zero, values), hn::TableLookupBytesOr0(pair, back)),
-                   d16, to + pair_lanes);
-    };
+    HWY_INLINE void both(hn::Vec<P8> pair, hn::Vec<W16>& lower, hn::Vec<W16>& upper) const {
+        const auto values = hn::Or(pair, full_alpha_);
+        const auto zero = hn::Zero(d8_);
+        lower = premultiplied(hn::InterleaveLower(d8_, zero, values), hn::TableLookupBytesOr0(pair, front_));
+        upper = premultiplied(hn::InterleaveUpper(d8_, zero, values), hn::TableLookupBytesOr0(pair, back_));
+    }
+
+    P8 d8_;
+    hn::Vec<P8> full_alpha_, front_, back_;
+};
+
+void premultiply_pair(const std::uint8_t* HWY_RESTRICT first, const std::uint8_t* HWY_RESTRICT second,
+                      std::int16_t* HWY_RESTRICT out, std::size_t width) {
+    const W16 d16;
+    const PairPremultiplier premultiplier;
     std::size_t x = 0;
     for (; x + chunk_pixels <= width; x += chunk_pixels) {
         hwy::Prefetch(first + x * 4 + 1024);
         hwy::Prefetch(second + x * 4 + 1024);
-        const auto a = hn::LoadU(d8, first + x * 4);
-        const auto b = hn::LoadU(d8, second + x * 4);
-        both(hn::InterleaveLower(d8, a, b), out + x * 8);
-        both(hn::InterleaveUpper(d8, a, b), out + x * 8 + 2 * pair_lanes);
+        hn::Vec<W16> values[4];
+        premultiplier.chunk(first + x * 4, second + x * 4, values);
+        for (std::size_t k = 0; k < 4; ++k)
+            hn::StoreU(values[k], d16, out + x * 8 + k * pair_lanes);
     }
     portable().premultiply_pair(first + x * 4, second + x * 4, out + x * 8, width - x);
 }
@@ -349,6 +371,35 @@ void vertical(const std::int16_t* const* rows, const std::int16_t* weights, std:
     }
 }
 
+// The four sums of a chunk rounded to the output's 16 bits and stored in
+// order (see sum_pairs).
+HWY_INLINE void store_sums(const hn::Vec<P32> (&sum)[4], const hn::Vec<P32> (&unused)[4],
+                           std::int16_t* HWY_RESTRICT out) {
+    const W16 d16;
+    hn::Vec<W16> packed[2];
+    for (std::size_t k = 0; k < 2; ++k)
+        packed[k] = hn::ReorderDemote2To(
+            d16, hn::ShiftRight<weight_bits>(hn::RearrangeToOddPlusEven(sum[2 * k], unused[2 * k])),
+            hn::ShiftRight<weight_bits>(hn::RearrangeToOddPlusEven(sum[2 * k + 1], unused[2 * k + 1])));
+    if constexpr (pair_lanes == 32) {
+        // Blocks 0 and 1 of both, then 2 and 3, each put in the order
+        // first's, second's, first's, second's.
+        const hn::Repartition<std::uint64_t, W16> d64;
+        alignas(64) static constexpr std::uint64_t order[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+        const auto in_order = hn::SetTableIndices(d64, order);
+        const auto front = hn::BitCast(d64, hn::ConcatLowerLower(d16, packed[1], packed[0]));
+        const auto back = hn::BitCast(d64, hn::ConcatUpperUpper(d16, packed[1], packed[0]));
+        hn::StoreU(hn::BitCast(d16, hn::TableLookupLanes(front, in_order)), d16, out);
+        hn::StoreU(hn::BitCast(d16, hn::TableLookupLanes(back, in_order)), d16, out + pair_lanes);
+    } else if constexpr (pair_lanes == 16) {
+        hn::StoreU(hn::ConcatLowerLower(d16, packed[1], packed[0]), d16, out);
+        hn::StoreU(hn::ConcatUpperUpper(d16, packed[1], packed[0]), d16, out + pair_lanes);
+    } else {
+        hn::StoreU(packed[0], d16, out);
+        hn::StoreU(packed[1], d16, out + pair_lanes);
+    }
+}
+
 // One multiply-add per vector of a pair row gives the sums of its two taps,
 // for one pixel per block. The four vectors of a chunk hold pixels 0 to 3
 // and, in their further blocks, 4 to 7, 8 to 11 and 12 to 15: packed two
@@ -356,9 +407,10 @@ void vertical(const std::int16_t* const* rows, const std::int16_t* weights, std:
 // (4-5 and 6-7 in the second, ...), which block moves put in order. Up to
 // ten pairs (the filters of reductions to an eighth) keep their weights in
 // registers (kPairs); taller filters (kPairs 0) take each pair's weights as
-// they go. Returns how many values it did.
-template <std::size_t kPairs>
-std::size_t sum_pairs(const std::int16_t* const* pairs, const std::int16_t* weights, std::size_t pair_count,
+// they go. `rows.chunk(j, i, vectors)` gives the four vectors of pair j's
+// chunk at output value i. Returns how many values it did.
+template <std::size_t kPairs, class Rows>
+std::size_t sum_pairs(const Rows& rows, const std::int16_t* weights, std::size_t pair_count,
                       std::int16_t* HWY_RESTRICT out, std::size_t count) {
     const P32 d32;
     const W16 d16;
@@ -381,49 +433,154 @@ std::size_t sum_pairs(const std::int16_t* const* pairs, const std::int16_t* weig
         hn::Vec<P32> unused[4] = {hn::Zero(d32), hn::Zero(d32), hn::Zero(d32), hn::Zero(d32)};
         for (std::size_t j = 0; j < n; ++j) {
             const auto weight = kPairs > 0 ? kept[j] : weight_of(j);
+            hn::Vec<W16> values[4];
+            rows.chunk(j, i, values);
             for (std::size_t k = 0; k < 4; ++k)
-                sum[k] = hn::ReorderWidenMulAccumulate(d32, hn::LoadU(d16, pairs[j] + i * 2 + k * pair_lanes),
-                                                       weight, sum[k], unused[k]);
+                sum[k] = hn::ReorderWidenMulAccumulate(d32, values[k], weight, sum[k], unused[k]);
         }
-        hn::Vec<W16> packed[2];
-        for (std::size_t k = 0; k < 2; ++k)
-            packed[k] = hn::ReorderDemote2To(
-                d16, hn::ShiftRight<weight_bits>(hn::RearrangeToOddPlusEven(sum[2 * k], unused[2 * k])),
-                hn::ShiftRight<weight_bits>(hn::RearrangeToOddPlusEven(sum[2 * k + 1], unused[2 * k + 1])));
-        if constexpr (pair_lanes == 32) {
-            // Blocks 0 and 1 of both, then 2 and 3, each put in the order
-            // first's, second's, first's, second's.
-            const hn::Repartition<std::uint64_t, W16> d64;
-            alignas(64) static constexpr std::uint64_t order[8] = {0, 1, 4, 5, 2, 3, 6, 7};
-            const auto in_order = hn::SetTableIndices(d64, order);
-            const auto front = hn::BitCast(d64, hn::ConcatLowerLower(d16, packed[1], packed[0]));
-            const auto back = hn::BitCast(d64, hn::ConcatUpperUpper(d16, packed[1], packed[0]));
-            hn::StoreU(hn::BitCast(d16, hn::TableLookupLanes(front, in_order)), d16, out + i);
-            hn::StoreU(hn::BitCast(d16, hn::TableLookupLanes(back, in_order)), d16, out + i + pair_lanes);
-        } else if constexpr (pair_lanes == 16) {
-            hn::StoreU(hn::ConcatLowerLower(d16, packed[1], packed[0]), d16, out + i);
-            hn::StoreU(hn::ConcatUpperUpper(d16, packed[1], packed[0]), d16, out + i + pair_lanes);
-        } else {
-            hn::StoreU(packed[0], d16, out + i);
-            hn::StoreU(packed[1], d16, out + i + pair_lanes);
-        }
+        store_sums(sum, unused, out + i);
     }
     return i;
 }
 
+// The filters of up to ten pairs have their count built in.
+template <class Rows>
+std::size_t sum_pairs_by_count(const Rows& rows, const std::int16_t* weights, std::size_t pair_count,
+                               std::int16_t* HWY_RESTRICT out, std::size_t count) {
+    using Sum = std::size_t (*)(const Rows&, const std::int16_t*, std::size_t, std::int16_t*, std::size_t);
+    constexpr Sum by_count[] = {sum_pairs<0, Rows>, sum_pairs<1, Rows>, sum_pairs<2, Rows>,
+                                sum_pairs<3, Rows>, sum_pairs<4, Rows>, sum_pairs<5, Rows>,
+                                sum_pairs<6, Rows>, sum_pairs<7, Rows>, sum_pairs<8, Rows>,
+                                sum_pairs<9, Rows>, sum_pairs<10, Rows>};
+    return by_count[pair_count < std::size(by_count) ? pair_count : 0](rows, weights, pair_count, out, count);
+}
+
+// Pair rows as premultiply_pair lays them out.
+struct PairRows {
+    const std::int16_t* const* pairs;
+    HWY_INLINE void chunk(std::size_t j, std::size_t i, hn::Vec<W16> (&values)[4]) const {
+        for (std::size_t k = 0; k < 4; ++k)
+            values[k] = hn::LoadU(W16(), pairs[j] + i * 2 + k * pair_lanes);
+    }
+};
+
 void vertical_pairs(const std::int16_t* const* pairs, const std::int16_t* weights, std::uint32_t pair_count,
                     std::int16_t* HWY_RESTRICT out, std::size_t count) {
-    // The filters of up to ten pairs have their count built in.
-    constexpr decltype(&sum_pairs<0>) by_count[] = {sum_pairs<0>, sum_pairs<1>, sum_pairs<2>, sum_pairs<3>,
-                                                    sum_pairs<4>, sum_pairs<5>, sum_pairs<6>, sum_pairs<7>,
-                                                    sum_pairs<8>, sum_pairs<9>, sum_pairs<10>};
-    std::size_t i =
-        by_count[pair_count < std::size(by_count) ? pair_count : 0](pairs, weights, pair_count, out, count);
+    std::size_t i = sum_pairs_by_count(PairRows{pairs}, weights, pair_count, out, count);
     for (; i < count; ++i) {
         std::int32_t sum = 1 << (weight_bits - 1);
         for (std::uint32_t j = 0; j < pair_count; ++j)
             sum += pairs[j][i * 2] * weights[j * 2] + pairs[j][i * 2 + 1] * weights[j * 2 + 1];
         out[i] = static_cast<std::int16_t>(sum >> weight_bits);
+    }
+}
+
+// The vertical sums of one or two output rows straight from the source
+// rows: each chunk of a pair is premultiplied in registers, as
+// premultiply_pair would lay it out (output value i is byte i of the rows),
+// and goes into the sums of every output row that reads it, so a pair that
+// two output rows share is premultiplied once. Up to twelve pairs of both
+// rows together (kUnion, the filters of reductions to about a sixth) keep
+// their weights in registers, a zero weight where a row does not read the
+// pair; with kUnion 0 the weights are taken as they go. Returns how many
+// values it did.
+template <std::size_t kUnion, bool kTwo>
+std::size_t sum_straight(const std::uint8_t* const* rows, std::size_t pair_count, std::size_t shift,
+                         const std::int16_t* const* weights, std::int16_t* const* out, std::size_t count) {
+    const P32 d32;
+    const W16 d16;
+    const auto half = hn::Set(d32, 1 << (weight_bits - 1));
+    const auto weight_of = [&](std::size_t row, std::size_t j) {
+        std::int32_t pair;
+        std::memcpy(&pair, weights[row] + j * 2, sizeof pair);
+        return hn::BitCast(d16, hn::Set(d32, pair));
+    };
+    const std::size_t reads = kTwo ? shift : 0; // the pairs of the second row start here
+    const std::size_t n = kUnion > 0 ? kUnion : pair_count + reads;
+    constexpr std::size_t kept_count = kUnion > 0 ? kUnion : 1;
+    hn::Vec<W16> kept[2][kept_count];
+    const std::uint8_t* kept_rows[kept_count * 2];
+    if constexpr (kUnion > 0)
+        for (std::size_t j = 0; j < kUnion; ++j) {
+            kept[0][j] = j < pair_count ? weight_of(0, j) : hn::Zero(d16);
+            kept[1][j] = kTwo && j >= reads ? weight_of(1, j - reads) : hn::Zero(d16);
+            kept_rows[j * 2] = rows[j * 2];
+            kept_rows[j * 2 + 1] = rows[j * 2 + 1];
+        }
+    const std::uint8_t* const* from = kUnion > 0 ? kept_rows : rows;
+    const PairPremultiplier premultiplier;
+    constexpr std::size_t chunk = chunk_pixels * 4; // values of the output
+    std::size_t i = 0;
+    for (; i + chunk <= count; i += chunk) {
+        hn::Vec<P32> sum[2][4], unused[2][4];
+        for (std::size_t k = 0; k < 4; ++k) {
+            sum[0][k] = sum[1][k] = half;
+            unused[0][k] = unused[1][k] = hn::Zero(d32);
+        }
+#pragma GCC unroll 12
+        for (std::size_t j = 0; j < n; ++j) {
+            hwy::Prefetch(from[j * 2] + i + 1024);
+            hwy::Prefetch(from[j * 2 + 1] + i + 1024);
+            hn::Vec<W16> values[4];
+            premultiplier.chunk(from[j * 2] + i, from[j * 2 + 1] + i, values);
+            if (j < pair_count) {
+                const auto weight = kUnion > 0 ? kept[0][j] : weight_of(0, j);
+                for (std::size_t k = 0; k < 4; ++k)
+                    sum[0][k] =
+                        hn::ReorderWidenMulAccumulate(d32, values[k], weight, sum[0][k], unused[0][k]);
+            }
+            if (kTwo && j >= reads) {
+                const auto weight = kUnion > 0 ? kept[1][j] : weight_of(1, j - reads);
+                for (std::size_t k = 0; k < 4; ++k)
+                    sum[1][k] =
+                        hn::ReorderWidenMulAccumulate(d32, values[k], weight, sum[1][k], unused[1][k]);
+            }
+        }
+        store_sums(sum[0], unused[0], out[0] + i);
+        if constexpr (kTwo)
+            store_sums(sum[1], unused[1], out[1] + i);
+    }
+    return i;
+}
+
+template <bool kTwo>
+std::size_t sum_straight_by_union(const std::uint8_t* const* rows, std::size_t pair_count, std::size_t shift,
+                                  const std::int16_t* const* weights, std::int16_t* const* out,
+                                  std::size_t count) {
+    using Sum = std::size_t (*)(const std::uint8_t* const*, std::size_t, std::size_t,
+                                const std::int16_t* const*, std::int16_t* const*, std::size_t);
+    constexpr Sum by_union[] = {sum_straight<0, kTwo>, sum_straight<1, kTwo>,  sum_straight<2, kTwo>,
+                                sum_straight<3, kTwo>, sum_straight<4, kTwo>,  sum_straight<5, kTwo>,
+                                sum_straight<6, kTwo>, sum_straight<7, kTwo>,  sum_straight<8, kTwo>,
+                                sum_straight<9, kTwo>, sum_straight<10, kTwo>, sum_straight<11, kTwo>,
+                                sum_straight<12, kTwo>};
+    const std::size_t pairs = pair_count + (kTwo ? shift : 0);
+    return by_union[pairs < std::size(by_union) ? pairs : 0](rows, pair_count, shift, weights, out, count);
+}
+
+void vertical_pairs_straight(const std::uint8_t* const* rows, std::uint32_t pair_count, std::uint32_t shift,
+                             const std::int16_t* const* weights, std::int16_t* const* out,
+                             std::uint32_t outputs, std::size_t width) {
+    const std::size_t count = width * 4;
+    const std::size_t i = outputs == 2
+                              ? sum_straight_by_union<true>(rows, pair_count, shift, weights, out, count)
+                              : sum_straight_by_union<false>(rows, pair_count, shift, weights, out, count);
+    // The rest as the plain loop does it.
+    const auto premultiplied = [&](std::size_t r, std::size_t at) {
+        const unsigned alpha = rows[r][at | 3];
+        const unsigned value = at % 4 == 3 ? 255 : rows[r][at];
+        return static_cast<std::int32_t>((value * alpha + 1) >> 1);
+    };
+    for (std::uint32_t o = 0; o < outputs; ++o) {
+        const std::int16_t* w = weights[o];
+        const std::size_t first = static_cast<std::size_t>(o) * shift * 2; // the output's first row
+        for (std::size_t at = i; at < count; ++at) {
+            std::int32_t sum = 1 << (weight_bits - 1);
+            for (std::uint32_t j = 0; j < pair_count; ++j)
+                sum += premultiplied(first + j * 2, at) * w[j * 2] +
+                       premultiplied(first + j * 2 + 1, at) * w[j * 2 + 1];
+            out[o][at] = static_cast<std::int16_t>(sum >> weight_bits);
+        }
     }
 }
 
@@ -627,6 +784,7 @@ HWY_EXPORT(horizontal);
 HWY_EXPORT(horizontal_pair);
 HWY_EXPORT(vertical);
 HWY_EXPORT(vertical_pairs);
+HWY_EXPORT(vertical_pairs_straight);
 HWY_EXPORT(vertical_pair);
 HWY_EXPORT(unpremultiply);
 HWY_EXPORT(vertical_pair_straight);
@@ -657,6 +815,11 @@ void dispatch_vertical_pairs(const std::int16_t* const* pairs, const std::int16_
                              std::uint32_t pair_count, std::int16_t* out, std::size_t count) {
     HWY_DYNAMIC_DISPATCH(vertical_pairs)(pairs, weights, pair_count, out, count);
 }
+void dispatch_vertical_pairs_straight(const std::uint8_t* const* rows, std::uint32_t pair_count,
+                                      std::uint32_t shift, const std::int16_t* const* weights,
+                                      std::int16_t* const* out, std::uint32_t outputs, std::size_t width) {
+    HWY_DYNAMIC_DISPATCH(vertical_pairs_straight)(rows, pair_count, shift, weights, out, outputs, width);
+}
 void dispatch_vertical_pair(const std::int16_t* top, const std::int16_t* bottom, std::int16_t fraction,
                             std::int16_t* out, std::size_t count) {
     HWY_DYNAMIC_DISPATCH(vertical_pair)(top, bottom, fraction, out, count);
@@ -669,10 +832,16 @@ void dispatch_vertical_pair_straight(const std::int16_t* top, const std::int16_t
     HWY_DYNAMIC_DISPATCH(vertical_pair_straight)(top, bottom, fraction, out, width);
 }
 
-constexpr Kernels dispatched{
-    dispatch_premultiply,     dispatch_premultiply_pair, dispatch_horizontal,
-    dispatch_horizontal_pair, dispatch_vertical,         dispatch_vertical_pairs,
-    dispatch_vertical_pair,   dispatch_unpremultiply,    dispatch_vertical_pair_straight};
+constexpr Kernels dispatched{dispatch_premultiply,
+                             dispatch_premultiply_pair,
+                             dispatch_horizontal,
+                             dispatch_horizontal_pair,
+                             dispatch_vertical,
+                             dispatch_vertical_pairs,
+                             dispatch_vertical_pairs_straight,
+                             dispatch_vertical_pair,
+                             dispatch_unpremultiply,
+                             dispatch_vertical_pair_straight};
 
 } // namespace
 

@@ -686,6 +686,78 @@ TEST(ResizeKernels, PairRowLoopsMatchThePlainOnes) {
     });
 }
 
+// The vertical sums straight from the source rows, for one output row and
+// for two whose pairs overlap by any amount (or not at all): each output
+// row is the plain vertical_pairs over premultiply_pair's rows, in both
+// sets of loops, at widths around the vector chunks (the last one partial),
+// with colours and alphas leaning to 0 and 255; the values past the row are
+// left alone.
+TEST(ResizeKernels, StraightPairSumsMatchThePlainOnes) {
+    zevo::testing::on_every_target([&](std::int64_t) {
+        namespace rows = zevo::overlay::rows;
+        const rows::Kernels& plain = rows::portable();
+        const rows::Kernels& fast = rows::fastest();
+        std::mt19937 random(43);
+        const std::uint8_t edges[] = {0, 1, 254, 255};
+        for (const std::size_t width :
+             {std::size_t{1}, std::size_t{7}, std::size_t{15}, std::size_t{16}, std::size_t{17},
+              std::size_t{33}, std::size_t{64}, std::size_t{1921}}) {
+            SCOPED_TRACE(width);
+            constexpr std::size_t most = 8; // pairs of the two output rows together
+            std::vector<std::vector<std::uint8_t>> straight(most * 2, std::vector<std::uint8_t>(width * 4));
+            std::vector<std::vector<std::int16_t>> pairs(most, std::vector<std::int16_t>(width * 8));
+            std::vector<const std::uint8_t*> row_of(most * 2);
+            for (std::size_t r = 0; r < most * 2; ++r) {
+                for (auto& b : straight[r])
+                    b = random() % 2 == 0 ? edges[random() % 4] : static_cast<std::uint8_t>(random());
+                row_of[r] = straight[r].data();
+            }
+            for (std::size_t j = 0; j < most; ++j)
+                plain.premultiply_pair(row_of[j * 2], row_of[j * 2 + 1], pairs[j].data(), width);
+            for (std::uint32_t count = 1; count <= 6; ++count) {
+                for (std::uint32_t shift = 0; shift <= count && count + shift <= most; ++shift) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << count << " pairs, the second row " << shift << " on");
+                    std::vector<std::int16_t> weights[2];
+                    for (auto& w : weights) {
+                        w.assign(count * 2 + 2, 0);
+                        int left = 16384;
+                        for (std::uint32_t k = 1; k < count * 2; ++k) {
+                            const int weight = static_cast<int>(random() % (left + 1)) / 2;
+                            w[k] = static_cast<std::int16_t>(weight);
+                            left -= weight;
+                        }
+                        w[count * 2 - 1] = static_cast<std::int16_t>(w[count * 2 - 1] + left);
+                    }
+                    const std::int16_t* both_weights[2] = {weights[0].data(), weights[1].data()};
+                    std::vector<std::int16_t> expected[2];
+                    for (int o = 0; o < 2; ++o) {
+                        std::vector<const std::int16_t*> pair_rows(count);
+                        for (std::uint32_t j = 0; j < count; ++j)
+                            pair_rows[j] = pairs[o * shift + j].data();
+                        expected[o].assign(width * 4 + 8, -7);
+                        plain.vertical_pairs(pair_rows.data(), both_weights[o], count, expected[o].data(),
+                                             width * 4);
+                    }
+                    for (const rows::Kernels* set : {&plain, &fast}) {
+                        const char* which = set == &plain ? "plain" : "fast";
+                        for (const std::uint32_t outputs : {1u, 2u}) {
+                            std::vector<std::int16_t> got[2] = {std::vector<std::int16_t>(width * 4 + 8, -7),
+                                                                std::vector<std::int16_t>(width * 4 + 8, -7)};
+                            std::int16_t* out[2] = {got[0].data(), got[1].data()};
+                            set->vertical_pairs_straight(row_of.data(), count, shift, both_weights, out,
+                                                         outputs, width);
+                            for (std::uint32_t o = 0; o < outputs; ++o)
+                                EXPECT_EQ(got[o], expected[o])
+                                    << which << ", output row " << o << " of " << outputs;
+                        }
+                    }
+                }
+            }
+        }
+    });
+}
+
 // A group of eight with an alpha too faint for its reciprocal is divided
 // as the plain loop divides: byte for byte the plain result, in both ways
 // back to straight alpha, whatever the other pixels of the group hold.
