@@ -738,15 +738,71 @@ HWY_INLINE void straight_eight(const V16 (&values)[vectors_per_group], hn::Vec<D
     }
 }
 
-void unpremultiply(const std::int16_t* HWY_RESTRICT in, std::uint8_t* HWY_RESTRICT out, std::size_t width) {
-    const auto opaque = opaque_factors();
-    std::size_t x = 0;
-    for (; x + group <= width; x += group) {
-        V16 values[vectors_per_group];
-        for (std::size_t j = 0; j < vectors_per_group; ++j)
-            values[j] = load(in + x * 4 + j * lanes);
-        straight_eight(values, opaque, out + x * 4);
+// With 512 bits one vector holds a whole group of eight, which takes the
+// same steps as above: its eight alphas gathered into one vector of the
+// 256-bit reciprocals (so the same instructions make the same bits), the
+// same choice for the group, and the multipliers spread back to its pixels'
+// lanes, so the group comes out as it does in two or four vectors.
+#if HWY_CAP_GE512
+using WU16 = hn::RebindToUnsigned<W16>;
+using W64 = hn::Repartition<std::uint64_t, W16>;
+static_assert(hn::MaxLanes(W16()) == group * 4);
+
+// The multipliers of a group's eight pixels from its reciprocals, each
+// pixel's in its four lanes as factors_of lays them out.
+HWY_INLINE hn::Vec<WU16> group_factors(V32 reciprocals) {
+    const hn::Rebind<std::uint32_t, W64> du32;
+    alignas(16) static constexpr std::uint8_t spread[16] = {0, 1, 0, 1, 0, 1, 2, 3, 8, 9, 8, 9, 8, 9, 10, 11};
+    const auto words = hn::PromoteTo(W64(), hn::BitCast(du32, reciprocals));
+    return hn::BitCast(WU16(), hn::TableLookupBytes(hn::BitCast(P8(), words), hn::LoadDup128(P8(), spread)));
+}
+
+HWY_INLINE hn::Vec<WU16> opaque_group_factors() {
+    return group_factors(reciprocals_of(hn::Set(D32(), opaque_alpha)).bits);
+}
+
+// One group of eight work pixels to straight bytes, as straight_eight does.
+HWY_INLINE void straight_group(hn::Vec<W16> values, hn::Vec<WU16> opaque, std::uint8_t* HWY_RESTRICT out) {
+    const D32 d32;
+    const hn::Rebind<std::uint32_t, W64> du32;
+    const hn::Rebind<std::uint8_t, W16> d8;
+    const auto store = [&](hn::Vec<WU16> factors) {
+        const auto bytes = halved(hn::MulHigh(hn::BitCast(WU16(), values), factors));
+        hn::StoreU(hn::DemoteTo(d8, hn::BitCast(W16(), bytes)), d8, out);
+    };
+    const V32 alphas = hn::BitCast(d32, hn::TruncateTo(du32, hn::ShiftRight<48>(hn::BitCast(W64(), values))));
+    if (hn::AllTrue(d32, hn::Eq(alphas, hn::Set(d32, opaque_alpha)))) {
+        store(opaque);
+        return;
     }
+    const Reciprocals each = reciprocals_of(alphas);
+    if (!hn::AllFalse(d32, each.too_large)) {
+        const hn::Half<W16> d_half;
+        store_divided(hn::LowerHalf(d_half, values), out);
+        store_divided(hn::UpperHalf(d_half, values), out + lanes);
+        return;
+    }
+    store(group_factors(each.bits));
+}
+#endif
+
+void unpremultiply(const std::int16_t* HWY_RESTRICT in, std::uint8_t* HWY_RESTRICT out, std::size_t width) {
+    std::size_t x = 0;
+#if HWY_CAP_GE512
+    const auto opaque = opaque_group_factors();
+    for (; x + group <= width; x += group)
+        straight_group(hn::LoadU(W16(), in + x * 4), opaque, out + x * 4);
+#else
+    {
+        const auto opaque = opaque_factors();
+        for (; x + group <= width; x += group) {
+            V16 values[vectors_per_group];
+            for (std::size_t j = 0; j < vectors_per_group; ++j)
+                values[j] = load(in + x * 4 + j * lanes);
+            straight_eight(values, opaque, out + x * 4);
+        }
+    }
+#endif
     portable().unpremultiply(in + x * 4, out + x * 4, width - x);
 }
 
@@ -754,18 +810,34 @@ void unpremultiply(const std::int16_t* HWY_RESTRICT in, std::uint8_t* HWY_RESTRI
 // blended row never goes through memory.
 void vertical_pair_straight(const std::int16_t* HWY_RESTRICT top, const std::int16_t* HWY_RESTRICT bottom,
                             std::int16_t fraction, std::uint8_t* HWY_RESTRICT out, std::size_t width) {
-    const V16 weight = hn::Set(D16(), fraction);
-    const auto opaque = opaque_factors();
     alignas(32) std::int16_t blended[group * 4];
     std::size_t x = 0;
-    for (; x + group <= width; x += group) {
-        V16 values[vectors_per_group];
-        for (std::size_t j = 0; j < vectors_per_group; ++j) {
-            const std::size_t i = x * 4 + j * lanes;
-            values[j] = blend(load(top + i), load(bottom + i), weight);
+#if HWY_CAP_GE512
+    {
+        const W16 d16;
+        const auto weight = hn::Set(d16, fraction);
+        const auto opaque = opaque_group_factors();
+        for (; x + group <= width; x += group) {
+            const auto first = hn::LoadU(d16, top + x * 4);
+            const auto second = hn::LoadU(d16, bottom + x * 4);
+            straight_group(hn::Add(first, hn::MulFixedPoint15(hn::Sub(second, first), weight)), opaque,
+                           out + x * 4);
         }
-        straight_eight(values, opaque, out + x * 4);
     }
+#else
+    {
+        const V16 weight = hn::Set(D16(), fraction);
+        const auto opaque = opaque_factors();
+        for (; x + group <= width; x += group) {
+            V16 values[vectors_per_group];
+            for (std::size_t j = 0; j < vectors_per_group; ++j) {
+                const std::size_t i = x * 4 + j * lanes;
+                values[j] = blend(load(top + i), load(bottom + i), weight);
+            }
+            straight_eight(values, opaque, out + x * 4);
+        }
+    }
+#endif
     portable().vertical_pair(top + x * 4, bottom + x * 4, fraction, blended, (width - x) * 4);
     portable().unpremultiply(blended, out + x * 4, width - x);
 }
