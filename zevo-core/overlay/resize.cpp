@@ -305,7 +305,7 @@ void Resizer::reduce_by_pairs(const RgbaImage& picture, RgbaImage& target) {
     // two output rows, and the pairs both read are premultiplied once. That
     // costs less than writing every row out premultiplied and reading it back.
     std::vector<const std::uint8_t*> sources(count * 4); // the rows of the pairs of both output rows
-    for (std::uint32_t y = 0; y < target.height; y += 2) {
+    for (std::uint32_t y = 0; y < target.height;) {
         const std::uint32_t first = rows_.first_pair[y];
         const bool two = y + 1 < target.height && rows_.first_pair[y + 1] - first <= count;
         const std::uint32_t shift = two ? rows_.first_pair[y + 1] - first : 0;
@@ -325,8 +325,7 @@ void Resizer::reduce_by_pairs(const RgbaImage& picture, RgbaImage& target) {
             }
             k.unpremultiply(finished, target.pixel(0, y + o), target.width);
         }
-        if (!two && y + 1 < target.height)
-            --y; // the next row goes on its own or with the one after it
+        y += outputs;
     }
 }
 
