@@ -601,6 +601,19 @@ std::optional<Id> Ctx::dragged_id() const {
     return s.press->owner;
 }
 
+bool Ctx::take_press(Id id) {
+    State& s = *state_;
+    if (!s.press || s.press->pressed_frame != s.frame_nr || s.press->button != 0)
+        return false;
+    if (s.press->owner != id) {
+        s.press->owner = id;
+        s.press->owner_drags = false;
+        s.press->dragging = false;
+        bridge::yield_press_to_field(id.value());
+    }
+    return true;
+}
+
 bool Ctx::press_released() const {
     return state_->press && state_->release_this_frame;
 }

@@ -212,6 +212,11 @@ public:
     // in this frame, and the payload slot.
     std::optional<Id> dragged_id() const;
     bool press_released() const;
+    // A text field under the pointer takes the primary press that began in
+    // this frame, also from an item beneath it that sensed the press first
+    // (a card, a scroll area): the press is the topmost item's, and the
+    // field's editor is left free to place its cursor. True when taken.
+    bool take_press(Id id);
     DragDropSlot& drag_drop_slot();
     const DragDropSlot& drag_drop_slot() const;
 

@@ -307,6 +307,23 @@ void end_text_edit(std::uint32_t item) {
         ImGui::ClearActiveID();
 }
 
+void yield_press_to_field(std::uint32_t id) {
+    ImGuiContext& g = *GImGui;
+    const ImGuiID editor = editor_id(id);
+    if (g.ActiveId != 0 && g.ActiveId != editor && g.ActiveId != g.InputTextState.ID) {
+        // The editor that had the keys until the item beneath took the
+        // press goes on with its edit; the press only moves its cursor.
+        const bool was_editing = g.ActiveIdPreviousFrame == editor && g.InputTextState.ID == editor;
+        ImGui::ClearActiveID();
+        if (was_editing)
+            ImGui::SetActiveID(editor, g.CurrentWindow);
+    }
+    if (g.HoveredId != 0 && g.HoveredId != editor) {
+        g.HoveredId = 0;
+        g.HoveredIdAllowOverlap = false;
+    }
+}
+
 namespace {
 
 // The editor's keys as its text engine numbers them, and the bit that

@@ -116,6 +116,10 @@ struct TextEditResult {
 TextEditResult text_edit(const TextEditSetup& setup, std::string& text);
 // Ends the editor's edit (it keeps the text as it stands).
 void end_text_edit(std::uint32_t item);
+// An item beneath the field `id` lets go of the press and the hover it
+// took in this frame, so that the field's editor, drawn over it, reacts
+// to the press. Another editor lets go by itself.
+void yield_press_to_field(std::uint32_t id);
 
 // The id of the editor `text_edit` runs for the field `id`.
 std::uint32_t editor_id(std::uint32_t id);

@@ -88,6 +88,10 @@ FieldOutput text_field(Ui& ui, Id id, std::string& text, const FieldSetup& setup
     if (!ui.is_visible())
         return out;
     const bool enabled = ui.is_enabled();
+    // The press that lands on the field is its own: it gives the field the
+    // keys and its editor places the cursor, whatever lies beneath.
+    if (enabled && r.contains_pointer)
+        ctx.take_press(id);
 
     Memory& memory = ctx.memory();
     const Id wide_id = id.with("wide");

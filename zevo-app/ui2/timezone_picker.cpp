@@ -4,6 +4,7 @@
 #include "zevo-app/ui/contrast.hpp"
 #include "zevo-app/ui/memory.hpp"
 #include "zevo-app/ui/menu.hpp"
+#include "zevo-app/ui/popup_slot.hpp"
 #include "zevo-app/ui/text_field.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui/widgets.hpp"
@@ -106,6 +107,10 @@ void show_popup(ui::Ui& ui, std::optional<std::string>& zone, bool& changed) {
     ui::Memory& memory = ui.ctx().memory();
     const ui::Id query_id = ui.id().with("tz_query");
     std::string query = memory.get<std::string>(query_id).value_or("");
+    // The list opens to be searched: what is typed next goes to the search.
+    const ui::PopupSlot& slot = ui.ctx().popup_slot();
+    if (slot.opened_frame == ui.ctx().frame_nr() && ui.ctx().focused() != query_id)
+        ui.ctx().request_focus(query_id);
     if (ui::text_field(ui, query_id, query, ui::FieldSetup{}).changed)
         memory.insert(query_id, query);
     spaced_separator(ui);

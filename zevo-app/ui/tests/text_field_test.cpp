@@ -314,5 +314,70 @@ TEST(TextField, InsideAnInvisibleScopeItDrawsNothing) {
     EXPECT_EQ(h.draw_data().vertices.size(), 0u) << "neither the frame nor the text";
 }
 
+// The press that lands on a field is the field's, whatever lies under it
+// (a card that senses clicks, a scroll area that drags) and however its
+// focus came (a click, or a caller asking for it as a list opens): the
+// field has the keys afterwards, its cursor where the press was, and
+// nothing beneath counts a click.
+TEST(FieldPress, ThePressOnAFieldIsTheFields) {
+    enum class Under { Nothing, ClickingCard, ScrollArea };
+    for (const Under under : {Under::Nothing, Under::ClickingCard, Under::ScrollArea})
+        for (const bool asked_first : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "under " << static_cast<int>(under) << ", focus asked " << asked_first);
+            Harness h;
+            std::string text = "abc";
+            int card_clicks = 0;
+            bool ask = asked_first;
+            const auto draw = [&](Ui& ui) {
+                const auto field = [&](Ui& in) {
+                    if (ask) {
+                        in.ctx().request_focus(Id::root("field"));
+                        ask = false;
+                    }
+                    text_field(in, Id::root("field"), text, FieldSetup{.label = "Field", .width = 200.0f});
+                };
+                if (under == Under::ClickingCard) {
+                    const Rect card = Rect::from_min_size(ui.cursor(), {300, 100});
+                    if (ui.interact(card, Id::root("card"), Sense::click_and_drag()).clicked)
+                        ++card_clicks;
+                    ui.child_at(card, Layout::top_down(), field);
+                } else if (under == Under::ScrollArea) {
+                    ui.scroll_area(Id::root("scroll"), ScrollOptions{}, [&](Ui& in) {
+                        field(in);
+                        in.allocate_space({200, 900});
+                    });
+                } else {
+                    field(ui);
+                }
+            };
+            h.frame(draw);
+            h.frame(draw);
+            const TreeNode* node = h.find("Field", WidgetRole::TextField);
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(node->focused, asked_first);
+            const Vec2 at{node->rect.max.x - 3, node->rect.center().y};
+            h.advance(1.0);
+            h.click_at(at);
+            h.frame(draw);
+            h.frame(draw);
+            ASSERT_TRUE(h.find("Field", WidgetRole::TextField)->focused) << "the press gave it the keys";
+            h.type_keys("d");
+            h.frame(draw);
+            h.frame(draw);
+            EXPECT_EQ(text, "abcd") << "typed where the press put the cursor";
+            EXPECT_EQ(card_clicks, 0);
+            // And a second press keeps the edit.
+            h.advance(1.0);
+            h.click_at(at);
+            h.frame(draw);
+            h.type_keys("e");
+            h.frame(draw);
+            h.frame(draw);
+            EXPECT_EQ(text, "abcde");
+            EXPECT_EQ(card_clicks, 0);
+        }
+}
+
 } // namespace
 } // namespace zevo::ui

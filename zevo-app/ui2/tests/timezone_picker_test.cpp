@@ -188,6 +188,32 @@ TEST(Ui2TimeZoneCombo, ASearchedPickSetsTheZoneAndCloses) {
     EXPECT_EQ(p.row(ui2_widgets::time_zone_label("Asia/Tokyo"))->info->selected, true);
 }
 
+TEST(Ui2TimeZoneCombo, TheOpenedListTakesWhatIsTypedIntoItsSearch) {
+    ComboPage p;
+    p.run();
+    p.open();
+    p.h.type("Kolk");
+    p.h.frame();
+    p.h.frame();
+    EXPECT_EQ(p.rows(), std::vector<std::string>{ui2_widgets::time_zone_label("Asia/Kolkata")})
+        << "typed at once, with no click into the search";
+
+    // A click into the search keeps the keys there and the text typed so far.
+    p.search("ata");
+    EXPECT_EQ(p.rows(), std::vector<std::string>{ui2_widgets::time_zone_label("Asia/Kolkata")});
+    ASSERT_TRUE(p.h.click(ui2_widgets::time_zone_label("Asia/Kolkata")));
+    EXPECT_EQ(p.zone, "Asia/Kolkata");
+
+    // Opened again, the search has the keys again, its text selected so
+    // that a new search replaces it.
+    p.h.frame();
+    p.open();
+    p.h.type("Tokyo");
+    p.h.frame();
+    p.h.frame();
+    EXPECT_EQ(p.rows(), std::vector<std::string>{ui2_widgets::time_zone_label("Asia/Tokyo")});
+}
+
 TEST(Ui2TimeZoneCombo, PickingTheChosenEntryStillReportsAChange) {
     struct Case {
         std::optional<std::string> zone;
