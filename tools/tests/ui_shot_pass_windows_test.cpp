@@ -1,6 +1,7 @@
 // zevo-ui-shot on the real program: one Escape closes only the topmost
-// window (support opened from the settings, then the settings), and the
-// "Load from template" window drawn in both themes for review.
+// window (support opened from the settings, then the settings), the
+// "Load from template" window drawn in both themes for review, and the
+// camera buttons of Starter mode leading to Camera & sound.
 #include "tools/tests/ui_shot_fixture.hpp"
 
 #include <filesystem>
@@ -14,6 +15,12 @@ namespace ui_shot_pass_windows_tests {
 constexpr const char* expert = R"({"version": 3, "device_name": "Zevo Camera", "source_camera_index": 0,
     "check_updates": false, "web_annotation_control": false, "ui": {"tour_done": true, "mode": "expert"},
     "profiles": [{"name": "Talk"}, {"name": "Break"}], "active_profile": 0})";
+
+// A library holding "Cam", which the one scene shows; the tour is done.
+constexpr const char* one_camera = R"({"version": 3, "device_name": "Zevo Studio", "source_camera_index": 0,
+    "check_updates": false, "web_annotation_control": false, "ui": {"tour_done": true},
+    "sources": {"sources": [{"id": 1, "name": "Cam", "source": {"type": "Camera"}}], "next_id": 2},
+    "profiles": [{"name": "Main", "source_id": 1}], "active_profile": 0})";
 
 bool has_id_ending(const json::JsonValue& t, std::string_view end) {
     for (const json::JsonValue& n : *t["nodes"].as_array())
@@ -56,6 +63,25 @@ TEST_F(UiShot, LoadFromTemplateIsDrawnInBothThemes) {
         const json::JsonValue t = tree("t.json");
         EXPECT_FALSE(nodes(t, "main", "Load from template").empty());
         EXPECT_TRUE(has_id_ending(t, "template-close"));
+    }
+}
+
+// Starter mode, the camera not installed: the notice's "Install it" and Go
+// live open the Camera & sound page, which Starter's sidebar does not
+// list, instead of Scene with the Expert-mode toast.
+TEST_F(UiShot, InStarterModeTheCameraButtonsOpenCameraAndSound) {
+    std::ofstream(dir.file("s.json")) << one_camera;
+    for (const char* button : {"Install it", "Go live"}) {
+        const Outcome out = shot({"--settings", "s.json", "--size", "1600x1000", "--script",
+                                  script(std::string("frames 2\nclick ") + button + "\nframes 3\n"), "--tree",
+                                  "t.json", "app"});
+        ASSERT_EQ(out.exit, 0) << button << ": " << out.output;
+        const json::JsonValue t = tree("t.json");
+        EXPECT_TRUE(has_id_ending(t, "settings-close")) << button;
+        EXPECT_TRUE(has_id_ending(t, "device-name")) << button << ": the Camera & sound page";
+        EXPECT_FALSE(has_label_starting(t, "That page is in Expert mode.")) << button;
+        EXPECT_TRUE(nodes(t, "main", "Camera & sound, What other apps receive").empty())
+            << button << ": the sidebar keeps its Starter rows";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/compositor/publisher.hpp"
 #include "zevo-app/live/header_row.hpp"
+#include "zevo-app/settings/open_page.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/icons.hpp"
@@ -218,8 +219,7 @@ void go_live_button(App& app, ui::Ui& ui) {
     } else if (app.backend_installed()) {
         app.go_live();
     } else {
-        app.panels().settings_page = SettingsPage::Setup;
-        app.panels().settings_open = true;
+        settings::open_page(app, SettingsPage::Setup);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "zevo-app/canvas/items.hpp"
 #include "zevo-app/live/notices.hpp"
 #include "zevo-app/palette/edit_cycle.hpp"
+#include "zevo-app/settings/open_page.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/contrast.hpp"
 #include "zevo-app/ui/ctx.hpp"
@@ -113,10 +114,8 @@ void element_editor_body(App& app, ui::Ui& ui) {
                     ui::Layout::left_to_right(ui::Align::Center),
                     [&](ui::Ui& box) { ui::label(box, notice->message, colour, false); });
         ui.allocate_space({width, height});
-        if (button && ui::button(ui, i18n::tr(notice->button)).clicked) {
-            app.panels().settings_page = static_cast<SettingsPage>(notice->action);
-            app.panels().settings_open = true;
-        }
+        if (button && ui::button(ui, i18n::tr(notice->button)).clicked)
+            settings::open_page(app, static_cast<SettingsPage>(notice->action));
     } else if (!app.status().empty()) {
         const float width = std::max(ui.available_size().x - 190, 0.0f);
         ui.child_at(ui::Rect::from_min_size(ui.cursor(), {width, height}),

@@ -2,6 +2,7 @@
 
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/live/header.hpp"
+#include "zevo-app/settings/open_page.hpp"
 #include "zevo-app/settings/settings_search.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/area.hpp"
@@ -292,11 +293,18 @@ SettingsWindowOutput settings_window(ui::Ui& ui, App& app, const SettingsWindowI
 
 void show(App& app, ui::Ctx& ctx) {
     PanelState& panels = app.panels();
-    if (!panels.settings_open)
+    if (!panels.settings_open) {
+        forget_asked_page(app);
         return;
+    }
     const bool expert = in_expert_mode(app);
     SettingsCategory category = category_of(panels.settings_page);
-    if (!expert && is_expert_only(category)) {
+    // A button that sent the user here named this page: it is shown in
+    // Starter mode too, or the button would lead nowhere.
+    const bool asked_for = page_was_asked_for(app, panels.settings_page);
+    if (!asked_for)
+        forget_asked_page(app);
+    if (!expert && is_expert_only(category) && !asked_for) {
         // The page changes, so the toast shows once.
         panels.settings_page = SettingsPage::Scene;
         category = SettingsCategory::Scene;

@@ -74,7 +74,8 @@ void page_body_host(ui::Ui& ui, App& app, SettingsCategory category);
 void page_header(App& app, ui::Ui& ui, SettingsCategory category);
 
 // Once a frame while the window is open: an Expert-only page in Starter
-// mode falls back to Scene with a toast, then the backdrop (whose clicks do
+// mode falls back to Scene with a toast (not one a button opened the window
+// on, `open_page`), then the backdrop (whose clicks do
 // nothing), the window centred on the main window, the category the
 // sidebar chose (which clears the hint) and the close. Escape closes it
 // through the toolkit's Escape order, so a key capture, a focused field

@@ -10,6 +10,7 @@
 #include "zevo-app/palette/placement.hpp"
 #include "zevo-app/palette/window.hpp"
 #include "zevo-app/scenes/tips.hpp"
+#include "zevo-app/settings/open_page.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/memory.hpp"
 #include "zevo-app/ui/theme.hpp"
@@ -70,14 +71,10 @@ void notice_action(App& app, const notices::PreviewNotice& notice, int action) {
         app.request_confirm(ConfirmKind::ReinstallBackend);
         return;
     }
-    PanelState& p = app.panels();
     if (action == notices::open_scene_page)
-        p.settings_page = SettingsPage::Scene;
+        settings::open_page(app, SettingsPage::Scene);
     else if (action == notices::open_camera_page)
-        p.settings_page = SettingsPage::Setup;
-    else
-        return;
-    p.settings_open = true;
+        settings::open_page(app, SettingsPage::Setup);
 }
 
 void preview_notice(App& app, ui::Ctx& ctx) {

@@ -2,6 +2,7 @@
 // fallback of Expert pages in Starter mode, the backdrop, where the window
 // sits, who takes Escape, the sidebar by mode with its fade, the footer
 // after a failed save, the search and the page header's hint.
+#include "zevo-app/settings/open_page.hpp"
 #include "zevo-app/settings/settings_search.hpp"
 #include "zevo-app/settings/settings_window.hpp"
 
@@ -145,6 +146,50 @@ TEST_F(SettingsWindow, AnExpertPageInStarterModeShowsSceneWithOneToast) {
     frames(2);
     EXPECT_EQ(app->panels().settings_page, SettingsPage::RemoteControl);
     EXPECT_EQ(rows().back(), (std::pair<std::string, bool>{std::string(general_row), true}));
+}
+
+// A button elsewhere that names an Expert-only page (a notice's "Install
+// it", Go live without the camera) opens it in Starter mode too; the
+// sidebar keeps the Starter rows. Reached any other way the page still
+// falls back to Scene.
+TEST_F(SettingsWindow, AButtonOpensItsExpertPageInStarterMode) {
+    config.ui.mode = "starter";
+    start();
+    const std::vector<std::pair<std::string, bool>> starter_rows{{std::string(scene_row), false},
+                                                                 {std::string(general_row), false}};
+    for (const auto& [page, title] :
+         {std::pair{SettingsPage::Setup, "Camera & sound"}, std::pair{SettingsPage::Break, "Break"}}) {
+        SCOPED_TRACE(title);
+        open_page(*app, page);
+        frames(3);
+        ASSERT_TRUE(is_open());
+        EXPECT_EQ(app->panels().settings_page, page);
+        EXPECT_NE(app->toast_text(), fallback_toast);
+        EXPECT_TRUE(painted(title)) << "the page's own header";
+        EXPECT_EQ(rows(), starter_rows);
+
+        // Closed and opened again on the page it kept, it falls back.
+        app->panels().settings_open = false;
+        frame();
+        open(page);
+        frame();
+        EXPECT_EQ(app->panels().settings_page, SettingsPage::Scene);
+        EXPECT_EQ(app->toast_text(), fallback_toast);
+        app->panels().settings_open = false;
+        app->toast("something else");
+        frame();
+    }
+
+    // Moved to another page by the sidebar, the asked page is forgotten.
+    open_page(*app, SettingsPage::Setup);
+    frames(2);
+    ASSERT_TRUE(h.click(scene_row));
+    frames(2);
+    EXPECT_EQ(app->panels().settings_page, SettingsPage::Scene);
+    app->panels().settings_page = SettingsPage::Setup;
+    frame();
+    EXPECT_EQ(app->panels().settings_page, SettingsPage::Scene);
+    EXPECT_EQ(app->toast_text(), fallback_toast);
 }
 
 TEST_F(SettingsWindow, TheWindowIsCentredAndABackdropClickReachesNothingAndClosesNothing) {

@@ -392,6 +392,29 @@ TEST_F(Overlays, TheNoticesButtonOpensTheSettingsPageOrAsksBeforeReinstalling) {
     }
 }
 
+// Starter mode hides Camera & sound from the settings' sidebar, yet the
+// notice's "Install it" and Go live without the camera lead there: the
+// page is shown, not Scene with the Expert-mode toast.
+TEST_F(Overlays, InStarterModeTheCameraButtonsOpenCameraAndSound) {
+    for (const char* button : {"Install it", "Go live"}) {
+        SCOPED_TRACE(button);
+        SetUp();
+        with_camera();
+        registered = false;
+        config.ui.mode = "starter";
+        start();
+        ASSERT_TRUE(h->click(button));
+        settle();
+        EXPECT_TRUE(app->panels().settings_open);
+        EXPECT_EQ(app->panels().settings_page, SettingsPage::Setup);
+        EXPECT_NE(app->toast_text(), "That page is in Expert mode. Showing Scene instead.");
+        EXPECT_FALSE(h->find("Camera & sound, What other apps receive"))
+            << "the sidebar keeps its Starter rows";
+        TearDown();
+        app.reset();
+    }
+}
+
 TEST_F(Overlays, TheToolbarSitsEightBelowTheNotice) {
     start();
     pointer_on_stage();
