@@ -1,7 +1,7 @@
 // zevo-ui-shot on the real program: one Escape closes only the topmost
 // window (support opened from the settings, then the settings), the
 // "Load from template" window drawn in both themes for review, and the
-// camera buttons of Starter mode leading to Camera & sound.
+// pickers of the scene windows reached by their labels.
 #include "tools/tests/ui_shot_fixture.hpp"
 
 #include <filesystem>
@@ -64,6 +64,43 @@ TEST_F(UiShot, LoadFromTemplateIsDrawnInBothThemes) {
         EXPECT_FALSE(nodes(t, "main", "Load from template").empty());
         EXPECT_TRUE(has_id_ending(t, "template-close"));
     }
+}
+
+// The scene windows' pickers in the real program, each reached by the
+// label it reports: the New scene window's starting looks (the card named by
+// its title and description), and the Choose what fills window that a
+// double-click on the canvas opens, whose "Colour" fills the background.
+TEST_F(UiShot, TheSceneWindowsPickersAreReachedByTheirLabels) {
+    std::ofstream(dir.file("s.json")) << one_camera;
+    const Outcome look = shot({"--settings", "s.json", "--size", "1600x1000", "--script",
+                               script("frames 2\nclick New scene\nframes 3\n"
+                                      "click Screen share, What you are sharing, large, with your camera in "
+                                      "a tall box beside it.\nframes 2\nclick +  Add scene\nframes 3\n"),
+                               "--tree", "look.json", "app"});
+    ASSERT_EQ(look.exit, 0) << look.output;
+    auto saved = json::value_from_str(read_file(dir.file("appdata") / "Zevox2" / "config.json"));
+    ASSERT_TRUE(saved);
+    ASSERT_EQ((*saved)["profiles"].as_array()->size(), 2u) << "the look added its scene";
+    EXPECT_EQ((*saved)["active_profile"], json::JsonValue(1));
+
+    std::filesystem::remove_all(dir.file("appdata"));
+    const std::string canvas =
+        "The scene canvas. Click an element to edit it in the panel on the right; drag "
+        "to move or resize; double-click to choose what it shows. The same positions "
+        "are available as numbers in the panel.";
+    const Outcome filled =
+        shot({"--settings", "s.json", "--size", "1600x1000", "--script",
+              script("frames 2\ndouble-click " + canvas + "\nframes 3\nclick Colour\nframes 3\n"), "--tree",
+              "filled.json", "app"});
+    ASSERT_EQ(filled.exit, 0) << filled.output;
+    saved = json::value_from_str(read_file(dir.file("appdata") / "Zevox2" / "config.json"));
+    ASSERT_TRUE(saved);
+    const json::JsonValue& sources = (*saved)["sources"]["sources"];
+    ASSERT_EQ(sources.as_array()->size(), 2u);
+    EXPECT_EQ(sources[1]["source"]["type"], json::JsonValue("Colour"));
+    EXPECT_EQ((*saved)["profiles"][0]["source_id"], sources[1]["id"]) << "the background shows it";
+    EXPECT_TRUE(nodes(tree("filled.json"), "main", "Choose what fills \u201cBackground\u201d").empty())
+        << "the pick closed the window";
 }
 
 // Starter mode, the camera not installed: the notice's "Install it" and Go
