@@ -129,5 +129,39 @@ TEST_F(ElementEditorTest, DoneDeleteUndoAndRedo) {
     EXPECT_FALSE(app->parameters_sized());
 }
 
+// The bottom row carries the scene's preview notice, also one that is not
+// shown over the preview: a split scene with an empty box says so there,
+// and its "Fill them" opens the Scene page.
+TEST_F(ElementEditorTest, TheBottomRowTellsOfEmptyBoxesWithFillThem) {
+    AppConfig& settings = app->config_mut();
+    for (const std::uint64_t id : {1, 2}) {
+        NamedSource source;
+        source.id = id;
+        source.name = "Source " + std::to_string(id);
+        source.source = CameraSource{};
+        settings.sources.sources.push_back(source);
+    }
+    settings.sources.next_id = 3;
+    Profile& scene = settings.active_profile_mut();
+    scene.dual = SplitScreen{};
+    for (const std::optional<std::uint64_t> id :
+         {std::optional<std::uint64_t>{1}, std::optional<std::uint64_t>{}, std::optional<std::uint64_t>{2}}) {
+        Slot slot;
+        slot.source_id = id;
+        scene.dual->slots.push_back(slot);
+    }
+    app->editing().selected = CanvasItem{CanvasKind::Box, 0};
+    frame();
+    frame();
+    const ui::TreeNode* message =
+        h.find("1 of the 3 boxes in this scene is empty, so the backdrop shows through it.");
+    ASSERT_NE(message, nullptr);
+    EXPECT_GT(message->rect.min.y, 250) << "in the bottom row";
+    ASSERT_NE(h.find("Fill them", ui::WidgetRole::Button), nullptr);
+    ASSERT_TRUE(tap("Fill them"));
+    EXPECT_TRUE(app->panels().settings_open);
+    EXPECT_EQ(app->panels().settings_page, SettingsPage::Scene);
+}
+
 } // namespace element_editor_tests
 } // namespace zevo::palette
