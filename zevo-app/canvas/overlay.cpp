@@ -10,6 +10,7 @@
 #include "zevo-app/compositor/publisher_shared.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/color.hpp"
+#include "zevo-app/ui/memory.hpp"
 #include "zevo-app/ui/painter.hpp"
 #include "zevo-app/ui/text_layout.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -181,7 +182,8 @@ void paint_note(const ui::Painter& painter, ui::Ctx& ctx, const App& app, const 
 }
 
 void paint_element(const ui::Painter& painter, const ui::Rect& picture, const CanvasEditing& editing,
-                   const std::optional<CanvasItem>& hovered, const OverlayElement& element) {
+                   const std::optional<CanvasItem>& hovered, const OverlayElement& element,
+                   std::vector<ui::Rect>& handles) {
     const bool selected = is_selected(editing, element.item);
     const bool hover = is_hovered(hovered, element.item);
     if (!editing.show_outlines && !selected)
@@ -190,9 +192,11 @@ void paint_element(const ui::Painter& painter, const ui::Rect& picture, const Ca
     const ui::Rect r = on_screen(picture, element.rect);
     painter.rect_stroke(r, 2.0f, ui::Stroke{selected ? 2.0f : 1.0f, colour});
     if ((selected || hover) && editing.multi_selection.size() < 2 && element.movable)
-        for (const ui::Vec2 corner : {r.left_top(), r.right_top(), r.left_bottom(), r.right_bottom()})
-            painter.rect_filled(ui::Rect::from_center_size(corner, ui::Vec2::splat(handle_side)), 1.0f,
-                                colour);
+        for (const ui::Vec2 corner : {r.left_top(), r.right_top(), r.left_bottom(), r.right_bottom()}) {
+            const ui::Rect square = ui::Rect::from_center_size(corner, ui::Vec2::splat(handle_side));
+            painter.rect_filled(square, 1.0f, colour);
+            handles.push_back(square.intersect(picture));
+        }
     paint_label(painter, picture, r, element.label, colour);
 }
 
@@ -370,6 +374,35 @@ std::vector<OverlayElement> overlay_elements(const AppConfig& settings, const It
     return out;
 }
 
+namespace {
+
+ui::Id handles_id() {
+    return ui::Id::root("stage-handles");
+}
+
+// The handles of this frame, for the overlays drawn above the stage.
+void keep_handles(ui::Ctx& ctx, const std::vector<ui::Rect>& handles) {
+    ui::Memory& memory = ctx.memory();
+    memory.insert(handles_id().with("frame"), static_cast<std::int64_t>(ctx.frame_nr()));
+    memory.insert(handles_id().with("count"), static_cast<std::int64_t>(handles.size()));
+    for (std::size_t i = 0; i < handles.size(); ++i)
+        memory.insert(handles_id().with(static_cast<std::uint64_t>(i)), handles[i]);
+}
+
+} // namespace
+
+bool on_stage_handle(ui::Ctx& ctx, ui::Vec2 pos) {
+    const ui::Memory& memory = ctx.memory();
+    if (memory.get<std::int64_t>(handles_id().with("frame")) != static_cast<std::int64_t>(ctx.frame_nr()))
+        return false;
+    const std::int64_t count = memory.get<std::int64_t>(handles_id().with("count")).value_or(0);
+    for (std::int64_t i = 0; i < count; ++i)
+        if (const auto square = memory.get<ui::Rect>(handles_id().with(static_cast<std::uint64_t>(i)));
+            square && square->contains(pos))
+            return true;
+    return false;
+}
+
 void draw_overlays(App& app, ui::Ui& ui, const ui::Rect& picture, std::optional<CanvasItem> hovered) {
     const ui::Painter painter = ui.painter().with_clip_rect(picture);
     const CanvasEditing& editing = app.editing();
@@ -384,8 +417,10 @@ void draw_overlays(App& app, ui::Ui& ui, const ui::Rect& picture, std::optional<
     paint_captions(painter, picture, settings);
     for (const Note& note : scene.notes)
         paint_note(painter, ui.ctx(), app, picture, note);
+    std::vector<ui::Rect> handles;
     for (const OverlayElement& element : overlay_elements(settings, measure, output_flags(app)))
-        paint_element(painter, picture, editing, hovered, element);
+        paint_element(painter, picture, editing, hovered, element, handles);
+    keep_handles(ui.ctx(), handles);
     paint_card_frame(painter, picture, settings, measure, editing, hovered);
     paint_annotation_frame(painter, picture, settings.annotate_on,
                            editing.selected.kind == CanvasKind::Annotation);

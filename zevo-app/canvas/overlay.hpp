@@ -21,6 +21,7 @@ namespace zevo {
 class App;
 struct AppConfig;
 namespace ui {
+class Ctx;
 class Painter;
 class Ui;
 } // namespace ui
@@ -90,6 +91,11 @@ std::vector<OverlayElement> overlay_elements(const AppConfig& settings, const It
 // Draws the aids over the picture rectangle, clipped to it; `hovered` is the
 // item under the pointer in this frame's hit test.
 void draw_overlays(App& app, ui::Ui& ui, const ui::Rect& picture, std::optional<CanvasItem> hovered);
+
+// Whether `pos` lies on a corner handle the stage drew in this frame of the
+// context's window (the overlays above the stage, such as the preview
+// notice, let a press on one through).
+bool on_stage_handle(ui::Ctx& ctx, ui::Vec2 pos);
 
 // The outline of a dragged element's drop: a quarter of the picture's width
 // and height around the pointer, with the element's name in it.

@@ -103,6 +103,7 @@ BannerResult camera_update_banner(ui::Ui& ui, const BannerInputs& in) {
     // to the right rather than over the icon.
     const float buttons_left = text_left + text_width + row_gap;
     const ui::Rect right{{buttons_left, row.min.y}, {buttons_left + buttons, row.max.y}};
+    result.buttons = right;
     ui.child_at(right, ui::Layout::right_to_left(ui::Align::Center), [&](ui::Ui& buttons_row) {
         buttons_row.style_mut().item_spacing_x = button_gap;
         if (icons::icon_button(buttons_row, "close", i18n::tr("Dismiss"), button_height, close_icon, false)

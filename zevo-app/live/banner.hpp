@@ -52,6 +52,8 @@ struct BannerInputs {
 struct BannerResult {
     bool dismissed = false;
     std::optional<int> chosen_action{};
+    // Where the row's buttons lie.
+    ui::Rect buttons{};
 };
 
 // The banner's text for a width: the lead sentence in "inter-semibold" 14

@@ -4,6 +4,7 @@
 #include "zevo-app/app/editing.hpp"
 #include "zevo-app/app/panel_state.hpp"
 #include "zevo-app/canvas/element_palette.hpp"
+#include "zevo-app/canvas/overlay.hpp"
 #include "zevo-app/canvas/toolbar.hpp"
 #include "zevo-app/live/banner.hpp"
 #include "zevo-app/live/notices.hpp"
@@ -100,6 +101,14 @@ void preview_notice(App& app, ui::Ctx& ctx) {
                                                            {room.min.x, stage.min.y + notice_inset_top});
     // As wide as its room, whatever the message's length.
     placement.default_width = std::max(room.width(), 0.0f);
+    // The notice covers the top of the stage: while the pointer rests on a
+    // corner handle of the stage there, away from the notice's buttons, the
+    // notice lets the pointer through, so the handle can be grabbed.
+    const ui::Id buttons_id = notice_id().with("buttons");
+    const std::optional<ui::Vec2> pointer = ctx.pointer_pos();
+    const std::optional<ui::Rect> buttons = ctx.memory().get<ui::Rect>(buttons_id);
+    if (pointer && canvas::on_stage_handle(ctx, *pointer) && !(buttons && buttons->contains(*pointer)))
+        placement.interactive = false;
     notices::BannerResult result;
     const ui::Rect drawn =
         kit::window_shell(ctx, placement, kit::banner_style(stage.width()), [&](ui::Ui& ui) {
@@ -108,6 +117,7 @@ void preview_notice(App& app, ui::Ctx& ctx) {
             });
         });
     editing.notice_rect = screen_rect(drawn);
+    ctx.memory().insert(buttons_id, result.buttons);
     if (result.dismissed)
         editing.dismissed_notice = notice->message;
     if (result.chosen_action)

@@ -10,6 +10,7 @@
 #include "zevo-app/app/editing.hpp"
 #include "zevo-app/app/panel_state.hpp"
 #include "zevo-app/app/tests/app_fixture.hpp"
+#include "zevo-app/canvas/tests/sample_layers.hpp"
 #include "zevo-app/live/banner.hpp"
 #include "zevo-app/net/support.hpp"
 #include "zevo-app/net/update.hpp"
@@ -128,6 +129,10 @@ protected:
     void settle() {
         pass(200ms);
         pass(200ms);
+    }
+    LayerRect logo_rect() const {
+        return std::get<ImageLayer>(app->config().active_profile_ref().layers.back().kind)
+            .media.rect.value_or(LayerRect{});
     }
     void pointer_on_stage() {
         h->move_to(stage().center());
@@ -413,6 +418,64 @@ TEST_F(Overlays, InStarterModeTheCameraButtonsOpenCameraAndSound) {
         TearDown();
         app.reset();
     }
+}
+
+// A corner handle of the selected element that lies under the notice is
+// grabbed there: the notice lets the pointer through while it rests on
+// the handle, away from the notice's buttons, and takes it everywhere else.
+TEST_F(Overlays, AHandleUnderTheNoticeIsGrabbedThroughIt) {
+    with_camera();
+    registered = false;
+    config.ui.mode = "expert";
+    config.profiles[0].layers.push_back(testing::image_layer(1, "Logo", {0.3f, 0.0f, 0.2f, 0.3f}));
+    start();
+    app->editing().selected = CanvasItem{CanvasKind::Layer, 1};
+    settle();
+    ASSERT_TRUE(app->editing().notice_rect);
+    const ScreenRect n = *app->editing().notice_rect;
+    const Rect notice{{n.x, n.y}, {n.x + n.w, n.y + n.h}};
+    // The element's top edge goes through the middle of the notice.
+    std::optional<Rect> picture;
+    for (const ui::TreeNode& node : h->tree())
+        if (node.info && node.info->label.starts_with("Canvas showing scene"))
+            picture = node.rect;
+    ASSERT_TRUE(picture);
+    const float top = (notice.center().y - picture->min.y) / picture->height();
+    std::get<ImageLayer>(app->config_mut().active_profile_mut().layers.back().kind).media.rect =
+        LayerRect{0.3f, top, 0.2f, 0.3f};
+    settle();
+    const Vec2 top_left = picture->min + Vec2{0.3f * picture->width(), top * picture->height()};
+    ASSERT_TRUE(notice.contains(top_left + Vec2{1, 1})) << "the corner lies under the notice";
+    EXPECT_FALSE(h->find("Dismiss")->rect.contains(top_left + Vec2{1, 1}));
+
+    const LayerRect before = logo_rect();
+    h->move_to(top_left + Vec2{1, 1});
+    pass();
+    pass();
+    h->press();
+    pass();
+    h->move_to(top_left + Vec2{41, 61});
+    pass();
+    pass();
+    h->release();
+    pass();
+    const LayerRect after = logo_rect();
+    EXPECT_GT(after.x, before.x) << "the top-left corner moved right";
+    EXPECT_LT(after.w, before.w);
+    EXPECT_TRUE(app->editing().notice_rect) << "the notice stays";
+
+    // Elsewhere on the notice, the press is the notice's: nothing moves.
+    const LayerRect kept = logo_rect();
+    h->move_to({notice.min.x + 40, notice.center().y});
+    pass();
+    pass();
+    h->press();
+    pass();
+    h->move_to({notice.min.x + 90, notice.center().y + 60});
+    pass();
+    h->release();
+    pass();
+    EXPECT_EQ(logo_rect(), kept);
 }
 
 TEST_F(Overlays, TheToolbarSitsEightBelowTheNotice) {
