@@ -9,6 +9,7 @@
 #include "zevo-app/ui/host_window.hpp"
 #include "zevo-app/ui/switches.hpp"
 #include "zevo-app/ui/theme.hpp"
+#include "zevo-app/ui/window_present.hpp"
 #include "zevo-core/log.hpp"
 
 #include <GLFW/glfw3.h>
@@ -90,6 +91,8 @@ void make_current(const NativeWindow& w) {
     ImGui::SetCurrentContext(w.imgui);
 }
 
+// The whole frame just drawn, from the framebuffer drawn into (the kept
+// frame, which the window shows once presented, or the back buffer).
 void read_back(NativeWindow& w, int width, int height) {
     RgbaImage image = RgbaImage::make(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -305,14 +308,23 @@ struct Host::Impl final : ViewportHost {
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
         ImGui_ImplOpenGL3_RenderDrawData(&data);
-        if (kept)
-            w.kept.present();
         if (keep_pixels && width > 0 && height > 0)
             read_back(w, width, height);
-        glfwSwapBuffers(w.window);
+        if (!w.presents_part)
+            w.presents_part = presents_part(w.window);
+        // The rest of the window shows the kept frame already.
+        const bool part_on_screen = part && *w.presents_part;
+        if (kept)
+            w.kept.present(part_on_screen ? part : std::nullopt);
+        if (part_on_screen)
+            present_part(w.window, *part);
+        else
+            glfwSwapBuffers(w.window);
         ++w.rendered;
         if (part)
             ++w.rendered_in_part;
+        if (part_on_screen)
+            ++w.presented_in_part;
     }
 
     NativeWindow* open_popout(std::string_view id, const ViewportSetup& setup) {
@@ -594,6 +606,11 @@ std::uint64_t Host::rendered_frames(std::string_view viewport_id) const {
 std::uint64_t Host::rendered_in_part(std::string_view viewport_id) const {
     const NativeWindow* w = window_of(*impl_, viewport_id);
     return w != nullptr ? w->rendered_in_part : 0;
+}
+
+std::uint64_t Host::presented_in_part(std::string_view viewport_id) const {
+    const NativeWindow* w = window_of(*impl_, viewport_id);
+    return w != nullptr ? w->presented_in_part : 0;
 }
 
 bool Host::capture_excluded(std::string_view viewport_id) const {

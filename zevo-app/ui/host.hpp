@@ -86,6 +86,10 @@ public:
     // Those of them drawn only where they changed (a frame whose vertices
     // alone moved or changed colour), over the window's kept last frame.
     std::uint64_t rendered_in_part(std::string_view viewport_id = {}) const;
+    // Those of them put on screen only where they changed (where the
+    // display can copy a part of the back buffer to the window); the others
+    // were swapped whole.
+    std::uint64_t presented_in_part(std::string_view viewport_id = {}) const;
     // The pop-outs open now, in the order the last pass showed them.
     std::vector<std::string> viewport_ids() const;
     // The window's last request to be kept out of screen captures; only

@@ -76,6 +76,10 @@ struct NativeWindow {
     // only where they changed, over the kept last frame.
     std::uint64_t rendered = 0;
     std::uint64_t rendered_in_part = 0;
+    // Those of them put on screen only where they changed, and whether the
+    // display can do that (asked at the first frame).
+    std::uint64_t presented_in_part = 0;
+    std::optional<bool> presents_part;
     // The draw lists and clear colour of the last drawn frame, and its
     // pixels.
     FrameDamage damage;

@@ -68,11 +68,13 @@ bool KeptFrame::bind(int width, int height) {
     return true;
 }
 
-void KeptFrame::present() {
+void KeptFrame::present(std::optional<PixelRect> part) {
     const FramebufferCalls& gl = calls();
+    const PixelRect copied = part.value_or(PixelRect{0, 0, width_, height_});
     gl.bind(GL_READ_FRAMEBUFFER, framebuffer_);
     gl.bind(GL_DRAW_FRAMEBUFFER, 0);
-    gl.blit(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.blit(copied.x0, copied.y0, copied.x1, copied.y1, copied.x0, copied.y0, copied.x1, copied.y1,
+            GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl.bind(GL_FRAMEBUFFER, 0);
     holds_ = true;
 }

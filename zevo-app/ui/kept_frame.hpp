@@ -1,7 +1,8 @@
 // A window's last frame, kept in a framebuffer of its own: the window host
 // draws into it (all of it, or only the part a frame changed) and copies it
-// to the window's back buffer, whose pixels the system need not keep from
-// one swap to the next. With the window's GL context current; the GL
+// (all, or that part when only that part goes to the screen) to the
+// window's back buffer, whose pixels the system need not keep from one swap
+// to the next. With the window's GL context current; the GL
 // objects belong to that context.
 #pragma once
 
@@ -24,9 +25,9 @@ public:
     bool bind(int width, int height);
     // Whether it holds the last frame drawn at this size (not just made).
     bool holds_frame() const { return holds_; }
-    // Copies the kept frame to the window's back buffer and draws into the
-    // window again.
-    void present();
+    // Copies the kept frame (or only its `part`) to the window's back
+    // buffer and draws into the window again.
+    void present(std::optional<PixelRect> part = std::nullopt);
     // Forgets the pixels (the next frame is drawn whole).
     void forget() { holds_ = false; }
     void release();

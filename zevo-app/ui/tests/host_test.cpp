@@ -3,7 +3,8 @@
 // share the font texture and the pictures, the host moves, resizes and
 // maximises the window itself, first sizes are given once, and the cursors
 // drawn for the window library reach the X server; a window is drawn only
-// when what it shows changed, and only where it changed.
+// when what it shows changed, and only where it changed, and only that part
+// goes to the screen.
 #include "zevo-app/ui/cursor_images.hpp"
 #include "zevo-app/ui/font_service.hpp"
 #include "zevo-app/ui/fonts.hpp"
@@ -358,6 +359,88 @@ TEST(Host, AFrameThatOnlyRecolouredIsDrawnWhereItChangedAsTheWholeFrameWould) {
     EXPECT_EQ(host->rendered_frames(), drawn + 2);
     EXPECT_EQ(host->rendered_in_part(), in_part + 1);
     EXPECT_TRUE(host->pixels()->pixels == part.pixels) << "the part drawn matches the whole frame";
+}
+
+// What the X server shows of the window: its pixels as 0xRRGGBB.
+struct ScreenShot {
+    explicit ScreenShot(GLFWwindow* window) {
+        int width = 0;
+        int height = 0;
+        glfwGetFramebufferSize(window, &width, &height);
+        image = XGetImage(glfwGetX11Display(), glfwGetX11Window(window), 0, 0, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    }
+    ~ScreenShot() {
+        if (image != nullptr)
+            XDestroyImage(image);
+    }
+    ScreenShot(const ScreenShot&) = delete;
+    ScreenShot& operator=(const ScreenShot&) = delete;
+    unsigned long at(int x, int y) const { return XGetPixel(image, x, y) & 0xffffff; }
+    XImage* image = nullptr;
+};
+
+TEST(Host, AFrameChangedInPartGoesToTheScreenOnlyThereAndALostOrResizedWindowWhole) {
+    auto host = open_host();
+    ASSERT_TRUE(host);
+    GLFWwindow* window = host->native_window();
+    Color32 dot{255, 0, 0, 255};
+    const Host::Frame frame = [&](Ctx& ctx) {
+        panel(ctx, "main", [&](Ui& ui) {
+            ui.painter().rect_filled(Rect{{20, 20}, {300, 220}}, 0, Color32{40, 60, 80, 255});
+            ui.painter().circle_filled({100, 100}, 12.5f, dot);
+        });
+    };
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(step(*host, frame));
+    const std::uint64_t drawn = host->rendered_frames();
+    const std::uint64_t in_part = host->presented_in_part();
+    // A mark the frames never drew, far from the dot: only a frame put on
+    // screen whole covers it.
+    Display* display = glfwGetX11Display();
+    const Window xwindow = glfwGetX11Window(window);
+    GC gc = XCreateGC(display, xwindow, 0, nullptr);
+    XSetForeground(display, gc, 0x00ff00);
+    XFillRectangle(display, xwindow, gc, 200, 150, 40, 30);
+    XFreeGC(display, gc);
+    XSync(display, False);
+
+    dot = Color32{0, 0, 255, 255};
+    ASSERT_TRUE(step(*host, frame));
+    EXPECT_EQ(host->rendered_frames(), drawn + 1);
+    ASSERT_EQ(host->presented_in_part(), in_part + 1) << "the test display copies a part of the back buffer";
+    {
+        const ScreenShot screen(window);
+        ASSERT_NE(screen.image, nullptr);
+        EXPECT_EQ(screen.at(100, 100), 0x0000ffu) << "the dot's new colour on screen";
+        EXPECT_EQ(screen.at(220, 165), 0x00ff00u) << "the rest of the window left as it was";
+        EXPECT_EQ(screen.at(50, 50), 0x283c50u);
+    }
+
+    // The window system lost what it showed: the whole frame goes to the screen.
+    XClearArea(display, xwindow, 0, 0, 0, 0, True);
+    ASSERT_TRUE(step(*host, frame));
+    EXPECT_EQ(host->rendered_frames(), drawn + 2);
+    EXPECT_EQ(host->presented_in_part(), in_part + 1);
+    {
+        const ScreenShot screen(window);
+        ASSERT_NE(screen.image, nullptr);
+        EXPECT_EQ(screen.at(220, 165), 0x283c50u);
+        EXPECT_EQ(screen.at(100, 100), 0x0000ffu);
+    }
+
+    // A new size: drawn and put on screen whole, the next change in part again.
+    glfwSetWindowSize(window, 360, 260);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(step(*host, frame));
+    EXPECT_EQ(host->presented_in_part(), in_part + 1);
+    dot = Color32{255, 0, 0, 255};
+    ASSERT_TRUE(step(*host, frame));
+    EXPECT_EQ(host->presented_in_part(), in_part + 2);
+    const ScreenShot screen(window);
+    ASSERT_NE(screen.image, nullptr);
+    EXPECT_EQ(screen.at(100, 100), 0xff0000u);
+    EXPECT_EQ(screen.at(340, 240), screen.at(5, 5)) << "the new part of the window drawn";
 }
 
 TEST(Host, WithoutAWindowManagerAMoveFollowsThePointerWhileTheButtonIsDown) {
