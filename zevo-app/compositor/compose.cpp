@@ -21,16 +21,6 @@ WorkerFeed feed_of(const SceneRuntime& snapshot, const RenderState& state) {
     return WorkerFeed(snapshot.workers, state.camera.get(), state.camera_segmenter.get());
 }
 
-void switch_segmenter(const SceneRuntime& snapshot, RenderState& state) {
-    segment::SegmenterHandle* segmenter = state.camera_segmenter.get();
-    if (!segmenter)
-        return;
-    segmenter->set_enabled(scene_needs_segmenter(snapshot.profile, snapshot.sources));
-    std::optional<std::string> error = segmenter->error();
-    std::lock_guard lock(state.shared->blur_error_lock);
-    state.shared->blur_error.swap(error);
-}
-
 std::optional<capture::PointerMonitor> pointer_monitor(const Profile& scene, RenderState& state) {
     if (!scene.halo.enabled)
         return std::nullopt;
@@ -91,12 +81,71 @@ void draw_card(RgbaImage& canvas, RenderState& state, std::uint64_t now_ms) {
         ended = std::exchange(shared.lower_third, std::nullopt);
 }
 
+TickKind kind_of(const TickInputs& tick) {
+    if (tick.countdown_running)
+        return TickKind::Countdown;
+    return tick.blanked ? TickKind::Blank : TickKind::Scene;
+}
+
+LayerTick layer_tick_of(TickKind kind, const TickInputs& tick) {
+    LayerTick layer_tick;
+    layer_tick.kind = kind;
+    layer_tick.now_ms = tick.now_ms;
+    layer_tick.countdown_running = tick.countdown_running;
+    layer_tick.countdown_end_ms = tick.countdown_end_ms;
+    layer_tick.live = tick.live;
+    layer_tick.live_since_ms = tick.live_since_ms;
+    return layer_tick;
+}
+
 } // namespace
+
+std::optional<StillInputs> still_inputs(const SharedScene& snapshot, const RenderState& state,
+                                        const TickInputs& tick) {
+    if (!snapshot || tick.frozen || tick.annotation_overlay || snapshot->profile.halo.enabled ||
+        state.resize.waiting())
+        return std::nullopt;
+    const PublisherShared& shared = *state.shared;
+    {
+        std::lock_guard lock(shared.transition_lock);
+        if (shared.transition)
+            return std::nullopt;
+    }
+    {
+        std::lock_guard lock(shared.box_transitions_lock);
+        if (!shared.box_transitions.empty())
+            return std::nullopt;
+    }
+    {
+        std::lock_guard lock(shared.lower_third_lock);
+        if (shared.lower_third)
+            return std::nullopt;
+    }
+    StillInputs inputs;
+    inputs.scene = snapshot;
+    inputs.kind = kind_of(tick);
+    inputs.settings = tick.settings;
+    inputs.texts =
+        layer_texts(snapshot->profile.layers, layer_tick_of(inputs.kind, tick),
+                    [&](const TemperatureLayer& layer) { return temperature_text(shared, layer); });
+    return inputs;
+}
+
+void switch_segmenter(const SceneRuntime& snapshot, RenderState& state) {
+    segment::SegmenterHandle* segmenter = state.camera_segmenter.get();
+    if (!segmenter)
+        return;
+    segmenter->set_enabled(scene_needs_segmenter(snapshot.profile, snapshot.sources));
+    std::optional<std::string> error = segmenter->error();
+    std::lock_guard lock(state.shared->blur_error_lock);
+    state.shared->blur_error.swap(error);
+}
 
 void compose_scene(RgbaImage& canvas, const SceneRuntime& snapshot, RenderState& state,
                    const TickInputs& tick) {
     switch_segmenter(snapshot, state);
-    const WorkerFeed feed = feed_of(snapshot, state);
+    const WorkerFeed workers = feed_of(snapshot, state);
+    const RecordingFeed feed(workers, state.reads);
     ScenePictureInputs in{
         snapshot.sources,
         feed,
@@ -113,7 +162,8 @@ void compose_scene(RgbaImage& canvas, const SceneRuntime& snapshot, RenderState&
 
 void compose_backdrop(RgbaImage& canvas, const SceneRuntime& snapshot, RenderState& state, bool countdown) {
     const Profile& scene = snapshot.profile;
-    const WorkerFeed feed = feed_of(snapshot, state);
+    const WorkerFeed workers = feed_of(snapshot, state);
+    const RecordingFeed feed(workers, state.reads);
     if (countdown && !scene.countdown.use_blank_backdrop) {
         const auto& backdrop = scene.countdown.backdrop;
         draw_backdrop(canvas, backdrop.mode == BlankMode::Image, backdrop.color, backdrop.image_path, feed,
@@ -127,14 +177,9 @@ void compose_backdrop(RgbaImage& canvas, const SceneRuntime& snapshot, RenderSta
 void draw_overlays(RgbaImage& canvas, const SceneRuntime& snapshot, RenderState& state, TickKind kind,
                    const TickInputs& tick) {
     const PublisherShared& shared = *state.shared;
-    const WorkerFeed feed = feed_of(snapshot, state);
-    LayerTick layer_tick;
-    layer_tick.kind = kind;
-    layer_tick.now_ms = tick.now_ms;
-    layer_tick.countdown_running = tick.countdown_running;
-    layer_tick.countdown_end_ms = tick.countdown_end_ms;
-    layer_tick.live = tick.live;
-    layer_tick.live_since_ms = tick.live_since_ms;
+    const WorkerFeed workers = feed_of(snapshot, state);
+    const RecordingFeed feed(workers, state.reads);
+    const LayerTick layer_tick = layer_tick_of(kind, tick);
     LayerInputs in{snapshot.sources,
                    feed,
                    state.fonts,

@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace zevo::publisher {
@@ -148,7 +151,49 @@ void draw_video_layer(RgbaImage& canvas, const Layer& layer, const VideoLayer& v
     draw_layer_image(canvas, frame, layer.placement, v.media, in.cache);
 }
 
+std::optional<std::string> tick_text(const ClockLayer& k, const LayerTick&, const TemperatureText&) {
+    Result<std::string> text = overlay::format_clock(k.format, k.timezone);
+    if (!text)
+        return std::nullopt;
+    return std::move(*text);
+}
+
+std::optional<std::string> tick_text(const CountdownLayer& k, const LayerTick& tick, const TemperatureText&) {
+    if (!tick.countdown_running)
+        return std::nullopt;
+    return overlay::format_timer(countdown_seconds(tick.countdown_end_ms, tick.now_ms), k.format);
+}
+
+std::optional<std::string> tick_text(const ElapsedLayer& k, const LayerTick& tick, const TemperatureText&) {
+    if (!tick.live)
+        return std::nullopt;
+    return overlay::format_timer(elapsed_seconds(tick.live_since_ms, tick.now_ms), k.format);
+}
+
+std::optional<std::string> tick_text(const TemperatureLayer& k, const LayerTick&,
+                                     const TemperatureText& temperature) {
+    return temperature ? temperature(k) : k.placeholder;
+}
+
 } // namespace
+
+std::vector<std::optional<std::string>> layer_texts(const std::vector<Layer>& layers, const LayerTick& tick,
+                                                    const TemperatureText& temperature) {
+    std::vector<std::optional<std::string>> texts;
+    for (const Layer& layer : layers) {
+        if (!layer_shows(layer, tick.kind))
+            continue;
+        std::visit(
+            [&](const auto& k) {
+                using T = std::decay_t<decltype(k)>;
+                if constexpr (std::is_same_v<T, ClockLayer> || std::is_same_v<T, CountdownLayer> ||
+                              std::is_same_v<T, ElapsedLayer> || std::is_same_v<T, TemperatureLayer>)
+                    texts.push_back(tick_text(k, tick, temperature));
+            },
+            layer.kind);
+    }
+    return texts;
+}
 
 void draw_layers(RgbaImage& canvas, const std::vector<Layer>& layers, const LayerTick& tick,
                  LayerInputs& in) {
@@ -165,24 +210,10 @@ void draw_layers(RgbaImage& canvas, const std::vector<Layer>& layers, const Laye
                     draw_video_layer(canvas, layer, k, in);
                 } else if constexpr (std::is_same_v<T, TextLayer>) {
                     draw_text(canvas, layer.placement, k.style, k.text, in.fonts);
-                } else if constexpr (std::is_same_v<T, ClockLayer>) {
-                    if (const auto text = overlay::format_clock(k.format, k.timezone))
+                } else if constexpr (std::is_same_v<T, ClockLayer> || std::is_same_v<T, CountdownLayer> ||
+                                     std::is_same_v<T, ElapsedLayer> || std::is_same_v<T, TemperatureLayer>) {
+                    if (const auto text = tick_text(k, tick, in.temperature))
                         draw_text(canvas, layer.placement, k.style, *text, in.fonts);
-                } else if constexpr (std::is_same_v<T, CountdownLayer>) {
-                    if (tick.countdown_running) {
-                        const auto secs = countdown_seconds(tick.countdown_end_ms, tick.now_ms);
-                        draw_text(canvas, layer.placement, k.style, overlay::format_timer(secs, k.format),
-                                  in.fonts);
-                    }
-                } else if constexpr (std::is_same_v<T, ElapsedLayer>) {
-                    if (tick.live) {
-                        const auto secs = elapsed_seconds(tick.live_since_ms, tick.now_ms);
-                        draw_text(canvas, layer.placement, k.style, overlay::format_timer(secs, k.format),
-                                  in.fonts);
-                    }
-                } else if constexpr (std::is_same_v<T, TemperatureLayer>) {
-                    const std::string text = in.temperature ? in.temperature(k) : k.placeholder;
-                    draw_text(canvas, layer.placement, k.style, text, in.fonts);
                 } else if constexpr (std::is_same_v<T, SourceLayer>) {
                     draw_source_layer(canvas, layer, k, in);
                 } else if constexpr (std::is_same_v<T, WebLayer>) {

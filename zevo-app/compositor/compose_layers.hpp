@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ bool layer_shows(const Layer& layer, TickKind kind);
 
 // Draws the enabled layers visible in this tick, first to last.
 void draw_layers(RgbaImage& canvas, const std::vector<Layer>& layers, const LayerTick& tick, LayerInputs& in);
+
+// The texts the visible timer, clock and temperature layers show in this
+// tick, in list order (none where one shows nothing): with the workers' pictures, all that changes the
+// layers' drawing from one tick to the next.
+std::vector<std::optional<std::string>> layer_texts(const std::vector<Layer>& layers, const LayerTick& tick,
+                                                    const TemperatureText& temperature);
 
 // A picture of a layer: turned and flipped by the placement, then either
 // fitted into the media rectangle (cropped first) or scaled to a share of

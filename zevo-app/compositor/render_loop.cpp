@@ -4,6 +4,7 @@
 #include "zevo-app/compositor/compose.hpp"
 #include "zevo-app/compositor/compose_pixels.hpp"
 #include "zevo-app/compositor/stream_output.hpp"
+#include "zevo-app/compositor/worker_feed.hpp"
 #include "zevo-app/segment/segmenter.hpp"
 #include "zevo-core/log.hpp"
 #include "zevo-core/lower_third/picture_hash.hpp"
@@ -154,27 +155,58 @@ void RenderLoop::tick() {
     ticking_ = snapshot.get();
     const TickInputs in = read_tick_inputs(shared, snapshot.get(), now_ms());
     const bool mirror = in.settings.mirror;
-    if (shared.reset_caches.exchange(false))
+    // Fonts read again may draw otherwise.
+    const bool fonts_reset = shared.reset_caches.exchange(false);
+    if (fonts_reset)
         state_.fonts.clear();
     if (!in.frozen)
         held_.reset();
     hand_mask_settings(snapshot.get(), in);
 
-    // Every tick draws each pixel anew, so any picture nobody holds will do.
     canvas_.reset();
-    canvas_ = pictures_.take(frame_width, frame_height);
-    if (held_)
-        *canvas_ = *held_;
-    else
-        compose(snapshot.get(), in);
+    const std::optional<StillInputs> inputs =
+        held_ || fonts_reset ? std::nullopt : still_inputs(snapshot, state_, in);
+    // A still scene: the inputs and the workers' pictures of the last
+    // composed picture again, so this tick would compose that very picture.
+    const bool still = inputs && composed_ && composed_inputs_ == inputs &&
+                       state_.reads.same_from(
+                           WorkerFeed(snapshot->workers, state_.camera.get(), state_.camera_segmenter.get()));
+    if (still) {
+        canvas_ = composed_;
+        switch_segmenter(*snapshot, state_);
+        cue_scan(*snapshot);
+    } else {
+        composed_.reset();
+        composed_inputs_.reset();
+        // Every tick draws each pixel anew, so any picture nobody holds will do.
+        canvas_ = pictures_.take(frame_width, frame_height);
+        if (held_) {
+            *canvas_ = *held_;
+        } else {
+            state_.reads.clear();
+            compose(snapshot.get(), in);
+            if (inputs) {
+                composed_ = canvas_;
+                composed_inputs_ = inputs;
+            }
+        }
+    }
+    const std::shared_ptr<RgbaImage> drawn_picture = canvas_;
 
     poll_triggers(snapshot.get(), in);
     draw_annotation_overlay(snapshot.get(), in);
     blend_transition(snapshot.get());
+    // A transition that began during the tick went over the composed
+    // picture: the tick's picture is not the composed one.
+    const bool shows_composed = composed_ && canvas_ == composed_;
+    if (canvas_ != drawn_picture) {
+        composed_.reset();
+        composed_inputs_.reset();
+    }
 
     // A still scene composes the same picture tick after tick: its I420
     // forms are the last tick's, and the preview keeps the picture it has.
-    const bool repeated = same_pixels(previous_.get(), *canvas_);
+    const bool repeated = (still && shows_composed) || same_pixels(previous_.get(), *canvas_);
     const auto drawn = Clock::now();
     if (!repeated || !i420_)
         convert();

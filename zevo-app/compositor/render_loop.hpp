@@ -5,6 +5,7 @@
 // preview slot that the UI and the remote server read.
 #pragma once
 
+#include "zevo-app/compositor/compose.hpp"
 #include "zevo-app/compositor/frame_output.hpp"
 #include "zevo-app/compositor/frame_outputs.hpp"
 #include "zevo-app/compositor/publisher_shared.hpp"
@@ -109,6 +110,11 @@ private:
     std::shared_ptr<const RgbaImage> previous_;
     bool mirrored_is_previous_ = false;
     std::optional<RgbaImage> held_;
+    // The last picture composed from still inputs, and those inputs: a tick
+    // with the same inputs and the same workers' pictures shows it again
+    // instead of composing it anew.
+    std::shared_ptr<RgbaImage> composed_;
+    std::optional<StillInputs> composed_inputs_;
     // The tick's picture in I420, shared by every output; the frame file's
     // mirrored copy, kept between ticks.
     I420Pool i420_pool_;

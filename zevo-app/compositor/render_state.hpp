@@ -1,10 +1,12 @@
 // What the render thread keeps for itself from tick to tick, besides its
 // pictures: the scaler's cache, the fonts, the camera and its segmenter, the
-// text recogniser, the pointer locator, the name-card trigger memory and the
-// shared state it reads.
+// text recogniser, the pointer locator, the name-card trigger memory, what
+// the last composed picture read of the workers, and the shared state it
+// reads.
 #pragma once
 
 #include "zevo-app/capture/pointer.hpp"
+#include "zevo-app/compositor/feed_reads.hpp"
 #include "zevo-app/compositor/font_cache.hpp"
 #include "zevo-app/compositor/publisher_shared.hpp"
 #include "zevo-core/lower_third/triggers.hpp"
@@ -38,6 +40,8 @@ struct RenderState {
     LowerThirdTriggers triggers;
     std::optional<std::uint64_t> last_fingerprint;
     std::uint64_t tick = 0; // frame-file writes so far
+    // What the last composed picture read of the workers.
+    FeedReads reads;
 
     RenderState();
     ~RenderState();

@@ -125,6 +125,10 @@ void ResizeCache::scale_first_in_background(std::uint64_t pixels,
     background_->lasting = std::move(lasting);
 }
 
+bool ResizeCache::waiting() const {
+    return background_ && !background_->asked.empty();
+}
+
 bool ResizeCache::has_copy_of(const RgbaImage* picture) const {
     const auto it = entries_.lower_bound(ResizeKey{picture, 0, 0, 0, 0, 0, 0});
     return it != entries_.end() && it->first.picture == picture && it->second.result;

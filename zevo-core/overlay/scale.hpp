@@ -64,6 +64,9 @@ public:
     void prune();
 
     std::uint64_t tick() const { return tick_; }
+    // Whether a first copy asked of the background thread is still to be
+    // drawn: until then the owner's picture lacks it.
+    bool waiting() const;
     std::size_t entry_count() const { return entries_.size(); }
 
     struct Background;

@@ -490,8 +490,10 @@ TEST_F(ResizeCacheTest, TheFirstCopyOfALargeLastingPictureIsMadeInTheBackground)
     EXPECT_TRUE(resize_cached(cache, small, 4, 4)) << "a small picture at once";
     EXPECT_TRUE(resize_cached(cache, frame, 640, 360)) << "a picture that is not lasting at once";
 
+    EXPECT_FALSE(cache.waiting());
     SharedImage first = resize_cached(cache, picture, 640, 360);
     EXPECT_FALSE(first) << "nothing meanwhile";
+    EXPECT_TRUE(cache.waiting()) << "a copy asked for and not drawn yet";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!first && std::chrono::steady_clock::now() < deadline) {
         cache.prune();
@@ -499,6 +501,7 @@ TEST_F(ResizeCacheTest, TheFirstCopyOfALargeLastingPictureIsMadeInTheBackground)
         first = resize_cached(cache, picture, 640, 360);
     }
     ASSERT_TRUE(first);
+    EXPECT_FALSE(cache.waiting());
     ResizeCache at_once;
     EXPECT_EQ(*first, *resize_cached(at_once, picture, 640, 360));
     EXPECT_EQ(resize_cached(cache, picture, 640, 360), first) << "kept like any other copy";

@@ -9,7 +9,9 @@
 #include "zevo-core/overlay/orientation.hpp"
 #include "zevo-core/watermark/i420.hpp"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace zevo::publisher {
 namespace {
@@ -372,6 +374,83 @@ TEST_F(Render, OneConversionATickFeedsTheRecordingTheStreamAndTheMirroredFrameFi
     EXPECT_EQ(file, watermark::rgba_to_i420(overlay::mirrored_copy(loop.canvas())))
         << "the frame file gets the mirrored picture, byte for byte";
     EXPECT_EQ(preview_pixel(10, 10), red) << "the preview stays as composed";
+}
+
+// A still scene is composed once: later ticks with the same inputs and the
+// same workers' pictures show that picture again, at the same rate, until
+// one of them changes.
+TEST_F(Render, AStillSceneIsShownAgainUntilAPictureOrATextOfItChanges) {
+    SceneRuntime scene = colour_scene(blue);
+    scene.profile.source_id = scene.sources.add(CameraSource{}, "camera");
+    scene.profile.blank.color = green;
+    TextStyle style;
+    style.color = Rgb{255, 255, 255};
+    style.background = false;
+    style.anchor = Anchor::TopLeft;
+    Layer elapsed;
+    elapsed.kind = ElapsedLayer{"%T", style};
+    scene.profile.layers.push_back(elapsed);
+    put_scene(std::move(scene));
+    // An hour into the publisher's run, live for five seconds.
+    RenderContext started_earlier = context();
+    started_earlier.started -= std::chrono::hours(1);
+    const std::uint64_t hour_ms = 3'600'000;
+    shared->live_since_ms = hour_ms - 5'000;
+    shared->live = true;
+    RenderLoop loop(started_earlier, testing::quiet_options());
+
+    // Each composed picture starts the scaler's next tick.
+    const auto composed = [&] { return loop.state().resize.tick(); };
+    loop.tick(); // the fonts read anew, as at every hand-over
+    loop.tick();
+    const std::uint64_t composed_once = composed();
+    const RgbaImage* picture = &loop.canvas();
+    const std::uint64_t published = preview->read_stamped().sequence;
+    loop.tick();
+    loop.tick();
+    EXPECT_EQ(composed(), composed_once) << "the same inputs: not composed again";
+    EXPECT_EQ(&loop.canvas(), picture) << "the picture composed last, shown again";
+    EXPECT_EQ(frames->load(), 4u) << "every tick still writes the frame file";
+    EXPECT_EQ(frame_file->header().frame_number, 4u);
+    EXPECT_EQ(preview->read_stamped().sequence, published);
+
+    camera->store(*halves(red, green));
+    loop.tick();
+    EXPECT_EQ(composed(), composed_once + 1);
+    EXPECT_EQ(preview_pixel(960 - 100, 540), red) << "the camera's new frame";
+    loop.tick();
+    EXPECT_EQ(composed(), composed_once + 1) << "the same frame again";
+
+    const RgbaImage five_seconds = *preview->read();
+    shared->live_since_ms = hour_ms - 65'000;
+    loop.tick();
+    EXPECT_EQ(composed(), composed_once + 2);
+    EXPECT_FALSE(preview->read()->pixels == five_seconds.pixels) << "the elapsed time's new text";
+
+    shared->blanked = true;
+    loop.tick();
+    EXPECT_EQ(preview_pixel(960, 540), green) << "the blank screen, of the same scene";
+}
+
+TEST_F(Render, APictureScaledInTheBackgroundShowsOnceReady) {
+    // Another size than the output's: its first copy is scaled off the render thread.
+    RgbaImage picture = RgbaImage::make(1280, 720);
+    for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
+        picture.pixels[i] = 200;
+        picture.pixels[i + 3] = 255;
+    }
+    SceneRuntime scene = picture_scene(std::make_shared<const RgbaImage>(std::move(picture)));
+    scene.sources.sources.front().letterbox = blue;
+    put_scene(std::move(scene));
+    RenderLoop loop = make_loop();
+    loop.tick();
+    ASSERT_EQ(preview_pixel(960, 540), blue) << "nothing of the picture meanwhile";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (preview_pixel(960, 540) == blue && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        loop.tick();
+    }
+    EXPECT_EQ(preview_pixel(960, 540), red) << "the scaled copy, though nothing else changed";
 }
 
 TEST_F(Render, ATickThatThrowsIsLoggedAndTheNextRuns) {
