@@ -88,8 +88,10 @@ ui::TextureId stage_texture(App& app, ui::TextureService& textures, const RgbaIm
         held.width == width && held.height == height && textures.info(ui::TextureId{*texture}))
         return ui::TextureId{*texture};
     ui::TextureId id;
+    // A new picture mostly differs from the last in a part (a clock, a
+    // counter): only that part is sent, and drawn again.
     if (width == picture.width && height == picture.height) {
-        id = textures.upload("preview", picture, ui::TextureFilter::Linear);
+        id = textures.upload_changes("preview", picture, ui::TextureFilter::Linear);
     } else {
         // The UI thread's: its tables and rows serve every picture of one size.
         thread_local overlay::Resizer resizer;
@@ -98,7 +100,7 @@ ui::TextureId stage_texture(App& app, ui::TextureService& textures, const RgbaIm
             shown = RgbaImage::make(width, height);
         if (!resizer.resize_into(picture, shown))
             return ui::TextureId{texture.value_or(0)};
-        id = textures.upload("preview", shown, ui::TextureFilter::Linear);
+        id = textures.upload_changes("preview", shown, ui::TextureFilter::Linear);
     }
     app.set_preview_texture(id.value);
     held = {textures.serial(), sequence, width, height};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace zevo::ui {
 
@@ -91,11 +92,69 @@ DamageRect clipped(DamageRect r, const float (&clip)[4]) {
     return r;
 }
 
+// One coordinate of a triangle that follows one of its texture's: the
+// screen span of [t0, t1] in texture coordinates, if the corners follow it
+// exactly (a picture drawn straight: a picture's quad, or a part of it).
+std::optional<std::pair<float, float>> mapped_span(const float (&screen)[3], const float (&texture)[3],
+                                                   float t0, float t1) {
+    int a = 0;
+    int b = 1;
+    if (texture[a] == texture[b])
+        b = 2;
+    if (texture[a] == texture[b])
+        return std::nullopt;
+    const float scale = (screen[b] - screen[a]) / (texture[b] - texture[a]);
+    const float offset = screen[a] - scale * texture[a];
+    for (int k = 0; k < 3; ++k)
+        if (std::fabs(scale * texture[k] + offset - screen[k]) > 0.01f)
+            return std::nullopt;
+    const float from = scale * t0 + offset;
+    const float to = scale * t1 + offset;
+    return std::pair{std::min(from, to), std::max(from, to)};
+}
+
+// What a triangle drawing a changed texture shows of its changed part:
+// the triangle's box cut to the part's screen rectangle (one texel wider
+// all round, which blended sampling reaches), or the whole box where the
+// triangle does not show the texture straight.
+DamageRect shown_change(const std::vector<Vertex>& vertices, const std::uint32_t (&corner)[3],
+                        const TextureChange& change) {
+    const DamageRect box = triangle_box(vertices, corner);
+    if (!change.part || change.width <= 0 || change.height <= 0)
+        return box;
+    const TexelBox& part = *change.part;
+    const auto w = static_cast<float>(change.width);
+    const auto h = static_cast<float>(change.height);
+    float x[3];
+    float y[3];
+    float u[3];
+    float v[3];
+    for (int k = 0; k < 3; ++k) {
+        const Vertex& c = vertices[corner[k]];
+        x[k] = c.x;
+        y[k] = c.y;
+        u[k] = c.u;
+        v[k] = c.v;
+    }
+    const auto across =
+        mapped_span(x, u, static_cast<float>(part.x0 - 1) / w, static_cast<float>(part.x1 + 1) / w);
+    const auto down =
+        mapped_span(y, v, static_cast<float>(part.y0 - 1) / h, static_cast<float>(part.y1 + 1) / h);
+    if (!across || !down)
+        return box;
+    // A pixel more each way: the screen pixels that blend the edge texels.
+    DamageRect r{std::max(box.min_x, across->first - 1), std::max(box.min_y, down->first - 1),
+                 std::min(box.max_x, across->second + 1), std::min(box.max_y, down->second + 1)};
+    if (r.empty())
+        return DamageRect{};
+    return r;
+}
+
 // The pixels the changed triangles of one list (and those drawing a new
 // texture's pixels) covered and cover now; nothing when the list changed
 // more than its vertices.
 std::optional<DamageRect> list_damage(const List& before, const List& now,
-                                      std::span<const std::uint64_t> new_textures) {
+                                      std::span<const TextureChange> new_textures) {
     if (before.vertices.size() != now.vertices.size() || before.indices != now.indices ||
         before.commands.size() != now.commands.size())
         return std::nullopt;
@@ -108,14 +167,16 @@ std::optional<DamageRect> list_damage(const List& before, const List& now,
         changed[i] = !same(before.vertices[i], now.vertices[i]);
         any = any || changed[i];
     }
-    const auto fresh = [&](const Command& cmd) {
-        return std::ranges::find(new_textures, std::uint64_t{cmd.texture}) != new_textures.end();
+    const auto fresh = [&](const Command& cmd) -> const TextureChange* {
+        const auto found =
+            std::ranges::find(new_textures, std::uint64_t{cmd.texture}, &TextureChange::texture);
+        return found != new_textures.end() ? &*found : nullptr;
     };
     DamageRect damage;
     if (!any && std::ranges::none_of(now.commands, fresh))
         return damage;
     for (const Command& cmd : now.commands) {
-        const bool whole = fresh(cmd);
+        const TextureChange* change = fresh(cmd);
         const std::size_t end = std::size_t{cmd.index_offset} + cmd.elements;
         if (end > now.indices.size())
             return std::nullopt;
@@ -126,10 +187,13 @@ std::optional<DamageRect> list_damage(const List& before, const List& now,
                 if (corner[k] >= now.vertices.size())
                     return std::nullopt;
             }
-            if (!whole && !changed[corner[0]] && !changed[corner[1]] && !changed[corner[2]])
-                continue;
-            join(damage, clipped(triangle_box(before.vertices, corner), cmd.clip));
-            join(damage, clipped(triangle_box(now.vertices, corner), cmd.clip));
+            const bool moved = changed[corner[0]] || changed[corner[1]] || changed[corner[2]];
+            if (moved) {
+                join(damage, clipped(triangle_box(before.vertices, corner), cmd.clip));
+                join(damage, clipped(triangle_box(now.vertices, corner), cmd.clip));
+            } else if (change != nullptr) {
+                join(damage, clipped(shown_change(now.vertices, corner, *change), cmd.clip));
+            }
         }
     }
     return damage;
@@ -138,7 +202,7 @@ std::optional<DamageRect> list_damage(const List& before, const List& now,
 } // namespace
 
 std::optional<DamageRect> FrameDamage::update(const ImDrawData& data,
-                                              std::span<const std::uint64_t> new_textures) {
+                                              std::span<const TextureChange> new_textures) {
     const float display[6] = {data.DisplayPos.x,  data.DisplayPos.y,       data.DisplaySize.x,
                               data.DisplaySize.y, data.FramebufferScale.x, data.FramebufferScale.y};
     std::vector<List> lists;

@@ -3,9 +3,12 @@
 // or changed colour (a pulsing dot, a ticking time, a hovered button), the
 // window host draws just that part again over the last frame, which it
 // keeps; a software renderer then pays for a few hundred pixels instead of
-// the whole window. Any other difference (lists, commands, indices, clip
+// the whole window. A picture that changed in part (a ticking clock in the
+// live picture) counts only where that part is drawn. Any other difference (lists, commands, indices, clip
 // rectangles, textures, the display) asks for the whole window.
 #pragma once
+
+#include "zevo-app/ui/texture.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -26,15 +29,25 @@ struct DamageRect {
     bool empty() const { return !(min_x < max_x && min_y < max_y); }
 };
 
+// A texture (by GL name) that got new pixels: all of them, or only those in
+// `part` of its `width` × `height`.
+struct TextureChange {
+    std::uint64_t texture = 0;
+    std::optional<TexelBox> part;
+    int width = 0;
+    int height = 0;
+};
+
 class FrameDamage {
 public:
     // Compares `data` with the frame the last call kept, then keeps `data`;
-    // what the commands drawing a texture of `new_textures` (pixels that
-    // changed since) cover counts as changed. Nothing: draw the whole
-    // window (no frame kept, or more changed than vertices and textures).
-    // An empty rectangle: nothing drawn differs.
+    // what the commands drawing a texture of `new_textures` cover counts as
+    // changed: where a triangle shows the texture straight (its corners' x
+    // follow u and y follow v), only where it shows the changed part. Nothing:
+    // draw the whole window (no frame kept, or more changed than vertices and
+    // textures). An empty rectangle: nothing drawn differs.
     std::optional<DamageRect> update(const ImDrawData& data,
-                                     std::span<const std::uint64_t> new_textures = {});
+                                     std::span<const TextureChange> new_textures = {});
     // The next frame is drawn whole (the kept pixels are gone).
     void forget() { kept_ = false; }
 

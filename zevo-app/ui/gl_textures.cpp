@@ -5,7 +5,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace zevo::ui {
 
@@ -106,16 +108,120 @@ TextureId GlTextures::put(const std::string& name, int width, int height, std::s
     transfer(gl_name, entry.width == width && entry.height == height, width, height, bytes.data(), format,
              filter);
     ++transfers_;
-    entry = Entry{name, width, height, pass_, transfers_};
+    entry = Entry{name, width, height, pass_, transfers_, filter, {{transfers_, std::nullopt}}, std::nullopt};
     return TextureId{gl_name};
 }
 
-std::vector<std::uint64_t> GlTextures::transferred_since(std::uint64_t transfers) const {
-    std::vector<std::uint64_t> names;
-    for (const auto& [gl_name, entry] : entries_)
-        if (entry.transfer > transfers)
-            names.push_back(gl_name);
-    return names;
+namespace {
+
+// The pixels where `now` differs from `before`, a picture of the same size;
+// empty when none does.
+TexelBox changed_texels(const RgbaImage& before, const RgbaImage& now) {
+    const std::size_t row = std::size_t{now.width} * 4;
+    TexelBox box{static_cast<int>(now.width), static_cast<int>(now.height), 0, 0};
+    for (std::uint32_t y = 0; y < now.height; ++y) {
+        const std::uint8_t* a = before.pixels.data() + y * row;
+        const std::uint8_t* b = now.pixels.data() + y * row;
+        if (std::memcmp(a, b, row) == 0)
+            continue;
+        std::uint32_t first = 0;
+        while (std::memcmp(a + first * 4, b + first * 4, 4) == 0)
+            ++first;
+        std::uint32_t last = now.width - 1;
+        while (std::memcmp(a + last * 4, b + last * 4, 4) == 0)
+            --last;
+        box.x0 = std::min(box.x0, static_cast<int>(first));
+        box.x1 = std::max(box.x1, static_cast<int>(last) + 1);
+        box.y0 = std::min(box.y0, static_cast<int>(y));
+        box.y1 = static_cast<int>(y) + 1;
+    }
+    return box;
+}
+
+} // namespace
+
+TextureId GlTextures::upload_changes(const std::string& name, const RgbaImage& image, TextureFilter filter) {
+    const auto found = std::ranges::find_if(entries_, [&](const auto& e) { return e.second.name == name; });
+    const bool whole_picture = image.pixels.size() >= RgbaImage::byte_size(image.width, image.height);
+    if (found == entries_.end() || !found->second.kept || found->second.kept->width != image.width ||
+        found->second.kept->height != image.height || found->second.filter != filter || !whole_picture) {
+        const std::uint64_t before = transfers_;
+        const TextureId id = upload(name, image, filter);
+        if (transfers_ != before && whole_picture)
+            entries_[id.value].kept = image;
+        return id;
+    }
+    Entry& entry = found->second;
+    const TextureId id{found->first};
+    // Within one pass the first upload's pixels stay, as for upload.
+    if (entry.pass == pass_)
+        return id;
+    const TexelBox changed = changed_texels(*entry.kept, image);
+    if (changed.x1 <= changed.x0 || changed.y1 <= changed.y0)
+        return id;
+    const auto width = static_cast<int>(image.width);
+    {
+        BoundTexture bound(static_cast<GLuint>(found->first));
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, changed.x0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, changed.y0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, changed.x0, changed.y0, changed.x1 - changed.x0,
+                        changed.y1 - changed.y0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        // The other windows' contexts draw it later in this pass.
+        glFlush();
+    }
+    const std::size_t row = std::size_t{image.width} * 4;
+    const auto span = static_cast<std::size_t>(changed.x1 - changed.x0) * 4;
+    for (int y = changed.y0; y < changed.y1; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * row + static_cast<std::size_t>(changed.x0) * 4;
+        std::memcpy(entry.kept->pixels.data() + at, image.pixels.data() + at, span);
+    }
+    ++transfers_;
+    entry.pass = pass_;
+    entry.transfer = transfers_;
+    // A window that drew long ago draws all of it again, as after a whole
+    // transfer: the list stays short.
+    constexpr std::size_t parts_kept = 16;
+    if (entry.parts.size() >= parts_kept)
+        entry.parts = {{transfers_, std::nullopt}};
+    else
+        entry.parts.emplace_back(transfers_, changed);
+    return id;
+}
+
+std::vector<TextureChange> GlTextures::transferred_since(std::uint64_t transfers) const {
+    std::vector<TextureChange> changes;
+    for (const auto& [gl_name, entry] : entries_) {
+        if (entry.transfer <= transfers)
+            continue;
+        TextureChange change{gl_name, std::nullopt, entry.width, entry.height};
+        bool whole = false;
+        for (const auto& [at, part] : entry.parts) {
+            if (at <= transfers)
+                continue;
+            if (!part) {
+                whole = true;
+                break;
+            }
+            if (!change.part) {
+                change.part = part;
+            } else {
+                change.part->x0 = std::min(change.part->x0, part->x0);
+                change.part->y0 = std::min(change.part->y0, part->y0);
+                change.part->x1 = std::max(change.part->x1, part->x1);
+                change.part->y1 = std::max(change.part->y1, part->y1);
+            }
+        }
+        // No part kept for the transfers since: all of it.
+        if (whole || !change.part)
+            change.part.reset();
+        changes.push_back(change);
+    }
+    return changes;
 }
 
 std::optional<TextureInfo> GlTextures::info(TextureId id) const {

@@ -1,10 +1,13 @@
 // Pictures in OpenGL for every window of the program: the windows' GL
 // contexts share their objects, so one texture name serves them all, and a
 // picture that several windows draw in one pass ("preview",
-// "interact-frame", "icon:{name}@{px}") goes to the GL once. Each upload is
+// "interact-frame", "icon:{name}@{px}") goes to the GL once. A picture that
+// changed only in part (the live picture, when only a clock ticked) sends
+// only that part. Each upload is
 // flushed, so that the other contexts see it when they draw.
 #pragma once
 
+#include "zevo-app/ui/frame_damage.hpp"
 #include "zevo-app/ui/texture.hpp"
 
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zevo::ui {
@@ -30,6 +34,8 @@ public:
     using TextureService::upload;
     TextureId upload(const std::string& name, int width, int height, std::span<const std::uint8_t> rgba,
                      TextureFilter filter) override;
+    // Keeps a copy of the pixels under that name for the next call.
+    TextureId upload_changes(const std::string& name, const RgbaImage& image, TextureFilter filter) override;
     std::optional<TextureInfo> info(TextureId id) const override;
     void release(TextureId id) override;
 
@@ -43,8 +49,8 @@ public:
     // Pixel transfers made to the GL so far.
     std::uint64_t transfers() const { return transfers_; }
     // The textures whose pixels went to the GL after the first `transfers`
-    // transfers (by GL name).
-    std::vector<std::uint64_t> transferred_since(std::uint64_t transfers) const;
+    // transfers, with the part those transfers replaced (none: all of it).
+    std::vector<TextureChange> transferred_since(std::uint64_t transfers) const;
 
 private:
     TextureId put(const std::string& name, int width, int height, std::span<const std::uint8_t> bytes,
@@ -57,6 +63,12 @@ private:
         std::uint64_t pass = 0;
         // The transfer that brought its pixels (counted from 1).
         std::uint64_t transfer = 0;
+        TextureFilter filter = TextureFilter::Linear;
+        // Its transfers since the last whole one (that one first, with no
+        // part), each with the part it replaced.
+        std::vector<std::pair<std::uint64_t, std::optional<TexelBox>>> parts;
+        // What it holds, for upload_changes; none after any other upload.
+        std::optional<RgbaImage> kept;
     };
     // Keyed by the GL name.
     std::map<std::uint64_t, Entry> entries_;

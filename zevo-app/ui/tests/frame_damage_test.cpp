@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,14 +112,52 @@ TEST(FrameDamage, ChangedTrianglesAndNewTexturesCountAndAnyOtherChangeAsksForThe
     Frame frame;
     frame.list.CmdBuffer[0].TextureId = reinterpret_cast<ImTextureID>(std::uintptr_t{7});
     damage.update(frame.data);
-    const std::uint64_t other[] = {8};
+    const TextureChange other[] = {{8, std::nullopt, 0, 0}};
     EXPECT_EQ(text(damage.update(frame.data, other)), "none");
-    const std::uint64_t drawn[] = {8, 7};
+    const TextureChange drawn[] = {{8, std::nullopt, 0, 0}, {7, std::nullopt, 0, 0}};
     EXPECT_EQ(text(damage.update(frame.data, drawn)), "10,10 171,71");
 
     damage.forget();
     EXPECT_EQ(text(damage.update(frame.data)), "whole") << "pixels forgotten";
     EXPECT_EQ(text(damage.update(frame.data)), "none");
+}
+
+// A picture of 100 × 50 texels drawn straight at 20, 10 (100 × 50 points):
+// new pixels in a part of it count only where that part shows, one texel
+// and one pixel wider all round for the blending at its edges.
+TEST(FrameDamage, APictureChangedInPartCountsOnlyWhereThatPartIsShown) {
+    const auto picture = [](bool straight) {
+        auto frame = std::make_unique<Frame>();
+        ImDrawList& list = frame->list;
+        list.VtxBuffer.clear();
+        list.IdxBuffer.clear();
+        const ImU32 white = IM_COL32(255, 255, 255, 255);
+        const ImVec2 corners[] = {{20, 10}, {120, 10}, {120, 60}, {20, 60}};
+        const ImVec2 uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k)
+            list.VtxBuffer.push_back(ImDrawVert{corners[k], uvs[straight ? k : (k + 1) % 4], white});
+        for (const ImDrawIdx i : {0, 1, 2, 0, 2, 3})
+            list.IdxBuffer.push_back(i);
+        list.CmdBuffer[0].TextureId = reinterpret_cast<ImTextureID>(std::uintptr_t{7});
+        return frame;
+    };
+    const struct {
+        const char* change;
+        bool straight;
+        TextureChange texture;
+        const char* damage;
+    } cases[] = {
+        {"a part", true, {7, TexelBox{10, 5, 20, 10}, 100, 50}, "28,13 42,22"},
+        {"a corner", true, {7, TexelBox{0, 0, 1, 1}, 100, 50}, "20,10 23,13"},
+        {"all of it", true, {7, std::nullopt, 100, 50}, "20,10 121,61"},
+        {"turned a quarter", false, {7, TexelBox{10, 5, 20, 10}, 100, 50}, "20,10 121,61"},
+    };
+    for (const auto& c : cases) {
+        FrameDamage damage;
+        damage.update(picture(c.straight)->data);
+        const TextureChange changes[] = {c.texture};
+        EXPECT_EQ(text(damage.update(picture(c.straight)->data, changes)), c.damage) << c.change;
+    }
 }
 
 TEST(FrameDamage, PixelsCountFromTheBottomAndOnlyExactScalesGiveThem) {

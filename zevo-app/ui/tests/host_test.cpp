@@ -325,6 +325,59 @@ TEST(Host, AWindowIsDrawnAgainOnlyWhenWhatItShowsChanged) {
     EXPECT_EQ(drawn()[1], still + 1) << "an exposed window is drawn again";
 }
 
+// A picture sent again with a part changed (a clock ticking in the live
+// picture): only that part goes to the GL, and the window is drawn again
+// only where it shows, enlarged and blended, exactly as a whole frame would.
+TEST(Host, APictureChangedInPartIsDrawnOnlyWhereThatPartShowsAsTheWholeFrameWould) {
+    auto host = open_host();
+    ASSERT_TRUE(host);
+    host->set_keep_pixels(true);
+    RgbaImage picture = RgbaImage::make(80, 40);
+    for (std::uint32_t y = 0; y < 40; ++y)
+        for (std::uint32_t x = 0; x < 80; ++x) {
+            std::uint8_t* p = picture.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(x * 3);
+            p[1] = static_cast<std::uint8_t>(y * 6);
+            p[2] = 90;
+            p[3] = 255;
+        }
+    bool upload = true;
+    std::optional<TextureId> shown;
+    const Host::Frame frame = [&](Ctx& ctx) {
+        panel(ctx, "main", [&](Ui& ui) {
+            if (std::exchange(upload, false))
+                shown = ctx.textures()->upload_changes("live", picture, TextureFilter::Linear);
+            if (shown)
+                ui.painter().image(*shown, Rect{{20, 20}, {180, 100}});
+        });
+    };
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(step(*host, frame));
+    const std::uint64_t in_part = host->rendered_in_part();
+    const RgbaImage before = *host->pixels();
+
+    // White texels against dark ones: the blending reaches past them.
+    for (std::uint32_t y = 5; y < 10; ++y)
+        for (std::uint32_t x = 60; x < 70; ++x)
+            std::fill_n(picture.pixel(x, y), 3, std::uint8_t{255});
+    upload = true;
+    ASSERT_TRUE(step(*host, frame));
+    EXPECT_EQ(host->rendered_in_part(), in_part + 1);
+    const RgbaImage part = *host->pixels();
+    EXPECT_EQ(pixel_at(part, 20 + 130, 20 + 15), (Pixel{255, 255, 255, 255})) << "the new texels";
+    EXPECT_EQ(pixel_at(part, 40, 80), pixel_at(before, 40, 80));
+
+    XClearArea(glfwGetX11Display(), glfwGetX11Window(host->native_window()), 0, 0, 0, 0, True);
+    ASSERT_TRUE(step(*host, frame));
+    EXPECT_EQ(host->rendered_in_part(), in_part + 1) << "drawn whole";
+    EXPECT_TRUE(host->pixels()->pixels == part.pixels) << "the part drawn matches the whole frame";
+
+    upload = true;
+    const std::uint64_t drawn = host->rendered_frames();
+    ASSERT_TRUE(step(*host, frame));
+    EXPECT_EQ(host->rendered_frames(), drawn) << "the same pixels again: nothing sent, nothing drawn";
+}
+
 TEST(Host, AFrameThatOnlyRecolouredIsDrawnWhereItChangedAsTheWholeFrameWould) {
     auto host = open_host();
     ASSERT_TRUE(host);
