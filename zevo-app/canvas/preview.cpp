@@ -8,6 +8,7 @@
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/color.hpp"
 #include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/gl_textures.hpp"
 #include "zevo-app/ui/painter.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -89,9 +90,15 @@ ui::TextureId stage_texture(App& app, ui::TextureService& textures, const RgbaIm
         return ui::TextureId{*texture};
     ui::TextureId id;
     // A new picture mostly differs from the last in a part (a clock, a
-    // counter): only that part is sent, and drawn again.
+    // counter): the windows' service sends only that part, and the window
+    // is drawn again only there.
+    auto* gl = dynamic_cast<ui::GlTextures*>(&textures);
+    const auto send = [&](const RgbaImage& pixels) {
+        return gl != nullptr ? gl->upload_changes("preview", pixels, ui::TextureFilter::Linear)
+                             : textures.upload("preview", pixels, ui::TextureFilter::Linear);
+    };
     if (width == picture.width && height == picture.height) {
-        id = textures.upload_changes("preview", picture, ui::TextureFilter::Linear);
+        id = send(picture);
     } else {
         // The UI thread's: its tables and rows serve every picture of one size.
         thread_local overlay::Resizer resizer;
@@ -100,7 +107,7 @@ ui::TextureId stage_texture(App& app, ui::TextureService& textures, const RgbaIm
             shown = RgbaImage::make(width, height);
         if (!resizer.resize_into(picture, shown))
             return ui::TextureId{texture.value_or(0)};
-        id = textures.upload_changes("preview", shown, ui::TextureFilter::Linear);
+        id = send(shown);
     }
     app.set_preview_texture(id.value);
     held = {textures.serial(), sequence, width, height};

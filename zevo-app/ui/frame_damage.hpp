@@ -8,8 +8,6 @@
 // rectangles, textures, the display) asks for the whole window.
 #pragma once
 
-#include "zevo-app/ui/texture.hpp"
-
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,6 +25,16 @@ struct DamageRect {
     float max_x = 0;
     float max_y = 0;
     bool empty() const { return !(min_x < max_x && min_y < max_y); }
+};
+
+// A part of a picture in its pixels, rows from the top, the max edges
+// outside.
+struct TexelBox {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    constexpr bool operator==(const TexelBox&) const = default;
 };
 
 // A texture (by GL name) that got new pixels: all of them, or only those in

@@ -34,8 +34,11 @@ public:
     using TextureService::upload;
     TextureId upload(const std::string& name, int width, int height, std::span<const std::uint8_t> rgba,
                      TextureFilter filter) override;
-    // Keeps a copy of the pixels under that name for the next call.
-    TextureId upload_changes(const std::string& name, const RgbaImage& image, TextureFilter filter) override;
+    // As upload, for a picture that changes in parts from one upload to the
+    // next (the live picture, where a clock ticks): keeps a copy of what it
+    // sent and sends only the pixels that differ, and a window draws again
+    // only where they are shown.
+    TextureId upload_changes(const std::string& name, const RgbaImage& image, TextureFilter filter);
     std::optional<TextureInfo> info(TextureId id) const override;
     void release(TextureId id) override;
 

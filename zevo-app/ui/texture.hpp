@@ -27,16 +27,6 @@ struct TextureInfo {
     int height = 0;
 };
 
-// A part of a picture in its pixels, rows from the top, the max edges
-// outside.
-struct TexelBox {
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-    constexpr bool operator==(const TexelBox&) const = default;
-};
-
 // How a picture is sampled between its pixels: blended (pictures drawn at
 // any size) or the nearest pixel (pixel art, checks at exact size).
 enum class TextureFilter { Linear, Nearest };
@@ -63,13 +53,6 @@ public:
                      TextureFilter filter = TextureFilter::Linear) {
         return upload(name, static_cast<int>(image.width), static_cast<int>(image.height), image.pixels,
                       filter);
-    }
-    // As upload, for a picture that changes in parts from one upload to the
-    // next (the live picture, where a clock ticks): a service that can keeps
-    // what it sent and sends only the pixels that differ (and a window draws
-    // again only where they are shown).
-    virtual TextureId upload_changes(const std::string& name, const RgbaImage& image, TextureFilter filter) {
-        return upload(name, image, filter);
     }
     virtual std::optional<TextureInfo> info(TextureId id) const = 0;
     virtual void release(TextureId id) = 0;

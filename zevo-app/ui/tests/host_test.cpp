@@ -346,7 +346,7 @@ TEST(Host, APictureChangedInPartIsDrawnOnlyWhereThatPartShowsAsTheWholeFrameWoul
     const Host::Frame frame = [&](Ctx& ctx) {
         panel(ctx, "main", [&](Ui& ui) {
             if (std::exchange(upload, false))
-                shown = ctx.textures()->upload_changes("live", picture, TextureFilter::Linear);
+                shown = host->textures().upload_changes("live", picture, TextureFilter::Linear);
             if (shown)
                 ui.painter().image(*shown, Rect{{20, 20}, {180, 100}});
         });
