@@ -59,6 +59,10 @@ void move_log(PaintLog& log, Vec2 d) {
     PaintLog out;
     for (const PaintCall& call : log.calls())
         out.add(moved(call, d));
+    for (ScrollView view : log.scroll_views()) {
+        view.view = view.view.translate(d);
+        out.add_scroll_view(view);
+    }
     log = std::move(out);
 }
 

@@ -47,9 +47,12 @@ void end_frame(LayerState& st, ImGuiContext* context, PaintLog* base_log) {
         LayerState::Drawn& drawn = st.drawn[i];
         names.push_back(drawn.window);
         st.last_areas.push_back(drawn.info);
-        if (base_log != nullptr && drawn.paint)
+        if (base_log != nullptr && drawn.paint) {
             for (const PaintCall& call : drawn.paint->calls())
                 base_log->add(call);
+            for (const ScrollView& view : drawn.paint->scroll_views())
+                base_log->add_scroll_view(view);
+        }
     }
     bridge::raise_windows(context, names);
     st.drawn.clear();

@@ -37,6 +37,16 @@ struct PaintCall {
     std::string font_family;    // text
     float font_size = 0.0f;     // text
     Rect clip;                  // the clip rectangle in force
+    // The window's draw list it went into.
+    const void* target = nullptr;
+};
+
+// A scroll area's viewport as shown, and the ways its content is bigger
+// than it: what it cuts on those sides is scrolled out of view, not lost.
+struct ScrollView {
+    Rect view;
+    bool across = false;
+    bool down = false;
 };
 
 class PaintLog {
@@ -45,8 +55,12 @@ public:
     std::size_t size() const { return calls_.size(); }
     void clear() {
         calls_.clear();
+        views_.clear();
         insert_at_.reset();
     }
+
+    const std::vector<ScrollView>& scroll_views() const { return views_; }
+    void add_scroll_view(ScrollView view) { views_.push_back(view); }
 
     void add(PaintCall call) {
         if (insert_at_) {
@@ -72,6 +86,7 @@ public:
 
 private:
     std::vector<PaintCall> calls_;
+    std::vector<ScrollView> views_;
     std::optional<std::size_t> insert_at_;
 };
 

@@ -441,6 +441,7 @@ void Painter::log(PaintCall call) const {
     if (log_ == nullptr)
         return;
     call.clip = clip_;
+    call.target = draw_list_;
     log_->add(std::move(call));
 }
 
@@ -602,6 +603,14 @@ void Painter::fade_rect(const Rect& rect, CornerRadius radius, Color32 top, Colo
 
 Rect Painter::text(Vec2 pos, Align2 anchor, std::string_view text, const FontId& font, Color32 color) const {
     return this->text(pos, anchor, one_line(text, font, color));
+}
+
+Rect Painter::text_fit(Vec2 pos, Align2 anchor, std::string_view text, const FontId& font, Color32 color,
+                       float width) const {
+    TextLayout layout = one_line(text, font, color);
+    layout.wrap_width = std::max(0.0f, width);
+    layout.max_rows = 1;
+    return this->text(pos, anchor, layout);
 }
 
 Rect Painter::text(Vec2 pos, Align2 anchor, const TextLayout& layout) const {

@@ -73,6 +73,10 @@ public:
 
     // One line of text anchored at `pos`; returns the rectangle it covers.
     Rect text(Vec2 pos, Align2 anchor, std::string_view text, const FontId& font, Color32 color) const;
+    // The interface's one rule for a line that may not fit: one row at most
+    // `width` wide, ending in "…" where the text is longer; anchored at `pos`.
+    Rect text_fit(Vec2 pos, Align2 anchor, std::string_view text, const FontId& font, Color32 color,
+                  float width) const;
     // Laid-out text (kept across frames by the font service) anchored at
     // `pos`; returns the rectangle it covers.
     Rect text(Vec2 pos, Align2 anchor, const TextLayout& layout) const;

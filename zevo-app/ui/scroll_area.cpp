@@ -95,14 +95,18 @@ ScrollOutput Ui::scroll_area(Id id, const ScrollOptions& options, const Body& bo
         axis(offset, a) = std::clamp(axis(offset, a), 0.0f, axis(max_offset, a));
 
         const bool interacting = bar.hovered || bar.dragged;
+        const bool awake = over || options.solid_bar.has_value();
         const float background = interacting ? st.interact_background_opacity
-                                 : over      ? st.active_background_opacity
+                                 : awake     ? st.active_background_opacity
                                              : st.dormant_background_opacity;
         const float handle = interacting ? st.interact_handle_opacity
-                             : over      ? st.active_handle_opacity
+                             : awake     ? st.active_handle_opacity
                                          : st.dormant_handle_opacity;
-        // Thin while the pointer is away from the bar, full width over it.
-        const float width = interacting ? st.bar_width : std::max(st.floating_width, st.bar_width / 2.0f);
+        // Thin while the pointer is away from the bar, full width over it;
+        // a solid bar keeps its width.
+        const float width = interacting         ? st.bar_width
+                            : options.solid_bar ? std::min(*options.solid_bar, st.bar_width)
+                                                : std::max(st.floating_width, st.bar_width / 2.0f);
         Rect shown = track;
         axis(shown.min, across) = axis(track.max, across) - width;
         const float start =
@@ -119,6 +123,8 @@ ScrollOutput Ui::scroll_area(Id id, const ScrollOptions& options, const Body& bo
     for (int a = 0; a < 2; ++a)
         axis(offset, a) = std::clamp(axis(offset, a), 0.0f, axis(max_offset, a));
     memory.insert(offset_id, offset);
+    if (PaintLog* log = ctx_->paint_log(); log != nullptr && visible_)
+        log->add_scroll_view({viewport.intersect(clip_), max_offset.x > 0.0f, max_offset.y > 0.0f});
 
     advance_past(viewport);
     return ScrollOutput{viewport, content, offset};

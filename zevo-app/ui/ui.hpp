@@ -93,6 +93,10 @@ struct ScrollOptions {
     std::optional<float> max_height;
     // The viewport shrinks to contents smaller than the room.
     bool auto_shrink = true;
+    // A bar this wide shows whenever the content is bigger than the
+    // viewport, not only while the pointer is over it: the sign that more
+    // follows.
+    std::optional<float> solid_bar;
 };
 
 struct ScrollOutput {

@@ -225,6 +225,40 @@ TEST(ScrollAreas, TheWheelMovesTheContentsWithinTheirLength) {
     EXPECT_EQ(out.offset.y, 292) << "the wheel away from the area moves nothing";
 }
 
+// With the pointer away, an area's bar is hidden unless it is asked to be
+// solid: then it shows, that wide, whenever the content runs past, and not
+// where everything fits. The paint log names the viewport and its ways.
+TEST(ScrollAreas, ASolidBarShowsWithThePointerAwayWhenTheContentRunsPast) {
+    for (const bool solid : {false, true})
+        for (const int rows : {2, 10}) {
+            Harness h({400, 300});
+            const auto draw = [&](Ui& ui) {
+                ScrollOptions options;
+                options.max_height = 100;
+                if (solid)
+                    options.solid_bar = 6;
+                ui.scroll_area(Id::root("list"), options, [&](Ui& list) {
+                    for (int i = 0; i < rows; ++i)
+                        list.allocate_exact({100, 32}, Sense::hover());
+                });
+            };
+            h.move_away();
+            h.frame(draw);
+            h.frame(draw);
+            std::vector<Rect> bars;
+            for (const PaintCall& c : h.paint().of_kind(PaintKind::Rect))
+                if (c.rect.min.x >= 380 && c.fill.a > 0)
+                    bars.push_back(c.rect);
+            const bool runs_past = rows == 10;
+            EXPECT_EQ(!bars.empty(), solid && runs_past) << solid << " " << rows;
+            for (const Rect& bar : bars)
+                EXPECT_FLOAT_EQ(bar.width(), 6);
+            ASSERT_EQ(h.paint().scroll_views().size(), 1u);
+            EXPECT_EQ(h.paint().scroll_views().front().down, runs_past);
+            EXPECT_FALSE(h.paint().scroll_views().front().across);
+        }
+}
+
 TEST(IdsAndMemory, GoldenIdsStayTheSame) {
     // Each part continues a CRC-32 over its bytes (integers as 8 bytes, little
     // end first; booleans as one byte): the values zlib.crc32 gives when fed
