@@ -6,6 +6,7 @@
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/area.hpp"
 #include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/input.hpp"
 #include "zevo-app/ui/painter.hpp"
 #include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/text_layout.hpp"
@@ -29,6 +30,11 @@ constexpr float window_width = 860;
 constexpr float body_margin = 20;
 constexpr float gap = 12;
 constexpr float button_height = 34;
+// The header, the rule and the footer around the body, and the room kept
+// free above and below the window: on a short screen the looks scroll
+// between them and the buttons stay in view.
+constexpr float chrome_height = 52 + 1 + 12 + button_height + 14;
+constexpr float screen_margin = 24;
 // Three cards and two gaps fill the body's width.
 constexpr float card_width = (window_width - 2 * body_margin - 2 * gap) / 3;
 
@@ -67,7 +73,13 @@ void new_scene_window(ui::Ui& ui, const theme::Theme& theme, bool blank, const s
     body.margin_left = body.margin_right = body_margin;
     body.margin_top = body.margin_bottom = 18;
     body.max_content_width = window_width - 2 * body_margin;
-    ui.frame(body, [&](ui::Ui& inside) { preset_row(inside, blank, set_name, theme, app); });
+    ui::ScrollOptions scroll;
+    scroll.max_width = window_width;
+    scroll.max_height =
+        std::max(0.0f, ui::available_rect(ui.ctx()).height() - 2 * screen_margin - chrome_height);
+    ui.scroll_area(window_id().with("body"), scroll, [&](ui::Ui& area) {
+        area.frame(body, [&](ui::Ui& inside) { preset_row(inside, blank, set_name, theme, app); });
+    });
 
     ui2_widgets::window_rule(ui, theme, window_width);
 
@@ -143,6 +155,12 @@ void show_new_scene(App& app, ui::Ctx& ctx) {
                                   new_scene_window(window, theme, blank, set_name, close, app, add, import);
                                   escape = ui::take_escape(window, window_id());
                               });
+    // Enter adds the chosen look, as the primary button does, unless a
+    // control has the keys (Enter clicks that one).
+    ui::InputState& input = ctx.input();
+    if (!escape && !ctx.focused() &&
+        (input.consume_key(ui::Key::Enter, {}, false) || input.consume_key(ui::Key::KeypadEnter, {}, false)))
+        add = true;
     // Escape only closes: nothing is added or imported in its frame.
     if (!escape && add) {
         add_new_scene(app, blank);
