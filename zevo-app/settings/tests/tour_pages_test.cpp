@@ -33,8 +33,9 @@ TEST(TourScenePage, ThreeCardsARowAtAnyWidthWithTheirPictureAndTextRoom) {
         float width;
         float height;
     };
-    // w = floor((available − 32) / 3); height 58 + round(9w / 16).
-    const Case cases[] = {{528, 165, 58 + 93}, {200, 56, 58 + 32}, {101, 23, 58 + 13}};
+    // w = floor((available − 32) / 3); height 66 + round(9w / 16): room
+    // for two rows of description above the card's edge.
+    const Case cases[] = {{528, 165, 66 + 93}, {200, 56, 66 + 32}, {101, 23, 66 + 13}};
     for (const Case& c : cases) {
         EXPECT_EQ(scene_card_width(c.available), c.width) << c.available;
         EXPECT_EQ(scene_card_height(c.width), c.height) << c.available;

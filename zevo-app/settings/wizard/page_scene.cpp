@@ -25,7 +25,10 @@ namespace {
 
 constexpr float gap = 16;
 constexpr std::uint8_t per_row = 3;
-constexpr float text_room = 58;
+// Under the picture: the name, then two rows of description and a margin
+// before the card's edge; a longer description ends in "…".
+constexpr float text_room = 66;
+constexpr std::size_t description_rows = 2;
 constexpr float radius = 12;
 constexpr ui::Color32 picture_fill{12, 14, 20, 255};
 constexpr float miniature_inset_x = 18;
@@ -94,6 +97,7 @@ bool template_card(ui::Ui& ui, std::uint8_t index, bool picked, float width) {
     format.color = colour(role::muted_text);
     ui::TextLayout text = ui::TextLayout::single(description, format);
     text.wrap_width = std::max(0.0f, width - 2 * text_left);
+    text.max_rows = description_rows;
     painter.text({card.min.x + text_left, picture.max.y + description_top}, ui::Align2::left_top(), text);
 
     if (r.has_focus)

@@ -23,6 +23,7 @@
 #include "zevo-app/ui5/style_presets.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -125,7 +126,13 @@ float forward_buttons(ui::Ui& ui, const ui::Rect& room, TourStep step, InstallSi
 
 void progress(const ui::Painter& painter, TourStep step, float left, float right, float cy,
               const theme::Theme& theme) {
-    for (const ProgressMark& mark : progress_marks(step, left, right, cy)) {
+    // Long button labels leave the marks no room between them: then the
+    // marks are left out rather than drawn over the buttons.
+    constexpr float clearance = 12;
+    const std::array<ProgressMark, 5> marks = progress_marks(step, left, right, cy);
+    if (marks.front().rect.min.x < left + clearance || marks.back().rect.max.x > right - clearance)
+        return;
+    for (const ProgressMark& mark : marks) {
         const ui::Color32 fill = theme[mark.state == ProgressMark::State::Later ? dim_mark : accent];
         if (mark.state == ProgressMark::State::Current)
             painter.rect_filled(mark.rect, 4, fill);
@@ -141,11 +148,15 @@ void footer(ui::Ui& ui, App& app, const ui::Rect& w, float column_right, TourSte
     const float cy = w.max.y - 38;
     painter.line_segment({column_right, top + 0.5f}, {w.max.x, top + 0.5f}, ui::Stroke{1, theme[hairline]});
 
+    // Where the Back button ends: a long translation runs past its slot.
+    float back_right = column_right + 124;
     if (step != TourStep::Welcome) {
         const ui::Rect slot{{column_right + 24, top}, {column_right + 124, w.max.y}};
         ui.child_at(slot, ui::Layout::left_to_right(ui::Align::Center), [&](ui::Ui& cell) {
-            if (ui5::icon_text_button(cell, "arrowleft", i18n::tr("Back"), ui5::ButtonKind::Ghost, 34)
-                    .clicked)
+            const ui::Response back_button =
+                ui5::icon_text_button(cell, "arrowleft", i18n::tr("Back"), ui5::ButtonKind::Ghost, 34);
+            back_right = std::max(back_right, back_button.rect.max.x);
+            if (back_button.clicked)
                 if (const std::optional<TourStep> back = previous_step(step))
                     requests.next = TourNext::to(*back);
         });
@@ -156,11 +167,12 @@ void footer(ui::Ui& ui, App& app, const ui::Rect& w, float column_right, TourSte
     const float actions_left = forward_buttons(ui, actions, step, situation, requests, clicked);
 
     if (step == TourStep::Welcome)
-        painter.text({actions_left - 20, cy}, ui::Align2::right_center(),
-                     std::string(i18n::tr("Takes about a minute · 5 short steps")),
-                     ui::FontId{"proportional", 13}, theme[muted_text]);
+        painter.text_fit({actions_left - 20, cy}, ui::Align2::right_center(),
+                         std::string(i18n::tr("Takes about a minute · 5 short steps")),
+                         ui::FontId{"proportional", 13}, theme[muted_text],
+                         actions_left - 20 - (column_right + 24));
     else
-        progress(painter, step, column_right + 124, actions_left, cy, theme);
+        progress(painter, step, back_right, actions_left, cy, theme);
 
     // The buttons that work on the page itself, once the frame is drawn.
     if (!clicked)
@@ -236,13 +248,16 @@ void show(App& app, ui::Ctx& ctx) {
     const ui::Rect screen = ui::available_rect(ctx);
     ui2_widgets::modal_backdrop(ctx, window_id(), theme::active());
 
+    // A few points shorter on the smallest main window, which is less
+    // high than the tour.
+    const ui::Vec2 size{window_size.x, std::min(window_size.y, screen.height())};
     ui2_widgets::ShellPlacement placement;
     placement.id = window_id();
-    placement.fixed_at = window_rect(screen).min;
+    placement.fixed_at = ui::Rect::from_center_size(screen.center(), size).min;
     TourRequests requests;
     ui2_widgets::window_shell(ctx, placement, ui2_widgets::column_style(), [&](ui::Ui& window) {
         // Where the layer placed it, kept on screen.
-        const ui::Rect rect = window.allocate_exact(window_size, ui::Sense::hover()).rect;
+        const ui::Rect rect = window.allocate_exact(size, ui::Sense::hover()).rect;
         requests = tour_window(window, app, *step, rect, column_width(*step));
         keys(window, app, *step, requests);
     });
