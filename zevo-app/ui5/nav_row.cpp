@@ -44,6 +44,7 @@ constexpr std::array<NamedColour, 6> named_colours{{
 constexpr float row_height = 52;
 constexpr float row_rounding = 8;
 constexpr float text_left = 42;
+constexpr float text_right = 10;
 
 } // namespace
 
@@ -64,10 +65,13 @@ bool settings_nav_row(ui::Ui& ui, std::size_t index, bool selected) {
 
     const ui::Rect icon_box{rect.min + ui::Vec2{12, 10}, rect.min + ui::Vec2{30, 28}};
     icons::paint_icon(ui, icon_box, page.icon, 18, selected ? palette(13) : palette(9));
-    painter.text(rect.min + ui::Vec2{text_left, 8}, ui::Align2::left_top(), title,
-                 ui::FontId{"inter-semibold", 14}, selected || r.hovered ? palette(8) : palette(9));
-    painter.text(rect.min + ui::Vec2{text_left, 26}, ui::Align2::left_top(), summary,
-                 ui::FontId{"inter-medium", 13}, palette(10));
+    // A long translation ends in "…" before the row's edge.
+    const float text_width = rect.width() - text_left - text_right;
+    painter.text_fit(rect.min + ui::Vec2{text_left, 8}, ui::Align2::left_top(), title,
+                     ui::FontId{"inter-semibold", 14}, selected || r.hovered ? palette(8) : palette(9),
+                     text_width);
+    painter.text_fit(rect.min + ui::Vec2{text_left, 26}, ui::Align2::left_top(), summary,
+                     ui::FontId{"inter-medium", 13}, palette(10), text_width);
     if (r.has_focus)
         focus_ring(painter, rect, 10);
 

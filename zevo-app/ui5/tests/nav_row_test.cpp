@@ -2,6 +2,7 @@
 // fill, icon and text colours of each state in both looks, where icon and
 // texts sit, how a row describes itself and reports its clicks; and the
 // colour words of the summary lines.
+#include "zevo-app/ui/painter.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/theme.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -157,6 +158,29 @@ TEST(Ui5NavRow, ClicksAndEnterOnTheFocusedRowReportAClick) {
     h.tap(ui::Key::Enter);
     draw(h, 4, false, drawn);
     EXPECT_EQ(drawn->clicks, 2);
+}
+
+// A row narrower than its texts (a long translation) ends them in "…"
+// before its edge instead of cutting them there.
+TEST(Ui5NavRow, TextsLongerThanTheRowEndInAnEllipsisInsideIt) {
+    Harness h;
+    const Rect narrow{column.min, {column.min.x + 130, column.max.y}};
+    const auto body = [&](ui::Ui& ui) {
+        ui.child_at(narrow, ui::Layout::top_down(), [&](ui::Ui& inner) {
+            for (std::size_t i = 0; i < NAV_PAGE_COUNT; ++i)
+                settings_nav_row(inner, i, false);
+        });
+    };
+    h.frame(body);
+    h.frame(body);
+    int cut = 0;
+    for (const PaintCall& c : h.paint().of_kind(PaintKind::Text)) {
+        EXPECT_LE(c.rect.max.x, narrow.max.x - 10 + 0.5f) << c.text;
+        // Whole, the text would run further.
+        const float whole = ui::Painter::text_size(c.text, ui::FontId{c.font_family, c.font_size}).x;
+        cut += c.rect.min.x + whole > narrow.max.x - 10 + 0.5f ? 1 : 0;
+    }
+    EXPECT_GT(cut, 0) << "the long summaries are cut to the row";
 }
 
 TEST(Ui5NavRow, AnIndexOutsideTheListKeepsItsRoomAndDoesNothing) {
