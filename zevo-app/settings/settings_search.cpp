@@ -4,6 +4,7 @@
 #include "zevo-app/settings/settings_window.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/contrast.hpp"
+#include "zevo-app/ui/painter.hpp"
 #include "zevo-app/ui/text_field.hpp"
 #include "zevo-app/ui/tooltip.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -74,9 +75,9 @@ constexpr std::array<SearchEntry, 34> entries{{
      "register windows driver backend administrator reinstall uninstall", P::Setup},
     {key("Presets"), key("Presets"), "save load export import share whole setup snapshot config backup",
      P::Setup},
-    {key("Show advanced controls"), key("How much to show"), "simple advanced hide extra detail fine",
-     P::Setup},
-    {key("Show help instantly"), key("How much to show"), "tooltip explain hint delay guidance", P::Setup},
+    // Both switches are on General, under Comfort.
+    {key("Show advanced controls"), key("Comfort"), "simple advanced hide extra detail fine", P::Help},
+    {key("Show help instantly"), key("Comfort"), "tooltip explain hint delay guidance", P::Help},
     {key("Run the setup guide"), key("Setup"), "wizard first run walkthrough getting started tutorial",
      P::Setup},
     {key("Backups and snapshots"), key("Setup"), "restore recover previous revert settings folder", P::Setup},
@@ -174,13 +175,21 @@ bool result_row(ui::Ui& ui, const SearchEntry& entry) {
     ui.vertical([&](ui::Ui& row) {
         row.style_mut().item_spacing_y = 2;
         const ui::Response button = ui::button(row, i18n::tr(entry.label));
-        std::string tip = text::replace_first(std::string(i18n::tr("On {tab}, under {section}")), "{tab}",
-                                              i18n::tr(settings::page_name(entry.page)));
-        ui::on_hover_text(button, text::replace_first(std::move(tip), "{section}", i18n::tr(entry.section)));
+        // The page as the sidebar names it, in the user's language.
+        const std::string_view tab = i18n::tr(settings::category_name(settings::category_of(entry.page)));
+        const std::string_view section = i18n::tr(entry.section);
+        std::string tip =
+            text::replace_first(std::string(i18n::tr("On {tab}, under {section}")), "{tab}", tab);
+        ui::on_hover_text(button, text::replace_first(std::move(tip), "{section}", section));
         clicked = button.clicked;
-        std::string where(settings::page_name(entry.page));
-        where.append(" \u203a ").append(entry.section);
-        ui::text_block(row, where, "proportional", second_line_size, muted_colour(row));
+        std::string where(tab);
+        where.append(" \u203a ").append(section);
+        // One row, ending in "…" at the sidebar's edge.
+        const ui::FontId font{"proportional", second_line_size};
+        const float width = std::max(0.0f, row.available_size().x);
+        const ui::Response line =
+            row.allocate_exact({width, ui::Painter::text_size(where, font).y}, ui::Sense::hover());
+        row.painter().text_fit(line.rect.min, ui::Align2::left_top(), where, font, muted_colour(row), width);
     });
     return clicked;
 }

@@ -76,14 +76,14 @@ TEST(SettingsSearch, TheIndexKeepsItsOrderAndPagesAndFindsEachEntryByItsLabel) {
     ASSERT_EQ(all.size(), 34u);
     EXPECT_EQ(all.front().label, "What this scene shows");
     EXPECT_EQ(all.back().label, "Backups and snapshots");
-    // As written: the phone remote under Shortcuts, the interface settings
-    // under Setup.
+    // The phone remote under Shortcuts; the interface switches where they
+    // are, on General under Comfort.
     const SearchEntry phone = find("phone").front();
     EXPECT_EQ(phone.page, SettingsPage::Shortcuts);
     EXPECT_EQ(phone.section, "Remote");
     const SearchEntry advanced = find("advanced controls").front();
-    EXPECT_EQ(advanced.page, SettingsPage::Setup);
-    EXPECT_EQ(advanced.section, "How much to show");
+    EXPECT_EQ(advanced.page, SettingsPage::Help);
+    EXPECT_EQ(advanced.section, "Comfort");
     for (const SearchEntry& e : all) {
         EXPECT_NE(e.page, SettingsPage::QuickStart) << e.label;
         // Every entry can be found by its own label.

@@ -429,31 +429,31 @@ TEST_F(SettingsWindow, AChosenResultGoesToItsPageWithTheHintAndEscapeThenHidesTh
     h.type("show adv");
     frames(2);
     ASSERT_EQ(app->panels().settings_query, "show adv");
-    // Under the button, where it is, untranslated and readable on the
-    // window; over it, the tip.
-    const std::optional<ui::PaintCall> where = painted("Setup › How much to show");
+    // Under the button, where it is, as the sidebar names the page, and
+    // readable on the window; over it, the tip.
+    const std::optional<ui::PaintCall> where = painted("General › Comfort");
     ASSERT_TRUE(where);
     EXPECT_GE(contrast::contrast_ratio(where->fill, h.ctx().style().panel_fill), contrast::minimum_ratio);
     h.move_to(widget("Show advanced controls", ui::WidgetRole::Button)->rect.center());
     frame();
     h.advance(h.ctx().style().tooltip_delay + 0.05);
     frames(2);
-    EXPECT_TRUE(painted("On Setup, under How much to show"));
+    EXPECT_TRUE(painted("On General, under Comfort"));
     ASSERT_TRUE(h.click("Show advanced controls"));
-    EXPECT_EQ(app->panels().settings_page, SettingsPage::Setup);
-    EXPECT_EQ(app->panels().settings_hint, "How much to show");
+    EXPECT_EQ(app->panels().settings_page, SettingsPage::Help);
+    EXPECT_EQ(app->panels().settings_hint, "Comfort");
     EXPECT_EQ(app->panels().settings_query, "");
     frames(2);
     EXPECT_TRUE(search_shown()) << "Ctrl+F keeps the field shown with its hint";
-    EXPECT_EQ(widget(camera_row)->info->selected, true);
-    EXPECT_TRUE(painted("Look under \u201cHow much to show\u201d"));
+    EXPECT_EQ(widget(general_row)->info->selected, true);
+    EXPECT_TRUE(painted("Look under \u201cComfort\u201d"));
 
     press(ui::Key::Escape);
     EXPECT_FALSE(is_open());
     app->panels().settings_open = true;
     frames();
     EXPECT_FALSE(search_shown()) << "the same Escape hid the empty search";
-    EXPECT_TRUE(painted("Look under \u201cHow much to show\u201d")) << "the hint stays until dismissed";
+    EXPECT_TRUE(painted("Look under \u201cComfort\u201d")) << "the hint stays until dismissed";
 }
 
 TEST_F(SettingsWindow, ThePageHeaderNamesTheSceneAndGotItClearsTheHint) {
