@@ -17,6 +17,7 @@
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -25,6 +26,10 @@ namespace zevo::settings {
 namespace {
 
 constexpr ui::Vec2 window_size{1080, 760};
+// What the window keeps in the smallest main window, and the room it
+// leaves around itself there.
+constexpr ui::Vec2 least_size{720, 480};
+constexpr float screen_margin = 12;
 constexpr float header_height = 44;
 constexpr float footer_height = 63;
 constexpr float sidebar_width = 256;
@@ -282,12 +287,19 @@ SettingsWindowOutput settings_window(ui::Ui& ui, App& app, const SettingsWindowI
 
     ui.style_mut().item_spacing_x = 0;
     ui.style_mut().item_spacing_y = 0;
-    ui2_widgets::window_header(ui, theme::active(), ui2_widgets::settings_header(), out.close);
-    const ui::Rect middle = ui.allocate_space({window_size.x, window_size.y - header_height - footer_height});
+    // Its full size where the main window has room, else the room less a
+    // margin: the sidebar and the page scroll, nothing lies outside.
+    const ui::Rect screen = ui::available_rect(ui.ctx());
+    const ui::Vec2 size{std::clamp(screen.width() - 2 * screen_margin, least_size.x, window_size.x),
+                        std::clamp(screen.height() - 2 * screen_margin, least_size.y, window_size.y)};
+    ui2_widgets::HeaderSettings header = ui2_widgets::settings_header();
+    header.width = size.x;
+    ui2_widgets::window_header(ui, theme::active(), header, out.close);
+    const ui::Rect middle = ui.allocate_space({size.x, size.y - header_height - footer_height});
     const ui::Rect column{middle.min, {middle.min.x + sidebar_width, middle.max.y}};
     sidebar(ui, column, app, in, out);
     body(ui, {{column.max.x, middle.min.y}, middle.max}, app, in.category);
-    footer(ui, ui.allocate_space({window_size.x, footer_height}), app, out.close);
+    footer(ui, ui.allocate_space({size.x, footer_height}), app, out.close);
     return out;
 }
 

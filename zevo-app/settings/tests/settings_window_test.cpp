@@ -215,7 +215,7 @@ TEST_F(SettingsWindow, TheWindowIsCentredAndABackdropClickReachesNothingAndClose
     EXPECT_EQ(beneath_clicks, 1) << "no backdrop once the window is closed";
 }
 
-TEST_F(SettingsWindow, InASmallMainWindowThePanelRunsOverTheEdges) {
+TEST_F(SettingsWindow, InASmallMainWindowThePanelShrinksToFitInside) {
     start();
     ui::testing::Harness small{{900, 600}};
     open();
