@@ -232,7 +232,10 @@ void switcher_scene_buttons(App& app, ui::Ui& ui, ui::Ctx& main,
         }
         column.add_space(6);
         std::optional<std::size_t> clicked;
-        column.scroll_area(column.id().with("switcher-scenes"), ui::ScrollOptions{},
+        // Many scenes scroll, with the bar in sight.
+        ui::ScrollOptions scroll;
+        scroll.solid_bar = 6;
+        column.scroll_area(column.id().with("switcher-scenes"), scroll,
                            [&](ui::Ui& list) { clicked = switcher_body(app, list); });
         // Also for the scene on air: the App logs the request and leaves it.
         if (clicked)

@@ -156,6 +156,10 @@ void palette_window(App& app, ui::Ui& ui, const InspectorView& view, InspectorRe
     ui::ScrollOptions scroll;
     scroll.max_width = inspector_width;
     scroll.max_height = std::max(view.height - 76, 64.0f);
+    // Solid 6-point bars: the rows below the fold are shown to be there.
+    scroll.solid_bar = 6;
+    // Docked, the window takes the stage's height whatever it holds.
+    scroll.auto_shrink = view.free;
     ui.scroll_area(ui::Id::root("insp-body").with(view.kind_id), scroll, [&](ui::Ui& column) {
         requests.changed =
             sections(app, column, view.item, view.kind_id, view.expert, body) || requests.changed;
@@ -209,8 +213,7 @@ void apply_requests(App& app, const InspectorView& view, ui::Vec2 window_pos,
 }
 
 void show_inspector(App& app, ui::Ctx& ctx) {
-    show_inspector(
-        app, ctx, [](App& a, ui::Ui& ui, CanvasItem item) { return kind_dispatch(a, ui, item); });
+    show_inspector(app, ctx, [](App& a, ui::Ui& ui, CanvasItem item) { return kind_dispatch(a, ui, item); });
 }
 
 void show_inspector(App& app, ui::Ctx& ctx, const SectionBody& body) {

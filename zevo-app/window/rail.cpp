@@ -63,7 +63,11 @@ void show(App& app, ui::Ui& ui) {
         theme::separator(column);
         column.with_layout(ui::Layout::top_down(), [&](ui::Ui& rest) {
             tight(rest);
-            rest.scroll_area(rest.id().with("rail-scroll"), ui::ScrollOptions{}, [&](ui::Ui& tiles) {
+            // On a short window the last tools are scrolled to: the bar
+            // shows that they are there.
+            ui::ScrollOptions scroll;
+            scroll.solid_bar = 6;
+            rest.scroll_area(rest.id().with("rail-scroll"), scroll, [&](ui::Ui& tiles) {
                 tight(tiles);
                 live_toolbar::show(app, tiles, small);
             });
