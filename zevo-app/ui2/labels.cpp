@@ -43,7 +43,8 @@ void heading_label(ui::Ui& ui, std::string_view text) {
     format.family = "heading";
     format.size = 13;
     format.color = contrast::readable_text_colour(ui.style());
-    text_label(ui, text, std::move(format), 1);
+    // A long translation wraps to more rows rather than losing its end.
+    text_label(ui, text, std::move(format), 0);
 }
 
 void hint_label(ui::Ui& ui, std::string_view text) {

@@ -54,7 +54,7 @@ TEST(Ui2Labels, HeadingAndHintTakeTheirFontAndColourFromTheLook) {
     }
 }
 
-TEST(Ui2Labels, ALongHintWrapsAtTheRoomAndALongHeadingKeepsOneRow) {
+TEST(Ui2Labels, ALongHintAndALongHeadingWrapAtTheRoom) {
     const std::string hint =
         "The code changes each time the app starts, so an old link stops working rather than lingering.";
     const std::string heading = "OR SOMETHING NEW, WITH A HEADING FAR TOO LONG FOR ITS NARROW ROOM";
@@ -72,11 +72,11 @@ TEST(Ui2Labels, ALongHintWrapsAtTheRoomAndALongHeadingKeepsOneRow) {
     ASSERT_NE(wrapped, nullptr);
     EXPECT_LE(wrapped->rect.max.x, room.max.x);
     EXPECT_GE(wrapped->rect.height(), 3 * 13.5f) << "several rows, not a wider panel";
-    const PaintCall* cut = ui5::testing::text_call(h.paint(), heading);
-    ASSERT_NE(cut, nullptr);
-    EXPECT_LE(cut->rect.max.x, room.max.x);
-    EXPECT_FLOAT_EQ(cut->rect.height(), 13);
-    EXPECT_GE(cut->rect.min.y, wrapped->rect.max.y) << "below the whole hint";
+    const PaintCall* long_heading = ui5::testing::text_call(h.paint(), heading);
+    ASSERT_NE(long_heading, nullptr) << "the whole heading, nothing cut";
+    EXPECT_LE(long_heading->rect.max.x, room.max.x);
+    EXPECT_GE(long_heading->rect.height(), 2 * 13.0f) << "on more rows";
+    EXPECT_GE(long_heading->rect.min.y, wrapped->rect.max.y) << "below the whole hint";
 }
 
 // The help button with its own guide folder and a fake opener that records
