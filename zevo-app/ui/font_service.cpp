@@ -143,6 +143,28 @@ std::optional<float> face_ascent_ratio(const std::vector<unsigned char>& bytes, 
     return static_cast<float>(ascent) / static_cast<float>(ascent - descent);
 }
 
+// The height of the capital H over ascent minus descent of a face: how
+// tall its capitals stand in a size; none without a readable face or an H.
+std::optional<float> face_cap_ratio(const std::vector<unsigned char>& bytes, int index) {
+    if (bytes.empty())
+        return std::nullopt;
+    const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), index);
+    stbtt_fontinfo info;
+    if (offset < 0 || stbtt_InitFont(&info, bytes.data(), offset) == 0)
+        return std::nullopt;
+    int ascent = 0;
+    int descent = 0;
+    int gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    if (ascent - descent <= 0 || stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1) == 0 || y1 <= 0)
+        return std::nullopt;
+    return static_cast<float>(y1) / static_cast<float>(ascent - descent);
+}
+
 // The English family name of a face (name 1, Windows Unicode), as ASCII.
 std::string family_name(const std::vector<unsigned char>& bytes, int index) {
     const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), index);
@@ -225,7 +247,8 @@ struct FontService::Impl {
     float baked_ppp = 1.0f;
     std::optional<unsigned> seen_language;
     unsigned baked_language = 0;
-    std::map<std::string, int, std::less<>> cjk_face; // region → face index
+    std::map<std::string, int, std::less<>> cjk_face;     // region → face index
+    std::map<std::string, float, std::less<>> cjk_scales; // Latin face and CJK face → size factor
 
     // The masters in atlas order, baked ones and those asked for since.
     std::vector<std::pair<std::string, float>> wanted;
@@ -268,6 +291,26 @@ struct FontService::Impl {
     }
 
     bool has_cjk() const { return definitions.fonts.contains(cjk_fallback); }
+
+    // The factor on the CJK face's size that gives it the capitals of the
+    // face `latin` (1 where either cannot be read).
+    float cjk_scale(const std::string& latin, int cjk_face_index) {
+        const std::string key = latin + "\n" + std::to_string(cjk_face_index);
+        if (const auto found = cjk_scales.find(key); found != cjk_scales.end())
+            return found->second;
+        float scale = 1.0f;
+        const auto latin_bytes = definitions.fonts.find(latin);
+        const auto cjk_bytes = definitions.fonts.find(cjk_fallback);
+        if (latin != cjk_fallback && latin_bytes != definitions.fonts.end() &&
+            cjk_bytes != definitions.fonts.end()) {
+            const std::optional<float> wanted = face_cap_ratio(*latin_bytes->second, 0);
+            const std::optional<float> has = face_cap_ratio(*cjk_bytes->second, cjk_face_index);
+            if (wanted && has)
+                scale = std::clamp(*wanted / *has, 1.0f, 2.0f);
+        }
+        cjk_scales.emplace(key, scale);
+        return scale;
+    }
 
     int cjk_index(unsigned language) {
         const std::string_view region = cjk_region(language);
@@ -375,6 +418,12 @@ struct FontService::Impl {
                     // Large glyphs, many of them: no oversampling.
                     c.FontNo = cjk_index(seen_language.value_or(0));
                     c.OversampleH = 1;
+                    // Its ascent and descent are far apart for its em:
+                    // sized by them alone its characters would stand
+                    // smaller than the Latin text around them. Sized so
+                    // that its capitals match the family's first face's,
+                    // a size looks the same in every script.
+                    c.SizePixels = pixels * cjk_scale(members->second.front(), c.FontNo);
                 }
                 const ImWchar* ranges = text ? text_ranges.data() : icon_ranges.data();
                 added = add_face(*bytes->second, c, ranges);
@@ -493,6 +542,7 @@ void FontService::install(FontDefinitions definitions) {
     s.installed = true;
     s.ascent_ratio.clear();
     s.cjk_face.clear();
+    s.cjk_scales.clear();
     for (const auto& [family, members] : s.definitions.families) {
         if (members.empty())
             continue;

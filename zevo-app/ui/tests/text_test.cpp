@@ -256,6 +256,30 @@ TEST(TextFonts, JapaneseDrawsWithoutBoxesAfterTheRebuild) {
     EXPECT_FALSE(has_go("monospace", 13));
 }
 
+// A size looks the same in every script: the CJK face's capitals stand as
+// tall as the Latin face's, so its characters are not drawn smaller than
+// the Latin text beside them.
+TEST(TextFonts, CjkCharactersStandAsTallAsTheLatinTextOfTheSameSize) {
+    Language ja("ja");
+    Harness h;
+    h.frame([&](Ui& ui) {
+        ui.painter().text({10, 10}, Align2::left_top(), "H設定", {"proportional", 14}, white);
+    });
+    h.frame();
+    const FontMaster m = service().master("proportional", 14);
+    ASSERT_NE(m.font, nullptr);
+    const ImFontGlyph* latin = m.font->FindGlyphNoFallback(static_cast<ImWchar>(U'H'));
+    const ImFontGlyph* han = m.font->FindGlyphNoFallback(static_cast<ImWchar>(U'設'));
+    ASSERT_NE(latin, nullptr);
+    ASSERT_NE(han, nullptr);
+    const float cap = latin->Y1 - latin->Y0;
+    // Han characters fill most of their em: clearly taller than a capital
+    // (sized by ascent and descent alone they stood about as tall).
+    EXPECT_GE(han->Y1 - han->Y0, cap * 1.15f)
+        << "ink " << han->Y1 - han->Y0 << " against a capital's " << cap;
+    EXPECT_LE(han->Y1 - han->Y0, m.font->FontSize) << "within the row";
+}
+
 // Each language's column of the catalogue, drawn with the fonts that
 // language bakes: no character comes out as the fallback box.
 TEST(TextFonts, EveryCatalogueCellDrawsWithoutBoxesInItsLanguage) {
