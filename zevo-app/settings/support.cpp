@@ -5,6 +5,7 @@
 #include "zevo-app/settings/diagnostics.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/area.hpp"
+#include "zevo-app/ui/painter.hpp"
 #include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/text_field.hpp"
 #include "zevo-app/ui/text_layout.hpp"
@@ -70,23 +71,36 @@ void row_with_right_end(ui::Ui& ui, float spacing, const std::function<void(ui::
 // The offline layout's buttons: save the file, write an e-mail, or ask the
 // server again.
 void save_or_mail_buttons(ui::Ui& ui, const SupportWindowInputs& in, SupportRequests& requests) {
-    row_with_right_end(
-        ui, 10,
-        [&](ui::Ui& row) {
-            if (ui5::icon_text_button(row, "saved", i18n::tr("Save diagnostics file…"),
-                                      ui5::ButtonKind::Primary, 34)
-                    .clicked)
-                requests.save_diagnostics = true;
-            if (ui5::icon_text_button(row, "contact", i18n::tr("Open an email to support"),
-                                      ui5::ButtonKind::Secondary, 34)
-                    .clicked)
-                requests.open_email = true;
-        },
-        [&](ui::Ui& end) {
-            // "Try again" shows the form at once, until the new answer.
-            if (ui5::button(end, i18n::tr("Try again"), ui5::ButtonKind::Ghost, 34).clicked)
-                spawn_probe(*in.state, in.server_url);
-        });
+    constexpr float height = 34;
+    constexpr float spacing = 10;
+    const ui::Rect row = ui.allocate_space({ui.available_size().x, height});
+    float used = row.min.x;
+    ui.child_at(row, ui::Layout::left_to_right(ui::Align::Center), [&](ui::Ui& start) {
+        start.style_mut().item_spacing_x = spacing;
+        if (ui5::icon_text_button(start, "saved", i18n::tr("Save diagnostics file…"),
+                                  ui5::ButtonKind::Primary, height)
+                .clicked)
+            requests.save_diagnostics = true;
+        const ui::Response mail = ui5::icon_text_button(
+            start, "contact", i18n::tr("Open an email to support"), ui5::ButtonKind::Secondary, height);
+        if (mail.clicked)
+            requests.open_email = true;
+        used = mail.rect.max.x;
+    });
+    // At the row's right end; under it where long labels leave no room
+    // beside the other two (as ui5::button measures its label).
+    const std::string_view again = i18n::tr("Try again");
+    const float again_width = ui::Painter::text_size(again, ui::FontId{"inter-semibold", 14}).x + 28;
+    ui::Rect end = row;
+    if (row.max.x - used - spacing < again_width) {
+        ui.add_space(8);
+        end = ui.allocate_space({ui.available_size().x, height});
+    }
+    ui.child_at(end, ui::Layout::right_to_left(ui::Align::Center), [&](ui::Ui& at_end) {
+        // "Try again" shows the form at once, until the new answer.
+        if (ui5::button(at_end, again, ui5::ButtonKind::Ghost, height).clicked)
+            spawn_probe(*in.state, in.server_url);
+    });
 }
 
 void offline_form(ui::Ui& ui, const SupportWindowInputs& in, const theme::Theme& theme,

@@ -200,7 +200,8 @@ TextFieldSetup cue_text() {
     return roomy_if("Any Questions?", FieldWidth::available());
 }
 TextFieldSetup support_email() {
-    return roomy_if("name@example.com");
+    // As wide and as roomy as the message field under it.
+    return {.hint = "name@example.com", .width = FieldWidth::available(), .margins = window_margins};
 }
 
 } // namespace field_setup

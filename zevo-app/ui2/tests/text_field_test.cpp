@@ -36,7 +36,9 @@ TEST(Ui2FieldLook, RoomyUnderAMarkerFixedWhereTheSetupSaysSo) {
     };
     for (const Case& c : {
              Case{"device-name", field_setup::device_name(), {plain, defaults}, {available, roomy}},
-             Case{"support-email", field_setup::support_email(), {plain, defaults}, {available, roomy}},
+             // The support window's field is as wide and roomy as the
+             // message under it, marked or not.
+             Case{"support-email", field_setup::support_email(), {available, roomy}, {available, roomy}},
              Case{"lt-title", field_setup::lt_title(), {available, defaults}, {available, roomy}},
              Case{"preset-name",
                   field_setup::preset_name(),
