@@ -39,9 +39,11 @@ ui::TextLayout one_line(std::string_view text, const char* family, float size, u
     return ui::TextLayout::single(std::string(text), format);
 }
 
-// "ON AIR" or "CURRENT": shown as written, in every language.
+// "ON AIR", the studio's word in every language, or "CURRENT" in the
+// user's.
 ui::TextLayout badge_text(bool live, ui::Color32 colour) {
-    return one_line(live ? "ON AIR" : "CURRENT", "inter-bold", 11.5f, colour, badge_tracking);
+    return one_line(live ? std::string_view("ON AIR") : i18n::tr("CURRENT"), "inter-bold", 11.5f, colour,
+                    badge_tracking);
 }
 
 // The status badge with its dot, its left edge at `left`.

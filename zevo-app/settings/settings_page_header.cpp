@@ -117,9 +117,8 @@ void page_header(App& app, ui::Ui& ui, SettingsCategory category) {
         std::optional<std::string>& hint = app.panels().settings_hint;
         if (!hint)
             return;
-        // Neither the sentence nor the section is translated: the section
-        // is what the page shows, as the index holds it.
-        const std::string text = "Look under \u201c" + *hint + "\u201d";
+        // The section as the page shows it, in the user's language.
+        const std::string text = i18n::tr_fill("Look under \u201c{}\u201d", i18n::tr_stored(*hint));
         if (ui2_widgets::callout(header, ui2_widgets::CalloutKind::Info, text, i18n::tr("Got it")))
             hint.reset();
         header.allocate_space({0, 12});

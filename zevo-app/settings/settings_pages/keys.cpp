@@ -91,7 +91,8 @@ bool scene_key_removable(const AppConfig& config, std::size_t index) {
 std::vector<std::string> conflict_texts(const AppConfig& config) {
     std::vector<std::string> texts;
     for (const HotkeyConflict& c : config.hotkey_conflicts())
-        texts.push_back(label(c.first) + " and " + label(c.second) + " both use " + c.hotkey.label());
+        texts.push_back(i18n::fill(i18n::tr("{} and {} both use {}"),
+                                   {label(c.first), label(c.second), c.hotkey.label()}));
     return texts;
 }
 

@@ -2,6 +2,7 @@
 // scene row says "Also Ctrl+Alt+{}", the key caps, the conflict texts and
 // what "Reset all to defaults" leaves.
 #include "zevo-app/settings/settings_pages/keys.hpp"
+#include "zevo-app/shell/i18n.hpp"
 
 #include "zevo-app/ui2/hotkey_row.hpp"
 #include "zevo-core/config/app_config.hpp"
@@ -114,6 +115,14 @@ TEST(ShortcutRows, ConflictsNameBothActionsAndTheChordInTheSettingsOrder) {
                                           "Freeze and Switch to scene 2 both use Ctrl+Alt+F",
                                           "Blank and Switch to scene 2 both use Ctrl+Alt+F",
                                       }));
+    // The sentence in the user's language, the names in their order.
+    const unsigned before = i18n::LANGUAGE.load();
+    i18n::LANGUAGE.store(i18n::language_index("de"));
+    const std::vector<std::string> german = conflict_texts(config);
+    i18n::LANGUAGE.store(before);
+    ASSERT_EQ(german.size(), 3u);
+    EXPECT_NE(german.front().find(" und "), std::string::npos) << german.front();
+    EXPECT_NE(german.front().find(" verwenden beide "), std::string::npos) << german.front();
 }
 
 TEST(ShortcutRows, ResetAllShipsTheFiveKeysTurnsPositionalKeysOnAndDropsSceneKeys) {
