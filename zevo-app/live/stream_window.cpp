@@ -5,6 +5,7 @@
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/area.hpp"
 #include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/memory.hpp"
 #include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/text_layout.hpp"
 #include "zevo-app/ui/ui.hpp"
@@ -386,12 +387,28 @@ void stream_window(ui::Ui& ui, StreamWindowCaptures& captures) {
     ui::ScrollOptions scroll;
     scroll.max_width = captures.width;
     scroll.max_height = std::max(0.0f, captures.max_height - header_and_footer);
-    ui.scroll_area(window_id().with("stream-body"), scroll, [&](ui::Ui& area) {
+    const ui::Id body_id = window_id().with("stream-body");
+    ui.scroll_area(body_id, scroll, [&](ui::Ui& area) {
         ui::FrameStyle frame;
         frame.margins(20);
         frame.max_content_width = std::max(0.0f, captures.width - 40);
         area.frame(frame, [&](ui::Ui& body) { stream_body(body, captures); });
     });
+    // A new reason (the body's last lines) is scrolled into view: the user
+    // pressed a button at the foot of the window and reads the answer there.
+    ui::Memory& memory = ui.ctx().memory();
+    const ui::Id shown_id = window_id().with("error-shown");
+    if (const std::optional<std::string>& error = captures.app->stream_error()) {
+        const std::optional<ui::Vec2> content = memory.get<ui::Vec2>(body_id.with("content"));
+        if (content && memory.get<std::string>(shown_id) != *error) {
+            memory.insert(shown_id, *error);
+            memory.insert(body_id.with("offset"),
+                          ui::Vec2{0, std::max(0.0f, content->y - scroll.max_height.value_or(0))});
+            ui.ctx().request_repaint();
+        }
+    } else {
+        memory.remove(shown_id);
+    }
 
     ui2_widgets::window_rule(ui, theme, captures.width);
     ui::FrameStyle footer;

@@ -345,6 +345,9 @@ void apply_requests(App& app, const StripRequests& requests) {
         app.panels().preset_name_text = presets::default_preset_name();
         app.panels().preset_save_open = true;
         app.panels().settings_page = SettingsPage::Presets;
+        // The form is in this card, further down the page: shown to be
+        // there and scrolled to.
+        app.panels().settings_hint = std::string(i18n::key("Saved setups"));
         app.panels().settings_open = true;
     }
     if (requests.set_shortcut)

@@ -19,6 +19,7 @@
 #include "zevo-app/settings/settings_pages/general.hpp"
 #include "zevo-app/settings/settings_pages/keys.hpp"
 #include "zevo-app/shell/i18n.hpp"
+#include "zevo-app/ui/memory.hpp"
 #include "zevo-app/ui/popup.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui2/cards.hpp"
@@ -29,6 +30,7 @@
 #include "zevo-core/config/app_config.hpp"
 #include "zevo-core/version.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -303,10 +305,31 @@ void element(App& app, ui::Ui& ui, const PageElement& element, bool& keys_change
     }
 }
 
+// A binding that clashes is told by the banners under the rows: a new
+// clash scrolls them into view, wherever the row the user bound was.
+void scroll_to_new_conflicts(App& app, ui::Ui& ui, float top) {
+    std::string texts;
+    for (const std::string& text : settings_pages::conflict_texts(app.config()))
+        texts.append(text).append("\n");
+    ui::Memory& memory = ui.ctx().memory();
+    const ui::Id seen = window_id().with("conflicts-seen");
+    const std::optional<std::string> before = memory.get<std::string>(seen);
+    if (before == texts)
+        return;
+    // Clashes the page first opened with are where the user left them.
+    if (before && !texts.empty())
+        memory.insert(scroll_target_id(), top);
+    memory.insert(seen, texts);
+}
+
 } // namespace
 
 ui::Id add_layer_popup_id() {
     return window_id().with("add-layer");
+}
+
+ui::Id scroll_target_id() {
+    return window_id().with("scroll-target");
 }
 
 PageInputs page_inputs(App& app, SettingsCategory category) {
@@ -329,8 +352,22 @@ void page_body(App& app, ui::Ui& ui, SettingsCategory category) {
     // Any edit of the Shortcuts page in this frame: one save, one new set
     // of registrations, at the page's end.
     bool keys_changed = false;
-    for (const PageElement& each : elements)
+    // The section or card a search result or a button sent the user to is
+    // scrolled to once for each new hint.
+    const std::optional<std::string>& hint = app.panels().settings_hint;
+    const ui::Id scrolled_for = window_id().with("scrolled-for", static_cast<std::int64_t>(category));
+    for (const PageElement& each : elements) {
+        const float top = ui.cursor().y;
         element(app, ui, each, keys_changed);
+        if (hint && each.title == *hint && ui.ctx().memory().get<std::string>(scrolled_for) != *hint) {
+            ui.ctx().memory().insert(scrolled_for, *hint);
+            ui.ctx().memory().insert(scroll_target_id(), top);
+        }
+        if (each.body == ElementBody::ShortcutBanners)
+            scroll_to_new_conflicts(app, ui, top);
+    }
+    if (!hint)
+        ui.ctx().memory().remove(scrolled_for);
     settings_pages::finish_keys_page(app, keys_changed);
     settings_pages::carry_out_break_requests(app, ui);
 }

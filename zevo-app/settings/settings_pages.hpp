@@ -28,6 +28,11 @@ void page_body(App& app, ui::Ui& ui, SettingsCategory category);
 // The id of the Scene page's add-layer popup.
 ui::Id add_layer_popup_id();
 
+// Where the page body put the section or card the settings hint names
+// (its top, on screen), the frame it first drew it after the hint was set:
+// the window scrolls it into view.
+ui::Id scroll_target_id();
+
 // The picture of the break screen as the page wide and a quarter as high:
 // the countdown's backdrop (or the blank screen's, when it uses that), the
 // picture's file name in image mode, and "Back in" over the break length.

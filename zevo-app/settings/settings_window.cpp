@@ -3,10 +3,12 @@
 #include "zevo-app/app/app.hpp"
 #include "zevo-app/live/header.hpp"
 #include "zevo-app/settings/open_page.hpp"
+#include "zevo-app/settings/settings_pages.hpp"
 #include "zevo-app/settings/settings_search.hpp"
 #include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/area.hpp"
 #include "zevo-app/ui/icons.hpp"
+#include "zevo-app/ui/memory.hpp"
 #include "zevo-app/ui/panel.hpp"
 #include "zevo-app/ui/text_layout.hpp"
 #include "zevo-app/ui/theme.hpp"
@@ -191,16 +193,26 @@ void body(ui::Ui& ui, const ui::Rect& room, App& app, SettingsCategory category)
         scroll.max_height = room.height();
         scroll.auto_shrink = false;
         // Each category keeps its own place while the program runs.
-        column.scroll_area(window_id().with("body", static_cast<std::int64_t>(index_of(category))), scroll,
-                           [&](ui::Ui& area) {
-                               ui::FrameStyle frame;
-                               frame.margin_left = 28;
-                               frame.margin_right = 28;
-                               frame.margin_top = 24;
-                               frame.margin_bottom = 28;
-                               frame.max_content_width = room.width() - 56;
-                               area.frame(frame, [&](ui::Ui& page) { page_body_host(page, app, category); });
-                           });
+        const ui::Id scroll_id = window_id().with("body", static_cast<std::int64_t>(index_of(category)));
+        float content_top = 0;
+        column.scroll_area(scroll_id, scroll, [&](ui::Ui& area) {
+            content_top = area.max_rect().min.y;
+            ui::FrameStyle frame;
+            frame.margin_left = 28;
+            frame.margin_right = 28;
+            frame.margin_top = 24;
+            frame.margin_bottom = 28;
+            frame.max_content_width = room.width() - 56;
+            area.frame(frame, [&](ui::Ui& page) { page_body_host(page, app, category); });
+        });
+        // The section the hint names, a little below the top from the next
+        // frame on (the area keeps the offset within its content).
+        ui::Memory& memory = column.ctx().memory();
+        if (const std::optional<float> target = memory.get<float>(settings::scroll_target_id())) {
+            memory.remove(settings::scroll_target_id());
+            memory.insert(scroll_id.with("offset"), ui::Vec2{0, std::max(0.0f, *target - content_top - 12)});
+            column.ctx().request_repaint();
+        }
     });
 }
 

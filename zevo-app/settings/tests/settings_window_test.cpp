@@ -226,7 +226,11 @@ TEST_F(SettingsWindow, InASmallMainWindowThePanelShrinksToFitInside) {
         if (n.id == window_id().with("settings-close"))
             close = &n;
     ASSERT_NE(close, nullptr);
-    EXPECT_GT(close->rect.max.x, 900) << "the panel keeps its size";
+    EXPECT_LE(close->rect.max.x, 900 - 12) << "inside the window, with its margin";
+    const ui::TreeNode* done = small.find("Done", ui::WidgetRole::Button);
+    ASSERT_NE(done, nullptr);
+    EXPECT_LE(done->rect.max.y, 600 - 12);
+    EXPECT_GE(done->rect.min.y, 0);
 }
 
 TEST_F(SettingsWindow, DoneAndTheCloseButtonHideTheWindowAndItKeepsItsPage) {
@@ -447,6 +451,12 @@ TEST_F(SettingsWindow, AChosenResultGoesToItsPageWithTheHintAndEscapeThenHidesTh
     EXPECT_TRUE(search_shown()) << "Ctrl+F keeps the field shown with its hint";
     EXPECT_EQ(widget(general_row)->info->selected, true);
     EXPECT_TRUE(painted("Look under \u201cComfort\u201d"));
+    // Scrolled to: the section the hint names stands in the window.
+    frames(2);
+    const std::optional<ui::PaintCall> comfort = painted("COMFORT");
+    ASSERT_TRUE(comfort);
+    EXPECT_TRUE(comfort->clip.intersect(comfort->rect).is_positive()) << "shown, not scrolled away";
+    EXPECT_LE(comfort->rect.max.y, h.size().y);
 
     press(ui::Key::Escape);
     EXPECT_FALSE(is_open());
