@@ -150,7 +150,7 @@ std::string size_name(ui::Vec2 size) {
 }
 
 // The languages of one test: every `shares`-th of the sixteen.
-constexpr int shares = 4;
+constexpr int shares = 8;
 
 class FitTable : public UiShot, public ::testing::WithParamInterface<int> {
 protected:
