@@ -9,6 +9,7 @@
 #include "zevo-app/ui5/buttons.hpp"
 #include "zevo-app/ui5/choosers.hpp"
 #include "zevo-app/ui5/menu_rows.hpp"
+#include "zevo-app/ui5/pieces.hpp"
 
 #include <string_view>
 
@@ -138,7 +139,8 @@ void tab_colour_swatches(std::optional<Rgb> current, std::optional<TabColourRequ
             const bool selected = current == colour;
             const ui::Response r = cells.allocate_exact({swatch_size, swatch_size}, ui::Sense::click_only());
             const ui::Painter painter = cells.painter();
-            painter.rect(r.rect, 8, ui::Color32{colour.r, colour.g, colour.b, 255}, ui::Stroke{1, outline});
+            const ui::Color32 fill{colour.r, colour.g, colour.b, 255};
+            painter.rect(r.rect, 8, fill, ui::Stroke{1, ui5::swatch_outline(fill, outline)});
             if (selected)
                 painter.rect_stroke(r.rect.expand(3), 10, ui::Stroke{2, ui5::palette(12)});
             const std::string name = colour_name(colour);

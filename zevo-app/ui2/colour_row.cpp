@@ -51,7 +51,8 @@ ui::Response row_swatch(ui::Ui& ui, Rgb colour) {
     const ui::Response r = ui.allocate_exact(row_swatch_size, ui::Sense::click_only());
     const ui::Painter painter = ui.painter();
     painter.rect_filled(r.rect, 4, opaque(colour));
-    painter.rect_stroke(r.rect, 4, ui::Stroke{1, ui.style().noninteractive.outline});
+    painter.rect_stroke(
+        r.rect, 4, ui::Stroke{1, ui5::swatch_outline(opaque(colour), ui.style().noninteractive.outline)});
     if (r.has_focus)
         ui5::focus_ring(painter, r.rect, 6);
     describe_button(r, [colour] { return colour_row_accessible_name(colour); });
@@ -66,7 +67,8 @@ bool swatch(ui::Ui& row, Rgb swatch_colour, Rgb bound) {
     painter.rect_filled(r.rect, 4, opaque(swatch_colour));
     painter.rect_stroke(r.rect, 4,
                         selected ? ui::Stroke{2, ui5::palette(12)}
-                                 : ui::Stroke{1, row.style().noninteractive.outline});
+                                 : ui::Stroke{1, ui5::swatch_outline(opaque(swatch_colour),
+                                                                     row.style().noninteractive.outline)});
     if (r.has_focus)
         ui5::focus_ring(painter, r.rect, 6);
     r.widget_info([&] {

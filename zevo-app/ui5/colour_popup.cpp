@@ -33,7 +33,7 @@ bool swatch(ui::Ui& row, Rgb colour, Rgb start) {
     const std::string name = hex_text(colour);
     const ui::Painter painter = row.painter();
     const ui::Rect square = ui::Rect::from_center_size(r.rect.center(), {swatch_side, swatch_side});
-    painter.rect(square, 8, opaque(colour), ui::Stroke{1, swatch_edge});
+    painter.rect(square, 8, opaque(colour), ui::Stroke{1, swatch_outline(opaque(colour), swatch_edge)});
     if (selected) {
         // A gap in the window's colour, then the accent ring.
         painter.rect_stroke(square.expand(2), 10, ui::Stroke{2, palette(1)});

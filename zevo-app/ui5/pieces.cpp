@@ -1,9 +1,12 @@
 #include "zevo-app/ui5/pieces.hpp"
 
 #include "zevo-app/shell/i18n.hpp"
+#include "zevo-app/ui/contrast.hpp"
 #include "zevo-app/ui/ctx.hpp"
 #include "zevo-app/ui/widgets.hpp"
+#include "zevo-app/ui5/buttons.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -102,6 +105,49 @@ void slider_value_label(const ui::Response& track, float value, std::uint16_t de
         info.number = value;
         return info;
     });
+}
+
+namespace {
+
+// A premultiplied colour laid over an opaque one.
+ui::Color32 laid_over(ui::Color32 top, ui::Color32 under) {
+    const auto mix = [&](std::uint8_t t, std::uint8_t u) {
+        return static_cast<std::uint8_t>(std::min(255.0, t + u * (255 - top.a) / 255.0 + 0.5));
+    };
+    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 255};
+}
+
+// A fill this far from what lies behind it shows its own edge; an outline
+// drawn to show the edge reaches what a control's edge needs.
+constexpr float fill_ratio = 1.5f;
+constexpr float edge_ratio = 3.0f;
+
+} // namespace
+
+ui::Color32 swatch_outline(ui::Color32 fill, ui::Color32 own) {
+    const ui::Color32 surfaces[] = {palette(1), palette(2), palette(3)};
+    const auto shows_on_all = [&](ui::Color32 edge) {
+        for (const ui::Color32 s : surfaces)
+            if (contrast::contrast_ratio(laid_over(edge, s), s) < edge_ratio)
+                return false;
+        return true;
+    };
+    bool fill_shows = true;
+    for (const ui::Color32 s : surfaces)
+        fill_shows = fill_shows && contrast::contrast_ratio(fill, s) >= fill_ratio;
+    if (fill_shows || shows_on_all(own))
+        return own;
+    const ui::Color32 from = palette(11);
+    const ui::Color32 to = palette(8);
+    for (int step = 0; step <= 32; ++step) {
+        const auto blend = [&](std::uint8_t a, std::uint8_t b) {
+            return static_cast<std::uint8_t>(a + (b - a) * step / 32);
+        };
+        const ui::Color32 grey{blend(from.r, to.r), blend(from.g, to.g), blend(from.b, to.b), 255};
+        if (shows_on_all(grey))
+            return grey;
+    }
+    return to;
 }
 
 void colour_picker_store_hex(ui::Ctx& ctx, ui::Id field, Rgb colour) {

@@ -5,6 +5,7 @@
 // has stopped typing into it.
 #pragma once
 
+#include "zevo-app/ui/color.hpp"
 #include "zevo-app/ui/id.hpp"
 #include "zevo-app/ui/interaction.hpp"
 #include "zevo-core/color.hpp"
@@ -46,6 +47,14 @@ void swatch_label(const ui::Response& swatch, bool selected, std::string_view na
 // `suffix` ("50%"; pass " ms" for "250 ms").
 void slider_value_label(const ui::Response& track, float value, std::uint16_t decimals,
                         std::string_view suffix);
+
+// The outline of a colour swatch filled with `fill`: `own` (the swatch's
+// usual faint edge) where the fill stands 1.5:1 apart from every surface a
+// swatch sits on (the theme's window, card and faint fills) or `own` itself
+// reaches 3:1 on them; else the first grey from the disabled text colour
+// toward the text colour that reaches 3:1 on all of them, so that a white
+// swatch keeps its edge on a white card and a dark one on a dark panel.
+ui::Color32 swatch_outline(ui::Color32 fill, ui::Color32 own);
 
 // The storing pieces: the field's edit text under `field` becomes the
 // value's text, replacing whatever was typed.
