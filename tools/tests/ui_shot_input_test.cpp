@@ -38,9 +38,11 @@ protected:
 
 TEST_F(UiShotInput, ANameTypedBetweenClicksIsWholeAndNothingBehindTheSettingsActs) {
     std::ofstream(dir.file("s.json")) << two_scenes;
-    // A press at the right end of the Scene page's name field, at 1600x1000;
-    // the clicks are apart in time, so that no two make a double click.
-    const std::string field = "drag 1330 430 1330 430\n";
+    // A click on the Scene page's name field, found by its label; the
+    // short name ends left of the field's middle, so each click puts the
+    // cursor at its end. The clicks are apart in time, so that no two make
+    // a double click.
+    const std::string field = "click Scene name\n";
     const std::string pause = "wait 0.5\n";
     const std::string steps =
         "wait 1\nkey Ctrl+Comma\nframes 3\n" + field + "key End\ntype X\n" + pause + field + "type Y\n" +

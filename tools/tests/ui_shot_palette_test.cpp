@@ -16,9 +16,9 @@ constexpr const char* blank_settings =
 
 TEST_F(UiShot, TheToolsWindowsBorderTileSwitchesTheActiveScenesBorderOn) {
     std::ofstream(dir.file("blank.json")) << blank_settings;
-    const Outcome out =
-        shot({"--settings", "blank.json", "--script", script("wait 1\nclick Border\nframes 2\n"), "--tree",
-              "t.json", "window:tools"});
+    const Outcome out = shot({"--settings", "blank.json", "--script",
+                              script("wait 1\nclick Border — A frame around the whole picture.\nframes 2\n"),
+                              "--tree", "t.json", "window:tools"});
     ASSERT_EQ(out.exit, 0) << out.output;
 
     auto saved = json::value_from_str(read_file(dir.file("appdata") / "Zevox2" / "config.json"));

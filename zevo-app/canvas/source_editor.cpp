@@ -2,6 +2,7 @@
 
 #include "zevo-app/canvas/source_rows.hpp"
 #include "zevo-app/shell/i18n.hpp"
+#include "zevo-app/ui/a11y.hpp"
 #include "zevo-app/ui/combo.hpp"
 #include "zevo-app/ui/contrast.hpp"
 #include "zevo-app/ui/menu.hpp"
@@ -60,6 +61,9 @@ WebLink web_link_case(std::string_view url, std::string_view sketchpad_base) {
 }
 
 namespace {
+
+// The line height of a field's text (the body font's size).
+constexpr float field_text = 14;
 
 // `n` + 1 in decimal, also for the largest stored value.
 std::string one_based(std::uint64_t n) {
@@ -309,8 +313,17 @@ EditorResult source_editor(ui::Ui& ui, NamedSource& entry, const EditorInputs& i
     EditorResult result;
     bool& changed = result.changed;
     row(ui, [&](ui::Ui& line) {
-        ui::label(line, i18n::tr("Name:"));
-        changed |= ui2_widgets::hinted_text_field(line, "source-name", entry.name, {}).changed;
+        std::string_view caption = i18n::tr("Name:");
+        ui::label(line, caption);
+        // The field answers to its caption, and is as tall as the Kind
+        // drop-down under it: one height for the rows of this editor.
+        if (caption.ends_with(':'))
+            caption.remove_suffix(1);
+        const ui::ControlName name(line.ctx(), std::string(caption), false);
+        ui2_widgets::TextFieldSetup setup;
+        setup.margins =
+            ui2_widgets::FieldMargins{8, std::max(2.0f, (line.style().interact_y - field_text) / 2)};
+        changed |= ui2_widgets::hinted_text_field(line, "source-name", entry.name, setup).changed;
     });
     row(ui, [&](ui::Ui& line) {
         ui::label(line, i18n::tr("Kind:"));

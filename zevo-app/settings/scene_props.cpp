@@ -38,7 +38,8 @@ void scene_name_field(App& app, ui::Ui& ui) {
     std::string name = app.config().active_profile_ref().name;
     ui2_widgets::TextFieldSetup setup = ui2_widgets::field_setup::scene_name();
     setup.width = ui2_widgets::FieldWidth::available();
-    if (!ui2_widgets::hinted_text_field(ui, "scene-name", name, setup).changed)
+    // Under a fixed id, named by its row: outside checks reach it by either.
+    if (!ui2_widgets::detail::hinted_text_field(ui, ui::Id::root("scene-name"), name, setup).changed)
         return;
     app.config_mut().active_profile_mut().name = std::move(name);
     // The output does not show the name: saved, not published.

@@ -4,6 +4,7 @@
 #include "zevo-app/net/support.hpp"
 #include "zevo-app/settings/diagnostics.hpp"
 #include "zevo-app/shell/i18n.hpp"
+#include "zevo-app/ui/a11y.hpp"
 #include "zevo-app/ui/area.hpp"
 #include "zevo-app/ui/painter.hpp"
 #include "zevo-app/ui/panel.hpp"
@@ -167,7 +168,8 @@ void report_form(ui::Ui& ui, const SupportWindowInputs& in, const theme::Theme& 
     ui.add_space(6);
     ui.disabled(state.sending, [&](ui::Ui& field) {
         // Under the window's own id, so that the field keeps its id path
-        // inside the form's nested scopes.
+        // inside the form's nested scopes; named by the caption above it.
+        const ui::ControlName name(field.ctx(), std::string(i18n::tr("Your email")));
         ui2_widgets::detail::hinted_text_field(field, window_id().with("support-email"), state.email,
                                                ui2_widgets::field_setup::support_email());
     });

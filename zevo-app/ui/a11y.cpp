@@ -73,8 +73,23 @@ void keep_id_paths(bool keep) {
     detail::id_path_keepers.fetch_add(keep ? 1 : -1, std::memory_order_relaxed);
 }
 
-ControlName::ControlName(Ctx& ctx, std::string label)
-    : ctx_(ctx), outer_(ctx.exchange_control_name(std::move(label))) {}
+std::string row_control_label(const RowName& row, const WidgetInfo& info) {
+    if (info.label.empty() || info.label == row.label || info.role == WidgetRole::Slider)
+        return row.label;
+    if (!row.every)
+        return info.label;
+    switch (info.role) {
+    case WidgetRole::TextField:
+    case WidgetRole::ComboBox:
+    case WidgetRole::ColorPicker:
+        return row.label;
+    default:
+        return row.label + ": " + info.label;
+    }
+}
+
+ControlName::ControlName(Ctx& ctx, std::string label, bool every)
+    : ctx_(ctx), outer_(ctx.exchange_control_name(RowName{std::move(label), every})) {}
 
 ControlName::~ControlName() {
     ctx_.exchange_control_name(std::move(outer_));

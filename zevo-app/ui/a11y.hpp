@@ -62,22 +62,38 @@ private:
 // Starts or stops remembering id paths for one more or one less context.
 void keep_id_paths(bool keep);
 
-// Names the first interactive or focusable item sensed while it lives (a
-// row's control, by the row's caption): that item's description, in the
-// tree and in its events, keeps its role, value and states and takes `label` as its name.
-// The items after it keep their own names, and a scope that senses no
-// interactive item names nothing. Puts back a name still waiting from an
-// outer scope when it ends.
+// The name of the row a control sits in, and which of its controls take it.
+struct RowName {
+    std::string label;
+    // Every control of the row names itself after the row (the property
+    // panels' rows); else only those that have no name of their own, and
+    // the sliders, which name themselves by their value.
+    bool every = true;
+};
+
+// The name of a control in the row. A control with no name of its own, or
+// the row's, and a slider (named by its value) take the row's name. Where
+// the row names every control, a text field, drop-down or colour picker
+// (the row's value) answers to the row alone, and any other control keeps
+// its own text after the row's ("Align: Left"); elsewhere they keep theirs.
+std::string row_control_label(const RowName& row, const WidgetInfo& info);
+
+// Names the interactive or focusable items sensed while it lives by the row
+// they sit in (a row's controls, by the row's caption), as
+// `row_control_label` says: each keeps its role, value and states, in the
+// tree and in its events. A scope that senses no interactive item names
+// nothing; an inner scope names its own items and puts the outer name back
+// when it ends.
 class ControlName {
 public:
-    ControlName(Ctx& ctx, std::string label);
+    ControlName(Ctx& ctx, std::string label, bool every = true);
     ~ControlName();
     ControlName(const ControlName&) = delete;
     ControlName& operator=(const ControlName&) = delete;
 
 private:
     Ctx& ctx_;
-    std::optional<std::string> outer_;
+    std::optional<RowName> outer_;
 };
 
 } // namespace zevo::ui

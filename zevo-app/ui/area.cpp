@@ -109,7 +109,11 @@ Rect layers::show(Ctx& ctx, const AreaSetup& setup, std::string_view window, con
     {
         const Painter painter(bridge::window_draw_list(), bounds, opacity, ctx.paint_log(), &ctx);
         Ui ui(ctx, setup.id, Rect::from_min_size(predicted, st.screen.size()), Layout::top_down(), painter);
+        // An area (a popup, a menu, a tip) names its own controls: the name
+        // of the row that opened it does not pass into it.
+        std::optional<RowName> row = ctx.exchange_control_name(std::nullopt);
         body(ui);
+        ctx.exchange_control_name(std::move(row));
         content = ui.min_rect();
     }
     const Vec2 size = settled_size(content);

@@ -83,8 +83,8 @@ struct Ctx::State {
     A11yEvents a11y_events;
     // The name the next interactive item takes, and the items of this
     // frame that took one.
-    std::optional<std::string> next_control_name;
-    std::unordered_map<Id, std::string, IdHash> control_names;
+    std::optional<RowName> next_control_name;
+    std::unordered_map<Id, RowName, IdHash> control_names;
 
     bool record_paint = false;
     PaintLog paint;
@@ -503,10 +503,8 @@ Response Ctx::interact(const Rect& rect, const Rect& clip, Id id, Sense sense, b
     // keeps the name from passing on to the next one.
     // A text field senses no click of its own but takes the focus: it is
     // a row's control too.
-    if (s.next_control_name && (sense.interactive() || sense.focusable)) {
-        s.control_names.insert_or_assign(id, std::move(*s.next_control_name));
-        s.next_control_name.reset();
-    }
+    if (s.next_control_name && (sense.interactive() || sense.focusable))
+        s.control_names.insert_or_assign(id, *s.next_control_name);
 
     const Rect visible = rect.intersect(clip);
     if (!visible.is_positive() || !bridge::item_add(visible, id.value()))
@@ -582,7 +580,7 @@ bool Ctx::wants_description(Id id, std::optional<WidgetEvent> event) const {
 void Ctx::describe_widget(Id id, std::optional<WidgetEvent> event, WidgetInfo info) {
     State& s = *state_;
     if (const auto named = s.control_names.find(id); named != s.control_names.end())
-        info.label = named->second;
+        info.label = row_control_label(named->second, info);
     if (event && s.a11y_events.due(id)) {
         A11yEvent e{s.frame_nr, s.window, *event, id_path(id), info, value_of(info)};
         s.a11y_events.add(std::move(e), id);
@@ -590,7 +588,7 @@ void Ctx::describe_widget(Id id, std::optional<WidgetEvent> event, WidgetInfo in
     record_widget_info(id, std::move(info));
 }
 
-std::optional<std::string> Ctx::exchange_control_name(std::optional<std::string> name) {
+std::optional<RowName> Ctx::exchange_control_name(std::optional<RowName> name) {
     return std::exchange(state_->next_control_name, std::move(name));
 }
 

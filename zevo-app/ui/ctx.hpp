@@ -183,9 +183,9 @@ public:
     // for an event not yet reported for `id` in this frame; takes it.
     bool wants_description(Id id, std::optional<WidgetEvent> event) const;
     void describe_widget(Id id, std::optional<WidgetEvent> event, WidgetInfo info);
-    // Used by ControlName: sets the name the next interactive item of the
-    // frame takes, handing back the one set before.
-    std::optional<std::string> exchange_control_name(std::optional<std::string> name);
+    // Used by ControlName: sets the row name the interactive items sensed
+    // from now on take, handing back the one set before.
+    std::optional<RowName> exchange_control_name(std::optional<RowName> name);
     // Fills the node of `id` in this frame's tree, if collected.
     void record_widget_info(Id id, WidgetInfo info);
     // Used by Ui: the name of the window being drawn.

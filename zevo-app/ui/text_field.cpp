@@ -187,7 +187,9 @@ FieldOutput text_field(Ui& ui, Id id, std::string& text, const FieldSetup& setup
         offer_escape(ctx, {EscapeTaker::Field, id});
 
     r.widget_info([&] {
-        WidgetInfo info = WidgetInfo::labeled(WidgetRole::TextField, enabled, setup.label);
+        // A field with no name of its own answers to its hint.
+        WidgetInfo info = WidgetInfo::labeled(WidgetRole::TextField, enabled,
+                                              setup.label.empty() ? setup.hint : setup.label);
         if (!setup.password)
             info.value = text;
         return info;

@@ -406,7 +406,9 @@ Response drag_value(Ui& ui, Id id, double& value, Range range, double speed, std
     p.rect(r.rect, look.rounding, look.fill, Stroke{look.outline_width, look.outline});
     p.text(r.rect.center(), Align2::center_center(), shown, font, text_colour(ui, r));
     r.widget_info([&] {
-        WidgetInfo info = WidgetInfo::labeled(WidgetRole::Slider, r.enabled, std::string(suffix));
+        // Named by its unit, or by the number it shows when it has none.
+        WidgetInfo info =
+            WidgetInfo::labeled(WidgetRole::Slider, r.enabled, suffix.empty() ? shown : std::string(suffix));
         info.value = format_value(value, decimals);
         info.number = value;
         return info;

@@ -1,5 +1,6 @@
 #include "zevo-app/ui2/cards.hpp"
 
+#include "zevo-app/shell/i18n.hpp"
 #include "zevo-app/ui/color.hpp"
 #include "zevo-app/ui/icons.hpp"
 #include "zevo-app/ui/memory.hpp"
@@ -111,8 +112,11 @@ bool sidebar_card(ui::Ui& ui, const SidebarCard& card, const CardContents& add_c
         if (card.header_switch != nullptr) {
             ui::Response flip;
             inside.child_at(ui::Rect{{x - 40, cy - 16}, {x, cy + 16}},
-                            ui::Layout::right_to_left(ui::Align::Center),
-                            [&](ui::Ui& slot) { flip = ui5::toggle(slot, *card.header_switch, ""); });
+                            ui::Layout::right_to_left(ui::Align::Center), [&](ui::Ui& slot) {
+                                // Named apart from the header, which opens the card.
+                                flip = ui5::named_toggle(slot, *card.header_switch,
+                                                         i18n::tr_fill("Switch {} on or off", card.title));
+                            });
             if (flip.changed)
                 switched = true;
             // A click aimed at the switch never opens or closes the card.

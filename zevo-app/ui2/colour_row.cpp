@@ -144,8 +144,10 @@ void colour_hex_field(ui::Ui& ui, ui::Id hex_text, Rgb& colour, bool& changed) {
         const std::string_view label = i18n::tr("Hex");
         ui::label(row, label, contrast::readable_text_colour(row.style()), false);
         std::string text = memory.get<std::string>(hex_text).value_or(ui5::hex_text(colour));
-        const ui::FieldSetup setup{
-            .label = std::string(label), .width = hex_field_width, .margins = margins, .font = mono};
+        const ui::FieldSetup setup{.label = std::string(label.empty() ? i18n::tr("Hex") : label),
+                                   .width = hex_field_width,
+                                   .margins = margins,
+                                   .font = mono};
         if (ui::text_field(row, field, text, setup).changed) {
             memory.insert(hex_text, text);
             if (const std::optional<Rgb> typed = parse_hex_colour(text)) {

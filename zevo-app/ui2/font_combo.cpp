@@ -146,6 +146,7 @@ bool font_combo(ui::Ui& ui, std::string_view salt, std::optional<std::string>& c
                 break;
             }
     ui::ComboSetup setup = ui5::chevron_combo();
+    setup.label = std::string(i18n::tr("Font"));
     setup.width = palette::FLOATING_PANEL || ui5::COMPACT_PANEL ? ui.available_size().x : combo_width;
     const ui::Id id = ui.id().with(salt);
     bool changed = false;

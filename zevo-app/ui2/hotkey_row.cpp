@@ -20,8 +20,9 @@ namespace {
 constexpr float text_left = 16;
 constexpr float hotkey_min_row_height = 52;
 constexpr float text_padding = 16; // above and below the text together
-// The key area (200 wide, 32 from the text) and the trailing cell (40).
-constexpr float text_room_taken = 32 + 200 + 40;
+constexpr float key_gap = 8;       // between the last key chip and the trailing control
+// The key area (200 wide, 32 from the text), the gap and the trailing cell (40).
+constexpr float text_room_taken = 32 + 200 + key_gap + 40;
 constexpr float cell_height = 36;
 constexpr float capture_width = 140;
 constexpr float dimmed_opacity = 0.45f;
@@ -66,12 +67,13 @@ bool key_area(ui::Ui& cell, HotkeyRowKeys& keys) {
     return r.clicked;
 }
 
-bool trailing_control(ui::Ui& cell, const HotkeyRowTrailing& trailing) {
+// `label` is the row's, which names its switch.
+bool trailing_control(ui::Ui& cell, const HotkeyRowTrailing& trailing, std::string_view label) {
     if (const auto* reset = std::get_if<hotkey_row::Reset>(&trailing))
         return ui5::icon_button(cell, "reload", reset->tooltip, 34, 16, reset->enabled).clicked;
     if (const auto* on_off = std::get_if<hotkey_row::Switch>(&trailing)) {
         bool copy = on_off->on;
-        return ui5::toggle(cell, copy, "").changed;
+        return ui5::named_toggle(cell, copy, label).changed;
     }
     return false;
 }
@@ -94,10 +96,14 @@ HotkeyRowResult hotkey_capture(ui::Ui& ui, std::string_view label, std::string_v
 
     HotkeyRowResult result;
     const ui::Layout cell_layout = ui::Layout::right_to_left(ui::Align::Center);
-    ui.child_at(ui::Rect{{row.max.x - 256, cy - cell_height / 2}, {row.max.x - 56, cy + cell_height / 2}},
+    // The keys end a gap before the trailing control, so the last chip
+    // never touches the switch.
+    ui.child_at(ui::Rect{{row.max.x - 256 - key_gap, cy - cell_height / 2},
+                         {row.max.x - 56 - key_gap, cy + cell_height / 2}},
                 cell_layout, [&](ui::Ui& cell) { result.key_clicked = key_area(cell, keys); });
     ui.child_at(ui::Rect{{row.max.x - 56, cy - cell_height / 2}, {row.max.x - 16, cy + cell_height / 2}},
-                cell_layout, [&](ui::Ui& cell) { result.trailing = trailing_control(cell, trailing); });
+                cell_layout,
+                [&](ui::Ui& cell) { result.trailing = trailing_control(cell, trailing, label); });
     return result;
 }
 

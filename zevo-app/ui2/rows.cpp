@@ -1,5 +1,6 @@
 #include "zevo-app/ui2/rows.hpp"
 
+#include "zevo-app/ui/a11y.hpp"
 #include "zevo-app/ui/contrast.hpp"
 #include "zevo-app/ui/text_layout.hpp"
 #include "zevo-app/ui/theme.hpp"
@@ -81,6 +82,8 @@ void card_row(ui::Ui& ui, std::string_view label, std::string_view hint, std::op
         style.slider_width = std::max(columns.control_w - 96, 80.0f);
         style.combo_width = columns.control_w;
         style.text_edit_width = columns.control_w;
+        // Its controls answer to the row where they have no name of their own.
+        const ui::ControlName name(cell.ctx(), std::string(label), false);
         if (content)
             content(cell);
         used = used.union_with(cell.min_rect());
@@ -109,6 +112,7 @@ void group_box(ui::Ui& ui, std::string_view label, float label_width, const ui::
                 if (ui::Painter::text_size(label, ui::FontId{"proportional", 14}).x > cell_width)
                     ui::on_hover_text(shown, label);
             });
+            const ui::ControlName name(row.ctx(), std::string(label), false);
             if (content)
                 content(row);
         });

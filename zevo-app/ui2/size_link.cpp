@@ -30,7 +30,13 @@ ui::Id ratio_id(ui::Id owner) {
 
 void size_link_toggle(ui::Ui& ui, bool linked, bool& clicked) {
     const ui::Response toggle = ui::selectable_label(ui, linked, "\U0001F517");
-    ui::on_hover_text(toggle, i18n::tr("Link width and height, keeping this shape while either changes"));
+    const std::string_view tip = i18n::tr("Link width and height, keeping this shape while either changes");
+    ui::on_hover_text(toggle, tip);
+    // Named by what it does, not by its link symbol.
+    toggle.widget_info([&] {
+        return ui::WidgetInfo::selected_labeled(ui::WidgetRole::Selectable, toggle.enabled, linked,
+                                                std::string(tip));
+    });
     if (toggle.clicked)
         clicked = true;
 }

@@ -52,7 +52,10 @@ bool hex_field(ui::Ui& row, ui::Id key, Rgb& colour, Rgb start) {
     ui::Memory& memory = row.ctx().memory();
     std::string text = memory.get<std::string>(key).value_or(hex_text(start));
     const float width = std::clamp(row.available_size().x - 46, 60.0f, 220.0f);
-    const ui::FieldSetup setup{.width = width, .margins = {8, 9}, .font = ui::FontId{"monospace", 13}};
+    const ui::FieldSetup setup{.label = std::string(i18n::tr("Hex")),
+                               .width = width,
+                               .margins = {8, 9},
+                               .font = ui::FontId{"monospace", 13}};
     const ui::Id field_id = row.next_auto_id();
     const ui::FieldOutput out = ui::text_field(row, field_id, text, setup);
     bool changed = false;

@@ -50,16 +50,18 @@ struct FieldRead {
 };
 
 // The frameless field of a number in `room`. It edits the text kept under
-// `text_id`, starting from `formatted` when none is kept.
+// `text_id`, starting from `formatted` when none is kept; `name` is what it
+// answers to outside a row (the number with its unit, as the box reads).
 FieldRead number_field(ui::Ui& ui, const ui::Rect& room, ui::Id text_id, ui::Id edit_id,
-                       const std::string& formatted) {
+                       const std::string& formatted, std::string name) {
     ui::Memory& memory = ui.ctx().memory();
     std::string text = memory.get<std::string>(text_id).value_or(formatted);
     FieldRead read;
     ui.child_at(room, ui::Layout::left_to_right(ui::Align::Center), [&](ui::Ui& child) {
         // The text room is the child's width less the margins.
         const float text_width = std::max(0.0f, room.width() - 2 * field_margin_x);
-        const ui::FieldSetup setup{.width = text_width + 2 * field_margin_x,
+        const ui::FieldSetup setup{.label = std::move(name),
+                                   .width = text_width + 2 * field_margin_x,
                                    .margins = {field_margin_x, field_margin_y},
                                    .frameless = true,
                                    .font = ui::FontId{"proportional", 14}};
@@ -126,7 +128,8 @@ bool stepper(ui::Ui& ui, std::string_view id_text, double& value, Bounds<double>
 
     const ui::Id text_id = ui.id().with(id_text, "num");
     const FieldRead read =
-        number_field(ui, field_room, text_id, text_id.with("edit"), number_text(value, decimals));
+        number_field(ui, field_room, text_id, text_id.with("edit"), number_text(value, decimals),
+                     number_text(value, decimals) + std::string(suffix));
     if (read.typed) {
         const double typed = std::clamp(*read.typed, lo, hi);
         if (std::abs(typed - value) > 1e-9) {
@@ -202,7 +205,8 @@ ui::Response slider_row(ui::Ui& ui, float& value, Bounds<float> range, std::stri
                                   {std::max(box.min.x + 4, box.max.x - 12 - suffix_width), box.max.y}};
         const ui::Id text_id = track.id.with("field");
         const FieldRead read =
-            number_field(row, field_room, text_id, text_id.with("edit"), number_text(value, decimals));
+            number_field(row, field_room, text_id, text_id.with("edit"), number_text(value, decimals),
+                         number_text(value, decimals) + std::string(suffix));
         if (read.typed) {
             // Clamped while still a double: a huge typed number has no float.
             const auto typed = static_cast<float>(std::clamp(*read.typed, double{lo}, double{hi}));

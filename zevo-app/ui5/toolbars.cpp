@@ -141,9 +141,8 @@ bool element_tile(ui::Ui& ui, PaletteElement kind, std::string_view description)
         ui5::focus_ring(ui.painter(), rect, rounding + 2);
     if (r.hovered)
         ui.ctx().set_cursor(ui::Cursor::Grab);
-    r.widget_info([&] {
-        return ui::WidgetInfo::labeled(ui::WidgetRole::Button, r.enabled, std::string(i18n::tr(info.name)));
-    });
+    // Named as the hover text reads, so a screen reader says what it adds.
+    r.widget_info([&] { return ui::WidgetInfo::labeled(ui::WidgetRole::Button, r.enabled, text); });
     ui::on_hover_text(r, text);
     return r.clicked;
 }
@@ -171,10 +170,8 @@ bool tool_toggle_button(ui::Ui& ui, bool active, std::string_view glyph, std::st
     if (r.has_focus)
         ui5::focus_ring(painter, r.rect, rounding + 2);
     const std::string text = hover_text(label, tip);
-    r.widget_info([&] {
-        return ui::WidgetInfo::selected_labeled(ui::WidgetRole::Button, r.enabled, active,
-                                                std::string(i18n::tr(label)));
-    });
+    r.widget_info(
+        [&] { return ui::WidgetInfo::selected_labeled(ui::WidgetRole::Button, r.enabled, active, text); });
     ui::on_hover_text(r, text);
     return r.clicked;
 }

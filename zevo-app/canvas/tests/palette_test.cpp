@@ -296,8 +296,10 @@ TEST_F(CrossWindowTest, AToolLetGoOverTheStageOfAnotherWindowAddsAtThatPoint) {
     };
     both();
     both();
-    ASSERT_NE(tools.find("Clock", ui::WidgetRole::Button), nullptr);
-    const ui::Rect tile_rect = tools.find("Clock", ui::WidgetRole::Button)->rect;
+    // A tile is named as its hover text reads.
+    const std::string clock_tile = "Clock \u2014 The time of day, in any timezone.";
+    ASSERT_NE(tools.find(clock_tile, ui::WidgetRole::Button), nullptr);
+    const ui::Rect tile_rect = tools.find(clock_tile, ui::WidgetRole::Button)->rect;
     const ui::Rect* tile = &tile_rect;
     const ScreenRect stage = app->editing().canvas_screen_rect.value();
     const ui::Vec2 tools_corner{100, 40};

@@ -107,7 +107,7 @@ TEST_F(BackgroundBorderTest, ASplitScreenShowsOnlyItsBackdropColour) {
     EXPECT_FALSE(find("Letterbox"));
     EXPECT_FALSE(find("Edit source…"));
     const std::size_t steps = app->undo_count();
-    pick_colour(nth("Colour", 0), {22, 163, 74});
+    pick_colour(control("Colour"), {22, 163, 74});
     EXPECT_EQ(app->config().profiles[2].dual->backdrop, (Rgb{22, 163, 74}));
     EXPECT_EQ(app->undo_count(), steps + 1);
 }

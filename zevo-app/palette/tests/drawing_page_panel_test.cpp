@@ -49,7 +49,7 @@ TEST_F(DrawingPageTest, TheOverlaySwitchSavesWithoutAStep) {
     EXPECT_TRUE(on_disk().annotate_on);
     EXPECT_EQ(app->undo_count(), 0u);
     EXPECT_EQ(overlay.lines(), std::vector<std::string>{"overlay on"}) << "the overlay is switched once";
-    click("Overlay"); // "Off", the row's first segment, answers to the row's caption
+    click("Overlay: Off"); // each segment keeps its own text after the row's caption
     EXPECT_FALSE(app->config().annotate_on);
     EXPECT_FALSE(on_disk().annotate_on);
     EXPECT_EQ(app->undo_count(), 0u);

@@ -448,7 +448,7 @@ TEST_F(LayerPanelTest, AChosenFileIsStoredOnlyWhileTheLayerKeptItsKind) {
     start();
     chosen = std::optional<std::string>(file);
     show(plain);
-    click("File"); // "Choose image…", named by its row
+    click("File"); // "File: Choose image…", named with its row
     EXPECT_EQ(dialogs, std::vector<std::string>{"Images"});
     EXPECT_EQ(kind_of<ImageLayer>(app->config_mut(), plain).path, file);
     EXPECT_EQ(app->undo_count(), 1u);
@@ -457,7 +457,7 @@ TEST_F(LayerPanelTest, AChosenFileIsStoredOnlyWhileTheLayerKeptItsKind) {
 
     // The layer becomes a text layer while the dialog is open.
     during_dialog = [this] { layer_of(app->config_mut(), plain).kind = TextLayer{}; };
-    click("File"); // "Choose image…", named by its row
+    click("File"); // "File: Choose image…", named with its row
     EXPECT_TRUE(std::holds_alternative<TextLayer>(layer_of(app->config_mut(), plain).kind));
     EXPECT_EQ(app->undo_count(), 0u);
 
@@ -475,7 +475,7 @@ TEST_F(LayerPanelTest, AStoredRotationOfFiveShowsNinetyAndStaysUntilAPick) {
     layer_of(config, logo).placement.rotate = 5;
     start();
     show(logo);
-    const ui::TreeNode* ninety = find("90°");
+    const ui::TreeNode* ninety = find("Rotate: 90°");
     ASSERT_TRUE(ninety);
     EXPECT_EQ(ninety->selected, std::optional<bool>(true));
     EXPECT_EQ(layer_of(app->config_mut(), logo).placement.rotate, 5);

@@ -35,12 +35,25 @@ public:
     const ui::TreeNode* find(std::string_view label, std::optional<ui::WidgetRole> role = std::nullopt) {
         return h.find(label, role);
     }
-    // The control named `label` (a row's control answers to the row's
-    // caption, which is a label node of the same name too).
+    // The control named `label`, else the first control of the row whose
+    // caption is `label` (named "caption: its own text", as "File: Choose
+    // image…"; the caption is a label node of the same name too), else the
+    // first control whose own text in its row is `label`.
     const ui::TreeNode* control(std::string_view label) {
+        const auto is_control = [](const ui::TreeNode& n) {
+            return n.info && n.info->role != ui::WidgetRole::Label && n.info->role != ui::WidgetRole::Text;
+        };
         for (const ui::TreeNode& n : h.tree())
-            if (n.info && n.info->label == label && n.info->role != ui::WidgetRole::Label &&
-                n.info->role != ui::WidgetRole::Text)
+            if (is_control(n) && n.info->label == label)
+                return &n;
+        const std::string in_row = std::string(label) + ": ";
+        for (const ui::TreeNode& n : h.tree())
+            if (is_control(n) && n.info->label.starts_with(in_row))
+                return &n;
+        // Or a control of some row by its own text ("Copy" for "Draw at: Copy").
+        const std::string own = ": " + std::string(label);
+        for (const ui::TreeNode& n : h.tree())
+            if (is_control(n) && n.info->label.ends_with(own))
                 return &n;
         return nullptr;
     }
@@ -50,10 +63,17 @@ public:
         h.click_at(node->rect.center());
         frames(2);
     }
-    // The `n`th node of `role` named `label`, in drawing order.
+    // The `n`th node of `role` named `label`, named after the row captioned
+    // `label` ("Colour: Choose a colour — …"), or named `label` after its
+    // row's caption ("Colour: More colours…"), in drawing order.
     const ui::TreeNode* nth(std::string_view label, int n, ui::WidgetRole role = ui::WidgetRole::Button) {
+        const std::string in_row = std::string(label) + ": ";
+        const std::string own = ": " + std::string(label);
         for (const ui::TreeNode& node : h.tree())
-            if (node.info && node.info->label == label && node.info->role == role && n-- == 0)
+            if (node.info && node.info->role == role &&
+                (node.info->label == label || node.info->label.starts_with(in_row) ||
+                 node.info->label.ends_with(own)) &&
+                n-- == 0)
                 return &node;
         return nullptr;
     }

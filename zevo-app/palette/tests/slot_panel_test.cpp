@@ -171,14 +171,15 @@ TEST_F(SlotPanelTest, TheChosenCaptionSideIsEditedAtOnceAndKeptPerBoxIndex) {
     EXPECT_EQ(box_of(app->config_mut(), 1).below.text, "Host");
     EXPECT_EQ(box_of(app->config_mut(), 1).above.text, "");
     show(box(0));
-    // "Above", the row's first segment, answers to the row's caption.
-    ASSERT_TRUE(find("Caption", WidgetRole::RadioButton));
-    EXPECT_EQ(find("Caption", WidgetRole::RadioButton)->info->selected, true) << "box 0 was never switched";
+    // Each segment keeps its own text after the row's caption.
+    ASSERT_TRUE(find("Caption: Above", WidgetRole::RadioButton));
+    EXPECT_EQ(find("Caption: Above", WidgetRole::RadioButton)->info->selected, true)
+        << "box 0 was never switched";
     // Box 1 of another scene shares the choice.
     app->switch_scene(1);
     show(box(1));
-    ASSERT_TRUE(find("Below", WidgetRole::RadioButton));
-    EXPECT_EQ(find("Below", WidgetRole::RadioButton)->info->selected, true);
+    ASSERT_TRUE(find("Caption: Below", WidgetRole::RadioButton));
+    EXPECT_EQ(find("Caption: Below", WidgetRole::RadioButton)->info->selected, true);
 }
 
 TEST_F(SlotPanelTest, ShowsBringsTheNewSourcesRowsAndARoomsCopyTellsTheStatusLine) {

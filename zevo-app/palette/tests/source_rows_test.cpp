@@ -276,11 +276,12 @@ TEST_F(SourceRowsTest, ADeckOfTenOnItsLastSlideSwitchesNextSlideOff) {
     ASSERT_EQ(app->publisher().scene_runtime()->workers.deck_slide_count(slides), 10u);
     for (const bool stack : {false, true}) {
         show(layer_item(deck), stack);
-        // "Previous slide", the row's first control, answers to the row's
-        // caption.
-        ASSERT_TRUE(find("Next slide", WidgetRole::Button) && find("Slide", WidgetRole::Button)) << stack;
-        EXPECT_FALSE(find("Next slide", WidgetRole::Button)->info->enabled) << stack;
-        EXPECT_TRUE(find("Slide", WidgetRole::Button)->info->enabled) << stack;
+        // Each button of the row is named with the row's caption.
+        const std::string_view previous = "Slide: Previous slide";
+        const std::string_view next = "Slide: Next slide";
+        ASSERT_TRUE(find(next, WidgetRole::Button) && find(previous, WidgetRole::Button)) << stack;
+        EXPECT_FALSE(find(next, WidgetRole::Button)->info->enabled) << stack;
+        EXPECT_TRUE(find(previous, WidgetRole::Button)->info->enabled) << stack;
         EXPECT_TRUE(find("10 / 10")) << stack;
     }
     const std::size_t steps = app->undo_count();
@@ -290,7 +291,7 @@ TEST_F(SourceRowsTest, ADeckOfTenOnItsLastSlideSwitchesNextSlideOff) {
     click("Slide");
     EXPECT_EQ(source_of<PowerPointSource>(app->config_mut(), deck).slide, 8u);
     EXPECT_EQ(app->undo_count(), steps + 1);
-    EXPECT_TRUE(find("Next slide")->info->enabled) << "slide 9 of 10 goes on";
+    EXPECT_TRUE(find("Slide: Next slide")->info->enabled) << "slide 9 of 10 goes on";
 }
 
 // The stepper on its own: a deck of 10 on its last slide and one of a

@@ -449,7 +449,8 @@ TEST_F(TransitionTabTest, TheSlidersReadInWholeMillisecondsOneDecimalTimesAndWho
         const std::vector<const TreeNode*> found = nodes(h, WidgetRole::Slider, suffix);
         return found.size() == 1 ? found[0]->info->value : std::nullopt;
     };
-    EXPECT_EQ(value_of(" ms"), std::optional<std::string>("400"));
+    // The length's slider answers to its row.
+    EXPECT_EQ(value_of("Length"), std::optional<std::string>("400"));
     EXPECT_EQ(value_of("×"), std::optional<std::string>("1.8"));
 
     app->config_mut().active_profile_mut().transition.kind = TransitionKind::StingerBurst;

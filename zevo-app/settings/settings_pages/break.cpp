@@ -169,11 +169,19 @@ void break_length_page(AppConfig& config, bool& changed, ui::Ui& ui) {
     LengthFields shown = length_fields(length);
     ui2_widgets::card_row(ui, i18n::tr("Exact length"), i18n::tr("Minutes and seconds, to the second"),
                           std::nullopt, [&](ui::Ui& cell) {
-                              const bool minutes =
-                                  ui5::stepper(cell, "cd-min", shown.minutes, {0, max_minutes}, 1,
-                                               i18n::tr("min"), stepper_width);
-                              const bool seconds = ui5::stepper(cell, "cd-sec", shown.seconds,
-                                                                {0, max_seconds}, 1, "s", stepper_width);
+                              // Each stepper's field and chevrons answer to its unit.
+                              bool minutes = false;
+                              {
+                                  const ui::ControlName unit(cell.ctx(), std::string(i18n::tr("min")));
+                                  minutes = ui5::stepper(cell, "cd-min", shown.minutes, {0, max_minutes}, 1,
+                                                         i18n::tr("min"), stepper_width);
+                              }
+                              bool seconds = false;
+                              {
+                                  const ui::ControlName unit(cell.ctx(), "s");
+                                  seconds = ui5::stepper(cell, "cd-sec", shown.seconds, {0, max_seconds}, 1,
+                                                         "s", stepper_width);
+                              }
                               if (minutes)
                                   length = length_after_minutes(length, shown.minutes);
                               if (seconds)

@@ -250,11 +250,11 @@ TEST_F(BreakPage, TheLengthChipsAndAnySwitchPublishOnceAndWorkOnDefaultWithoutSc
     EXPECT_EQ(published().countdown.duration_secs, 600u);
     EXPECT_EQ(saves->take(), 1);
 
-    // The steppers' up chevrons, minutes first: 10:00 → 10:01 → 11:01.
+    // The steppers' up chevrons, each named with its unit: 10:00 → 10:01 → 11:01.
     std::vector<ui::Vec2> ups;
-    for (const ui::TreeNode& n : h.tree())
-        if (n.info && n.info->role == ui::WidgetRole::Button && n.info->label == "More")
-            ups.push_back(n.rect.center());
+    for (const char* name : {"min: More", "s: More"})
+        if (const ui::TreeNode* n = h.find(name, ui::WidgetRole::Button))
+            ups.push_back(n->rect.center());
     ASSERT_EQ(ups.size(), 2u);
     h.click_at(ups[1]);
     frames(2);

@@ -283,7 +283,10 @@ TEST(A11y, NodesCarryValuesAndStates) {
     std::string name = "Grüße";
     std::string secret = "hunter2";
     h.frame([&](Ui& ui) {
-        slider(ui, Id::root("volume"), volume, {0, 100}, "Volume");
+        {
+            const ControlName row(ui.ctx(), "Volume");
+            slider(ui, Id::root("volume"), volume, {0, 100}, "%");
+        }
         drag_value(ui, Id::root("speed"), speed, {0, 10}, 0.1, "Speed");
         check_box(ui, loop, "Loop");
         selectable_label(ui, true, "Chosen");
@@ -331,15 +334,24 @@ TEST(A11y, NodesCarryValuesAndStates) {
     EXPECT_EQ(focus.value, A11yValue(std::string("Grüße")));
 }
 
-TEST(A11y, AControlNameGoesToTheFirstInteractiveItemOnly) {
+TEST(A11y, AControlNameNamesEveryControlOfItsRow) {
     Harness h;
     double zoom = 1.5;
+    int align = 0;
     h.frame([&](Ui& ui) {
         {
             const ControlName name(ui.ctx(), "Zoom");
-            label(ui, "caption"); // senses hover only: not the control
+            label(ui, "caption"); // senses hover only: not a control
             slider(ui, Id::root("zoom"), zoom, {1, 3}, " ×", 1);
             button(ui, "Reset");
+        }
+        {
+            const ControlName name(ui.ctx(), "Align");
+            ui.horizontal([&](Ui& row) {
+                for (int i = 0; i < 2; ++i)
+                    if (selectable_label(row, align == i, i == 0 ? "Left" : "Right").clicked)
+                        align = i;
+            });
         }
         {
             const ControlName unused(ui.ctx(), "Nobody");
@@ -350,10 +362,12 @@ TEST(A11y, AControlNameGoesToTheFirstInteractiveItemOnly) {
     const TreeNode* rail = h.find("Zoom", WidgetRole::Slider);
     ASSERT_NE(rail, nullptr);
     EXPECT_EQ(rail->value, A11yValue{1.5}) << "role and value stay the slider's";
-    EXPECT_FALSE(h.find(" ×", WidgetRole::Slider));
-    EXPECT_TRUE(h.find(" ×", WidgetRole::TextField)) << "its value box is a later item";
-    EXPECT_TRUE(h.find("Reset", WidgetRole::Button));
-    EXPECT_TRUE(h.find("After", WidgetRole::Button)) << "a waiting name ends with its scope";
+    EXPECT_TRUE(h.find("Zoom", WidgetRole::TextField)) << "its typing box edits the same value";
+    EXPECT_FALSE(h.find(" ×", WidgetRole::TextField)) << "a unit is no name";
+    EXPECT_TRUE(h.find("Zoom: Reset", WidgetRole::Button));
+    EXPECT_TRUE(h.find("Align: Left")) << "each option keeps its own text after the row's";
+    EXPECT_TRUE(h.find("Align: Right"));
+    EXPECT_TRUE(h.find("After", WidgetRole::Button)) << "a name ends with its scope";
     EXPECT_FALSE(h.find("Nobody"));
 
     // The rail's events carry the name too.

@@ -210,7 +210,7 @@ TEST(SidebarCard, TheSwitchFlipsTheValueReportsOnceAndLeavesTheCardAsItWas) {
         s.with_switch = true;
         s.setup.default_open = open;
         s.settle();
-        const ui::TreeNode* sw = s.h.find("", ui::WidgetRole::CheckBox);
+        const ui::TreeNode* sw = s.h.find("Switch Pointer halo on or off", ui::WidgetRole::CheckBox);
         ASSERT_NE(sw, nullptr);
         // The switch's slot ends 42 points in from the right.
         EXPECT_FLOAT_EQ(sw->rect.max.x, s.header().max.x - 42);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -231,7 +232,8 @@ TEST(HotkeyRow, OnlyTheCaptureButtonReportsAClick) {
     const ui::TreeNode* button = column.h.find("Ctrl+Alt+F", ui::WidgetRole::Button);
     ASSERT_NE(button, nullptr);
     EXPECT_FLOAT_EQ(button->rect.width(), 140);
-    EXPECT_FLOAT_EQ(button->rect.max.x, 600 - 56) << "at the right end of the key area";
+    EXPECT_FLOAT_EQ(button->rect.max.x, 600 - 64)
+        << "at the right end of the key area, 8 before the trailing cell";
     column.h.click_at(button->rect.center());
     EXPECT_EQ(column.key_clicks[1], 1);
     EXPECT_EQ(column.key_clicks[0], 0);
@@ -267,7 +269,7 @@ TEST(HotkeyRow, DimmedChipsFadeWhileTheSwitchStaysOpaque) {
         for (const PaintCall& c : column.h.paint().calls()) {
             if (c.kind == PaintKind::Line)
                 continue;
-            if (c.rect.min.x >= 600 - 256 && c.rect.max.x <= 600 - 56)
+            if (c.rect.min.x >= 600 - 264 && c.rect.max.x <= 600 - 64)
                 chips.push_back(c);
             else if (c.rect.min.x >= 600 - 56 && c.rect.max.x <= 600 - 16)
                 toggle.push_back(c);
@@ -288,6 +290,14 @@ TEST(HotkeyRow, DimmedChipsFadeWhileTheSwitchStaysOpaque) {
         if (c.kind == PaintKind::Text && c.text == "9")
             nine = &c;
     ASSERT_NE(nine, nullptr) << "the chips sit in the key area";
+    // The last chip ends a gap before the switch: they never touch.
+    float chips_end = 0;
+    for (const PaintCall& c : plain_chips)
+        chips_end = std::max(chips_end, c.rect.max.x);
+    float switch_start = 600;
+    for (const PaintCall& c : plain_switch)
+        switch_start = std::min(switch_start, c.rect.min.x);
+    EXPECT_GE(switch_start - chips_end, 8.0f);
     ASSERT_FALSE(plain_switch.empty());
     ASSERT_EQ(dim_switch.size(), plain_switch.size());
     for (std::size_t i = 0; i < plain_switch.size(); ++i) {
@@ -303,14 +313,15 @@ TEST(HotkeyRow, TheSwitchReportsAChangeAndLeavesTheCallersValue) {
                        .trailing = hotkey_row::Switch{true}}};
     column.draw();
     column.draw();
-    const ui::TreeNode* toggle = column.h.find("", ui::WidgetRole::CheckBox);
+    const ui::TreeNode* toggle = column.h.find("Switch to scene 1 … 9", ui::WidgetRole::CheckBox);
     ASSERT_NE(toggle, nullptr);
     EXPECT_EQ(toggle->checked, true);
     column.h.click_at(toggle->rect.center());
     EXPECT_EQ(column.trailing_reports[0], 1);
     EXPECT_EQ(column.key_clicks[0], 0);
     column.draw();
-    EXPECT_EQ(column.h.find("", ui::WidgetRole::CheckBox)->checked, true) << "drawn over a copy of the value";
+    EXPECT_EQ(column.h.find("Switch to scene 1 … 9", ui::WidgetRole::CheckBox)->checked, true)
+        << "drawn over a copy of the value";
 }
 
 TEST(HotkeyRow, ResetIsDisabledAtTheDefaultAndEnabledAfterAChange) {

@@ -204,7 +204,8 @@ TEST(Ui2MusicRow, TheVolumeShowsAsPercentAndStoresTheTypedPercentAsAFraction) {
     b.settle();
     const std::vector<const TreeNode*> sliders = b.of_role(WidgetRole::Slider);
     ASSERT_EQ(sliders.size(), 3u) << "volume and the two fades";
-    EXPECT_EQ(sliders[0]->info->label, "25%");
+    EXPECT_EQ(sliders[0]->info->label, "Volume") << "named by its row";
+    EXPECT_EQ(sliders[0]->info->number, 25.0);
 
     // The value box is the first text field of the block.
     const std::vector<const TreeNode*> fields = b.of_role(WidgetRole::TextField);
@@ -218,7 +219,7 @@ TEST(Ui2MusicRow, TheVolumeShowsAsPercentAndStoresTheTypedPercentAsAFraction) {
     EXPECT_FLOAT_EQ(b.music[0].volume, 0.4f);
     EXPECT_TRUE(b.results[0].changed);
     b.draw();
-    EXPECT_EQ(b.of_role(WidgetRole::Slider)[0]->info->label, "40%");
+    EXPECT_EQ(b.of_role(WidgetRole::Slider)[0]->info->number, 40.0);
 }
 
 TEST(Ui2MusicRow, FadesAreTypedAsWholeMillisecondsAndHiddenWhenNotAsked) {
@@ -226,8 +227,10 @@ TEST(Ui2MusicRow, FadesAreTypedAsWholeMillisecondsAndHiddenWhenNotAsked) {
     b.settle();
     std::vector<const TreeNode*> sliders = b.of_role(WidgetRole::Slider);
     ASSERT_EQ(sliders.size(), 3u);
-    EXPECT_EQ(sliders[1]->info->label, "1500ms");
-    EXPECT_EQ(sliders[2]->info->label, "1500ms");
+    EXPECT_EQ(sliders[1]->info->label, "Fade in") << "named by its row";
+    EXPECT_EQ(sliders[2]->info->label, "Fade out");
+    EXPECT_EQ(sliders[1]->info->number, 1500.0);
+    EXPECT_EQ(sliders[2]->info->number, 1500.0);
 
     const std::vector<const TreeNode*> fields = b.of_role(WidgetRole::TextField);
     ASSERT_EQ(fields.size(), 3u);

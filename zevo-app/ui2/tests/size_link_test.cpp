@@ -125,7 +125,8 @@ TEST(Ui2SizeLinkToggle, ASelectedLinkSymbolWithItsTipThatSetsTheFlagOnAClick) {
     };
     draw();
     draw();
-    const ui::TreeNode* toggle = h.find("\U0001F517", WidgetRole::Selectable);
+    const ui::TreeNode* toggle =
+        h.find("Link width and height, keeping this shape while either changes", WidgetRole::Selectable);
     ASSERT_NE(toggle, nullptr);
     EXPECT_EQ(toggle->selected, false);
 
@@ -134,7 +135,9 @@ TEST(Ui2SizeLinkToggle, ASelectedLinkSymbolWithItsTipThatSetsTheFlagOnAClick) {
     EXPECT_EQ(clicks_seen, 1);
     draw();
     EXPECT_EQ(clicks_seen, 1) << "a click is reported in its own frame only";
-    EXPECT_EQ(h.find("\U0001F517", WidgetRole::Selectable)->selected, true);
+    EXPECT_EQ(h.find("Link width and height, keeping this shape while either changes", WidgetRole::Selectable)
+                  ->selected,
+              true);
 
     // The tip shows once the pointer has rested on the symbol.
     h.advance(2.0);

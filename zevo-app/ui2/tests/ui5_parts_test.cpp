@@ -25,7 +25,7 @@ TEST(Ui5Parts, TheTextStyleEditorDrawsTheRealFontComboAndColourRows) {
     const ui5::TextStyleRows rows = text_style_rows();
     for (int frame = 0; frame < 2; ++frame)
         h.frame([&](ui::Ui& ui) { ui5::text_style_editor(ui, "caption", style, fonts, true, rows); });
-    const auto* combo = h.find("", ui::WidgetRole::ComboBox);
+    const auto* combo = h.find("Font", ui::WidgetRole::ComboBox);
     ASSERT_NE(combo, nullptr) << "the font combo";
     ASSERT_TRUE(combo->info.has_value());
     EXPECT_EQ(combo->info->value, std::optional<std::string>("(system default)"));

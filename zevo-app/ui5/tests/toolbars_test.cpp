@@ -75,8 +75,10 @@ struct Grid {
         });
     }
     Rect tile(std::string_view name, std::string_view description) const {
-        const ui::TreeNode* node = h.find(name, ui::WidgetRole::Button);
-        EXPECT_NE(node, nullptr) << name << " \u2014 " << description;
+        // A tile is named as its hover text reads: name, dash, description.
+        const std::string label = std::string(name) + " \u2014 " + std::string(description);
+        const ui::TreeNode* node = h.find(label, ui::WidgetRole::Button);
+        EXPECT_NE(node, nullptr) << label;
         return node != nullptr ? node->rect : Rect{};
     }
     int clicks_of(PaletteElement kind) const {
@@ -159,7 +161,7 @@ TEST(ToolbarsPalette, AKindKeepsOneIdWhereverItsTileIsShown) {
             ui.push_id(std::string(place),
                        [](ui::Ui& in) { element_tile(in, PaletteElement::Clock, "A clock"); });
         });
-        const ui::TreeNode* node = h.find("Clock", ui::WidgetRole::Button);
+        const ui::TreeNode* node = h.find("Clock \u2014 A clock", ui::WidgetRole::Button);
         ASSERT_NE(node, nullptr);
         ids.push_back(node->id);
     }
@@ -197,7 +199,7 @@ TEST(ToolbarsPalette, ToolToggleFillsFollowTheStateAndTheLook) {
             EXPECT_EQ(rects[0].stroke.color, (*c.look)[12]);
         EXPECT_FLOAT_EQ(rects[0].rect.width(), 34);
         EXPECT_EQ(rects[0].radius, ui::CornerRadius(8));
-        const ui::TreeNode* node = h.find("Annotate", ui::WidgetRole::Button);
+        const ui::TreeNode* node = h.find("Annotate \u2014 Draw on the live output", ui::WidgetRole::Button);
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->selected, std::optional(c.active));
         h.click_at(node->rect.center());

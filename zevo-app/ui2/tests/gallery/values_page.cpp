@@ -3,6 +3,7 @@
 // with a placeholder, and text fields with a hint, with fixed margins,
 // roomy under a marker and with a hidden stream key. Every change shows in
 // the gallery's readout, named after its row.
+#include "zevo-app/ui/a11y.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui/widgets.hpp"
 #include "zevo-app/ui2/colour_row.hpp"
@@ -84,6 +85,8 @@ void file_column(ui::Ui& ui) {
 void field_sample(ui::Ui& ui, std::string_view what, std::string_view salt, std::string& text,
                   const TextFieldSetup& setup) {
     caption(ui, what);
+    // Named by its caption, as a row names its field.
+    const ui::ControlName name(ui.ctx(), std::string(what), false);
     const HintedFieldOutput out = hinted_text_field(ui, salt, text, setup);
     if (out.changed)
         report_change(std::string(what) + (setup.hidden ? std::string(": changed") : ": " + text));

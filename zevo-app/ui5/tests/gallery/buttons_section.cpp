@@ -65,7 +65,7 @@ void buttons_section(ui::Ui& ui) {
         button(r, "Danger", ButtonKind::Danger, 36);
     });
     row(ui, [](ui::Ui& r) {
-        button(r, "", ButtonKind::Secondary, 32);
+        button(r, "Small secondary", ButtonKind::Secondary, 32);
         button(r, "Small primary", ButtonKind::Primary, 32);
     });
 

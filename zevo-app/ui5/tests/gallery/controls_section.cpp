@@ -21,8 +21,9 @@ void switches_and_boxes(ui::Ui& ui) {
     bool off = false;
     bool on = true;
     ui.horizontal([&](ui::Ui& row) {
-        toggle(row, off, "");
-        toggle(row, on, "");
+        // Bare switches, named as a row would name them.
+        named_toggle(row, off, "Bare switch, off");
+        named_toggle(row, on, "Bare switch, on");
     });
     bool labelled_off = false;
     bool labelled_on = true;
