@@ -213,6 +213,10 @@ void separator(Ui& ui) {
         ui.painter().line_segment({r.min.x, r.center().y}, {r.max.x, r.center().y}, line);
 }
 
+Response centred_row(Ui& ui, const std::function<void(Ui&)>& body) {
+    return ui.horizontal([&](Ui& line) { line.with_layout(Layout::left_to_right(Align::Center), body); });
+}
+
 Response group_frame(Ui& ui, const std::function<void(Ui&)>& body) {
     const Style& s = ui.style();
     FrameStyle frame;
@@ -240,10 +244,11 @@ Response collapsing(Ui& ui, Id id, std::string_view title, bool open_at_first,
     const Painter p = ui.painter();
     if (r.hovered && r.enabled)
         p.rect_filled(row, s.inactive.rounding, s.hovered.fill);
-    // A small triangle: pointing right when closed, down when open.
+    // A small triangle, its outline closed: pointing right when closed,
+    // down when open.
     const Vec2 c{row.min.x + 8, row.center().y};
-    const Vec2 closed[] = {c + Vec2{-3, -5}, c + Vec2{3, 0}, c + Vec2{-3, 5}};
-    const Vec2 opened[] = {c + Vec2{-5, -3}, c + Vec2{5, -3}, c + Vec2{0, 3}};
+    const Vec2 closed[] = {c + Vec2{-3, -5}, c + Vec2{3, 0}, c + Vec2{-3, 5}, c + Vec2{-3, -5}};
+    const Vec2 opened[] = {c + Vec2{-5, -3}, c + Vec2{5, -3}, c + Vec2{0, 3}, c + Vec2{-5, -3}};
     p.line(open ? std::span<const Vec2>(opened) : std::span<const Vec2>(closed),
            Stroke{1.5f, text_colour(ui, r)});
     p.text({row.min.x + 20, row.center().y}, Align2::left_center(), title, font, text_colour(ui, r));
@@ -279,6 +284,14 @@ std::optional<double> parse_value(std::string_view text) {
 
 namespace {
 
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
 // The value box beside a slider or instead of a dragged value: typing
 // replaces the value when the edit ends (not on Escape), clamped.
 struct BoxOutput {
@@ -287,14 +300,16 @@ struct BoxOutput {
     bool ended = false;
 };
 
+// `unit`, when given, is shown inside the box right after the number
+// ("37.5%") and may be typed with it or left out.
 BoxOutput value_box(Ui& ui, Id id, double& value, Range range, int decimals, std::string_view name,
-                    float width, bool start_editing) {
+                    float width, bool start_editing, std::string_view unit = {}) {
     Memory& memory = ui.ctx().memory();
     const Id box_id = id.with("box");
     const Id text_id = id.with("typed");
     const bool editing = ui.ctx().focused() == box_id;
-    std::string typed = editing ? memory.get<std::string>(text_id).value_or(format_value(value, decimals))
-                                : format_value(value, decimals);
+    const std::string shown = format_value(value, decimals) + std::string(unit);
+    std::string typed = editing ? memory.get<std::string>(text_id).value_or(shown) : shown;
     if (start_editing)
         ui.ctx().request_focus(box_id);
     FieldSetup setup;
@@ -309,7 +324,13 @@ BoxOutput value_box(Ui& ui, Id id, double& value, Range range, int decimals, std
     memory.remove(text_id);
     if (field.escaped)
         return out;
-    const std::optional<double> parsed = parse_value(typed);
+    std::string_view number = typed;
+    const std::string_view bare_unit = trimmed(unit);
+    while (!number.empty() && number.back() == ' ')
+        number.remove_suffix(1);
+    if (!bare_unit.empty() && number.ends_with(bare_unit))
+        number.remove_suffix(bare_unit.size());
+    const std::optional<double> parsed = parse_value(number);
     if (!parsed)
         return out;
     const double clamped =
@@ -326,7 +347,7 @@ BoxOutput value_box(Ui& ui, Id id, double& value, Range range, int decimals, std
 Response slider(Ui& ui, Id id, double& value, Range range, std::string_view suffix, int decimals) {
     const Style& s = ui.style();
     Response r;
-    ui.horizontal([&](Ui& row) {
+    centred_row(ui, [&](Ui& row) {
         const Rect rail_area = row.allocate_space({s.slider_width, s.interact_y});
         r = row.interact(rail_area, id, Sense::click_and_drag());
         const double lo = std::min(range.min, range.max);
@@ -348,12 +369,16 @@ Response slider(Ui& ui, Id id, double& value, Range range, std::string_view suff
         p.rect_filled(rail, s.slider_rail_height / 2, s.inactive.fill);
         if (s.slider_trailing_fill)
             p.rect_filled(Rect{rail.min, {handle_x, rail.max.y}}, s.slider_rail_height / 2, s.selection_fill);
-        p.circle_filled({handle_x, rail.center().y}, 8, look.fill);
-        p.circle_stroke({handle_x, rail.center().y}, 8, Stroke{look.outline_width, look.outline});
-        if (value_box(row, id, value, range, decimals, suffix, 64, false).changed)
+        // The kits' one knob: white on a soft shadow, in both themes.
+        p.circle_filled({handle_x, rail.center().y + 1}, 8, Color32{0, 0, 0, 90});
+        p.circle_filled({handle_x, rail.center().y}, 8, white);
+        if (r.hovered || r.dragged)
+            p.circle_stroke({handle_x, rail.center().y}, 8, Stroke{look.outline_width, look.outline});
+        // The unit sits inside the box with the number, as one text.
+        const float box_width = std::max(
+            64.0f, Painter::text_size(format_value(hi, decimals) + std::string(suffix), body_font()).x + 16);
+        if (value_box(row, id, value, range, decimals, suffix, box_width, false, suffix).changed)
             r.mark_changed();
-        if (!suffix.empty())
-            label(row, suffix);
         if (value != before)
             r.mark_changed();
     });

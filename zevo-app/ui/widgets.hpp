@@ -49,6 +49,9 @@ Response selectable_label(Ui& ui, bool selected, std::string_view text);
 // Opens `url` when clicked.
 Response hyperlink(Ui& ui, std::string_view text, std::string_view url);
 void separator(Ui& ui);
+// A row of the interaction height whose items sit centred on it, so that a
+// label or a unit is level with the taller control beside it.
+Response centred_row(Ui& ui, const std::function<void(Ui&)>& body);
 // The group look: a thin outline in the style's colour, rounded as resting
 // widgets are, 6 points around the contents.
 Response group_frame(Ui& ui, const std::function<void(Ui&)>& body);

@@ -1,5 +1,7 @@
 // The plain widgets through headless frames: what they do when used and how
 // they describe themselves.
+#include "zevo-app/ui/a11y.hpp"
+#include "zevo-app/ui/paint_log.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui/widgets.hpp"
@@ -93,7 +95,10 @@ TEST(Widgets, ATypedSliderValueClampsToItsRange) {
     Harness h;
     double value = 40;
     Response slide;
-    h.frame([&](Ui& ui) { slide = slider(ui, Id::root("volume"), value, {0, 100}, "Volume"); });
+    h.frame([&](Ui& ui) {
+        const ControlName name(ui.ctx(), "Volume");
+        slide = slider(ui, Id::root("volume"), value, {0, 100}, "%");
+    });
     h.frame();
     const TreeNode* box = h.find("Volume", WidgetRole::TextField);
     ASSERT_NE(box, nullptr);
@@ -118,6 +123,67 @@ TEST(Widgets, ATypedSliderValueClampsToItsRange) {
     h.release();
     h.frame();
     EXPECT_NEAR(value, 25, 1);
+}
+
+TEST(Widgets, ASliderShowsItsUnitInsideItsBoxAndTakesItTyped) {
+    Harness h;
+    double value = 37.5;
+    h.frame([&](Ui& ui) { slider(ui, Id::root("opacity"), value, {0, 100}, "%", 1); });
+    h.frame();
+    const TreeNode* box = h.find("%", WidgetRole::TextField);
+    ASSERT_NE(box, nullptr);
+    // The box's text is the number with its unit: the field's editor draws
+    // it inside the box, and nothing else is painted for the unit.
+    EXPECT_EQ(box->value, A11yValue(std::string("37.5%")));
+    for (const PaintCall& c : h.paint().of_kind(PaintKind::Text))
+        EXPECT_EQ(c.text.find('%'), std::string::npos) << "no unit of its own beside the box: " << c.text;
+    EXPECT_GE(box->rect.width(), 64.0f);
+    // The knob is the kits' one: white.
+    bool white_knob = false;
+    for (const PaintCall& c : h.paint().of_kind(PaintKind::Circle))
+        white_knob = white_knob || c.fill == white;
+    EXPECT_TRUE(white_knob);
+
+    // Typed with its unit or without, the number counts.
+    for (const auto& [typed, want] :
+         {std::pair{"50%", 50.0}, std::pair{"12.5 %", 12.5}, std::pair{"80", 80.0}}) {
+        h.click_at(h.find("%", WidgetRole::TextField)->rect.center());
+        h.frame();
+        h.tap(Key::A, {.ctrl = true});
+        h.frame();
+        h.type(typed);
+        h.frame();
+        h.tap(Key::Enter);
+        h.frame();
+        h.frame();
+        EXPECT_EQ(value, want) << typed;
+    }
+}
+
+TEST(Widgets, ACollapsingSectionsArrowIsAClosedTriangle) {
+    Harness h;
+    h.frame([&](Ui& ui) { collapsing(ui, Id::root("more"), "More", false, [](Ui&) {}); });
+    // The triangle's corners: it starts and ends at one point, and the
+    // corner apart from the other two points the way the section goes.
+    const auto arrow = [&] {
+        const std::vector<PaintCall> lines = h.paint().of_kind(PaintKind::Line);
+        EXPECT_EQ(lines.size(), 1u);
+        return lines.empty() ? std::vector<Vec2>{} : lines[0].points;
+    };
+    std::vector<Vec2> closed = arrow();
+    ASSERT_EQ(closed.size(), 4u);
+    EXPECT_EQ(closed.front(), closed.back()) << "the outline is closed";
+    EXPECT_GT(closed[1].x, closed[0].x) << "pointing right";
+    EXPECT_EQ(closed[0].x, closed[2].x);
+
+    ASSERT_TRUE(h.click("More"));
+    h.frame();
+    std::vector<Vec2> open = arrow();
+    ASSERT_EQ(open.size(), 4u);
+    EXPECT_EQ(open.front(), open.back());
+    EXPECT_EQ(open[0].y, open[1].y) << "a flat top";
+    EXPECT_GT(open[2].y, open[0].y) << "pointing down";
+    EXPECT_EQ(open[2].x, (open[0].x + open[1].x) / 2);
 }
 
 TEST(Widgets, ADraggedValueMovesBySpeedPerPoint) {

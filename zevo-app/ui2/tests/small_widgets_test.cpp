@@ -99,11 +99,12 @@ TEST(PercentSlider, ShowsTheFractionAsAPercentageWithOneDecimal) {
         ASSERT_NE(node, nullptr);
         ASSERT_TRUE(node->info);
         EXPECT_EQ(node->info->value, c.shown);
+        const std::string with_unit = std::string(c.shown) + "%";
         const ui::TreeNode* box = f.h.find("%", ui::WidgetRole::TextField);
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(box->info);
-        EXPECT_EQ(box->info->value, c.shown) << "the value box";
-        EXPECT_NE(ui5::testing::text_call(f.h.paint(), "%"), nullptr) << "then the suffix";
+        EXPECT_EQ(box->info->value, with_unit) << "the value box, its unit inside it";
+        EXPECT_EQ(ui5::testing::text_call(f.h.paint(), "%"), nullptr) << "no unit floating beside the box";
         EXPECT_FALSE(f.changed);
     }
 }
