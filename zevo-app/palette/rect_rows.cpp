@@ -18,6 +18,9 @@ namespace zevo::palette {
 
 namespace {
 
+// A percent field is exactly this wide and 26 points high.
+constexpr float percent_field_width = 70;
+
 constexpr std::array<std::string_view, 6> quick_names{i18n::key("Top Left"),    i18n::key("Top Right"),
                                                       i18n::key("Bottom Left"), i18n::key("Bottom Right"),
                                                       i18n::key("Center"),      i18n::key("Custom")};
@@ -111,8 +114,10 @@ bool percent_field(ui::Ui& ui, std::string_view label, float& value, float label
     bool changed = false;
     ui.scope([&](ui::Ui& field) {
         field.style_mut().interact_y = 26;
-        const ui::Response r = ui::drag_value(field, field.id().with("pct", label), percent,
-                                              {min_percent, max_percent}, 0.5, "%");
+        // One fixed size, so the X/Y, W/H and crop pairs line up in columns.
+        const ui::Response r =
+            ui::drag_value(field, field.id().with("pct", label), percent, {min_percent, max_percent}, 0.5,
+                           "%", {.width = percent_field_width, .decimals = 1});
         // Named by its row's label, so that outside tools find it.
         r.widget_info([&] {
             ui::WidgetInfo info =

@@ -6,6 +6,7 @@
 #include "zevo-app/palette/tests/row_hands.hpp"
 #include "zevo-app/ui/a11y.hpp"
 #include "zevo-app/ui/ctx.hpp"
+#include "zevo-app/ui/paint_log.hpp"
 #include "zevo-app/ui/testing/harness.hpp"
 #include "zevo-app/ui/ui.hpp"
 #include "zevo-app/ui2/size_link.hpp"
@@ -100,6 +101,29 @@ TEST_F(RectRowsTest, TheShapeLinkKeepsItsFloorAndTheRange) {
     EXPECT_NEAR(rect.h, 1.0f, 1e-5);
     drag_number("X", -800);
     EXPECT_NEAR(rect.x, -1.0f, 1e-5);
+}
+
+TEST_F(RectRowsTest, ThePercentFieldsAre70By26AndLineUpInColumns) {
+    // Values of differing widths: the fields keep one size whatever they show.
+    rect = {-0.5f, 0.015f, 1.255f, 0.04f};
+    frame();
+    frame();
+    const ui::TreeNode* fields[4] = {h.find("X", ui::WidgetRole::Slider), h.find("Y", ui::WidgetRole::Slider),
+                                     h.find("W", ui::WidgetRole::Slider),
+                                     h.find("H", ui::WidgetRole::Slider)};
+    for (const ui::TreeNode* f : fields) {
+        ASSERT_NE(f, nullptr);
+        EXPECT_FLOAT_EQ(f->rect.width(), 70);
+        EXPECT_FLOAT_EQ(f->rect.height(), 26);
+    }
+    EXPECT_FLOAT_EQ(fields[0]->rect.min.x, fields[2]->rect.min.x) << "X over W";
+    EXPECT_FLOAT_EQ(fields[1]->rect.min.x, fields[3]->rect.min.x) << "Y over H";
+    // The box painted is the field's, with its number and unit inside it.
+    bool painted = false;
+    for (const ui::PaintCall& c : h.paint().calls())
+        painted = painted || (c.kind == ui::PaintKind::Text && c.text == "125.5%" &&
+                              fields[2]->rect.contains(c.rect.center()));
+    EXPECT_TRUE(painted) << "W shows 125.5% inside its box";
 }
 
 TEST_F(RectRowsTest, ATypedValueIsHeldToTheRangeAndNoNumberChangesNothing) {
