@@ -71,7 +71,7 @@ void sets_menu_list(ui::Ui& ui, std::span<const std::string> names, std::string_
     ui.style_mut().item_spacing_y = 0;
     for (const std::string& name : names) {
         const std::string badge = scene_badge(SceneSets::scene_count(config, name).value_or(0));
-        if (ui5::menu_item(ui, name == active ? "check" : "blank", name, std::nullopt, badge, true).clicked)
+        if (ui5::menu_item(ui, name == active ? "check" : "", name, std::nullopt, badge, true).clicked)
             choice.chosen = name;
     }
     ui5::separator(ui);

@@ -31,8 +31,9 @@ bool item(ui::Ui& ui, std::string_view icon, std::string_view label, bool enable
     return ui5::menu_item(ui, icon, label, std::nullopt, std::nullopt, enabled).clicked && enabled;
 }
 
+// An unticked row keeps the tick's room empty.
 std::string_view check_or_blank(bool checked) {
-    return checked ? "check" : "blank";
+    return checked ? "check" : "";
 }
 
 } // namespace

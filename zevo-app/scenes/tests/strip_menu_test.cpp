@@ -162,9 +162,13 @@ TEST(SceneMenu, TheTransitionListChecksExactlyTheCurrentKind) {
         const std::optional<ui::TextureId> check = icons::icon_texture(h.ctx(), "check", 18);
         ASSERT_TRUE(check);
         int checks = 0;
-        for (const PaintCall& c : h.paint().calls())
+        int images = 0;
+        for (const PaintCall& c : h.paint().calls()) {
             checks += c.kind == PaintKind::Image && c.texture == *check ? 1 : 0;
+            images += c.kind == PaintKind::Image ? 1 : 0;
+        }
         EXPECT_EQ(checks, 1) << current.name;
+        EXPECT_EQ(images, 1) << current.name << ": an unticked row draws nothing where the tick goes";
         EXPECT_EQ(icon_in_row(h, current.name), *check) << current.name;
         EXPECT_FALSE(pending);
     }
@@ -193,6 +197,8 @@ TEST(SceneMenu, SwatchesAreNamedInHexAndRingTheCurrentColourOnly) {
         EXPECT_EQ(rows_seen.front().first, "Default");
         const std::optional<ui::TextureId> check = icons::icon_texture(h.ctx(), "check", 18);
         EXPECT_EQ(icon_in_row(h, "Default") == check, row.default_checked) << where;
+        if (!row.default_checked)
+            EXPECT_FALSE(icon_in_row(h, "Default")) << where << ": no icon in its place";
 
         std::vector<Rect> swatches;
         for (std::size_t k = 0; k < TAB_COLOURS.size(); ++k) {
