@@ -10,6 +10,7 @@
 #include "zevo-app/ui2/colour_row.hpp"
 #include "zevo-app/ui2/toggle_row.hpp"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -27,11 +28,16 @@ constexpr std::array<ModeChoice, 4> modes = {{{BackgroundMode::Blur, i18n::key("
                                               {BackgroundMode::Colour, i18n::key("Colour")}}};
 
 // A labelled slider over a stored fraction; true when it moved.
+constexpr float slider_label_column = 96;
+
 bool slider_row(ui::Ui& ui, std::string_view id, std::string_view label, float& value, ui::Range range,
                 std::string_view suffix, int decimals, std::string_view tip) {
     bool moved = false;
     row(ui, [&](ui::Ui& line) {
-        ui::label(line, i18n::tr(label));
+        // Every slider starts after one label column, so the rails of the
+        // camera's rows line up whatever their labels.
+        const ui::Response caption = ui::label(line, i18n::tr(label));
+        line.add_space(std::max(0.0f, slider_label_column - caption.rect.width()));
         double shown = value;
         const ui::Response slid = ui::slider(line, line.id().with(id), shown, range, suffix, decimals);
         ui::on_hover_text(slid, i18n::tr(tip));

@@ -52,7 +52,10 @@ bool narrow_slider(ui::Ui& ui, float& value, float min, float max, std::string_v
                    std::uint16_t decimals, std::string_view tip) {
     bool changed = false;
     ui.scope([&](ui::Ui& in) {
-        in.style_mut().slider_width = std::max(in.available_size().x - 8, 60.0f);
+        // The rail leaves room for the value box (64 points and a gap), so
+        // the rows' rails and boxes end where the room ends, all alike.
+        in.style_mut().slider_width =
+            std::max(in.available_size().x - 8 - 64 - in.style().item_spacing_x, 60.0f);
         const ui::Response r = slider(in, value, min, max, suffix, decimals);
         if (!tip.empty())
             ui::on_hover_text(r, tip);

@@ -34,7 +34,7 @@ constexpr float colour_label_width = 148;
 // A label and the toolkit's slider on a float field.
 void float_slider_row(ui::Ui& ui, std::string_view label, std::string_view id, float& value, ui::Range range,
                       std::string_view suffix, int decimals, std::string_view tip, bool& changed) {
-    ui.horizontal([&](ui::Ui& row) {
+    ui::centred_row(ui, [&](ui::Ui& row) {
         ui::label(row, i18n::tr(label));
         double shown = value;
         row.push_id(id, [&](ui::Ui& in) {
@@ -66,7 +66,7 @@ void muted_hint(ui::Ui& ui, std::string_view text) {
 
 void whole_slider_row(ui::Ui& ui, std::string_view label, std::string_view id, std::uint32_t& value,
                       double min, double max, std::string_view suffix, std::string_view tip, bool& changed) {
-    ui.horizontal([&](ui::Ui& row) {
+    ui::centred_row(ui, [&](ui::Ui& row) {
         ui::label(row, i18n::tr(label));
         double shown = value;
         row.push_id(id, [&](ui::Ui& in) {
@@ -93,7 +93,7 @@ std::string_view corner_label(Anchor anchor) {
 }
 
 void corner_combo(ui::Ui& ui, Anchor& anchor, bool& changed) {
-    ui.horizontal([&](ui::Ui& row) {
+    ui::centred_row(ui, [&](ui::Ui& row) {
         ui::label(row, i18n::tr("Corner:"));
         const ui::Response r = ui::combo_box(
             row, row.id().with("lt_anchor"), i18n::tr(corner_label(anchor)),
@@ -119,7 +119,7 @@ void nudge_rows(ui::Ui& ui, float& offset_x, float& offset_y, bool& changed, boo
 }
 
 void movement_combo(ui::Ui& ui, LowerThirdAnim& anim, bool& changed) {
-    ui.horizontal([&](ui::Ui& row) {
+    ui::centred_row(ui, [&](ui::Ui& row) {
         ui::label(row, i18n::tr("Movement:"));
         const ui::Response r = ui::combo_box(
             row, row.id().with("lt_anim"), i18n::tr(movement_label(anim)),
@@ -155,7 +155,7 @@ std::string_view font_face(const std::optional<std::string>& path, std::span<con
 
 void font_combo(ui::Ui& ui, std::optional<std::string>& font_path, std::span<const FontEntry> fonts,
                 bool& changed) {
-    ui.horizontal([&](ui::Ui& row) {
+    ui::centred_row(ui, [&](ui::Ui& row) {
         ui::label(row, i18n::tr("Font:"));
         // The kit's combo keeps its response to itself: the tip hangs on
         // the scope around it.
@@ -169,7 +169,7 @@ void font_combo(ui::Ui& ui, std::optional<std::string>& font_path, std::span<con
 
 void subtitle_font_combo(ui::Ui& ui, std::optional<std::string>& subtitle_font_path,
                          std::span<const FontEntry> fonts, bool& changed) {
-    ui.horizontal([&](ui::Ui& row) {
+    ui::centred_row(ui, [&](ui::Ui& row) {
         ui::label(row, i18n::tr("Second line font:"));
         // The closed face stays in English, as the other font combo's does.
         const ui::Response r = ui::combo_box(

@@ -274,7 +274,7 @@ void show_now_group(App& app, ui::Ui& ui, const NamedLowerThird& card) {
 }
 
 void name_field(ui::Ui& ui, std::string& name, bool& changed) {
-    ui.horizontal([&](ui::Ui& row) {
+    ui::centred_row(ui, [&](ui::Ui& row) {
         ui::label(row, i18n::tr("Name:"));
         if (ui2_widgets::hinted_text_field(row, "lt-name", name, ui2_widgets::TextFieldSetup{}).changed)
             changed = true;

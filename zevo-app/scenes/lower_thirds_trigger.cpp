@@ -80,7 +80,7 @@ void manual_body(ui::Ui& ui) {
 }
 
 void at_time_body(ui::Ui& ui, auto_trigger::AtTime& at, bool& changed) {
-    ui.horizontal([&](ui::Ui& row) {
+    ui::centred_row(ui, [&](ui::Ui& row) {
         ui::label(row, i18n::tr("At:"));
         clock_field(row, row.id().with("lt-hour"), at.hour, 23, std::to_string(at.hour), changed);
         ui::label(row, ":");
@@ -166,7 +166,7 @@ void picture_cue_rows(ui::Ui& ui, ScreenCue& cue, bool& changed, const Latest<Rg
 
 void screen_cue_body(ui::Ui& ui, ScreenCue& cue, bool& changed, const std::optional<std::string>& ocr_error,
                      bool advanced, const Latest<RgbaImage>& preview) {
-    ui.horizontal([&](ui::Ui& row) {
+    ui::centred_row(ui, [&](ui::Ui& row) {
         ui::label(row, i18n::tr("Look for:"));
         row.with_layout(ui::Layout::right_to_left(ui::Align::Center),
                         [](ui::Ui& end) { help_doc::learn_more_link(end, "cues"); });
@@ -233,7 +233,7 @@ std::string total_seconds(const LowerThird& card) {
 void trigger_editor(ui::Ui& ui, AutoTrigger& trigger, bool& changed,
                     const std::optional<std::string>& ocr_error, bool advanced,
                     const Latest<RgbaImage>& preview) {
-    ui.horizontal([&](ui::Ui& row) {
+    ui::centred_row(ui, [&](ui::Ui& row) {
         ui::label(row, i18n::tr("Trigger:"));
         const ui::Response r = ui::combo_box(
             row, row.id().with("lt_trigger_kind"), i18n::tr(trigger_kind_label(trigger)),

@@ -140,7 +140,7 @@ void apply_bar_removal(std::vector<Rgb>& colours, const std::optional<std::size_
 }
 
 void zoom_travel_combo(ui::Ui& ui, ZoomMode& mode, bool& changed) {
-    ui.horizontal([&](ui::Ui& row) {
+    ui::centred_row(ui, [&](ui::Ui& row) {
         ui::label(row, i18n::tr("Travel:"));
         const ui::Response r =
             ui::combo_box(row, ui::Id::root("tr_zoom_mode"), i18n::tr(strip::zoom_travel_name(mode)),
@@ -160,7 +160,7 @@ void zoom_travel_list(ui::Ui& list, ZoomMode& mode, bool& changed) {
 }
 
 void zoom_distance_field(ui::Ui& ui, float& amount, bool& changed) {
-    ui.horizontal([&](ui::Ui& row) {
+    ui::centred_row(ui, [&](ui::Ui& row) {
         ui::label(row, i18n::tr("Distance:"));
         double shown = amount;
         const ui::Response slid = ui::slider(row, row.id().with("tr_zoom_amount"), shown, {1.1, 3.0}, "×", 1);
@@ -199,7 +199,7 @@ std::string logo_size_text(float scale) {
 }
 
 void logo_size_field(ui::Ui& ui, float& scale, bool& changed) {
-    ui.horizontal([&](ui::Ui& row) {
+    ui::centred_row(ui, [&](ui::Ui& row) {
         ui::label(row, i18n::tr("Logo size:"));
         // Slid in percent, so the box reads as logo_size_text does.
         double percent = static_cast<double>(scale) * 100.0;

@@ -20,7 +20,7 @@ constexpr float label_column = 148;
 bool value_row(ui::Ui& ui, ui::Id id, std::string_view label, double& value, ui::Range range, double speed,
                std::string_view suffix, std::string_view hover) {
     bool changed = false;
-    ui.horizontal([&](ui::Ui& row) {
+    ui::centred_row(ui, [&](ui::Ui& row) {
         ui::label(row, label);
         const ui::Response field = ui::drag_value(row, id, value, range, speed, suffix);
         ui::on_hover_text(field, hover);
