@@ -11,8 +11,10 @@
 #include "zevo-app/ui5/buttons.hpp"
 #include "zevo-app/ui5/miniatures.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace zevo::strip {
@@ -55,6 +57,17 @@ std::span<const StarterLook> starter_looks() {
     return looks;
 }
 
+namespace {
+
+// The picture's square corners kept inside the rounded top ones: inset by
+// the part of the radius a square corner sticks out of its arc.
+ui::Rect picture_inside_corners(const ui::Rect& area) {
+    const float inset = std::max(1.0f, std::ceil(radius * (1.0f - 1.0f / std::numbers::sqrt2_v<float>)));
+    return ui::Rect{{area.min.x + inset, area.min.y + inset}, {area.max.x - inset, area.max.y}};
+}
+
+} // namespace
+
 float preview_height(float width) {
     return std::round(width * 9.0f / 16.0f);
 }
@@ -71,7 +84,7 @@ bool template_card(ui::Ui& ui, float width, bool chosen, std::string_view title,
     const ui::Rect picture{card.min, {card.max.x, card.min.y + preview}};
     painter.rect_filled(picture, ui::CornerRadius{radius, radius, 0, 0}, preview_fill);
     if (texture && *texture)
-        painter.image(*texture, picture.shrink(1));
+        painter.image(*texture, picture_inside_corners(picture));
     else if (miniature != no_miniature)
         ui5::layout_thumbnail(ui.ctx(), painter, picture.expand2({-miniature_inset_x, -miniature_inset_y}),
                               miniature);
