@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -165,6 +166,22 @@ std::optional<float> face_cap_ratio(const std::vector<unsigned char>& bytes, int
     return static_cast<float>(y1) / static_cast<float>(ascent - descent);
 }
 
+// Whether the face has a glyph for every ASCII letter and digit of `text`:
+// a symbol font maps none of them, or maps them to pictures under another
+// encoding, so its name would come out as symbols.
+bool writes_text(const std::vector<unsigned char>& bytes, std::string_view text) {
+    if (bytes.empty())
+        return false;
+    const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
+    stbtt_fontinfo info;
+    if (offset < 0 || stbtt_InitFont(&info, bytes.data(), offset) == 0)
+        return false;
+    for (const char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0 && stbtt_FindGlyphIndex(&info, c) == 0)
+            return false;
+    return true;
+}
+
 // The English family name of a face (name 1, Windows Unicode), as ASCII.
 std::string family_name(const std::vector<unsigned char>& bytes, int index) {
     const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), index);
@@ -271,6 +288,9 @@ struct FontService::Impl {
     std::uint64_t frame = 0;
     // Preview families by name, with the pass that added each.
     std::map<std::string, std::uint64_t, std::less<>> previews;
+    // Previewed faces that cannot write their own names (symbol fonts):
+    // their names are shown in the interface's font instead.
+    std::set<std::string, std::less<>> symbol_faces;
     std::optional<Memo> memo;
 
     bool is_text_family(std::string_view family) const { return family != icon_family; }
@@ -586,6 +606,8 @@ std::optional<std::string> FontService::preview_family(std::string_view label,
     if (!s.installed)
         return std::nullopt;
     std::string name = preview_name(label);
+    if (s.symbol_faces.contains(name))
+        return std::nullopt;
     if (s.definitions.families.contains(name)) {
         // Baked by the rebuild before the next pass, not before.
         if (const auto added = s.previews.find(name); added != s.previews.end() && added->second == s.frame)
@@ -601,6 +623,10 @@ std::optional<std::string> FontService::preview_family(std::string_view label,
     const std::optional<float> ratio = face_ascent_ratio(*bytes, 0);
     if (!ratio)
         return std::nullopt;
+    if (!writes_text(*bytes, label)) {
+        s.symbol_faces.insert(std::move(name));
+        return std::nullopt;
+    }
     // Bytes the atlas reads are never replaced.
     s.definitions.fonts.try_emplace(name,
                                     std::make_shared<const std::vector<unsigned char>>(std::move(*bytes)));
