@@ -250,13 +250,13 @@ TEST_F(SourceRowsTest, TheStrengthAndZoomNumbersAreOneStepEach) {
         };
     };
     const EditorFixture::Edit edits[] = {
-        {"blur strength", layer_item(cam), false, typing_below("Background", "0.4"),
+        {"blur strength", layer_item(cam), false, typing_below("Background: On", "0.4"),
          [](AppConfig& c) { source_of<CameraSource>(c, cam).blur.strength = 0.4f; }},
-        {"blur strength typed below its range, stacked", layer_item(cam), true, typing_below("Background", "0"),
+        {"blur strength typed below its range, stacked", layer_item(cam), true, typing_below("Background: On", "0"),
          [](AppConfig& c) { source_of<CameraSource>(c, cam).blur.strength = 0.1f; }},
-        {"zoom amount", layer_item(cam), false, typing_below("Smart zoom", "2.5"),
+        {"zoom amount", layer_item(cam), false, typing_below("Smart zoom: On", "2.5"),
          [](AppConfig& c) { source_of<CameraSource>(c, cam).smart_zoom_amount = 2.5f; }},
-        {"zoom amount typed past its range, stacked", layer_item(cam), true, typing_below("Smart zoom", "9"),
+        {"zoom amount typed past its range, stacked", layer_item(cam), true, typing_below("Smart zoom: On", "9"),
          [](AppConfig& c) { source_of<CameraSource>(c, cam).smart_zoom_amount = 3.0f; }},
     };
     check_edits(edits);
