@@ -183,6 +183,9 @@ TEST(A11yNames, EveryGalleryControlIsNamedAndEverySwatchShows) {
             expect_none(swatch_faults(h.tree(), h.paint()), where);
         }
     }
+    // The theme is the process's: leave the dark one the other tests expect.
+    ui::testing::Harness h({64, 64});
+    h.frame([](ui::Ui& ui) { theme::apply(ui.ctx(), 0); });
 }
 
 class A11ySettingsPages : public SettingsPageFixture {
@@ -218,6 +221,7 @@ TEST_F(A11ySettingsPages, EveryControlOfEveryPageIsNamedAndEverySwatchShows) {
             expect_none(swatch_faults(h.tree(), h.paint()), where);
         }
     }
+    themed_frames(0, 1); // the theme is the process's: leave the dark one
 }
 
 } // namespace a11y_names_tests
