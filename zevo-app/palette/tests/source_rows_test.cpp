@@ -147,11 +147,11 @@ TEST_F(SourceRowsTest, EveryRowsEditIsOneStepOnTheLibraryEntry) {
         };
     };
     const EditorFixture::Edit edits[] = {
-        {"background off", layer_item(cam), false, clicking("Background"),
+        {"background off", layer_item(cam), false, clicking("Background: On"),
          [](AppConfig& c) { source_of<CameraSource>(c, cam).blur.enabled = false; }},
         {"background mode", layer_item(cam), false, picking("Background", "Image"),
          [](AppConfig& c) { source_of<CameraSource>(c, cam).blur.mode = BackgroundMode::Image; }},
-        {"smart zoom, stacked", layer_item(cam), true, clicking("Smart zoom"),
+        {"smart zoom, stacked", layer_item(cam), true, clicking("Smart zoom: On"),
          [](AppConfig& c) { source_of<CameraSource>(c, cam).smart_zoom = true; }},
         {"display", layer_item(screen_src), false, picking("Display", "Display 2 — 1280x1024"),
          [](AppConfig& c) { source_of<ScreenTarget>(c, screen_src).device = "HDMI-1"; }},
@@ -225,8 +225,8 @@ TEST_F(SourceRowsTest, TheBackgroundAndZoomRowsFollowTheirSwitchesInTheSameFrame
             n += node.info && node.info->role == WidgetRole::Slider ? 1 : 0;
         return n;
     }();
-    click("Background");
-    click("Smart zoom");
+    click("Background: On");
+    click("Smart zoom: On");
     int sliders = 0;
     for (const ui::TreeNode& node : h.tree())
         sliders += node.info && node.info->role == WidgetRole::Slider ? 1 : 0;
