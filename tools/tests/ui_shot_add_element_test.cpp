@@ -19,7 +19,7 @@ TEST_F(UiShot, AClockTileDraggedOntoTheStageIsAnchoredToTheQuarterItLandsIn) {
     look.insert(look.end(), {"--script", script("wait 1\n"), "--tree", "look.json", "panel:stage"});
     const Outcome first = shot(look);
     ASSERT_EQ(first.exit, 0) << first.output;
-    const std::vector<json::JsonValue> tiles = nodes(tree("look.json"), "main", "Clock");
+    const std::vector<json::JsonValue> tiles = nodes(tree("look.json"), "main", "Clock — Drag a clock onto the stage");
     ASSERT_EQ(tiles.size(), 1u);
 
     // At 1280 x 720 the picture is the whole window: (256, 576) is the

@@ -26,7 +26,8 @@ TEST_F(UiShot, TheToolsWindowsBorderTileSwitchesTheActiveScenesBorderOn) {
     EXPECT_EQ((*saved)["profiles"][1]["border"]["enabled"], json::JsonValue(true));
     EXPECT_NE((*saved)["profiles"][0]["border"]["enabled"], json::JsonValue(true)) << "only the active scene";
     const json::JsonValue t = tree("t.json");
-    EXPECT_EQ(nodes(t, "main", "Annotation").size(), 1u) << "the annotation toggle";
+    EXPECT_EQ(nodes(t, "main",
+                    "Annotation — Draw over whatever is going out, from your phone or browser. Switches off when you change scene.").size(), 1u) << "the annotation toggle";
     EXPECT_EQ(nodes(t, "main", "Float this panel, or dock it back").size(), 1u);
 }
 
