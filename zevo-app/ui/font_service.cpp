@@ -126,19 +126,27 @@ std::vector<ImWchar> ranges_of(const std::set<char32_t>& points) {
     return ranges;
 }
 
-// Ascent over ascent minus descent of a face, the part of a size above the
-// baseline; none when the bytes hold no readable face at that index.
-std::optional<float> face_ascent_ratio(const std::vector<unsigned char>& bytes, int index) {
+// The face at `index` of the bytes; none when they hold no readable face there.
+std::optional<stbtt_fontinfo> open_face(const std::vector<unsigned char>& bytes, int index) {
     if (bytes.empty())
         return std::nullopt;
     const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), index);
     stbtt_fontinfo info;
     if (offset < 0 || stbtt_InitFont(&info, bytes.data(), offset) == 0)
         return std::nullopt;
+    return info;
+}
+
+// Ascent over ascent minus descent of a face, the part of a size above the
+// baseline; none when the bytes hold no readable face at that index.
+std::optional<float> face_ascent_ratio(const std::vector<unsigned char>& bytes, int index) {
+    const std::optional<stbtt_fontinfo> info = open_face(bytes, index);
+    if (!info)
+        return std::nullopt;
     int ascent = 0;
     int descent = 0;
     int gap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    stbtt_GetFontVMetrics(&*info, &ascent, &descent, &gap);
     if (ascent - descent <= 0)
         return std::nullopt;
     return static_cast<float>(ascent) / static_cast<float>(ascent - descent);
@@ -147,21 +155,18 @@ std::optional<float> face_ascent_ratio(const std::vector<unsigned char>& bytes, 
 // The height of the capital H over ascent minus descent of a face: how
 // tall its capitals stand in a size; none without a readable face or an H.
 std::optional<float> face_cap_ratio(const std::vector<unsigned char>& bytes, int index) {
-    if (bytes.empty())
-        return std::nullopt;
-    const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), index);
-    stbtt_fontinfo info;
-    if (offset < 0 || stbtt_InitFont(&info, bytes.data(), offset) == 0)
+    const std::optional<stbtt_fontinfo> info = open_face(bytes, index);
+    if (!info)
         return std::nullopt;
     int ascent = 0;
     int descent = 0;
     int gap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    stbtt_GetFontVMetrics(&*info, &ascent, &descent, &gap);
     int x0 = 0;
     int y0 = 0;
     int x1 = 0;
     int y1 = 0;
-    if (ascent - descent <= 0 || stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1) == 0 || y1 <= 0)
+    if (ascent - descent <= 0 || stbtt_GetCodepointBox(&*info, 'H', &x0, &y0, &x1, &y1) == 0 || y1 <= 0)
         return std::nullopt;
     return static_cast<float>(y1) / static_cast<float>(ascent - descent);
 }
@@ -170,26 +175,22 @@ std::optional<float> face_cap_ratio(const std::vector<unsigned char>& bytes, int
 // a symbol font maps none of them, or maps them to pictures under another
 // encoding, so its name would come out as symbols.
 bool writes_text(const std::vector<unsigned char>& bytes, std::string_view text) {
-    if (bytes.empty())
-        return false;
-    const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
-    stbtt_fontinfo info;
-    if (offset < 0 || stbtt_InitFont(&info, bytes.data(), offset) == 0)
+    const std::optional<stbtt_fontinfo> info = open_face(bytes, 0);
+    if (!info)
         return false;
     for (const char c : text)
-        if (std::isalnum(static_cast<unsigned char>(c)) != 0 && stbtt_FindGlyphIndex(&info, c) == 0)
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0 && stbtt_FindGlyphIndex(&*info, c) == 0)
             return false;
     return true;
 }
 
 // The English family name of a face (name 1, Windows Unicode), as ASCII.
 std::string family_name(const std::vector<unsigned char>& bytes, int index) {
-    const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), index);
-    stbtt_fontinfo info;
-    if (offset < 0 || stbtt_InitFont(&info, bytes.data(), offset) == 0)
+    const std::optional<stbtt_fontinfo> info = open_face(bytes, index);
+    if (!info)
         return {};
     int length = 0;
-    const char* utf16 = stbtt_GetFontNameString(&info, &length, STBTT_PLATFORM_ID_MICROSOFT,
+    const char* utf16 = stbtt_GetFontNameString(&*info, &length, STBTT_PLATFORM_ID_MICROSOFT,
                                                 STBTT_MS_EID_UNICODE_BMP, STBTT_MS_LANG_ENGLISH, 1);
     std::string name;
     for (int i = 1; utf16 != nullptr && i < length; i += 2)
