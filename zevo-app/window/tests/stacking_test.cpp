@@ -310,7 +310,7 @@ TEST_F(Stacking, PopupsHangFromTheirButtonsInsideTheWindow) {
          [this] {
              app->editing().selected = CanvasItem{CanvasKind::Note, note_id};
          },
-         "More colours…"},
+         "Text colour: More colours…"},
     };
     for (const Vec2 size : {Vec2{1010, 656}, Vec2{1920, 1080}}) {
         for (const Case& c : cases) {
